@@ -1,0 +1,154 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/ScriptedInput.h"
+#include "engine/settings/SqliteSettings.h"
+
+namespace engine {
+
+Application::Application() : cli_("holeshot") {
+    auto& o = options_;
+    cli_.Flag("--headless", "run without window or sound, on a fixed frame time, as fast as possible", o.headless);
+    cli_.Int("--frames", "N", "stop after N frames", o.frames, 0, 1000000000LL);
+    cli_.Int("--seed", "N", "seed of the random source (same seed, same run)", o.seed, 0, 0x7fffffffffffffffLL);
+    cli_.String("--data-dir", "DIR", "folder of the stored settings (default: the user's data folder)", o.dataDir);
+    cli_.String("--scene", "NAME", "start in the scene NAME", o.scene);
+    cli_.String("--input-script", "FILE", "drive the input from a script", o.inputScript);
+    cli_.Choice("--report", "print what happened on exit", {"json"}, o.report);
+    cli_.Float("--dt", "SECONDS", "frame time of a headless run (default 1/60)", o.dt, 0.0, 1.0);
+    cli_.Flag("--fullscreen", "open the window full screen", o.fullscreen);
+    cli_.Value("--size", "WxH", "window size in pixels (default 1280x720)", [&o](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 16384 || h > 16384)
+            return "expects WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
+        o.width = w;
+        o.height = h;
+        return std::string();
+    });
+    cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
+    cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
+    cli_.Flag("--version", "print the version and exit", o.version);
+    cli_.Flag("--help", "print this help and exit", o.help);
+}
+
+Application::~Application() = default;
+
+int Application::Run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!cli_.Parse(args, error)) {
+        std::cerr << "holeshot: " << error << "\n";
+        return 2;
+    }
+    if (options_.help) {
+        std::cout << "Holeshot: a shot game and a car race.\n\n" << cli_.Help();
+        return 0;
+    }
+    if (options_.version) {
+        std::cout << "holeshot " << HOLESHOT_VERSION << "\n";
+        return 0;
+    }
+
+    const std::uint64_t seed =
+        options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
+        : options_.headless ? 1u
+                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+
+    std::unique_ptr<SettingsStore> settings;
+    Log bootLog;
+    {
+        const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+        settings = std::make_unique<SettingsStore>(OpenSqliteSettings(dir / "settings.db", bootLog));
+    }
+    runtime_ = std::make_unique<Runtime>(std::move(settings), seed);
+    for (const auto& line : bootLog.Lines()) runtime_->log().Write(line.level, line.text);
+    runtime_->report()["seed"] = seed;
+    runtime_->display().width = options_.width;
+    runtime_->display().height = options_.height;
+    runtime_->display().fullscreen = options_.fullscreen;
+
+    if (setup && !setup(*runtime_, options_)) return 2;
+
+    if (options_.listScenes) {
+        for (int i = 0; i < runtime_->scenes().count(); ++i)
+            std::cout << i << "\t" << runtime_->scenes().NameAt(i) << "\n";
+        return 0;
+    }
+    if (listOnly && listOnly(options_)) return 0;
+
+    std::optional<ScriptedInput> script;
+    if (!options_.inputScript.empty()) {
+        script = ScriptedInput::Load(options_.inputScript, error);
+        if (!script) {
+            std::cerr << "holeshot: --input-script " << error << "\n";
+            return 2;
+        }
+        runtime_->input().AddSource(&*script);
+    }
+
+    if (!options_.scene.empty()) {
+        if (runtime_->scenes().IndexOf(options_.scene) < 0) {
+            std::cerr << "holeshot: --scene \"" << options_.scene << "\" is not a scene; try --list-scenes\n";
+            return 2;
+        }
+        runtime_->scenes().LoadImmediately(options_.scene);
+    }
+    if (beforeFirstFrame) beforeFirstFrame(*runtime_, options_);
+    if (runtime_->scenes().activeIndex() < 0 && !runtime_->scenes().loadPending() && runtime_->scenes().count() > 0)
+        runtime_->scenes().LoadImmediately(runtime_->scenes().NameAt(0));
+
+    const int code = RunFrames();
+    if (script) runtime_->input().RemoveSource(&*script);
+    runtime_->settings().Flush();
+    return code;
+}
+
+int Application::RunFrames() {
+    const auto start = std::chrono::steady_clock::now();
+    long long frames = 0;
+    bool windowed = false;
+    if (!options_.headless) {
+        windowed = RunWindowed(*runtime_, options_, frames);
+        if (!windowed) {
+            std::cerr << "holeshot: no display could be opened; running the headless demo instead\n";
+            options_.headless = true;
+        }
+    }
+    if (!windowed) {
+        const float dt = static_cast<float>(options_.dt);
+        while (!runtime_->quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
+            if (options_.frames < 0 && runtime_->time().time >= options_.maxSimulatedSeconds) {
+                runtime_->log().Warning("Headless run stopped after " +
+                                        std::to_string(static_cast<int>(options_.maxSimulatedSeconds)) +
+                                        " simulated seconds.");
+                break;
+            }
+            runtime_->Step(dt);
+            ++frames;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (options_.report == "json") PrintReport(frames, wall);
+    return 0;
+}
+
+void Application::PrintReport(long long frames, double wallSeconds) {
+    nlohmann::json out = runtime_->report();
+    out["frames"] = frames;
+    out["simulated_seconds"] = runtime_->time().time;
+    out["wall_seconds"] = wallSeconds;
+    out["scene"] = runtime_->scenes().activeName();
+    out["log_warnings"] = runtime_->log().Count(LogLevel::Warning);
+    out["log_errors"] = runtime_->log().Count(LogLevel::Error);
+    std::cout << out.dump(2) << std::endl;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The program around the runtime: command line, stored settings in the data folder, the first
+// scene, the headless runner or the windowed loop, and the run's report.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    long long frames = -1;         // stop after this many frames; -1: until the game quits
+    long long seed = -1;           // -1: 1 when headless, from the clock otherwise
+    std::string dataDir;           // empty: the user's data folder
+    std::string scene;             // empty: scene number 0
+    std::string inputScript;
+    std::string report;            // "json" prints the report on exit
+    bool listScenes = false;
+    bool help = false;
+    bool version = false;
+    double dt = 1.0 / 60.0;        // seconds per frame when headless
+    double maxSimulatedSeconds = 600.0;  // a headless run stops here at the latest
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string screenshot;        // PNG of the last frame, written at the end of the run
+};
+
+class Application {
+public:
+    Application();
+    ~Application();
+
+    // Game options are declared here before Run.
+    CommandLine& cli() { return cli_; }
+    AppOptions& options() { return options_; }
+    // Registers scenes, templates and services once the runtime exists; false stops the run
+    // (the setup has said why).
+    std::function<bool(Runtime&, const AppOptions&)> setup;
+    // Chooses the first scene once setup is done (after --scene is applied); may load one.
+    std::function<void(Runtime&, const AppOptions&)> beforeFirstFrame;
+    // Lines for --list-* options that games add; printed instead of running.
+    std::function<bool(const AppOptions&)> listOnly;
+
+    int Run(int argc, char** argv);
+    Runtime* runtime() { return runtime_.get(); }
+
+private:
+    int RunFrames();
+    void PrintReport(long long frames, double wallSeconds);
+
+    CommandLine cli_;
+    AppOptions options_;
+    std::unique_ptr<Runtime> runtime_;
+};
+
+// The windowed loop: opens the window and runs until the game quits or the window closes.
+// Returns false (and says why on stderr) when no window can be opened, so the caller can fall
+// back to a headless run.
+bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun);
+
+}  // namespace engine

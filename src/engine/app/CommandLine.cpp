@@ -1,0 +1,137 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+void CommandLine::Flag(std::string name, std::string help, std::function<void()> apply) {
+    options_.push_back({std::move(name), "", std::move(help), [apply](const std::string&) {
+                            apply();
+                            return std::string();
+                        }});
+}
+
+void CommandLine::Flag(std::string name, std::string help, bool& target) {
+    Flag(std::move(name), std::move(help), [&target] { target = true; });
+}
+
+void CommandLine::Value(std::string name, std::string valueName, std::string help,
+                        std::function<std::string(const std::string&)> apply) {
+    options_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
+}
+
+void CommandLine::Int(std::string name, std::string valueName, std::string help, long long& target,
+                      long long min, long long max) {
+    Value(std::move(name), std::move(valueName), std::move(help), [&target, min, max](const std::string& v) {
+        long long x = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+        if (ec != std::errc() || p != v.data() + v.size()) return "expects a whole number, not \"" + v + "\"";
+        if (x < min || x > max)
+            return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " + v;
+        target = x;
+        return std::string();
+    });
+}
+
+void CommandLine::Int(std::string name, std::string valueName, std::string help, int& target, int min, int max) {
+    Value(std::move(name), std::move(valueName), std::move(help), [&target, min, max](const std::string& v) {
+        int x = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+        if (ec != std::errc() || p != v.data() + v.size()) return "expects a whole number, not \"" + v + "\"";
+        if (x < min || x > max)
+            return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " + v;
+        target = x;
+        return std::string();
+    });
+}
+
+void CommandLine::Float(std::string name, std::string valueName, std::string help, double& target,
+                        double minExclusive, double max) {
+    Value(std::move(name), std::move(valueName), std::move(help), [&target, minExclusive, max](const std::string& v) {
+        char* end = nullptr;
+        const double x = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !std::isfinite(x)) return "expects a number, not \"" + v + "\"";
+        if (x <= minExclusive || x > max) {
+            std::ostringstream s;
+            s << "expects a number above " << minExclusive << " and at most " << max << ", not " << v;
+            return s.str();
+        }
+        target = x;
+        return std::string();
+    });
+}
+
+void CommandLine::String(std::string name, std::string valueName, std::string help, std::string& target) {
+    Value(std::move(name), std::move(valueName), std::move(help), [&target](const std::string& v) {
+        if (v.empty()) return std::string("expects a value");
+        target = v;
+        return std::string();
+    });
+}
+
+void CommandLine::Choice(std::string name, std::string help, std::vector<std::string> choices, std::string& target) {
+    std::string valueName;
+    for (const auto& c : choices) valueName += (valueName.empty() ? "" : "|") + c;
+    Value(std::move(name), valueName, std::move(help), [&target, choices, valueName](const std::string& v) {
+        for (const auto& c : choices)
+            if (c == v) {
+                target = v;
+                return std::string();
+            }
+        return "expects one of " + valueName + ", not \"" + v + "\"";
+    });
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) const {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Option* opt = nullptr;
+        for (const auto& o : options_)
+            if (o.name == arg) opt = &o;
+        if (!opt) {
+            error = "unknown option \"" + args[i] + "\" (see " + program_ + " --help)";
+            return false;
+        }
+        if (opt->valueName.empty()) {
+            if (inlineValue) {
+                error = opt->name + " takes no value";
+                return false;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = opt->name + " needs a value: " + opt->name + " " + opt->valueName;
+                return false;
+            }
+            value = args[++i];
+        }
+        if (std::string e = opt->apply(value); !e.empty()) {
+            error = opt->name + " " + e;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::Help() const {
+    std::ostringstream out;
+    out << "usage: " << program_ << " [options]\n\noptions:\n";
+    for (const auto& o : options_) {
+        std::string left = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+        out << left;
+        if (left.size() < 30) out << std::string(30 - left.size(), ' ');
+        else out << "\n" << std::string(30, ' ');
+        out << o.help << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A small command-line parser: options are declared with their help text and what they set;
+// unknown options and bad values give a clear message.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class CommandLine {
+public:
+    explicit CommandLine(std::string program) : program_(std::move(program)) {}
+
+    // An option without a value ("--headless").
+    void Flag(std::string name, std::string help, std::function<void()> apply);
+    void Flag(std::string name, std::string help, bool& target);
+    // An option with a value ("--seed N"); `apply` returns an error text, empty when fine.
+    void Value(std::string name, std::string valueName, std::string help,
+               std::function<std::string(const std::string&)> apply);
+    void Int(std::string name, std::string valueName, std::string help, long long& target, long long min,
+             long long max);
+    void Int(std::string name, std::string valueName, std::string help, int& target, int min, int max);
+    void Float(std::string name, std::string valueName, std::string help, double& target, double minExclusive,
+               double max);
+    void String(std::string name, std::string valueName, std::string help, std::string& target);
+    // Accepts one of `choices` (exactly as written).
+    void Choice(std::string name, std::string help, std::vector<std::string> choices, std::string& target);
+
+    // Applies the options in order; false and `error` set at the first bad one.
+    bool Parse(const std::vector<std::string>& args, std::string& error) const;
+    std::string Help() const;
+
+private:
+    struct Option {
+        std::string name, valueName, help;
+        std::function<std::string(const std::string&)> apply;  // valueName empty: flag
+    };
+    std::string program_;
+    std::vector<Option> options_;
+};
+
+}  // namespace engine

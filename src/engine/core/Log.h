@@ -1,0 +1,45 @@
+#pragma once
+// The engine's log: info, warning and error lines to stderr and to an in-memory sink that
+// tests and the report read. Texts are written exactly as given.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, std::string_view text);
+
+    // Lines kept in memory (the most recent `capacity` lines).
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // True when some kept line contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+    std::size_t Count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
+    void Clear();
+
+    // Echo to stderr (on by default; tests switch it off to keep their output readable).
+    void SetEcho(bool echo) { echo_ = echo; }
+    // Lowest level echoed to stderr.
+    void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
+
+private:
+    std::vector<LogLine> lines_;
+    std::size_t counts_[3] = {0, 0, 0};
+    std::size_t capacity_ = 10000;
+    bool echo_ = true;
+    LogLevel echoLevel_ = LogLevel::Info;
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#pragma once
+// The runtime: owns the scene objects, the clocks, the random source, the log, the stored
+// settings, the input, the scenes, the templates and the engine services (physics, rendering,
+// audio), and runs one frame at a time.
+//
+// One frame (Step), in this order:
+//   1. clocks advance; input is polled
+//   2. first-frame calls for components that became live since the last frame
+//   3. physics steps at the fixed rate (0.02 s by default), each: physics-step calls, the
+//      physics worlds' step, then their trigger and contact calls
+//   4. first-frame calls for components created during the physics steps
+//   5. frame calls, then late-frame calls
+//   6. routines and delayed calls that are due
+//   7. rendering
+//   8. end of frame: end-of-frame waits, deferred destruction, a pending scene switch
+// Within a phase components run in their execution order, then in creation order. A
+// component's physics-step and frame calls only begin after its first-frame call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Display.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace engine {
+
+// An engine module that takes part in the frame (a physics world, the renderer, audio).
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void OnBeginFrame() {}
+    virtual void OnPhysicsStep(float fixedDeltaTime) {}
+    // Delivers what the step collected (contacts, triggers) once the world is no longer walked.
+    virtual void OnAfterPhysicsStep() {}
+    virtual void OnRender() {}
+    virtual void OnEndOfFrame() {}
+    virtual void OnSceneUnloaded() {}
+    // Services run in ascending order, then in the order they were added.
+    virtual int Order() const { return 0; }
+};
+
+// A named recipe that builds a scene object tree; copies are named after it with "(Clone)".
+using TemplateBuilder = std::function<void(SceneObject& root)>;
+
+// A template field of a component: the name of a registered template.
+struct TemplateRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+class Runtime {
+public:
+    // `settings` null gives an in-memory store.
+    explicit Runtime(std::unique_ptr<SettingsStore> settings = nullptr, std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    SettingsStore& settings() { return *settings_; }
+    SceneManager& scenes() { return scenes_; }
+    Layers& layers() { return layers_; }
+    Display& display() { return display_; }
+    // What a run reports (`--report json`); components fill their game's section.
+    nlohmann::json& report() { return *report_; }
+
+    // --- Objects -----------------------------------------------------------------------------
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Destroys at the end of this frame, or after `delay` seconds of game time.
+    void Destroy(SceneObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Destroys at once: callbacks run now, handles test empty, lookups no longer see it.
+    void DestroyImmediate(SceneObject* object);
+    void DestroyImmediate(Component* component);
+
+    // Lookups see active objects only.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& o : objects_)
+            if (Visible(*o))
+                if (T* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+                for (T* c : o->GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // --- Templates ---------------------------------------------------------------------------
+    void RegisterTemplate(std::string name, TemplateBuilder build);
+    bool HasTemplate(std::string_view name) const;
+    // A fresh copy named "<name>(Clone)"; null (and a log line) for an unknown template.
+    SceneObject* Instantiate(std::string_view name, const vec3& position = vec3(0.0f),
+                             const quat& rotation = quat(1, 0, 0, 0), Transform* parent = nullptr);
+    SceneObject* Instantiate(const TemplateRef& ref, const vec3& position = vec3(0.0f),
+                             const quat& rotation = quat(1, 0, 0, 0), Transform* parent = nullptr) {
+        return Instantiate(std::string_view(ref.name), position, rotation, parent);
+    }
+
+    // While a build scope is open, new components wait; when the outermost scope closes they
+    // get OnCreate (and OnEnabled) in creation order, so builders can set their fields first.
+    class BuildScope {
+    public:
+        explicit BuildScope(Runtime& r) : r_(r) { ++r_.buildDepth_; }
+        ~BuildScope() { if (--r_.buildDepth_ == 0) r_.Awaken(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Runtime& r_;
+    };
+
+    // --- Services ----------------------------------------------------------------------------
+    template <class T, class... A>
+    T* AddService(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = s.get();
+        InsertService(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetService() const {
+        for (const auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- Frames ------------------------------------------------------------------------------
+    // Runs one frame of `deltaTime` game seconds (before time scale); `realDeltaTime` is the
+    // real time it stands for (the same when headless).
+    void Step(float deltaTime, float realDeltaTime = -1.0f);
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // --- Routines and delayed calls (through Component) --------------------------------------
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    void ScheduleCall(Component& owner, std::string_view name, float delay, float interval, bool repeat);
+    void CancelCalls(const Component& owner, std::string_view name);  // empty name: all
+    bool IsCallPending(const Component& owner, std::string_view name) const;
+    std::size_t routineCount() const;
+
+    // Runs a hook, turning an exception into an error line so the game goes on.
+    template <class F>
+    void Guard(const Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            HookFailed(c, hook, e.what());
+        } catch (...) {
+            HookFailed(c, hook, "unknown exception");
+        }
+    }
+    static std::string TypeName(const Component& c);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+
+    bool Visible(const SceneObject& o) const { return !o.destroyed_ && o.activeInHierarchy(); }
+    void Register(Component* c);
+    void Awaken();
+    void Awaken(Component* c);
+    void ActivateTree(SceneObject& o);
+    void DeactivateTree(SceneObject& o);
+    void DestroyNow(SceneObject& o);
+    void DestroyNow(Component& c);
+    void MergeNew();
+    void RunFirstFrames();
+    void TickRoutines(bool endOfFrame);
+    void TickCalls();
+    void EndOfFrame();
+    void UnloadScene();
+    void InsertService(std::unique_ptr<Service> s);
+    void HookFailed(const Component& c, const char* hook, const char* what);
+
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<SettingsStore> settings_;
+    Layers layers_;
+    Display display_;
+    std::unique_ptr<nlohmann::json> report_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> order_;       // live list in execution order
+    std::vector<Component*> newcomers_;   // waiting to join order_ at the next merge
+    std::vector<Component*> unawakened_;  // waiting for a build scope to close
+    std::uint64_t nextSeq_ = 1;
+    int buildDepth_ = 0;
+    bool destroyPending_ = false;
+    bool quit_ = false;
+    double physicsAccumulator_ = 0.0;
+
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    struct RoutineEntry {
+        std::uint64_t id;
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        Routine::Handle root;
+        bool stopped = false;
+    };
+    std::vector<RoutineEntry> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    bool routinesRunning_ = false;
+
+    struct Call {
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        std::string name;
+        double due;
+        float interval;
+        bool repeat;
+        bool cancelled = false;
+    };
+    std::vector<Call> calls_;
+
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::pair<std::string, TemplateBuilder>> templates_;
+    SceneManager scenes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The build list of scenes and their loading. A scene is a registered builder; loading
+// replaces the active scene's objects (except those kept across loads) at the end of the
+// frame. A scene may have a preparation step (heavy mesh or collision data) that background
+// loading runs on a worker thread while the current scene keeps running.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Runtime;
+
+// Reports how far a preparation step has come, 0 to 1; safe from the worker thread.
+class PrepareProgress {
+public:
+    void Report(float fraction);
+    float value() const { return value_.load(); }
+
+private:
+    std::atomic<float> value_{0.0f};
+};
+
+using SceneBuilder = std::function<void(Runtime&)>;
+// Runs without touching the runtime; what it returns is handed to the builder.
+using ScenePreparer = std::function<std::shared_ptr<void>(PrepareProgress&)>;
+
+// A background load: progress rises from 0 to 0.9 while the preparation runs, stays at 0.9
+// while activation is held, and is 1 once the scene is active.
+class SceneLoadOperation {
+public:
+    float progress() const;
+    bool isDone() const { return done_.load(); }
+    // While false, the loaded scene waits at 0.9 and the current one goes on.
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    int index_ = -1;
+    PrepareProgress prep_;
+    std::atomic<bool> prepared_{false};
+    std::atomic<bool> done_{false};
+    std::shared_ptr<void> data_;
+    std::thread worker_;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
+    ~SceneManager();
+
+    // Appends a scene to the build list; returns its number.
+    int Register(std::string name, SceneBuilder build, ScenePreparer prepare = nullptr);
+    int count() const { return static_cast<int>(scenes_.size()); }
+    // "" for a number outside the list.
+    const std::string& NameAt(int index) const;
+    // -1 for a name not in the list.
+    int IndexOf(std::string_view name) const;
+
+    // Loads at the end of this frame. An unknown scene is reported and nothing happens
+    // (returns false).
+    bool Load(int index);
+    bool Load(std::string_view name);
+    void Reload() { Load(activeIndex_); }
+    // Switches now, outside the frame (the first scene of a run, tests).
+    bool LoadImmediately(std::string_view name);
+    // Starts a background load; null (and a log line) for an unknown scene.
+    std::shared_ptr<SceneLoadOperation> LoadAsync(int index);
+    std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
+
+    const std::string& activeName() const { return activeName_; }
+    int activeIndex() const { return activeIndex_; }
+    bool loadPending() const { return pendingIndex_ >= 0; }
+
+    // The data the scene's preparation made, while its builder runs (null otherwise).
+    template <class T>
+    std::shared_ptr<T> Prepared() const { return std::static_pointer_cast<T>(prepared_); }
+
+    // Raised after a scene has been built, with its name.
+    Event<const std::string&> sceneLoaded;
+
+    // Runs at the end of the frame: switches to a pending or activated scene.
+    void ProcessPending();
+
+private:
+    struct Definition {
+        std::string name;
+        SceneBuilder build;
+        ScenePreparer prepare;
+    };
+    void Switch(int index, std::shared_ptr<void> data);
+
+    Runtime& runtime_;
+    std::vector<Definition> scenes_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+    int pendingIndex_ = -1;
+    std::shared_ptr<void> prepared_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> async_;
+};
+
+}  // namespace engine

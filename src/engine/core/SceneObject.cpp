@@ -1,0 +1,55 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name)
+    : runtime_(&runtime), name_(std::move(name)), transform_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->object()->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    const bool parentActive = !transform_.parent() || transform_.parent()->object()->activeInHierarchy();
+    if (!active) {
+        if (parentActive) runtime_->DeactivateTree(*this);
+        activeSelf_ = false;
+    } else {
+        activeSelf_ = true;
+        if (parentActive) runtime_->ActivateTree(*this);
+    }
+}
+
+void SceneObject::KeepAcrossLoads() {
+    Transform* root = transform_.root();
+    root->object()->keep_ = true;
+}
+
+bool SceneObject::keptAcrossLoads() const {
+    const Transform* t = &transform_;
+    while (t->parent()) t = t->parent();
+    return t->object()->keep_;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    runtime_->Register(c);
+}
+
+void SceneObject::OnParentChanged() {
+    // Moving under an inactive parent, or out from under one, changes the hierarchy state.
+    if (destroyed_) return;
+    if (activeInHierarchy()) runtime_->ActivateTree(*this);
+    else runtime_->DeactivateTree(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDeadZone = 0.05f;       // smoothed joystick axes ignore less than this
+constexpr float kKeyAxisSpeed = 3.0f;    // units per second for keyboard-driven axes
+
+float Toward(float v, float target, float step) {
+    if (std::fabs(target - v) <= step) return target;
+    return v + (target > v ? step : -step);
+}
+}  // namespace
+
+void InputFeed::SetAxis(int joystick, int axis, float value) {
+    if (joystick < 1 || joystick > kMaxJoysticks || axis < 1 || axis > kJoystickAxes) return;
+    axes[static_cast<std::size_t>(joystick - 1)][static_cast<std::size_t>(axis - 1)] =
+        std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputFeed::SetFinger(int id, glm::vec2 position, bool down) {
+    for (auto& f : fingers)
+        if (f.id == id) {
+            f.position = position;
+            f.down = down;
+            return;
+        }
+    fingers.push_back({id, position, down});
+}
+
+Input::Input() {
+    SetButton("Fire1", {KeyCode::Mouse0, KeyCode::LeftControl});
+    SetButton("Fire2", {KeyCode::Mouse1, KeyCode::LeftAlt});
+    SetButton("Jump", {KeyCode::Space});
+    SetButton("Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space});
+    SetButton("Cancel", {KeyCode::Escape});
+}
+
+void Input::AddSource(InputSource* source) {
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
+}
+
+void Input::RemoveSource(InputSource* source) { std::erase(sources_, source); }
+
+void Input::SetButton(std::string name, std::vector<KeyCode> keys) {
+    for (auto& [n, k] : buttons_)
+        if (n == name) {
+            k = std::move(keys);
+            return;
+        }
+    buttons_.emplace_back(std::move(name), std::move(keys));
+}
+
+void Input::BeginFrame(float deltaTime, std::int64_t frame) {
+    feed_.scroll = {};
+    for (InputSource* s : sources_) s->Poll(feed_, frame);
+
+    std::bitset<kKeyCount> next = feed_.keys;
+    // Any-joystick buttons follow the numbered ones.
+    for (int b = 0; b < kJoystickButtons; ++b) {
+        bool any = false;
+        for (int j = 1; j <= kMaxJoysticks && !any; ++j)
+            any = next.test(static_cast<std::size_t>(JoystickButtonKey(j, b)));
+        next.set(static_cast<std::size_t>(JoystickButtonKey(0, b)), any);
+    }
+
+    // Touches, with phases derived from the finger list.
+    std::vector<Touch> touches;
+    for (const auto& f : feed_.fingers) {
+        Touch t{f.id, f.position, {0, 0}, TouchPhase::Began};
+        auto old = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& o) { return o.fingerId == f.id; });
+        if (old != touches_.end() && old->phase != TouchPhase::Ended) {
+            t.deltaPosition = f.position - old->position;
+            t.phase = !f.down ? TouchPhase::Ended
+                              : (t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved);
+        } else if (!f.down) {
+            t.phase = TouchPhase::Ended;
+        }
+        touches.push_back(t);
+    }
+    touches_ = std::move(touches);
+    std::erase_if(feed_.fingers, [](const InputFeed::Finger& f) { return !f.down; });
+
+    pointer_ = feed_.pointer;
+    if (simulateMouseWithTouches && !touches_.empty()) {
+        pointer_ = touches_.front().position;
+        if (touches_.front().phase != TouchPhase::Ended) next.set(static_cast<std::size_t>(KeyCode::Mouse0));
+    }
+    scroll_ = feed_.scroll;
+
+    if (resetPending_) {
+        // Keys held through a reset do not count as pressed again.
+        previous_ = next;
+        resetPending_ = false;
+    } else {
+        previous_ = current_;
+    }
+    current_ = next;
+
+    raw_ = feed_.axes;
+    if (axesHeldAtZero_) {
+        bool allZero = true;
+        for (const auto& j : raw_)
+            for (float v : j) allZero = allZero && v == 0.0f;
+        if (allZero) axesHeldAtZero_ = false;
+        else raw_ = {};
+    }
+    for (std::size_t j = 0; j < raw_.size(); ++j)
+        for (std::size_t a = 0; a < raw_[j].size(); ++a)
+            smooth_[j][a] = std::fabs(raw_[j][a]) < kDeadZone ? 0.0f : raw_[j][a];
+
+    auto keyAxis = [&](KeyCode neg, KeyCode neg2, KeyCode pos, KeyCode pos2) {
+        float v = 0;
+        if (Held(neg) || Held(neg2)) v -= 1;
+        if (Held(pos) || Held(pos2)) v += 1;
+        return v;
+    };
+    const float h = keyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    const float v = keyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    const float step = kKeyAxisSpeed * std::max(deltaTime, 0.0f);
+    // Reversing direction snaps through zero, as players expect.
+    if (h != 0 && horizontal_ * h < 0) horizontal_ = 0;
+    if (v != 0 && vertical_ * v < 0) vertical_ = 0;
+    horizontal_ = Toward(horizontal_, h, step);
+    vertical_ = Toward(vertical_, v, step);
+}
+
+void Input::ResetInputAxes() {
+    current_.reset();
+    previous_.reset();
+    resetPending_ = true;
+    axesHeldAtZero_ = true;
+    raw_ = {};
+    smooth_ = {};
+    horizontal_ = vertical_ = 0;
+}
+
+const std::vector<KeyCode>* Input::ButtonKeys(std::string_view name) const {
+    for (const auto& [n, k] : buttons_)
+        if (n == name) return &k;
+    Unknown("button", name);
+    return nullptr;
+}
+
+bool Input::GetButton(std::string_view name) const {
+    const auto* keys = ButtonKeys(name);
+    if (!keys) return false;
+    return std::any_of(keys->begin(), keys->end(), [&](KeyCode k) { return GetKey(k); });
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+    const auto* keys = ButtonKeys(name);
+    if (!keys) return false;
+    bool was = false, is = false;
+    for (KeyCode k : *keys) {
+        was = was || WasHeld(k);
+        is = is || Held(k);
+    }
+    return is && !was;
+}
+
+bool Input::GetButtonUp(std::string_view name) const {
+    const auto* keys = ButtonKeys(name);
+    if (!keys) return false;
+    bool was = false, is = false;
+    for (KeyCode k : *keys) {
+        was = was || WasHeld(k);
+        is = is || Held(k);
+    }
+    return was && !is;
+}
+
+bool Input::ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const {
+    constexpr std::string_view prefix = "Joystick";
+    if (name.substr(0, prefix.size()) != prefix) return false;
+    name.remove_prefix(prefix.size());
+    const auto mid = name.find("Axis");
+    if (mid == std::string_view::npos || mid == 0) return false;
+    const std::string_view js = name.substr(0, mid), as = name.substr(mid + 4);
+    if (std::from_chars(js.data(), js.data() + js.size(), joystick).ptr != js.data() + js.size()) return false;
+    if (as.empty() || std::from_chars(as.data(), as.data() + as.size(), axis).ptr != as.data() + as.size()) return false;
+    return joystick >= 1 && joystick <= kMaxJoysticks && axis >= 1 && axis <= kJoystickAxes;
+}
+
+float Input::GetAxis(std::string_view name) const {
+    int j = 0, a = 0;
+    if (ParseJoystickAxis(name, j, a)) return smooth_[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(a - 1)];
+    if (name == "Horizontal") return horizontal_;
+    if (name == "Vertical") return vertical_;
+    Unknown("axis", name);
+    return 0.0f;
+}
+
+float Input::GetAxisRaw(std::string_view name) const {
+    int j = 0, a = 0;
+    if (ParseJoystickAxis(name, j, a)) return raw_[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(a - 1)];
+    auto keyAxis = [&](KeyCode n1, KeyCode n2, KeyCode p1, KeyCode p2) {
+        return (Held(p1) || Held(p2) ? 1.0f : 0.0f) - (Held(n1) || Held(n2) ? 1.0f : 0.0f);
+    };
+    if (name == "Horizontal") return keyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    if (name == "Vertical") return keyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    Unknown("axis", name);
+    return 0.0f;
+}
+
+void Input::Unknown(std::string_view what, std::string_view name) const {
+    std::string key = std::string(what) + ":" + std::string(name);
+    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
+    reported_.push_back(key);
+    if (log_) log_->Warning("Input " + std::string(what) + " \"" + std::string(name) + "\" is not set up; it reads as released.");
+}
+
+}  // namespace engine

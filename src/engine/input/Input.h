@@ -1,0 +1,124 @@
+#pragma once
+// The input model: keys with went-down / held / went-up per frame, virtual buttons, named
+// joystick axes ("Joystick<j>Axis<a>", j 1..8, a 1..10) with smoothed and raw values, the
+// connected joysticks, the pointer and touches. Device backends (scripted, desktop) write into
+// an InputFeed; BeginFrame turns the feed into this frame's state.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class Log;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f};  // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Persistent device state that backends change as events arrive.
+struct InputFeed {
+    std::bitset<kKeyCount> keys;  // held keys; any-joystick buttons are derived, not set here
+    std::array<std::array<float, kJoystickAxes>, kMaxJoysticks> axes{};  // raw, -1..1
+    std::vector<std::string> joystickNames;  // in connection order; joystick j is index j-1
+    glm::vec2 pointer{0.0f};     // screen pixels, origin bottom-left
+    bool pointerPresent = false;
+    glm::vec2 scroll{0.0f};      // this frame's wheel movement
+    struct Finger {
+        int id;
+        glm::vec2 position;
+        bool down;
+    };
+    std::vector<Finger> fingers;  // fingers on the screen (down = still touching)
+    void SetKey(KeyCode key, bool held) { keys.set(static_cast<std::size_t>(key), held); }
+    void SetAxis(int joystick, int axis, float value);  // joystick 1..8, axis 1..10
+    void SetFinger(int id, glm::vec2 position, bool down);
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Applies what happened since the last poll; `frame` is the frame about to run.
+    virtual void Poll(InputFeed& feed, std::int64_t frame) = 0;
+};
+
+class Input {
+public:
+    Input();
+
+    void AddSource(InputSource* source);
+    void RemoveSource(InputSource* source);
+    void SetLog(Log* log) { log_ = log; }
+    // Polls every source and computes this frame's state.
+    void BeginFrame(float deltaTime, std::int64_t frame);
+
+    bool GetKey(KeyCode key) const { return Held(key); }
+    bool GetKeyDown(KeyCode key) const { return Held(key) && !WasHeld(key); }
+    bool GetKeyUp(KeyCode key) const { return !Held(key) && WasHeld(key); }
+    bool GetKey(std::string_view name) const { return GetKey(KeyFromName(name)); }
+    bool GetKeyDown(std::string_view name) const { return GetKeyDown(KeyFromName(name)); }
+    bool GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
+    bool anyKey() const { return current_.any(); }
+    bool anyKeyDown() const { return (current_ & ~previous_).any(); }
+
+    // Virtual buttons ("Fire1", "Submit", "Cancel", ...): held, went down, went up.
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    // Replaces (or adds) the keys of a virtual button.
+    void SetButton(std::string name, std::vector<KeyCode> keys);
+
+    // Named axes: "Joystick<j>Axis<a>", "Horizontal", "Vertical". Unknown names read 0 and are
+    // reported once.
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const;
+    const std::vector<std::string>& GetJoystickNames() const { return feed_.joystickNames; }
+
+    glm::vec2 mousePosition() const { return pointer_; }
+    bool mousePresent() const { return feed_.pointerPresent; }
+    glm::vec2 mouseScrollDelta() const { return scroll_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // A touch also presses "Mouse0" and moves the pointer, as a mouse would.
+    bool simulateMouseWithTouches = true;
+
+    // Clears the frame's input: every key reads up and every axis 0 until it changes again.
+    void ResetInputAxes();
+
+    // Direct access for tests and backends that drive the feed themselves.
+    InputFeed& feed() { return feed_; }
+
+private:
+    bool Held(KeyCode k) const { return current_.test(static_cast<std::size_t>(k)); }
+    bool WasHeld(KeyCode k) const { return previous_.test(static_cast<std::size_t>(k)); }
+    const std::vector<KeyCode>* ButtonKeys(std::string_view name) const;
+    bool ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const;
+    void Unknown(std::string_view what, std::string_view name) const;
+
+    std::vector<InputSource*> sources_;
+    InputFeed feed_;
+    std::bitset<kKeyCount> current_, previous_;
+    std::array<std::array<float, kJoystickAxes>, kMaxJoysticks> raw_{}, smooth_{};
+    float horizontal_ = 0.0f, vertical_ = 0.0f;
+    glm::vec2 pointer_{0.0f};
+    glm::vec2 scroll_{0.0f};
+    std::vector<Touch> touches_;
+    std::vector<std::pair<std::string, std::vector<KeyCode>>> buttons_;
+    bool resetPending_ = false;
+    bool axesHeldAtZero_ = false;
+    Log* log_ = nullptr;
+    mutable std::vector<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+void ScriptedInput::Axis(std::int64_t frame, int joystick, int axis, float value) {
+    Step s{Step::Kind::Axis};
+    s.joystick = joystick;
+    s.axis = axis;
+    s.value = value;
+    Add(frame, s);
+}
+
+void ScriptedInput::Pointer(std::int64_t frame, glm::vec2 position) {
+    Step s{Step::Kind::Pointer};
+    s.position = position;
+    Add(frame, s);
+}
+
+void ScriptedInput::Drag(std::int64_t frame, glm::vec2 from, glm::vec2 to, int frames) {
+    if (frames < 1) frames = 1;
+    Pointer(frame, from);
+    Press(frame, KeyCode::Mouse0);
+    for (int i = 1; i <= frames; ++i)
+        Pointer(frame + i, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    Release(frame + frames + 1, KeyCode::Mouse0);
+}
+
+void ScriptedInput::Finger(std::int64_t frame, int id, glm::vec2 position, bool down) {
+    Step s{Step::Kind::Finger};
+    s.finger = id;
+    s.position = position;
+    s.down = down;
+    Add(frame, s);
+}
+
+void ScriptedInput::Connect(std::int64_t frame, std::string name) {
+    Step s{Step::Kind::Connect};
+    s.name = std::move(name);
+    Add(frame, s);
+}
+
+void ScriptedInput::Unplug(std::int64_t frame, int joystick) {
+    Step s{Step::Kind::Unplug};
+    s.joystick = joystick;
+    Add(frame, s);
+}
+
+void ScriptedInput::Poll(InputFeed& feed, std::int64_t frame) {
+    for (auto it = steps_.lower_bound(next_); it != steps_.end() && it->first <= frame; ++it) {
+        for (const Step& s : it->second) {
+            switch (s.kind) {
+            case Step::Kind::Key: feed.SetKey(s.key, s.down); break;
+            case Step::Kind::Axis: feed.SetAxis(s.joystick, s.axis, s.value); break;
+            case Step::Kind::Pointer:
+                feed.pointer = s.position;
+                feed.pointerPresent = true;
+                break;
+            case Step::Kind::Finger: {
+                glm::vec2 p = s.position;
+                if (s.down == false && p == glm::vec2(-1.0f))
+                    for (const auto& f : feed.fingers)
+                        if (f.id == s.finger) p = f.position;
+                feed.SetFinger(s.finger, p, s.down);
+                break;
+            }
+            case Step::Kind::Connect: feed.joystickNames.push_back(s.name); break;
+            case Step::Kind::Unplug:
+                if (s.joystick >= 1 && s.joystick <= static_cast<int>(feed.joystickNames.size()))
+                    feed.joystickNames.erase(feed.joystickNames.begin() + (s.joystick - 1));
+                break;
+            }
+        }
+    }
+    next_ = frame + 1;
+}
+
+namespace {
+bool ParseJoystickAxisName(const std::string& name, int& j, int& a) {
+    return std::sscanf(name.c_str(), "Joystick%dAxis%d", &j, &a) == 2 && j >= 1 && j <= kMaxJoysticks &&
+           a >= 1 && a <= kJoystickAxes && name == "Joystick" + std::to_string(j) + "Axis" + std::to_string(a);
+}
+}  // namespace
+
+std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
+    ScriptedInput script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(number) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::int64_t frame = 0;
+        std::string action;
+        if (!(in >> frame)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            return fail("expected a frame number");
+        }
+        if (frame < 0) return fail("frame numbers start at 0");
+        if (!(in >> action)) return fail("expected an action after the frame number");
+        auto key = [&](KeyCode& k) {
+            std::string name;
+            if (!(in >> name)) return false;
+            k = KeyFromName(name);
+            return k != KeyCode::None || name == "None";
+        };
+        if (action == "press" || action == "release" || action == "tap" || action == "hold") {
+            KeyCode k;
+            if (!key(k)) return fail("unknown key name");
+            if (action == "press") script.Press(frame, k);
+            else if (action == "release") script.Release(frame, k);
+            else if (action == "tap") script.Tap(frame, k);
+            else {
+                int frames = 0;
+                if (!(in >> frames) || frames < 1) return fail("hold needs a number of frames (1 or more)");
+                script.Hold(frame, k, frames);
+            }
+        } else if (action == "axis") {
+            std::string name;
+            float v = 0;
+            int j = 0, a = 0;
+            if (!(in >> name >> v)) return fail("axis needs a name and a value");
+            if (!ParseJoystickAxisName(name, j, a)) return fail("axis names look like Joystick1Axis6");
+            script.Axis(frame, j, a, v);
+        } else if (action == "pointer") {
+            glm::vec2 p;
+            if (!(in >> p.x >> p.y)) return fail("pointer needs x and y");
+            script.Pointer(frame, p);
+        } else if (action == "drag") {
+            glm::vec2 a, b;
+            int frames = 0;
+            if (!(in >> a.x >> a.y >> b.x >> b.y >> frames) || frames < 1)
+                return fail("drag needs x1 y1 x2 y2 frames");
+            script.Drag(frame, a, b, frames);
+        } else if (action == "touch") {
+            int id = 0;
+            std::string phase;
+            glm::vec2 p(-1.0f);
+            if (!(in >> id >> phase)) return fail("touch needs a finger id and down, move or up");
+            if (phase == "down" || phase == "move") {
+                if (!(in >> p.x >> p.y)) return fail("touch " + phase + " needs x and y");
+                script.Finger(frame, id, p, true);
+            } else if (phase == "up") {
+                script.Finger(frame, id, p, false);
+            } else {
+                return fail("touch phase must be down, move or up");
+            }
+        } else if (action == "joystick") {
+            std::string name;
+            std::getline(in >> std::ws, name);
+            if (name.empty()) return fail("joystick needs a name");
+            script.Connect(frame, name);
+        } else if (action == "unplug") {
+            int j = 0;
+            if (!(in >> j) || j < 1) return fail("unplug needs a joystick number");
+            script.Unplug(frame, j);
+        } else {
+            return fail("unknown action \"" + action + "\"");
+        }
+        std::string rest;
+        if (action != "joystick" && (in >> rest)) return fail("unexpected \"" + rest + "\"");
+    }
+    return script;
+}
+
+std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    auto s = Parse(ss.str(), error);
+    if (!s) error = path + ": " + error;
+    return s;
+}
+
+}  // namespace engine

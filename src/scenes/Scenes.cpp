@@ -1,0 +1,9 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+void RegisterAll(engine::Runtime& runtime) {
+    RegisterStartup(runtime);
+}
+
+}  // namespace scenes

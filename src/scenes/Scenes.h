@@ -1,0 +1,12 @@
+#pragma once
+// The build list: every scene of the game, registered in build order.
+#include "engine/core/Runtime.h"
+
+namespace scenes {
+
+// Registers the scenes (0 start-up, 1 race menu, then the rest) and their templates.
+void RegisterAll(engine::Runtime& runtime);
+
+void RegisterStartup(engine::Runtime& runtime);
+
+}  // namespace scenes

@@ -31,7 +31,9 @@ public:
     // Creates an object in a build scope: `build` sets the components' fields before their
     // OnCreate runs, as a scene builder would.
     SceneObject* Build(const std::string& name, const std::function<void(SceneObject&)>& build);
-    SceneObject* Create(const std::string& name) { return runtime_->CreateObject(name); }
+    SceneObject* Create(const std::string& name, Transform* parent = nullptr) {
+        return runtime_->CreateObject(name, parent);
+    }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);

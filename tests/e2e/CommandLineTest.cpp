@@ -1,0 +1,95 @@
+// The program as a user or a script runs it: options, exit codes and the JSON report.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary with `args`; stderr is dropped, stdout captured.
+Result RunGame(const std::string& args) {
+    const std::string cmd = std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/holeshot-cli-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string dir;
+};
+
+TEST_F(CommandLine, HeadlessRunReportsJson) {
+    const Result r = RunGame("--headless --frames 120 --report json --data-dir " + dir);
+    ASSERT_EQ(r.code, 0);
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["frames"], 120);
+    EXPECT_NEAR(report["simulated_seconds"].get<double>(), 2.0, 1e-6);
+    EXPECT_EQ(report["scene"], "Startup");
+    for (const char* key : {"wall_seconds", "log_warnings", "log_errors"}) EXPECT_TRUE(report.contains(key)) << key;
+}
+
+TEST_F(CommandLine, SameSeedSameReport) {
+    auto strip = [](std::string out) {
+        auto j = nlohmann::json::parse(out);
+        j.erase("wall_seconds");
+        return j.dump();
+    };
+    const Result a = RunGame("--headless --frames 300 --seed 5 --report json --data-dir " + dir);
+    const Result b = RunGame("--headless --frames 300 --seed 5 --report json --data-dir " + dir);
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(strip(a.out), strip(b.out));
+}
+
+TEST_F(CommandLine, BadOptionsExitWithTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames many", "--frames -3", "--seed x", "--size 10",
+                             "--report xml", "--scene NoSuchScene --headless", "--headless --input-script /nonexistent"}) {
+        EXPECT_EQ(RunGame(std::string(args) + " --data-dir " + dir).code, 2) << args;
+    }
+}
+
+TEST_F(CommandLine, ListsScenesHelpAndVersion) {
+    const Result scenes = RunGame("--list-scenes --data-dir " + dir);
+    ASSERT_EQ(scenes.code, 0);
+    EXPECT_EQ(scenes.out.rfind("0\tStartup\n", 0), 0u) << scenes.out;
+    const Result help = RunGame("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_EQ(RunGame("--version").out.rfind("holeshot ", 0), 0u);
+}
+
+TEST_F(CommandLine, InputScriptErrorsNameTheLine) {
+    const std::string script = dir + "/bad.txt";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("0 tap Return\n1 press Nothing\n", f);
+    std::fclose(f);
+    const std::string cmd = std::string(HOLESHOT_BINARY) + " --headless --input-script " + script +
+                            " --data-dir " + dir + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 1024> buf{};
+    std::string out;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    EXPECT_NE(out.find("bad.txt: line 2: unknown key name"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The key enumeration, per-frame key states, virtual buttons, axes and the input script.
+#include <gtest/gtest.h>
+
+#include "engine/input/ScriptedInput.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+TEST(Keys, OrderAndNames) {
+    // Scans that take the first match rely on this order.
+    EXPECT_LT(KeyCode::A, KeyCode::Mouse0);
+    EXPECT_LT(KeyCode::LeftArrow, KeyCode::Mouse0);
+    EXPECT_LT(KeyCode::Mouse6, KeyCode::JoystickButton0);
+    EXPECT_LT(KeyCode::JoystickButton19, KeyCode::Joystick1Button0);
+    EXPECT_EQ(KeyFromName("LeftArrow"), KeyCode::LeftArrow);
+    EXPECT_EQ(KeyFromName("Joystick2Button9"), JoystickButtonKey(2, 9));
+    EXPECT_EQ(KeyName(JoystickButtonKey(8, 19)), "Joystick8Button19");
+    for (const char* bad : {"", "leftarrow", "Joystick9Button0", "Mouse7"}) EXPECT_EQ(KeyFromName(bad), KeyCode::None) << bad;
+}
+
+TEST(Keys, WentDownHeldWentUpAndAnyJoystickButtons) {
+    TestRuntime rt;
+    Input& in = rt.input();
+    rt.script().Hold(0, KeyCode::H, 2);
+    rt.script().Hold(0, JoystickButtonKey(2, 16), 1);
+    rt.Step();
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::H));
+    EXPECT_TRUE(in.GetKey("H"));
+    EXPECT_TRUE(in.GetKey(JoystickButtonKey(0, 16))) << "a numbered pad's button also presses the any-joystick one";
+    rt.Step();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::H));
+    EXPECT_TRUE(in.GetKey(KeyCode::H));
+    EXPECT_TRUE(in.GetKeyUp(JoystickButtonKey(0, 16)));
+    rt.Step();
+    EXPECT_TRUE(in.GetKeyUp(KeyCode::H));
+    EXPECT_FALSE(in.GetKey(KeyCode::H));
+}
+
+TEST(Buttons, VirtualButtonsAndResetOfTheFrame) {
+    TestRuntime rt;
+    Input& in = rt.input();
+    rt.script().Press(0, KeyCode::Mouse0);
+    rt.Step();
+    EXPECT_TRUE(in.GetButtonDown("Fire1"));
+    in.ResetInputAxes();
+    EXPECT_FALSE(in.GetButton("Fire1"));
+    rt.Step();
+    EXPECT_TRUE(in.GetButton("Fire1"));
+    EXPECT_FALSE(in.GetButtonDown("Fire1")) << "a key held through a reset is not pressed again";
+    rt.script().Release(rt.frame(), KeyCode::Mouse0);
+    rt.Step();
+    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+
+    EXPECT_FALSE(in.GetButton("Jetpack"));
+    EXPECT_TRUE(rt.log().Contains("Input button \"Jetpack\" is not set up"));
+    in.SetButton("Submit", {KeyCode::K});
+    rt.script().Press(rt.frame(), KeyCode::K);
+    rt.Step();
+    EXPECT_TRUE(in.GetButtonDown("Submit"));
+}
+
+TEST(Axes, NamedJoystickAxesRawAndSmoothed) {
+    TestRuntime rt;
+    Input& in = rt.input();
+    rt.script().Axis(0, 1, 6, 1.0f);
+    rt.script().Axis(0, 2, 1, -1.0f);
+    rt.script().Axis(0, 1, 2, 0.02f);
+    rt.Step();
+    EXPECT_EQ(in.GetAxisRaw("Joystick1Axis6"), 1.0f);
+    EXPECT_EQ(in.GetAxisRaw("Joystick2Axis1"), -1.0f);
+    EXPECT_EQ(in.GetAxis("Joystick1Axis6"), 1.0f);
+    EXPECT_EQ(in.GetAxisRaw("Joystick1Axis2"), 0.02f);
+    EXPECT_EQ(in.GetAxis("Joystick1Axis2"), 0.0f) << "smoothed values ignore stick drift";
+    for (const char* bad : {"Joystick0Axis1", "Joystick1Axis11", "Joystick1Axis", "Wheel"}) {
+        EXPECT_EQ(in.GetAxisRaw(bad), 0.0f) << bad;
+    }
+}
+
+TEST(Pointer, TouchesMoveThePointerAndPressTheMouse) {
+    TestRuntime rt;
+    Input& in = rt.input();
+    rt.script().Finger(0, 3, {100, 200}, true);
+    rt.script().Finger(1, 3, {150, 200}, true);
+    rt.script().Finger(2, 3, {-1, -1}, false);
+    rt.Step();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+    EXPECT_TRUE(in.GetButtonDown("Fire1"));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(100, 200));
+    rt.Step();
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touches()[0].deltaPosition, glm::vec2(50, 0));
+    rt.Step();
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+    rt.Step();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Script, ParsesEveryActionAndNamesTheBadLine) {
+    std::string error;
+    auto s = ScriptedInput::Parse(
+        "# a new player's first seconds\n"
+        "0 joystick Wireless Pad\n"
+        "2 tap Return\n"
+        "3 hold LeftArrow 5\n"
+        "4 axis Joystick1Axis6 1\n"
+        "5 pointer 640 360\n"
+        "6 drag 100 100 300 100 4\n"
+        "12 touch 0 down 10 10\n"
+        "13 touch 0 up\n"
+        "14 unplug 1\n",
+        error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->lastFrame(), 14);
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"x press A", "line 1: expected a frame number"},
+        {"1 press Banana", "line 1: unknown key name"},
+        {"\n1 hold A", "line 2: hold needs a number of frames"},
+        {"1 axis Joystick1Axis11 1", "line 1: axis names look like Joystick1Axis6"},
+        {"1 fly", "line 1: unknown action \"fly\""},
+        {"1 tap A B", "line 1: unexpected \"B\""},
+        {"-1 tap A", "line 1: frame numbers start at 0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ScriptedInput::Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(Script, JoysticksAreListedInConnectionOrder) {
+    TestRuntime rt;
+    rt.script().Connect(0, "Pad A");
+    rt.script().Connect(0, "Pad B");
+    rt.script().Unplug(1, 1);
+    rt.Step();
+    EXPECT_EQ(rt.input().GetJoystickNames(), (std::vector<std::string>{"Pad A", "Pad B"}));
+    rt.Step();
+    EXPECT_EQ(rt.input().GetJoystickNames(), (std::vector<std::string>{"Pad B"}));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The order in which the runtime calls components, and what deactivation and destruction do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+public:
+    std::string id;
+    int order = 0;
+    int ExecutionOrder() const override { return order; }
+
+protected:
+    void OnCreate() override { calls.push_back(id + ".create"); }
+    void OnEnabled() override { calls.push_back(id + ".enabled"); }
+    void OnDisabled() override { calls.push_back(id + ".disabled"); }
+    void OnFirstFrame() override { calls.push_back(id + ".first"); }
+    void OnFrame() override { calls.push_back(id + ".frame"); }
+    void OnPhysicsStep() override { calls.push_back(id + ".physics"); }
+    void OnDestroyed() override { calls.push_back(id + ".destroyed"); }
+};
+
+Recorder* AddRecorder(SceneObject& o, std::string id, int order = 0) {
+    auto* r = o.AddComponent<Recorder>();
+    r->id = std::move(id);
+    r->order = order;
+    return r;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+    // 1/50 s frames give exactly one physics step a frame.
+    TestRuntime rt{1, 0.02f};
+};
+
+TEST_F(Lifecycle, BuildScopeDefersCreationUntilFieldsAreSet) {
+    rt.Build("A", [](SceneObject& o) {
+        AddRecorder(o, "a");
+        EXPECT_TRUE(calls.empty()) << "OnCreate ran before the builder finished";
+    });
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.create", "a.enabled"}));
+}
+
+TEST_F(Lifecycle, FirstFrameComesBeforePhysicsAndFrameCalls) {
+    rt.Build("A", [](SceneObject& o) { AddRecorder(o, "a"); });
+    calls.clear();
+    rt.Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.first", "a.physics", "a.frame", "a.physics", "a.frame"}));
+}
+
+TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
+    rt.Build("A", [](SceneObject& o) {
+        AddRecorder(o, "late", 10);
+        AddRecorder(o, "first");
+        AddRecorder(o, "second");
+        AddRecorder(o, "early", -5);
+    });
+    calls.clear();
+    rt.Step();
+    calls.clear();
+    rt.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"early.physics", "first.physics", "second.physics", "late.physics",
+                                               "early.frame", "first.frame", "second.frame", "late.frame"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWaitsForItsCreationAndFrames) {
+    SceneObject* parent = rt.Create("Parent");
+    parent->SetActive(false);
+    SceneObject* child = rt.Create("Child");
+    child->transform()->SetParent(parent->transform());
+    AddRecorder(*child, "c");
+    rt.Step();
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.create", "c.enabled"}));
+    rt.Step();
+    EXPECT_EQ(calls.back(), "c.frame");
+    calls.clear();
+    parent->SetActive(false);
+    rt.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.disabled"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoFirstFrameUntilEnabled) {
+    Recorder* r = nullptr;
+    rt.Build("A", [&](SceneObject& o) {
+        r = AddRecorder(o, "a");
+        r->SetEnabled(false);
+    });
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.create"}));
+    rt.Step();
+    r->SetEnabled(true);
+    rt.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.create", "a.enabled", "a.first", "a.physics", "a.frame"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    SceneObject* o = rt.Create("Doomed");
+    AddRecorder(*o, "d");
+    Ref<SceneObject> ref(o);
+    rt.Step();
+    calls.clear();
+
+    rt->Destroy(o);
+    EXPECT_TRUE(ref) << "a destroyed object lives until the end of the frame";
+    rt.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls, (std::vector<std::string>{"d.physics", "d.frame", "d.disabled", "d.destroyed"}));
+    EXPECT_EQ(rt->Find("Doomed"), nullptr);
+}
+
+TEST_F(Lifecycle, DestroyImmediateTakesTheWholeTreeAtOnce) {
+    SceneObject* root = rt.Create("Root");
+    SceneObject* child = rt.Create("Child", root->transform());
+    Recorder* r = AddRecorder(*child, "c");
+    Ref<Recorder> handle(r);
+    rt.Step();
+    calls.clear();
+
+    rt->DestroyImmediate(root);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.disabled", "c.destroyed"}));
+    EXPECT_EQ(rt->Find("Child"), nullptr);
+    rt.Step();  // memory goes at the end of the frame, and nothing is called again
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void OnFrame() override { throw std::runtime_error("boom"); }
+    };
+    rt.Create("T")->AddComponent<Thrower>();
+    AddRecorder(*rt.Create("After"), "after");
+    rt.Step();
+    EXPECT_TRUE(rt.log().Contains("Thrower.OnFrame on \"T\" failed: boom"));
+    EXPECT_EQ(calls.back(), "after.frame");
+}
+
+}  // namespace

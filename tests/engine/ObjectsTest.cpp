@@ -1,0 +1,108 @@
+// Lookups, templates, transforms and handles.
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+struct Marker : Component {
+    int value = 0;
+};
+
+TEST(Lookups, SeeActiveObjectsOnly) {
+    TestRuntime rt;
+    SceneObject* a = rt.Create("Car");
+    a->SetTag("Car");
+    a->AddComponent<Marker>()->value = 1;
+    SceneObject* b = rt.Create("Car");
+    b->SetTag("Car");
+    b->AddComponent<Marker>()->value = 2;
+    a->SetActive(false);
+
+    EXPECT_EQ(rt->Find("Car"), b);
+    EXPECT_EQ(rt->FindWithTag("Car"), b);
+    EXPECT_EQ(rt->FindAllWithTag("Car").size(), 1u);
+    EXPECT_EQ(rt->FindComponent<Marker>()->value, 2);
+    EXPECT_EQ(rt->FindComponents<Marker>().size(), 1u);
+    EXPECT_EQ(rt->FindComponents<Marker>(true).size(), 2u);
+    b->SetActive(false);
+    EXPECT_EQ(rt->Find("Car"), nullptr);
+    EXPECT_EQ(rt->FindWithTag("Car"), nullptr);
+}
+
+TEST(Lookups, PathsAndChildrenOfInactiveParents) {
+    TestRuntime rt;
+    SceneObject* root = rt.Create("Canvas");
+    SceneObject* page = rt.Create("Page", root->transform());
+    rt.Create("Title", page->transform());
+    EXPECT_NE(rt->Find("Canvas/Page/Title"), nullptr);
+    EXPECT_NE(root->transform()->Find("Page/Title"), nullptr);
+    page->SetActive(false);
+    EXPECT_EQ(rt->Find("Title"), nullptr);
+    EXPECT_NE(root->transform()->Find("Page/Title"), nullptr) << "a transform search sees inactive children";
+}
+
+TEST(Templates, CopiesAreNamedAfterTheTemplateAndBuiltWhole) {
+    TestRuntime rt;
+    rt->RegisterTemplate("Car_01", [](SceneObject& root) {
+        root.AddComponent<Marker>()->value = 7;
+        root.runtime().CreateObject("Wheel", root.transform());
+    });
+    SceneObject* copy = rt->Instantiate("Car_01", {1, 2, 3});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Car_01(Clone)");
+    EXPECT_EQ(copy->GetComponent<Marker>()->value, 7);
+    EXPECT_EQ(copy->transform()->position(), vec3(1, 2, 3));
+    EXPECT_NE(copy->transform()->Find("Wheel"), nullptr);
+
+    EXPECT_EQ(rt->Instantiate("Nope"), nullptr);
+    EXPECT_TRUE(rt.log().Contains("No template named \"Nope\""));
+}
+
+TEST(Transforms, WorldAndLocalAgree) {
+    TestRuntime rt;
+    SceneObject* parent = rt.Create("P");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetEulerAngles({0, 90, 0});
+    parent->transform()->SetLocalScale({2, 2, 2});
+    SceneObject* child = rt.Create("C", parent->transform());
+    child->transform()->SetLocalPosition({0, 0, 1});
+
+    const vec3 p = child->transform()->position();
+    EXPECT_NEAR(p.x, 12.0f, 1e-4f);  // forward of a parent turned 90 degrees is +x
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(parent->transform()->forward() - vec3(1, 0, 0)), 0.0f, 1e-5f);
+
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(glm::length(child->transform()->position() - p), 0.0f, 1e-4f);
+    EXPECT_NEAR(child->transform()->lossyScale().x, 2.0f, 1e-4f);
+}
+
+TEST(Transforms, EulerAnglesRoundTrip) {
+    for (vec3 e : {vec3(0, 0, 0), vec3(10, 20, 30), vec3(0, 270, 0), vec3(350, 45, 5), vec3(80, 190, 0)}) {
+        const vec3 back = maths::ToEuler(maths::FromEuler(e));
+        const quat a = maths::FromEuler(e), b = maths::FromEuler(back);
+        EXPECT_LT(maths::AngleBetween(a, b), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Refs, EmptyOnceTheTargetIsGoneAndFromTheStart) {
+    TestRuntime rt;
+    Ref<Marker> none;
+    EXPECT_FALSE(none);
+    SceneObject* o = rt.Create("X");
+    Ref<Marker> m(o->AddComponent<Marker>());
+    Ref<Component> base = m;
+    EXPECT_TRUE(base);
+    rt->Destroy(o->GetComponent<Marker>());
+    rt.Step();
+    EXPECT_FALSE(m);
+    EXPECT_FALSE(base);
+    EXPECT_NE(rt->Find("X"), nullptr) << "destroying a component leaves its object";
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Engine overhead: a frame with 1,000 live components, stored-settings writes, and the
+// headless start-up to the first frame.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Runtime.h"
+#include "engine/settings/SqliteSettings.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+
+namespace {
+
+class Busy final : public Component {
+public:
+    float angle = 0.0f;
+
+protected:
+    void OnFirstFrame() override { StartRoutine(Pulse()); }
+    void OnFrame() override { angle += 1.0f; }
+
+private:
+    Routine Pulse() {
+        for (;;) {
+            co_await NextFrame();
+            angle -= 0.5f;
+        }
+    }
+};
+
+void FrameWithThousandComponents(benchmark::State& state) {
+    Runtime rt;
+    rt.log().SetEcho(false);
+    for (int i = 0; i < 1000; ++i) rt.CreateObject("Busy")->AddComponent<Busy>();
+    rt.Step(1.0f / 60.0f);
+    for (auto _ : state) rt.Step(1.0f / 60.0f);
+    state.counters["components"] = 1000;
+}
+BENCHMARK(FrameWithThousandComponents)->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path TempFile() {
+    char tmpl[] = "/tmp/holeshot-bench-XXXXXX";
+    return std::filesystem::path(mkdtemp(tmpl)) / "settings.db";
+}
+
+void CommittedSettingsWrites(benchmark::State& state) {
+    const auto file = TempFile();
+    Log log;
+    log.SetEcho(false);
+    SettingsStore store(OpenSqliteSettings(file, log));
+    int i = 0;
+    for (auto _ : state) store.SetInt("Key" + std::to_string(i++ % 64), i);
+    state.counters["writes_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(CommittedSettingsWrites)->Unit(benchmark::kMicrosecond);
+
+void StartupToFirstFrameInProcess(benchmark::State& state) {
+    const auto file = TempFile();
+    for (auto _ : state) {
+        Log bootLog;
+        auto settings = std::make_unique<SettingsStore>(OpenSqliteSettings(file, bootLog));
+        Runtime rt(std::move(settings), 1);
+        rt.log().SetEcho(false);
+        scenes::RegisterAll(rt);
+        rt.scenes().LoadImmediately(rt.scenes().NameAt(0));
+        rt.Step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(rt.time().frameCount);
+    }
+    std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(StartupToFirstFrameInProcess)->Unit(benchmark::kMillisecond);
+
+// The whole program, from exec to exit after one headless frame.
+void StartupToFirstFrameProcess(benchmark::State& state) {
+    const auto dir = TempFile().parent_path();
+    const std::string exe = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "holeshot";
+    if (!std::filesystem::exists(exe)) {
+        state.SkipWithError("holeshot binary not built");
+        return;
+    }
+    std::string dirArg = dir.string();
+    for (auto _ : state) {
+        const char* argv[] = {exe.c_str(), "--headless", "--frames", "1", "--data-dir", dirArg.c_str(), nullptr};
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+        posix_spawn(&pid, exe.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(StartupToFirstFrameProcess)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

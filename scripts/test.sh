@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite headless.
+#   scripts/test.sh            release build
+#   scripts/test.sh asan       address + undefined-behaviour sanitizers
+#   scripts/test.sh tsan       thread sanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-release}
+bash scripts/install-deps.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
+# Tests never need a display or a sound card.
+unset DISPLAY
+export SDL_AUDIODRIVER=dummy
+ctest --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,108 @@
+// The Android bridge and the deployment values that the framework reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/testing/TestRuntime.h"
+#include "framework/Utilities.h"
+#include "platform/AndroidBridge.h"
+#include "platform/DeploymentConfig.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+using framework::Utilities;
+using platform::AndroidBridgeError;
+using platform::DeploymentConfig;
+
+namespace {
+
+TEST(AndroidBridge, PassesNameAndArgumentsUnchangedAndRaisesForUnknownMethods) {
+    TestRuntime rt;
+    std::vector<std::any> seen;
+    platform::AndroidBridge::Of(rt.runtime()).Register("vibrate", [&](const platform::AndroidArgs& args) {
+        seen = args;
+        return std::any(std::any_cast<int>(args.at(0)) * 2);
+    });
+    EXPECT_EQ(Utilities::CallExternalAndroid<int>(rt.runtime(), "vibrate", {250, std::string("soft")}), 500);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(std::any_cast<std::string>(seen[1]), "soft");
+    EXPECT_NO_THROW(Utilities::CallExternalAndroid(rt.runtime(), "vibrate", {1}));
+
+    try {
+        Utilities::CallExternalAndroid(rt.runtime(), "openCamera", {});
+        FAIL() << "an unknown method must raise";
+    } catch (const AndroidBridgeError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"openCamera\""), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Utilities::CallExternalAndroid<std::string>(rt.runtime(), "vibrate", {1}), AndroidBridgeError)
+        << "a result of another type is an error, not a silent default";
+
+    platform::AndroidBridge::Of(rt.runtime()).Unregister("vibrate");
+    EXPECT_THROW(Utilities::CallExternalAndroid(rt.runtime(), "vibrate", {1}), AndroidBridgeError);
+}
+
+class DeploymentFile : public ::testing::Test {
+protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path_) << text;
+        return path_.string();
+    }
+    ~DeploymentFile() override { std::filesystem::remove(path_); }
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() / ("holeshot-deployment-" + std::to_string(::getpid()) + ".json");
+    Log log_;
+    DeploymentFile() { log_.SetEcho(false); }
+};
+
+TEST_F(DeploymentFile, TheShippedFileIsCompleteAndLoadsOncePerRuntime) {
+    TestRuntime rt;
+    const DeploymentConfig& config = DeploymentConfig::Of(rt.runtime());
+    EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << (rt.log().Lines().empty() ? "" : rt.log().Lines().front().text);
+    EXPECT_EQ(config.source, DeploymentConfig::DefaultPath());
+    EXPECT_FALSE(config.ads.androidBannerAdUnitID.empty());
+    EXPECT_FALSE(config.store.rateUrl.empty());
+    EXPECT_FALSE(config.testPanel.sampleText.empty());
+    EXPECT_EQ(&DeploymentConfig::Of(rt.runtime()), &config);
+
+    DeploymentConfig mine;
+    mine.store.rateUrl = "https://elsewhere.example/";
+    DeploymentConfig::Use(rt.runtime(), mine);
+    EXPECT_EQ(DeploymentConfig::Of(rt.runtime()).store.rateUrl, "https://elsewhere.example/");
+}
+
+TEST_F(DeploymentFile, AMissingFileKeepsEveryDefaultAndSaysWhichFile) {
+    const DeploymentConfig defaults;
+    const DeploymentConfig config = DeploymentConfig::Load("/nonexistent/holeshot/deployment.json", log_);
+    EXPECT_EQ(config.testPanel.sampleText, defaults.testPanel.sampleText);
+    EXPECT_EQ(config.source, "");
+    ASSERT_EQ(log_.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log_.Contains("[DeploymentConfig] /nonexistent/holeshot/deployment.json: cannot be read"));
+}
+
+TEST_F(DeploymentFile, WrongOrMissingFieldsNameTheFileAndFieldAndKeepTheirDefaults) {
+    const DeploymentConfig defaults;
+    const std::string path = Write(R"({
+        "ads": {"androidBannerAdUnitID": 12345, "placementId": "video"},
+        "store": "not an object",
+        "share": {"text": "Beat me!"},
+        "testPanel": {"sampleText": null}
+    })");
+    const DeploymentConfig config = DeploymentConfig::Load(path, log_);
+    EXPECT_EQ(config.ads.placementId, "video");
+    EXPECT_EQ(config.share.text, "Beat me!");
+    EXPECT_EQ(config.ads.androidBannerAdUnitID, "");
+    EXPECT_EQ(config.testPanel.sampleText, defaults.testPanel.sampleText);
+    EXPECT_TRUE(log_.Contains("[DeploymentConfig] " + path +
+                              ": field \"ads.androidBannerAdUnitID\" should be a string but is number"));
+    EXPECT_TRUE(log_.Contains(path + ": field \"testPanel.sampleText\" should be a string but is null"));
+    EXPECT_TRUE(log_.Contains(path + ": field \"store.rateUrl\" is missing"));
+    EXPECT_TRUE(log_.Contains(path + ": field \"share.url\" is missing"));
+
+    log_.Clear();
+    const DeploymentConfig broken = DeploymentConfig::Load(Write("{ \"ads\": "), log_);
+    EXPECT_EQ(broken.share.text, defaults.share.text);
+    EXPECT_TRUE(log_.Contains(path + ": is not a JSON object"));
+}
+
+}  // namespace

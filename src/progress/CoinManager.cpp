@@ -1,0 +1,56 @@
+#include "progress/CoinManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace progress {
+
+namespace {
+
+engine::Ref<CoinManager> instance;
+
+engine::Event<int> WithNoOpHandler() {
+    engine::Event<int> e;
+    e.Add(+[](int) {});
+    return e;
+}
+
+}  // namespace
+
+engine::Event<int> CoinManager::CoinsUpdated = WithNoOpHandler();
+
+CoinManager* CoinManager::Instance() { return instance.get(); }
+
+void CoinManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        runtime().DestroyImmediate(object());
+        return;
+    }
+    instance = this;
+    object()->KeepAcrossLoads();
+    // Read the balance now as well: a change made before the first frame would otherwise start
+    // from 0 and overwrite the stored balance.
+    Reset();
+}
+
+void CoinManager::OnFirstFrame() { Reset(); }
+
+void CoinManager::Reset() { coins_ = settings().GetInt(PPK_COINS, initialCoins); }
+
+void CoinManager::AddCoins(int amount) { Change(amount); }
+
+void CoinManager::RemoveCoins(int amount) { Change(-static_cast<long long>(amount)); }
+
+void CoinManager::Change(long long delta) {
+    // Saturate rather than wrap: a wrapped balance would turn a fortune into a debt.
+    coins_ = static_cast<int>(std::clamp<long long>(coins_ + delta, INT_MIN, INT_MAX));
+    settings().SetInt(PPK_COINS, coins_);
+    CoinsUpdated.Raise(coins_);
+}
+
+}  // namespace progress

@@ -1,0 +1,111 @@
+#include "progress/ScoreManager.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace progress {
+
+namespace {
+
+engine::Ref<ScoreManager> instance;
+
+template <class... A>
+engine::Event<A...> WithNoOpHandler() {
+    engine::Event<A...> e;
+    e.Add(+[](A...) {});
+    return e;
+}
+
+// Totals saturate instead of wrapping: a wrapped total would lose the player's progress.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+}  // namespace
+
+engine::Event<int, const std::string&> ScoreManager::ScoreUpdated = WithNoOpHandler<int, const std::string&>();
+engine::Event<int> ScoreManager::ScoreUpdatedOld = WithNoOpHandler<int>();
+engine::Event<int> ScoreManager::HighscoreUpdated = WithNoOpHandler<int>();
+
+ScoreManager* ScoreManager::Instance() { return instance.get(); }
+
+void ScoreManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        runtime().DestroyImmediate(object());
+        return;
+    }
+    instance = this;
+    object()->KeepAcrossLoads();
+}
+
+void ScoreManager::OnFirstFrame() { Reset(); }
+
+void ScoreManager::Reset() {
+    score_ = 0;
+    highScore_ = GetHighScore(SCORE_KEY);
+    hasNewHighScore_ = false;
+}
+
+int ScoreManager::GetHighScore(std::string_view key) const {
+    const std::string text = settings().GetString(key, "0");
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        log().Warning("[ScoreManager] the score stored under \"" + std::string(key) + "\" is not a whole number (\"" +
+                      text + "\"); reading 0");
+        return 0;
+    }
+    return value;
+}
+
+void ScoreManager::AddScore(int amount) { Add(amount, SCORE_KEY, false); }
+
+void ScoreManager::AddScore(int amount, const std::string& key) { Add(amount, key, true); }
+
+void ScoreManager::Add(int amount, const std::string& key, bool keyed) {
+    if (keyed) highScore_ = GetHighScore(key);
+    score_ = GetHighScore(key);
+    log().Warning("Score Inside AddScore " + std::to_string(score_) + " " + std::to_string(amount) + " " +
+                  std::to_string(highScore_));
+    score_ = SaturatingAdd(score_, amount);
+    Store(key, score_);
+    if (keyed)
+        ScoreUpdated.Raise(score_, key);
+    else
+        ScoreUpdatedOld.Raise(score_);
+    if (highScore_ < score_) {
+        RaiseBest(score_, key);
+        hasNewHighScore_ = true;
+    } else {
+        hasNewHighScore_ = false;
+    }
+    log().Warning(std::to_string(GetHighScore(key)) + " Score " + std::to_string(score_));
+}
+
+void ScoreManager::UpdateHighScoreOld(int newHighScore) { RaiseBest(newHighScore, SCORE_KEY); }
+
+void ScoreManager::UpdateHighScore(int newHighScore, const std::string& key) { RaiseBest(newHighScore, key); }
+
+void ScoreManager::RaiseBest(int newHighScore, const std::string& key) {
+    if (highScore_ >= newHighScore) return;
+    highScore_ = newHighScore;
+    log().Warning("Score Inside UpdateHighScore " + std::to_string(score_) + " " + std::to_string(newHighScore) +
+                  " " + std::to_string(highScore_));
+    Store(key, highScore_);
+    HighscoreUpdated.Raise(highScore_);
+}
+
+void ScoreManager::Store(const std::string& key, int value) { settings().SetString(key, std::to_string(value)); }
+
+}  // namespace progress

@@ -1,0 +1,65 @@
+#pragma once
+// The score total of the shot game and keyed counters, kept in the stored settings as decimal
+// text. One instance lives for the whole run and survives scene loads; a later duplicate
+// destroys its own object at creation.
+//
+// Both additions start from the value stored under their key, so the score is a running total
+// over every game played on the device, and the best score is that same stored total.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace progress {
+
+class ScoreManager : public engine::Component {
+public:
+    // Stored-settings key of the shot game's score total.
+    static constexpr const char* SCORE_KEY = "WordsFound";
+
+    // The live instance, or null when there is none (or it was destroyed).
+    static ScoreManager* Instance();
+
+    // Raised by the keyed addition with the new score and its key; starts with a no-op handler.
+    static engine::Event<int, const std::string&> ScoreUpdated;
+    // Raised by the unkeyed addition with the new score; starts with a no-op handler.
+    static engine::Event<int> ScoreUpdatedOld;
+    // Raised by both best-score updates with the new best score; starts with a no-op handler.
+    static engine::Event<int> HighscoreUpdated;
+
+    // Current score (points).
+    int Score() const { return score_; }
+    // Best score (points).
+    int HighScore() const { return highScore_; }
+    // True when the last addition raised the best score.
+    bool HasNewHighScore() const { return hasNewHighScore_; }
+
+    // Score 0, best score from "WordsFound", no new best.
+    void Reset();
+    // The int stored under `key` (0 when missing or not a whole number); changes nothing.
+    int GetHighScore(std::string_view key) const;
+    // Adds to the total under "WordsFound"; stores it, raises ScoreUpdatedOld, maybe a new best.
+    void AddScore(int amount);
+    // Adds to the total under `key`; stores it, raises ScoreUpdated(score, key), maybe a new best.
+    void AddScore(int amount, const std::string& key);
+    // Raises the best score to `newHighScore` if higher; stores it under "WordsFound".
+    void UpdateHighScoreOld(int newHighScore);
+    // Raises the best score to `newHighScore` if higher; stores it under `key`.
+    void UpdateHighScore(int newHighScore, const std::string& key);
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+private:
+    void Add(int amount, const std::string& key, bool keyed);
+    void RaiseBest(int newHighScore, const std::string& key);
+    void Store(const std::string& key, int value);
+
+    int score_ = 0;
+    int highScore_ = 0;
+    bool hasNewHighScore_ = false;
+};
+
+}  // namespace progress

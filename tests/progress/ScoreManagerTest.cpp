@@ -1,0 +1,136 @@
+// The score total: a running total under "WordsFound", keyed counters, their events, and the
+// one instance that outlives scene loads.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TestRuntime.h"
+#include "progress/ScoreManager.h"
+
+using engine::testing::TestRuntime;
+using progress::ScoreManager;
+
+namespace {
+
+class Score : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScoreManager::ScoreUpdatedOld.Add(this, [this](int s) { events.push_back("old " + std::to_string(s)); });
+        ScoreManager::ScoreUpdated.Add(
+            this, [this](int s, const std::string& k) { events.push_back("keyed " + std::to_string(s) + " " + k); });
+        ScoreManager::HighscoreUpdated.Add(this, [this](int s) { events.push_back("best " + std::to_string(s)); });
+    }
+    void TearDown() override {
+        ScoreManager::ScoreUpdatedOld.RemoveOwner(this);
+        ScoreManager::ScoreUpdated.RemoveOwner(this);
+        ScoreManager::HighscoreUpdated.RemoveOwner(this);
+    }
+    // A manager past its first frame (which resets it).
+    ScoreManager* Start() {
+        auto* m = rt.Create("Managers")->AddComponent<ScoreManager>();
+        rt.Step();
+        events.clear();
+        return m;
+    }
+
+    TestRuntime rt;
+    std::vector<std::string> events;
+};
+
+TEST_F(Score, EventsStartWithOneHandlerThatDoesNothing) {
+    TearDown();
+    EXPECT_EQ(ScoreManager::ScoreUpdated.Count(), 1u);
+    EXPECT_EQ(ScoreManager::ScoreUpdatedOld.Count(), 1u);
+    EXPECT_EQ(ScoreManager::HighscoreUpdated.Count(), 1u);
+    SetUp();
+}
+
+TEST_F(Score, FirstPointOnAFreshInstall) {
+    ScoreManager* m = Start();
+    EXPECT_EQ(m->HighScore(), 0);
+    m->AddScore(1);
+    EXPECT_EQ(m->Score(), 1);
+    EXPECT_EQ(rt.settings().GetString("WordsFound"), "1");
+    EXPECT_EQ(events, (std::vector<std::string>{"old 1", "best 1"}));
+    EXPECT_TRUE(m->HasNewHighScore());
+}
+
+TEST_F(Score, TheScoreIsARunningTotalOverAllGames) {
+    rt.settings().SetString("WordsFound", "7");
+    ScoreManager* m = Start();
+    EXPECT_EQ(m->Score(), 0) << "Reset shows 0 until the next point";
+    EXPECT_EQ(m->HighScore(), 7);
+
+    m->AddScore(1);
+    EXPECT_EQ(m->Score(), 8);
+    EXPECT_EQ(m->HighScore(), 8);
+    EXPECT_EQ(rt.settings().GetString("WordsFound"), "8");
+    EXPECT_TRUE(rt.log().Contains("Score Inside AddScore 7 1 7"));
+    EXPECT_TRUE(rt.log().Contains("Score Inside UpdateHighScore 8 8 8"));
+    EXPECT_TRUE(rt.log().Contains("8 Score 8"));
+
+    m->Reset();
+    m->AddScore(2);
+    EXPECT_EQ(m->Score(), 10) << "a new game goes on from the stored total";
+}
+
+TEST_F(Score, AddingNothingIsNoNewBest) {
+    rt.settings().SetString("WordsFound", "8");
+    ScoreManager* m = Start();
+    m->AddScore(0);
+    EXPECT_EQ(m->Score(), 8);
+    EXPECT_FALSE(m->HasNewHighScore());
+    EXPECT_EQ(events, (std::vector<std::string>{"old 8"}));
+}
+
+TEST_F(Score, KeyedAdditionWorksOnItsOwnCounter) {
+    rt.settings().SetString("WordsFound", "3");
+    ScoreManager* m = Start();
+    m->AddScore(1, "TankDestroyedCount");
+    EXPECT_EQ(m->Score(), 1);
+    EXPECT_EQ(m->HighScore(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"keyed 1 TankDestroyedCount", "best 1"}));
+    EXPECT_EQ(rt.settings().GetString("TankDestroyedCount"), "1");
+    EXPECT_EQ(rt.settings().GetString("WordsFound"), "3");
+    EXPECT_EQ(m->GetHighScore("TankDestroyedCount"), 1);
+    EXPECT_EQ(m->GetHighScore("NeverWritten"), 0);
+}
+
+TEST_F(Score, DamagedStoredTextReadsAsZeroWithALogLine) {
+    rt.settings().SetString("WordsFound", "12abc");
+    ScoreManager* m = Start();
+    EXPECT_EQ(m->HighScore(), 0);
+    EXPECT_TRUE(rt.log().Contains("not a whole number"));
+    m->AddScore(1);
+    EXPECT_EQ(rt.settings().GetString("WordsFound"), "1");
+}
+
+TEST_F(Score, TotalsSaturateInsteadOfWrapping) {
+    rt.settings().SetString("WordsFound", std::to_string(INT_MAX - 1));
+    ScoreManager* m = Start();
+    m->AddScore(5);
+    EXPECT_EQ(m->Score(), INT_MAX);
+}
+
+TEST_F(Score, OneInstanceSurvivesSceneLoadsAndADuplicateGoesAtOnce) {
+    rt->scenes().Register("A", [](engine::Runtime& r) { r.CreateObject("Managers")->AddComponent<ScoreManager>(); });
+    rt->scenes().Register("B", [](engine::Runtime& r) { r.CreateObject("Managers")->AddComponent<ScoreManager>(); });
+    rt->scenes().LoadImmediately("A");
+    rt.Step();
+    ScoreManager* first = ScoreManager::Instance();
+    ASSERT_NE(first, nullptr);
+    first->AddScore(4);
+
+    rt->scenes().Load("B");
+    rt.Step();
+    EXPECT_EQ(ScoreManager::Instance(), first);
+    EXPECT_EQ(rt->FindComponents<ScoreManager>().size(), 1u) << "the duplicate destroyed its object";
+    EXPECT_EQ(rt->Find("Managers"), first->object());
+    EXPECT_EQ(first->Score(), 4);
+    first->AddScore(1);
+    EXPECT_EQ(events.back(), "best 5") << "listeners kept";
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {
+    for (const auto& c : clips_)
+        if (c->name == name) return c;
+    if (std::optional<AudioClip> made = SynthesiseBuiltInClip(name)) {
+        clips_.push_back(std::make_shared<const AudioClip>(std::move(*made)));
+        return clips_.back();
+    }
+    return nullptr;
+}
+
+AudioClipPtr AudioClipLibrary::Get(std::string_view name) const {
+    if (AudioClipPtr c = Find(name)) return c;
+    if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
+        reported_.emplace_back(name);
+        if (log_) log_->Warning("Audio: no clip named \"" + std::string(name) + "\"; it plays silently.");
+    }
+    auto empty = std::make_shared<AudioClip>();
+    empty->name = std::string(name);
+    return empty;
+}
+
+bool AudioClipLibrary::Has(std::string_view name) const {
+    if (std::any_of(clips_.begin(), clips_.end(), [&](const AudioClipPtr& c) { return c->name == name; })) return true;
+    const auto builtIn = BuiltInClipNames();
+    return std::find(builtIn.begin(), builtIn.end(), name) != builtIn.end();
+}
+
+void AudioClipLibrary::Add(AudioClipPtr clip) {
+    if (!clip) return;
+    for (auto& c : clips_)
+        if (c->name == clip->name) {
+            c = std::move(clip);
+            return;
+        }
+    clips_.push_back(std::move(clip));
+}
+
+void AudioClipLibrary::Preload() const {
+    for (std::string_view name : BuiltInClipNames()) Find(name);
+}
+
+std::vector<std::string> AudioClipLibrary::names() const {
+    std::vector<std::string> out;
+    for (std::string_view n : BuiltInClipNames()) out.emplace_back(n);
+    for (const auto& c : clips_)
+        if (std::find(out.begin(), out.end(), c->name) == out.end()) out.push_back(c->name);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Sound clips: mono float samples at one fixed rate, shared read-only between the main thread
+// and the mixer. The built-in clips are synthesised in code (AudioClipLibrary).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+// Samples per second of every clip and of the mix.
+constexpr int kAudioSampleRate = 48000;
+
+struct AudioClip {
+    std::string name;
+    std::vector<float> samples;  // mono, -1..1, at kAudioSampleRate
+    bool seamlessLoop = false;   // made to loop without a click (starts and ends at a zero crossing)
+
+    // Length in seconds.
+    float length() const { return static_cast<float>(samples.size()) / static_cast<float>(kAudioSampleRate); }
+    bool empty() const { return samples.empty(); }
+};
+
+// Clips are immutable once made, so the mixer can read them while the game holds them.
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Clips by name: the built-in ones ("tick", "hit", "win", "game_over", "reward", "unlock",
+// "countdown_beep", "countdown_go", "engine_hum", "skid", "impact", "click", "music") and any
+// added. A built-in clip is synthesised the first time it is asked for (all of them together
+// take about 17 ms, the music most); Preload makes them all at once. Main thread only.
+class AudioClipLibrary {
+public:
+    // `log` (may be null) hears about unknown names.
+    explicit AudioClipLibrary(Log* log = nullptr) : log_(log) {}
+
+    // The clip of that name; an unknown name is logged once and gives an empty clip, which
+    // plays silently.
+    AudioClipPtr Get(std::string_view name) const;
+    bool Has(std::string_view name) const;
+    // Adds a clip, replacing one of the same name.
+    void Add(AudioClipPtr clip);
+    // Synthesises every built-in clip not made yet.
+    void Preload() const;
+    std::vector<std::string> names() const;
+
+private:
+    AudioClipPtr Find(std::string_view name) const;
+
+    mutable std::vector<AudioClipPtr> clips_;
+    Log* log_;
+    mutable std::vector<std::string> reported_;
+};
+
+// The names of the built-in clips, and one of them made fresh (nothing for another name).
+std::vector<std::string_view> BuiltInClipNames();
+std::optional<AudioClip> SynthesiseBuiltInClip(std::string_view name);
+
+}  // namespace engine

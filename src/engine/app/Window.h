@@ -1,0 +1,51 @@
+#pragma once
+// The desktop window with its OpenGL ES 3 context. Keeps the windowing library out of the
+// header; the windowed loop and the GL smoke tests open one.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Holeshot";
+    int width = 1280, height = 720;  // pixels
+    bool fullscreen = false;         // desktop-sized full screen
+    bool resizable = true;
+    bool vsync = true;               // when the driver offers it
+    int samples = 4;                 // multisampling of shape edges; 0 turns it off
+    bool hidden = false;             // no visible window (tests)
+};
+
+class Window {
+public:
+    // Opens a window and makes its context current. Null, with `error` saying why, when no
+    // display can be used. The offscreen video driver is only taken when asked for through
+    // SDL_VIDEODRIVER, so a machine without a display does not open an invisible window.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Size of the drawable area in pixels.
+    int width() const;
+    int height() const;
+    bool fullscreen() const;
+    // Switches between desktop full screen and the window; false when refused.
+    bool SetFullscreen(bool on);
+    // Shows the drawn frame.
+    void Present();
+    bool vsync() const;
+    // Refresh rate of the window's display in frames per second (60 when unknown).
+    int refreshRate() const;
+    // The windowing library's id of this window (to match events).
+    unsigned id() const;
+    // Name of the video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string driver() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderService.h"
+
+namespace engine {
+
+float Camera::screenWidth() const { return static_cast<float>(runtime().display().width); }
+float Camera::screenHeight() const { return static_cast<float>(runtime().display().height); }
+
+float Camera::aspect() const {
+    if (aspectOverride_ > 0.0f) return aspectOverride_;
+    const float w = rect.width * screenWidth(), h = rect.height * screenHeight();
+    return h > 0.0f && w > 0.0f ? w / h : 1.0f;
+}
+
+int Camera::pixelX() const { return static_cast<int>(std::lround(rect.x * screenWidth())); }
+int Camera::pixelY() const { return static_cast<int>(std::lround(rect.y * screenHeight())); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround((rect.x + rect.width) * screenWidth())) - pixelX();
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround((rect.y + rect.height) * screenHeight())) - pixelY();
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::inverse(camToWorld);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float a = aspect();
+    // View space is left-handed with +z forward, which is what the LH projections expect.
+    if (orthographic)
+        return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                               nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(fieldOfView * maths::kDeg2Rad, a, nearClipPlane, farClipPlane);
+}
+
+vec3 Camera::ViewToViewport(const vec3& v) const {
+    const float a = aspect();
+    float hx, hy;  // half extents of the view at the point's depth
+    if (orthographic) {
+        hy = orthographicSize;
+    } else {
+        const float z = std::abs(v.z) > 1e-12f ? v.z : 1e-12f;
+        hy = z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
+    }
+    hx = hy * a;
+    return {(v.x / hx + 1.0f) * 0.5f, (v.y / hy + 1.0f) * 0.5f, v.z};
+}
+
+vec3 Camera::ViewportToView(const vec3& p) const {
+    const float a = aspect();
+    const float hy = orthographic ? orthographicSize : p.z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
+    const float hx = hy * a;
+    return {(p.x * 2.0f - 1.0f) * hx, (p.y * 2.0f - 1.0f) * hy, p.z};
+}
+
+vec3 Camera::WorldToViewportPoint(const vec3& world) const {
+    const Transform* t = transform();
+    return ViewToViewport(glm::inverse(t->rotation()) * (world - t->position()));
+}
+
+vec3 Camera::ViewportToWorldPoint(const vec3& viewport) const {
+    const Transform* t = transform();
+    return t->position() + t->rotation() * ViewportToView(viewport);
+}
+
+vec3 Camera::ViewportToScreenPoint(const vec3& v) const {
+    const float sw = screenWidth(), sh = screenHeight();
+    return {(rect.x + v.x * rect.width) * sw, (rect.y + v.y * rect.height) * sh, v.z};
+}
+
+vec3 Camera::ScreenToViewportPoint(const vec3& s) const {
+    const float w = rect.width * screenWidth(), h = rect.height * screenHeight();
+    return {w > 0.0f ? (s.x - rect.x * screenWidth()) / w : 0.0f, h > 0.0f ? (s.y - rect.y * screenHeight()) / h : 0.0f,
+            s.z};
+}
+
+vec3 Camera::WorldToScreenPoint(const vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+vec3 Camera::ScreenToWorldPoint(const vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(const vec3& viewport) const {
+    const vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    const vec3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, farClipPlane});
+    const vec3 d = farPoint - nearPoint;
+    const float len = glm::length(d);
+    return {nearPoint, len > 0.0f ? d / len : transform()->forward()};
+}
+
+Ray Camera::ScreenPointToRay(const vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+Camera* Camera::main(Runtime& runtime) {
+    auto* service = runtime.GetService<RenderService>();
+    return service ? service->mainCamera() : nullptr;
+}
+
+CameraView Camera::MakeView() const {
+    CameraView v;
+    const Transform* t = transform();
+    v.view = worldToCameraMatrix();
+    v.projection = projectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    v.position = t->position();
+    const quat r = t->rotation();
+    v.forward = r * vec3(0, 0, 1);
+    v.right = r * vec3(1, 0, 0);
+    v.up = r * vec3(0, 1, 0);
+    v.orthographic = orthographic;
+    v.x = pixelX();
+    v.y = pixelY();
+    v.width = pixelWidth();
+    v.height = pixelHeight();
+    v.cullingMask = cullingMask;
+    return v;
+}
+
+void Camera::OnEnabled() { RenderService::Of(runtime()).Add(this); }
+
+void Camera::OnDisabled() {
+    if (auto* s = runtime().GetService<RenderService>()) s->Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// A camera: orthographic or perspective projection, a viewport rectangle in screen fractions
+// (split screen), what it clears to, its depth order and the layers it sees. Conversions
+// between world, viewport and screen points all use the same projection and respect the
+// viewport rectangle:
+//   viewport point: (0, 0) bottom-left and (1, 1) top-right of the camera's rectangle,
+//                   z = world units in front of the camera along its forward;
+//   screen point:   pixels of the whole screen, origin bottom-left, same z.
+// The camera looks along its transform's +z with +y up; scale is ignored.
+#include <memory>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Ray.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Material;
+class Runtime;
+
+// A rectangle in screen fractions, origin bottom-left.
+struct ViewportRect {
+    float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+};
+
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the visible height, world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float nearClipPlane = 0.3f;     // world units
+    float farClipPlane = 1000.0f;   // world units
+    ViewportRect rect;              // part of the screen drawn into
+    CameraClear clearFlags = CameraClear::SolidColor;
+    Color backgroundColor = Color(0.16f, 0.18f, 0.22f);
+    std::shared_ptr<Material> skyMaterial;  // its "_Color" (bottom) and "_Color2" (top) when clearing to Sky
+    float depth = 0.0f;                     // cameras draw in ascending depth
+    LayerMask cullingMask = kAllLayers;
+
+    // Width over height of the camera's rectangle on the screen, unless set.
+    float aspect() const;
+    // Fixes the aspect ratio (conversions and projection use it) until ResetAspect.
+    void SetAspect(float aspect) { aspectOverride_ = aspect; }
+    void ResetAspect() { aspectOverride_ = 0.0f; }
+    // The camera's rectangle in screen pixels.
+    int pixelX() const;
+    int pixelY() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 projectionMatrix() const;
+
+    vec3 WorldToViewportPoint(const vec3& world) const;
+    vec3 ViewportToWorldPoint(const vec3& viewport) const;
+    vec3 WorldToScreenPoint(const vec3& world) const;
+    vec3 ScreenToWorldPoint(const vec3& screen) const;
+    vec3 ScreenToViewportPoint(const vec3& screen) const;
+    vec3 ViewportToScreenPoint(const vec3& viewport) const;
+    // From the near plane through the point (z ignored), unit direction.
+    Ray ViewportPointToRay(const vec3& viewport) const;
+    Ray ScreenPointToRay(const vec3& screen) const;
+
+    // The enabled camera tagged "MainCamera" (the first one enabled), or null.
+    static Camera* main(Runtime& runtime);
+
+    // The view the renderer draws with this frame.
+    CameraView MakeView() const;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    vec3 ViewToViewport(const vec3& viewSpace) const;
+    vec3 ViewportToView(const vec3& viewport) const;
+    float screenWidth() const;
+    float screenHeight() const;
+    float aspectOverride_ = 0.0f;
+};
+
+// A blur over everything a camera draws, on the camera's object; switched with SetEnabled.
+class BlurEffect : public Component {
+public:
+    float radius = 6.0f;  // pixels of the full-size image
+    int downsample = 2;   // 1 blurs at full size, 2 at half size (softer and cheaper), ...
+    int iterations = 2;   // passes of the two-way blur
+};
+
+// The scene's directional light (the first enabled one); light travels along the object's
+// forward. Without one a soft default light from above is used.
+class Light : public Component {
+public:
+    Color color = Color(1.0f, 0.97f, 0.92f);
+    float intensity = 1.0f;
+    Color ambient = Color(0.42f, 0.45f, 0.52f);  // added to every lit surface
+};
+
+}  // namespace engine

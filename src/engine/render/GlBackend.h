@@ -1,0 +1,16 @@
+#pragma once
+// The OpenGL ES 3 drawing backend. It needs a current context (the window's); detach it from
+// the render service before that context goes away.
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Log;
+
+// Null, with `error` saying why, when the context lacks what the backend needs.
+std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/render/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Maths.h"
+
+namespace engine::pictures {
+
+namespace {
+
+using glm::vec2;
+
+// Signed distance in pixels: negative inside.
+using Sdf = std::function<float(vec2)>;
+
+std::shared_ptr<Image> Blank(int w, int h, const Color& bleed) {
+    auto img = std::make_shared<Image>(std::max(w, 1), std::max(h, 1));
+    const std::uint8_t r = static_cast<std::uint8_t>(maths::Clamp01(bleed.r) * 255.0f + 0.5f);
+    const std::uint8_t g = static_cast<std::uint8_t>(maths::Clamp01(bleed.g) * 255.0f + 0.5f);
+    const std::uint8_t b = static_cast<std::uint8_t>(maths::Clamp01(bleed.b) * 255.0f + 0.5f);
+    for (std::size_t i = 0; i < img->pixels.size(); i += 4) {
+        img->pixels[i] = r;
+        img->pixels[i + 1] = g;
+        img->pixels[i + 2] = b;
+        img->pixels[i + 3] = 0;
+    }
+    return img;
+}
+
+// Composites `color` over the image where the shape covers it (straight alpha).
+void Paint(Image& img, const Sdf& sdf, const Color& color) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float d = sdf(vec2(x + 0.5f, y + 0.5f));
+            const float cover = maths::Clamp01(0.5f - d);
+            if (cover <= 0.0f) continue;
+            std::uint8_t* p = img.at(x, y);
+            const float sa = cover * color.a;
+            const float da = p[3] / 255.0f;
+            const float oa = sa + da * (1.0f - sa);
+            if (oa <= 0.0f) continue;
+            const float src[3] = {color.r, color.g, color.b};
+            for (int k = 0; k < 3; ++k) {
+                const float v = (src[k] * sa + (p[k] / 255.0f) * da * (1.0f - sa)) / oa;
+                p[k] = static_cast<std::uint8_t>(maths::Clamp01(v) * 255.0f + 0.5f);
+            }
+            p[3] = static_cast<std::uint8_t>(maths::Clamp01(oa) * 255.0f + 0.5f);
+        }
+}
+
+float CircleSdf(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+
+float BoxSdf(vec2 p, vec2 c, vec2 half, float radius) {
+    radius = std::min(radius, std::min(half.x, half.y));
+    const vec2 q = glm::abs(p - c) - half + vec2(radius);
+    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float SegmentSdf(vec2 p, vec2 a, vec2 b, float r) {
+    const vec2 pa = p - a, ba = b - a;
+    const float h = maths::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+    return glm::length(pa - ba * h) - r;
+}
+
+// Convex or concave polygon (even-odd inside test).
+float PolygonSdf(vec2 p, const std::vector<vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const vec2 e = v[j] - v[i], w = p - v[i];
+        const vec2 b = w - e * maths::Clamp01(glm::dot(w, e) / glm::dot(e, e));
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+}  // namespace
+
+std::shared_ptr<Image> Circle(int diameter, Color fill, float outline, Color outlineColor) {
+    auto img = Blank(diameter, diameter, outline > 0.0f ? outlineColor : fill);
+    const vec2 c(diameter * 0.5f);
+    const float r = diameter * 0.5f - 1.0f;
+    if (outline > 0.0f) {
+        Paint(*img, [&](vec2 p) { return CircleSdf(p, c, r); }, outlineColor);
+        Paint(*img, [&](vec2 p) { return CircleSdf(p, c, r - outline); }, fill);
+    } else {
+        Paint(*img, [&](vec2 p) { return CircleSdf(p, c, r); }, fill);
+    }
+    return img;
+}
+
+std::shared_ptr<Image> RoundedBox(int width, int height, float radius, Color fill, float border, Color borderColor) {
+    auto img = Blank(width, height, border > 0.0f ? borderColor : fill);
+    const vec2 c(width * 0.5f, height * 0.5f);
+    const vec2 half = c - vec2(1.0f);
+    if (border > 0.0f) {
+        Paint(*img, [&](vec2 p) { return BoxSdf(p, c, half, radius); }, borderColor);
+        Paint(*img, [&](vec2 p) { return BoxSdf(p, c, half - vec2(border), std::max(radius - border, 0.0f)); }, fill);
+    } else {
+        Paint(*img, [&](vec2 p) { return BoxSdf(p, c, half, radius); }, fill);
+    }
+    return img;
+}
+
+std::shared_ptr<Image> Arrow(int width, int height, Color fill) {
+    auto img = Blank(width, height, fill);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float cy = h * 0.5f;
+    const float shaft = h * 0.14f;
+    const float headStart = w - std::min(h * 0.9f, w * 0.5f);
+    const std::vector<vec2> head = {{headStart, cy - h * 0.46f}, {w - 1.5f, cy}, {headStart, cy + h * 0.46f}};
+    Paint(*img, [&](vec2 p) {
+        return std::min(SegmentSdf(p, {shaft + 1.5f, cy}, {headStart + 2.0f, cy}, shaft), PolygonSdf(p, head));
+    }, fill);
+    return img;
+}
+
+std::shared_ptr<Image> GiftBox(int size) {
+    const Color red = Color::Hex(0xE5484DFF), redDark = Color::Hex(0xC23A3FFF);
+    const Color gold = Color::Hex(0xFFD166FF), goldDark = Color::Hex(0xE9B949FF);
+    auto img = Blank(size, size, red);
+    const float s = static_cast<float>(size);
+    const vec2 bodyC(s * 0.5f, s * 0.33f), bodyH(s * 0.36f, s * 0.28f);
+    const vec2 lidC(s * 0.5f, s * 0.66f), lidH(s * 0.42f, s * 0.08f);
+    // Bow: two tilted loops and a knot above the lid.
+    const vec2 knot(s * 0.5f, s * 0.77f);
+    Paint(*img, [&](vec2 p) { return SegmentSdf(p, knot, knot + vec2(-s * 0.17f, s * 0.13f), s * 0.075f); }, goldDark);
+    Paint(*img, [&](vec2 p) { return SegmentSdf(p, knot, knot + vec2(s * 0.17f, s * 0.13f), s * 0.075f); }, goldDark);
+    Paint(*img, [&](vec2 p) { return SegmentSdf(p, knot, knot + vec2(-s * 0.15f, s * 0.11f), s * 0.045f); }, gold);
+    Paint(*img, [&](vec2 p) { return SegmentSdf(p, knot, knot + vec2(s * 0.15f, s * 0.11f), s * 0.045f); }, gold);
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, bodyC, bodyH, s * 0.04f); }, red);
+    // A soft shadow under the lid gives the body depth.
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, bodyC + vec2(0, bodyH.y - s * 0.03f), vec2(bodyH.x, s * 0.03f), 0.0f); }, redDark);
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, bodyC, vec2(s * 0.07f, bodyH.y), 0.0f); }, gold);
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, lidC, lidH, s * 0.035f); }, redDark);
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, lidC + vec2(0, s * 0.012f), lidH - vec2(s * 0.012f), s * 0.03f); }, red);
+    Paint(*img, [&](vec2 p) { return BoxSdf(p, lidC, vec2(s * 0.075f, lidH.y), 0.0f); }, goldDark);
+    Paint(*img, [&](vec2 p) { return CircleSdf(p, knot, s * 0.055f); }, goldDark);
+    return img;
+}
+
+std::shared_ptr<Image> Coin(int size) {
+    const Color rim = Color::Hex(0xD98E04FF), face = Color::Hex(0xFFC83DFF), shine = Color::Hex(0xFFE08AFF);
+    auto img = Blank(size, size, rim);
+    const float s = static_cast<float>(size);
+    const vec2 c(s * 0.5f);
+    const float r = s * 0.5f - 1.0f;
+    Paint(*img, [&](vec2 p) { return CircleSdf(p, c, r); }, rim);
+    Paint(*img, [&](vec2 p) { return CircleSdf(p, c, r * 0.84f); }, face);
+    Paint(*img, [&](vec2 p) {
+        return std::max(CircleSdf(p, c, r * 0.84f), -CircleSdf(p, c + vec2(r * 0.12f, -r * 0.12f), r * 0.82f));
+    }, shine);
+    std::vector<vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = maths::kPi * 0.5f + i * maths::kPi / 5.0f;
+        const float rr = (i % 2 == 0 ? 0.5f : 0.22f) * r;
+        star.push_back(c + vec2(std::cos(a), std::sin(a)) * rr);
+    }
+    Paint(*img, [&](vec2 p) { return PolygonSdf(p, star); }, Shade(rim, 1.05f));
+    return img;
+}
+
+std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) {
+    auto img = Blank(width, height, Color::White());
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    struct Layer {
+        float base, amp, alpha;
+        int periods[3];
+        float phase[3];
+    };
+    Layer layers[3] = {{0.62f, 0.16f, 0.35f, {1, 3, 5}, {}}, {0.45f, 0.14f, 0.6f, {2, 3, 7}, {}},
+                       {0.26f, 0.10f, 1.0f, {1, 4, 6}, {}}};
+    for (auto& l : layers)
+        for (float& p : l.phase) p = next() * 2.0f * maths::kPi;
+    for (const auto& l : layers) {
+        // Whole periods across the width make the skyline join at the tile edges.
+        auto height01 = [&](float x) {
+            const float t = x / w * 2.0f * maths::kPi;
+            return l.base + l.amp * (0.6f * std::sin(l.periods[0] * t + l.phase[0]) +
+                                     0.3f * std::sin(l.periods[1] * t + l.phase[1]) +
+                                     0.1f * std::sin(l.periods[2] * t + l.phase[2]));
+        };
+        Paint(*img, [&](vec2 p) {
+            const float y = height01(p.x) * h;
+            const float slope = (height01(p.x + 1.0f) - height01(p.x - 1.0f)) * 0.5f * h;
+            return (p.y - y) / std::sqrt(1.0f + slope * slope);
+        }, Color(1, 1, 1, l.alpha));
+    }
+    return img;
+}
+
+std::shared_ptr<Image> SoftDot(int size) {
+    auto img = Blank(size, size, Color::White());
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = glm::length(vec2(x + 0.5f - r, y + 0.5f - r)) / r;
+            const float t = maths::Clamp01(1.0f - d);
+            img->at(x, y)[3] = static_cast<std::uint8_t>(t * t * (3.0f - 2.0f * t) * 255.0f + 0.5f);
+        }
+    return img;
+}
+
+std::shared_ptr<Image> Sunburst(int size, int rays) {
+    auto img = Blank(size, size, Color::White());
+    const float r = size * 0.5f;
+    rays = std::max(rays, 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const vec2 p(x + 0.5f - r, y + 0.5f - r);
+            const float d = glm::length(p) / r;
+            const float a = std::atan2(p.y, p.x) / (2.0f * maths::kPi) * rays;
+            const float f = std::abs(a - std::floor(a) - 0.5f) * 2.0f;       // 0 mid-ray .. 1 between
+            const float ray = maths::Clamp01((0.55f - f) * r * d * 0.25f + 0.5f);  // ~1 px soft edges
+            const float fade = maths::Clamp01(1.0f - d);
+            img->at(x, y)[3] = static_cast<std::uint8_t>(maths::Clamp01(ray * fade * 1.4f) * 255.0f + 0.5f);
+        }
+    return img;
+}
+
+}  // namespace engine::pictures

@@ -1,0 +1,162 @@
+#include "engine/render/RenderService.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+class NullBackend final : public RenderBackend {
+public:
+    bool active() const override { return false; }
+    void Render(const RenderFrame&) override {}
+    bool ReadPixels(Image&, std::string& error) override {
+        error = "nothing is drawn in a headless run, so there is no frame to read";
+        return false;
+    }
+};
+
+}  // namespace
+
+RenderService::RenderService(Runtime& runtime) : runtime_(runtime), backend_(std::make_unique<NullBackend>()) {}
+
+RenderService::~RenderService() = default;
+
+RenderService& RenderService::Of(Runtime& runtime) {
+    if (auto* s = runtime.GetService<RenderService>()) return *s;
+    return *runtime.AddService<RenderService>(runtime);
+}
+
+void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderService::Add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void RenderService::Remove(Camera* c) { std::erase(cameras_, c); }
+void RenderService::Add(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+void RenderService::Remove(Renderer* r) { std::erase(renderers_, r); }
+
+Camera* RenderService::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && c->object()->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void RenderService::CollectScene() {
+    // Overlays and the light are found by walking the live objects: the user interface's
+    // canvases implement Overlay without knowing the renderer.
+    overlays_.clear();
+    frame_.light = SceneLight{};
+    bool lightFound = false;
+    for (const auto& o : runtime_.objects()) {
+        if (o->destroying() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled() || !c->Alive()) continue;
+            if (auto* overlay = dynamic_cast<Overlay*>(c.get())) overlays_.emplace_back(overlay->OverlayOrder(), overlay);
+            if (!lightFound)
+                if (auto* light = dynamic_cast<Light*>(c.get())) {
+                    lightFound = true;
+                    frame_.light.direction = light->transform()->forward();
+                    frame_.light.color = light->color;
+                    frame_.light.intensity = light->intensity;
+                    frame_.light.ambient = light->ambient;
+                }
+        }
+    }
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const RenderFrame& RenderService::BuildFrame() {
+    if (building_) return frame_;  // a capture asked for from inside a renderer
+    building_ = true;
+    const Display& display = runtime_.display();
+    frame_.width = display.width;
+    frame_.height = display.height;
+    frame_.frame = runtime_.time().frameCount;
+    frame_.vertices.clear();
+    frame_.indices.clear();
+    CollectScene();
+
+    sortedCameras_.clear();
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) sortedCameras_.push_back(c);
+    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    frame_.passes.resize(sortedCameras_.size());
+    const std::vector<Renderer*> renderers = renderers_;  // a renderer may disable another
+    for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {
+        Camera& cam = *sortedCameras_[i];
+        CameraPass& pass = frame_.passes[i];
+        pass.view = cam.MakeView();
+        pass.clear = cam.clearFlags;
+        pass.clearColor = cam.backgroundColor;
+        if (pass.clear == CameraClear::Sky) {
+            if (cam.skyMaterial) {
+                pass.skyBottom = cam.skyMaterial->GetColor("_Color");
+                pass.skyTop = cam.skyMaterial->GetColor("_Color2");
+            } else {
+                pass.clear = CameraClear::SolidColor;
+            }
+        }
+        pass.blur = {};
+        if (auto* blur = cam.object()->GetComponent<BlurEffect>(); blur && blur->enabled()) {
+            pass.blur.enabled = true;
+            pass.blur.radius = std::max(0.0f, blur->radius);
+            pass.blur.downsample = std::clamp(blur->downsample, 1, 8);
+            pass.blur.iterations = std::clamp(blur->iterations, 1, 8);
+        }
+        pass.opaque.clear();
+        pass.transparent.clear();
+        FrameBuilder builder(frame_, pass);
+        for (Renderer* r : renderers) {
+            if (!r->Alive() || !r->isActiveAndEnabled()) continue;
+            if (!(Layers::Bit(r->object()->layer()) & cam.cullingMask)) continue;
+            runtime_.Guard(*r, "Render", [&] { r->Collect(builder); });
+        }
+        std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.viewDepth > b.viewDepth;
+        });
+    }
+
+    frame_.overlay.Clear();
+    for (auto& [order, overlay] : overlays_) {
+        auto* component = dynamic_cast<Component*>(overlay);
+        if (component) runtime_.Guard(*component, "DrawOverlay", [&] { overlay->DrawOverlay(frame_.overlay, frame_.width, frame_.height); });
+        else overlay->DrawOverlay(frame_.overlay, frame_.width, frame_.height);
+    }
+    building_ = false;
+    return frame_;
+}
+
+void RenderService::OnRender() {
+    if (!drawing()) return;
+    BuildFrame();
+    backend_->Render(frame_);
+}
+
+bool RenderService::Capture(Image& out, std::string& error) {
+    if (!drawing()) {
+        error = "nothing is drawn in a headless run, so there is no frame to capture";
+        return false;
+    }
+    if (building_) {
+        error = "a frame cannot be captured while it is being built";
+        return false;
+    }
+    BuildFrame();
+    backend_->Render(frame_);
+    return backend_->ReadPixels(out, error);
+}
+
+}  // namespace engine

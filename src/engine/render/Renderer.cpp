@@ -1,0 +1,96 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderService.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(maths::Clamp01(v) * 255.0f)); }
+}  // namespace
+
+void DynamicVertex::SetColor(const Color& c) {
+    color[0] = ToByte(c.r);
+    color[1] = ToByte(c.g);
+    color[2] = ToByte(c.b);
+    color[3] = ToByte(c.a);
+}
+
+void FrameBuilder::Push(DrawItem&& item) {
+    item.sequence = static_cast<std::uint32_t>(pass_.opaque.size() + pass_.transparent.size());
+    (item.blend() ? pass_.transparent : pass_.opaque).push_back(std::move(item));
+}
+
+void FrameBuilder::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const glm::mat4& model,
+                           int sortingOrder) {
+    DrawItem item;
+    item.mesh = mesh;
+    item.texture = material.texture;
+    item.model = model;
+    item.color = material.color();
+    item.color2 = material.GetColor("_Color2");
+    item.shading = material.shading;
+    item.cull = !material.doubleSided && material.shading != Shading::SkyGradient;
+    item.gradientBottom = mesh->bounds().min().y;
+    item.gradientTop = mesh->bounds().max().y;
+    item.sortingOrder = sortingOrder;
+    item.viewDepth = DepthOf(vec3(model[3]));
+    Push(std::move(item));
+}
+
+DynamicVertex* FrameBuilder::AddDynamic(int vertexCount, int indexCount, const Material* material,
+                                        std::shared_ptr<const Image> texture, Color tint, int sortingOrder,
+                                        const vec3& sortPoint) {
+    DrawItem item;
+    item.firstIndex = static_cast<std::uint32_t>(frame_.indices.size());
+    item.indexCount = static_cast<std::uint32_t>(indexCount);
+    item.shading = material ? material->shading : Shading::Sprite;
+    item.texture = texture ? std::move(texture) : (material ? material->texture : nullptr);
+    item.color = (material ? material->color() : Color::White()) * tint;
+    item.color2 = material ? material->GetColor("_Color2") : Color::White();
+    item.cull = false;
+    item.sortingOrder = sortingOrder;
+    item.viewDepth = DepthOf(sortPoint);
+    Push(std::move(item));
+    const std::size_t first = frame_.vertices.size();
+    frame_.vertices.resize(first + static_cast<std::size_t>(vertexCount));
+    return frame_.vertices.data() + first;
+}
+
+DynamicVertex* FrameBuilder::AddQuads(int count, const Material* material, std::shared_ptr<const Image> texture,
+                                      Color tint, int sortingOrder, const vec3& sortPoint) {
+    if (count <= 0) return nullptr;
+    const auto base = static_cast<std::uint32_t>(frame_.vertices.size());
+    DynamicVertex* v = AddDynamic(count * 4, count * 6, material, std::move(texture), tint, sortingOrder, sortPoint);
+    for (int q = 0; q < count; ++q) {
+        const std::uint32_t b = base + static_cast<std::uint32_t>(q) * 4;
+        frame_.indices.insert(frame_.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    return v;
+}
+
+DynamicVertex* FrameBuilder::AddStrip(int points, const Material* material, std::shared_ptr<const Image> texture,
+                                      Color tint, int sortingOrder, const vec3& sortPoint) {
+    if (points < 2) return nullptr;
+    const auto base = static_cast<std::uint32_t>(frame_.vertices.size());
+    DynamicVertex* v =
+        AddDynamic(points * 2, (points - 1) * 6, material, std::move(texture), tint, sortingOrder, sortPoint);
+    for (int i = 0; i + 1 < points; ++i) {
+        const std::uint32_t b = base + static_cast<std::uint32_t>(i) * 2;
+        frame_.indices.insert(frame_.indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+    }
+    return v;
+}
+
+void Renderer::OnEnabled() { RenderService::Of(runtime()).Add(this); }
+
+void Renderer::OnDisabled() {
+    if (auto* s = runtime().GetService<RenderService>()) s->Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Base of every component that draws into the scene (mesh, sprite, particle and trail
+// renderers). While enabled it is known to the render service, which asks it once per camera
+// and frame to add what it draws to the frame through a FrameBuilder.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+
+// Adds surfaces to the camera pass being built.
+class FrameBuilder {
+public:
+    FrameBuilder(RenderFrame& frame, CameraPass& pass) : frame_(frame), pass_(pass) {}
+    const CameraView& view() const { return pass_.view; }
+
+    // A mesh drawn with `material`, placed by `model` (local to world).
+    void AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const glm::mat4& model,
+                 int sortingOrder);
+    // Room for `count` quads of 4 world-space vertices each (corners in order bottom-left,
+    // top-left, top-right, bottom-right as seen by the camera); the indices are written here.
+    // `material` null draws as a sprite. `sortPoint` places the batch for back-to-front sorting.
+    // The pointer is valid until the next Add call.
+    DynamicVertex* AddQuads(int count, const Material* material, std::shared_ptr<const Image> texture, Color tint,
+                            int sortingOrder, const vec3& sortPoint);
+    // Room for a triangle strip of `points` pairs of vertices (left, right of each point).
+    DynamicVertex* AddStrip(int points, const Material* material, std::shared_ptr<const Image> texture, Color tint,
+                            int sortingOrder, const vec3& sortPoint);
+    // Distance of a world point along the camera's forward.
+    float DepthOf(const vec3& world) const { return glm::dot(world - pass_.view.position, pass_.view.forward); }
+
+private:
+    DynamicVertex* AddDynamic(int vertexCount, int indexCount, const Material* material,
+                              std::shared_ptr<const Image> texture, Color tint, int sortingOrder, const vec3& sortPoint);
+    void Push(DrawItem&& item);
+
+    RenderFrame& frame_;
+    CameraPass& pass_;
+};
+
+class Renderer : public Component {
+public:
+    // Order among transparent surfaces (sprites, particles, trails): higher is drawn later,
+    // in front; equal orders are drawn far to near.
+    int sortingOrder = 0;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    // Adds this frame's surfaces for the camera of `out`.
+    virtual void Collect(FrameBuilder& out) = 0;
+
+private:
+    friend class RenderService;
+};
+
+}  // namespace engine

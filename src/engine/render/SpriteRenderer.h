@@ -1,0 +1,29 @@
+#pragma once
+// Draws a sprite in the object's xy plane, tinted by a colour. Sprites are transparent: they
+// sort by sortingOrder, then far to near.
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    std::shared_ptr<const Sprite> sprite;  // null draws nothing
+    Color color = Color::White();          // multiplies the picture
+    bool flipX = false;
+    bool flipY = false;
+    // Optional shared material (its "_Color" multiplies `color`); null: the plain sprite look.
+    std::shared_ptr<Material> material;
+
+    // World-space corners (bottom-left, top-left, top-right, bottom-right) this frame.
+    void Corners(vec3 out[4]) const;
+
+protected:
+    void Collect(FrameBuilder& out) override;
+};
+
+}  // namespace engine

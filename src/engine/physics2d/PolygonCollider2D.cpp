@@ -1,5 +1,7 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Box2DBridge.h"
 #include "engine/physics2d/PolygonOutline.h"
@@ -9,6 +11,7 @@ namespace engine {
 using namespace physics2d_detail;
 
 void PolygonCollider2D::SetPoints(std::span<const vec2> points) {
+    if (std::equal(points.begin(), points.end(), points_.begin(), points_.end())) return;
     points_.assign(points.begin(), points.end());
     MarkShapesDirty();
 }

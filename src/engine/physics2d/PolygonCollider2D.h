@@ -20,7 +20,7 @@ namespace engine {
 class PolygonCollider2D : public Collider2D {
 public:
     // Replaces the outline (object space, world units before scale); shapes are rebuilt at
-    // the next step or query.
+    // the next step or query, unless the points are the same as before.
     void SetPoints(std::span<const vec2> points);
     // The outline exactly as last given.
     const std::vector<vec2>& GetPoints() const { return points_; }

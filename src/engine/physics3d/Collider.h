@@ -1,0 +1,103 @@
+#pragma once
+// 3D colliders. A collider joins the nearest live Rigidbody on its object or an ancestor; without
+// one it is static. Its layer is its object's layer. Fields are read when the collider is
+// enabled; after changing them at run time call Refresh(). Shape sizes are in the object's
+// local units and follow its scale at that moment.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Maths.h"
+
+namespace engine {
+
+namespace physics3d {
+struct Access;  // the bridge's view of private state
+}
+
+class Physics3DWorld;
+class Rigidbody;
+class CollisionMesh;
+
+// Surface response shared by any number of colliders: edit it and every user changes at the
+// next physics step. Two touching surfaces multiply their values.
+struct PhysicsMaterial3D {
+    float friction = 0.6f;    // Coulomb coefficient, 0 = ice
+    float bounciness = 0.0f;  // restitution, 0 (no bounce) to 1
+};
+
+class Collider : public Component {
+public:
+    enum class Kind { Box, Sphere, Capsule, Convex, Mesh };
+
+    ~Collider() override;
+
+    // A trigger reports entry and exit of other colliders and does not push them.
+    bool isTrigger = false;
+    // Shared surface response; null uses the world's default material.
+    std::shared_ptr<PhysicsMaterial3D> material;
+
+    Kind kind() const { return kind_; }
+    // The body this collider moves with, or nullptr when static (or not enabled).
+    Rigidbody* attachedRigidbody() const;
+    // Rebuilds the shape from the fields and the object's current scale; no effect while
+    // the collider is not enabled.
+    void Refresh();
+
+protected:
+    explicit Collider(Kind kind);
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class Physics3DWorld;
+    friend struct physics3d::Access;
+    struct State;
+
+    Kind kind_;
+    Physics3DWorld* world_ = nullptr;
+    std::unique_ptr<State> state_;
+};
+
+// An axis-aligned box in the object's local frame.
+class BoxCollider final : public Collider {
+public:
+    BoxCollider() : Collider(Kind::Box) {}
+    vec3 size{1.0f};    // full edge lengths, local units
+    vec3 center{0.0f};  // local offset of the box's centre
+};
+
+class SphereCollider final : public Collider {
+public:
+    SphereCollider() : Collider(Kind::Sphere) {}
+    float radius = 0.5f;  // local units (the largest scale axis applies)
+    vec3 center{0.0f};
+};
+
+// A capsule along one local axis; `height` is the full length, caps included.
+class CapsuleCollider final : public Collider {
+public:
+    CapsuleCollider() : Collider(Kind::Capsule) {}
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;  // axis: 0 x, 1 y, 2 z
+    vec3 center{0.0f};
+};
+
+// The convex hull of a point cloud given in local coordinates.
+class ConvexCollider final : public Collider {
+public:
+    ConvexCollider() : Collider(Kind::Convex) {}
+    std::vector<vec3> points;
+};
+
+// A static triangle mesh (a track's road). Share one CollisionMesh among all colliders that use
+// the same geometry. On a kinematic body it follows the body; on a dynamic body it is ignored.
+class MeshCollider final : public Collider {
+public:
+    MeshCollider() : Collider(Kind::Mesh) {}
+    std::shared_ptr<const CollisionMesh> mesh;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Bullet-side state of the 3D physics components. Private to src/engine/physics3d: nothing
+// outside this folder includes it, so Bullet's headers stay out of the engine's surface.
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Maths.h"
+#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/CollisionMesh.h"
+#include "engine/physics3d/Rigidbody.h"
+
+// Debian's Bullet (bullet.pc) is built in single precision and defines nothing; the engine must
+// see the same btScalar as the library it links.
+static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be used in single precision here");
+
+namespace engine::physics3d {
+
+inline btVector3 ToBt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline vec3 ToGlm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline quat ToGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform Pose(const vec3& p, const quat& r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectInfo {
+    std::uint64_t id = 0;                            // never reused; keys touching pairs
+    Rigidbody* body = nullptr;                       // the body it is or moves with
+    Collider* collider = nullptr;                    // set when the object holds one collider
+    const std::vector<Collider*>* children = nullptr;  // a body's compound children, by index
+    int layer = 0;                                   // layer seen by the collision matrix
+    LayerMask queryLayers = 0;                       // layers of the colliders inside (rays)
+    bool dynamic = false;                            // a simulated, non-kinematic body
+    bool trigger = false;
+    bool solid = false;                              // has a shape that collides at all
+};
+
+inline ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
+
+}  // namespace engine::physics3d
+
+namespace engine {
+
+struct CollisionMesh::Tree {
+    btTriangleIndexVertexArray array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+struct Rigidbody::State {
+    btCompoundShape compound{true, 4};
+    btEmptyShape empty;  // the shape of a body with no solid collider
+    std::unique_ptr<btRigidBody> body;
+    physics3d::ObjectInfo info;
+    std::vector<Collider*> children;  // compound child i is children[i]
+    bool registered = false;          // in the world
+    unsigned seenVersion = 0;         // transform version after our last write
+    std::optional<vec3> movePosition;
+    std::optional<quat> moveRotation;
+    bool moved = false;               // placed by a move this step: write the pose back
+    btVector3 pendingAngularAcceleration{0, 0, 0};  // radians per second squared, next step
+    // Velocities and centre before the step, for the speed of new contacts.
+    btVector3 preVelocity{0, 0, 0};
+    btVector3 preAngularVelocity{0, 0, 0};
+    btVector3 preCenter{0, 0, 0};
+
+    // Pose of the object's origin from the body's centre-of-mass pose.
+    btTransform ObjectPose(const vec3& centerOfMass) const {
+        return body->getWorldTransform() *
+               btTransform(btQuaternion::getIdentity(), physics3d::ToBt(-centerOfMass));
+    }
+};
+
+struct Collider::State {
+    std::unique_ptr<btCollisionShape> owned;     // the shape, unless shared
+    btCollisionShape* shape = nullptr;           // null when the fields give no usable shape
+    std::shared_ptr<const CollisionMesh> mesh;   // keeps a shared tree alive
+    std::unique_ptr<btCollisionObject> object;   // when the collider stands alone in the world
+    physics3d::ObjectInfo info;
+    Rigidbody* body = nullptr;                   // the body it moves with
+    bool inCompound = false;
+    btTransform local = btTransform::getIdentity();  // pose relative to the body's object
+    unsigned seenVersion = 0;
+    bool registered = false;
+};
+
+}  // namespace engine
+
+namespace engine::physics3d {
+
+struct Access {
+    static Collider::State& Of(Collider& c) { return *c.state_; }
+    static Rigidbody::State& Of(Rigidbody& b) { return *b.state_; }
+    static const Rigidbody::State& Of(const Rigidbody& b) { return *b.state_; }
+    static void ApplySettings(Rigidbody& b) { b.ApplySettings(); }
+    static btBvhTriangleMeshShape* Tree(const CollisionMesh& m) { return m.tree_ ? m.tree_->shape.get() : nullptr; }
+};
+
+// Builds the collider's shape from its fields and its object's scale into its state; leaves
+// the shape null (with a warning) when the fields describe no usable shape.
+void BuildShape(Collider& collider, Log& log);
+// The collider's world pose (at its centre for the primitive shapes), without scale.
+btTransform ColliderPose(const Collider& collider);
+
+}  // namespace engine::physics3d

@@ -1,0 +1,697 @@
+#include "engine/physics3d/Physics3DWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/Rigidbody.h"
+
+namespace engine {
+
+using namespace physics3d;
+
+namespace {
+
+constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
+const btTransform kIdentity = btTransform::getIdentity();
+
+btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+
+SceneObject* PartyObject(const ObjectInfo& i) {
+    return i.body ? i.body->object() : (i.collider ? i.collider->object() : nullptr);
+}
+
+// A collider's own object when calls must also reach it besides its body's object.
+SceneObject* OwnObject(const ObjectInfo& i) {
+    if (!i.collider || !i.body || i.collider->object() == i.body->object()) return nullptr;
+    return i.collider->object();
+}
+
+void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial3D& m) {
+    if (o.getFriction() != m.friction) o.setFriction(m.friction);
+    if (o.getRestitution() != m.bounciness) o.setRestitution(m.bounciness);
+}
+
+// Ray-cast filter: the layer mask and the trigger choice, per collision object and per
+// compound child.
+struct RayFilter : btCollisionWorld::RayResultCallback {
+    RayFilter(LayerMask m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectInfo* i = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return i && i->solid && (triggers || !i->trigger) && (i->queryLayers & mask) != 0;
+    }
+    Collider* Resolve(const btCollisionWorld::LocalRayResult& r) const {
+        const ObjectInfo* i = InfoOf(r.m_collisionObject);
+        if (!i) return nullptr;
+        Collider* c = i->collider;
+        if (!c && i->children) {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+            if (child >= 0 && child < static_cast<int>(i->children->size())) c = (*i->children)[child];
+        }
+        if (!c || !(Layers::Bit(c->object()->layer()) & mask)) return nullptr;
+        return c;
+    }
+    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
+        btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return n.fuzzyZero() ? n : n.normalized();
+    }
+    LayerMask mask;
+    bool triggers;
+};
+
+struct ClosestRay final : RayFilter {
+    using RayFilter::RayFilter;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        Collider* c = Resolve(r);
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hit = c;
+        normal = WorldNormal(r, normalInWorld);
+        return r.m_hitFraction;
+    }
+    Collider* hit = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct AllRays final : RayFilter {
+    using RayFilter::RayFilter;
+    struct Hit {
+        Collider* collider;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (Collider* c = Resolve(r)) {
+            m_collisionObject = r.m_collisionObject;
+            hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorld)});
+        }
+        return m_closestHitFraction;
+    }
+    std::vector<Hit> hits;
+};
+
+}  // namespace
+
+// --- Bullet's side -------------------------------------------------------------------------------
+
+struct Physics3DWorld::Impl {
+    // Decides which pairs Bullet examines; re-asked every step, so layer changes apply at once.
+    class Dispatcher final : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* config, const Physics3DWorld& world)
+            : btCollisionDispatcher(config), world_(world) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            const ObjectInfo* ia = InfoOf(a);
+            const ObjectInfo* ib = InfoOf(b);
+            if (!ia || !ib || !ia->solid || !ib->solid) return false;
+            if (!ia->body && !ib->body) return false;              // static against static
+            if (ia->body && ia->body == ib->body) return false;    // a body's own parts
+            if (!ia->dynamic && !ib->dynamic && !ia->trigger && !ib->trigger) return false;
+            if (!world_.LayersCollide(ia->layer, ib->layer)) return false;
+            return btCollisionDispatcher::needsCollision(a, b);
+        }
+
+    private:
+        const Physics3DWorld& world_;
+    };
+
+    // A touching pair of collision objects, keyed by their ids (lo < hi).
+    struct Touch {
+        std::uint64_t lo, hi;
+        ObjectInfo* a;  // the lo side
+        ObjectInfo* b;
+        bool trigger;
+        const btPersistentManifold* manifold;  // valid during the step that found it
+        int point;
+        bool swapped;  // manifold body 0 is the hi side
+    };
+    struct Event {
+        enum class Kind { Entry, Exit, Contact } kind;
+        Ref<SceneObject> party[2];
+        Ref<SceneObject> own[2];
+        vec3 point{0.0f};
+        vec3 normal{0.0f};  // towards side 0
+        float speed = 0.0f;
+    };
+
+    Impl(Physics3DWorld& w, Runtime& r)
+        : owner(w), runtime(r), dispatcher(&config, w), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setGravity(ToBt(w.gravity_));
+        world.setForceUpdateAllAabbs(false);  // static objects refresh their box when moved
+    }
+    ~Impl() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+
+    Physics3DWorld& owner;
+    Runtime& runtime;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;   // enabled
+    std::vector<Collider*> standalone;  // those with a collision object of their own
+    std::uint64_t nextId = 1;
+    PhysicsMaterial3D defaultMaterial;
+    std::vector<Touch> touching, found;
+    std::vector<Event> events, delivering;
+    std::vector<Ref<Component>> receivers;
+    bool warnedRay = false;
+
+    const PhysicsMaterial3D& MaterialOf(const Collider& c) const {
+        return c.material ? *c.material : defaultMaterial;
+    }
+
+    // --- Structure -------------------------------------------------------------------------
+
+    static Rigidbody* FindBody(Collider& c) {
+        for (Transform* t = c.transform(); t; t = t->parent())
+            if (Rigidbody* rb = t->object()->GetComponent<Rigidbody>())
+                if (Access::Of(*rb).registered) return rb;
+        return nullptr;
+    }
+
+    static btTransform BodyObjectPose(Rigidbody& rb) { return Access::Of(rb).ObjectPose(rb.centerOfMass()); }
+
+    void CleanPairs(btCollisionObject& o) {
+        if (o.getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &dispatcher);
+    }
+
+    void Purge(std::uint64_t id) {
+        std::erase_if(touching, [id](const Touch& t) { return t.lo == id || t.hi == id; });
+    }
+
+    // Puts the body's compound together from its children and (re)adds it to the world.
+    void RebuildBody(Rigidbody& rb) {
+        auto& s = Access::Of(rb);
+        btRigidBody& b = *s.body;
+        if (b.isInWorld()) world.removeRigidBody(&b);
+        while (s.compound.getNumChildShapes() > 0) s.compound.removeChildShapeByIndex(s.compound.getNumChildShapes() - 1);
+        const btTransform toCenter = Offset(-rb.centerOfMass());
+        for (Collider* c : s.children) s.compound.addChildShape(toCenter * Access::Of(*c).local, Access::Of(*c).shape);
+        b.setCollisionShape(s.children.empty() ? static_cast<btCollisionShape*>(&s.empty) : &s.compound);
+        s.info.solid = !s.children.empty();
+        s.info.queryLayers = 0;
+        for (Collider* c : s.children) s.info.queryLayers |= Layers::Bit(c->object()->layer());
+        if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
+        if (!s.registered) return;
+        Access::ApplySettings(rb);
+        world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    void AddStandalone(Collider& c, Rigidbody* rb) {
+        auto& cs = Access::Of(c);
+        cs.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *cs.object;
+        o.setCollisionShape(cs.shape);
+        cs.info = ObjectInfo{};
+        cs.info.id = nextId++;
+        cs.info.body = rb;
+        cs.info.collider = &c;
+        cs.info.layer = c.object()->layer();
+        cs.info.queryLayers = Layers::Bit(cs.info.layer);
+        cs.info.trigger = c.isTrigger;
+        cs.info.solid = true;
+        o.setUserPointer(&cs.info);
+        int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        const btTransform pose = rb ? BodyObjectPose(*rb) * cs.local : ColliderPose(c);
+        o.setWorldTransform(pose);
+        o.setInterpolationWorldTransform(pose);
+        ApplyMaterial(o, MaterialOf(c));
+        if (rb)
+            world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        else
+            world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        o.forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        cs.seenVersion = c.transform()->version();
+        standalone.push_back(&c);
+    }
+
+    void Attach(Collider& c) {
+        auto& cs = Access::Of(c);
+        Rigidbody* rb = FindBody(c);
+        cs.body = rb;
+        cs.inCompound = false;
+        if (!cs.shape) return;
+        if (c.kind() == Collider::Kind::Mesh && rb && !rb->isKinematic()) {
+            runtime.log().Warning("MeshCollider on \"" + c.object()->name() + "\" is under the dynamic body \"" +
+                                  rb->object()->name() + "\"; a mesh collides only when static or kinematic, so it is left out.");
+            return;
+        }
+        if (rb) cs.local = BodyObjectPose(*rb).inverse() * ColliderPose(c);
+        if (rb && !c.isTrigger && c.kind() != Collider::Kind::Mesh) {
+            Access::Of(*rb).children.push_back(&c);
+            cs.inCompound = true;
+            RebuildBody(*rb);
+            return;
+        }
+        AddStandalone(c, rb);
+    }
+
+    void Detach(Collider& c, bool rebuild) {
+        auto& cs = Access::Of(c);
+        if (cs.inCompound && cs.body) {
+            auto& bs = Access::Of(*cs.body);
+            std::erase(bs.children, &c);
+            cs.inCompound = false;
+            if (rebuild && bs.registered) RebuildBody(*cs.body);
+        } else if (cs.object) {
+            world.removeCollisionObject(cs.object.get());
+            Purge(cs.info.id);
+            std::erase(standalone, &c);
+            cs.object.reset();
+        }
+        cs.body = nullptr;
+    }
+
+    std::vector<Collider*> AttachedTo(Rigidbody& rb) const {
+        std::vector<Collider*> out;
+        for (Collider* c : colliders)
+            if (Access::Of(*c).body == &rb) out.push_back(c);
+        return out;
+    }
+
+    // Colliders follow the nearest live body after bodies come or go.
+    void Rehome() {
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider& c = *colliders[i];
+            if (FindBody(c) != Access::Of(c).body) {
+                Detach(c, true);
+                Attach(c);
+            }
+        }
+    }
+
+    // --- Stepping --------------------------------------------------------------------------
+
+    // Standalone colliders that move with a body take its pose.
+    void PlaceAttached() {
+        for (Collider* c : standalone) {
+            auto& cs = Access::Of(*c);
+            if (!cs.body) continue;
+            const btTransform pose = BodyObjectPose(*cs.body) * cs.local;
+            cs.object->setWorldTransform(pose);
+            cs.object->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(cs.object.get());
+        }
+    }
+
+    // Transforms written by game code move their bodies and static colliders; layer changes
+    // drop the pairs they no longer allow.
+    void SyncTransforms() {
+        for (Rigidbody* rb : bodies) {
+            auto& s = Access::Of(*rb);
+            btRigidBody& b = *s.body;
+            const Transform* t = rb->transform();
+            if (t->version() != s.seenVersion) {
+                const btTransform pose = Pose(t->position(), t->rotation()) * Offset(rb->centerOfMass());
+                b.setWorldTransform(pose);
+                b.setInterpolationWorldTransform(pose);
+                if (rb->clearVelocityOnTeleport) {
+                    b.setLinearVelocity(btVector3(0, 0, 0));
+                    b.setAngularVelocity(btVector3(0, 0, 0));
+                }
+                b.activate();
+                world.updateSingleAabb(&b);
+                s.seenVersion = t->version();
+            }
+            LayerMask query = 0;
+            for (Collider* c : s.children) query |= Layers::Bit(c->object()->layer());
+            s.info.queryLayers = query;
+            if (rb->object()->layer() != s.info.layer) {
+                s.info.layer = rb->object()->layer();
+                CleanPairs(b);
+            }
+        }
+        for (Collider* c : standalone) {
+            auto& cs = Access::Of(*c);
+            if (!cs.body && c->transform()->version() != cs.seenVersion) {
+                const btTransform pose = ColliderPose(*c);
+                cs.object->setWorldTransform(pose);
+                cs.object->setInterpolationWorldTransform(pose);
+                world.updateSingleAabb(cs.object.get());
+                cs.seenVersion = c->transform()->version();
+            }
+            if (c->object()->layer() != cs.info.layer) {
+                cs.info.layer = c->object()->layer();
+                cs.info.queryLayers = Layers::Bit(cs.info.layer);
+                CleanPairs(*cs.object);
+            }
+        }
+        PlaceAttached();
+    }
+
+    void PrepareStep(float dt) {
+        for (Rigidbody* rb : bodies) {
+            auto& s = Access::Of(*rb);
+            btRigidBody& b = *s.body;
+            if (s.movePosition || s.moveRotation) {
+                const btTransform now = s.ObjectPose(rb->centerOfMass());
+                const vec3 p = s.movePosition.value_or(ToGlm(now.getOrigin()));
+                const quat r = s.moveRotation.value_or(ToGlm(now.getRotation()));
+                const btTransform target = Pose(p, r) * Offset(rb->centerOfMass());
+                b.setWorldTransform(target);  // a kinematic body sweeps from its last pose
+                if (!rb->isKinematic()) b.setInterpolationWorldTransform(target);
+                b.activate();
+                s.movePosition.reset();
+                s.moveRotation.reset();
+                s.moved = true;
+            }
+            if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
+            if (!rb->isKinematic()) {
+                btVector3 w = b.getAngularVelocity() + s.pendingAngularAcceleration * dt * b.getAngularFactor();
+                s.pendingAngularAcceleration.setZero();
+                if (rb->drag() > 0.0f) b.setLinearVelocity(b.getLinearVelocity() / (1.0f + rb->drag() * dt));
+                if (rb->angularDrag() > 0.0f) w /= 1.0f + rb->angularDrag() * dt;
+                b.setAngularVelocity(w);
+            }
+            s.preVelocity = b.getLinearVelocity();
+            s.preAngularVelocity = b.getAngularVelocity();
+            s.preCenter = b.getWorldTransform().getOrigin();
+        }
+        for (Collider* c : standalone) ApplyMaterial(*Access::Of(*c).object, MaterialOf(*c));
+        PlaceAttached();
+    }
+
+    // Body poses go back to their transforms.
+    void WriteBack() {
+        for (Rigidbody* rb : bodies) {
+            auto& s = Access::Of(*rb);
+            btRigidBody& b = *s.body;
+            const bool simulated = !rb->isKinematic() && b.isActive();
+            if (!simulated && !s.moved) continue;
+            s.moved = false;
+            const btTransform pose = s.ObjectPose(rb->centerOfMass());
+            Transform* t = rb->transform();
+            t->SetPosition(ToGlm(pose.getOrigin()));
+            t->SetRotation(ToGlm(pose.getRotation()));
+            s.seenVersion = t->version();
+            world.updateSingleAabb(&b);  // queries until the next step see the final pose
+        }
+        PlaceAttached();
+    }
+
+    static btVector3 PreVelocityAt(const ObjectInfo& i, const btVector3& p) {
+        if (!i.body) return btVector3(0, 0, 0);
+        const auto& s = Access::Of(*i.body);
+        return s.preVelocity + s.preAngularVelocity.cross(p - s.preCenter);
+    }
+
+    void Queue(Event::Kind kind, const Touch& t) {
+        Event e;
+        e.kind = kind;
+        e.party[0] = PartyObject(*t.a);
+        e.party[1] = PartyObject(*t.b);
+        e.own[0] = OwnObject(*t.a);
+        e.own[1] = OwnObject(*t.b);
+        if (kind != Event::Kind::Exit) {
+            const btManifoldPoint& pt = t.manifold->getContactPoint(t.point);
+            const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            const btVector3 towardsBody0 = pt.m_normalWorldOnB;
+            e.point = ToGlm(p);
+            e.normal = ToGlm(t.swapped ? -towardsBody0 : towardsBody0);
+            e.speed = (PreVelocityAt(*t.a, p) - PreVelocityAt(*t.b, p)).length();
+        }
+        events.push_back(std::move(e));
+    }
+
+    // Compares this step's touching pairs with the last step's and queues the changes.
+    void CollectTouches() {
+        found.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            ObjectInfo* i0 = InfoOf(m->getBody0());
+            ObjectInfo* i1 = InfoOf(m->getBody1());
+            if (!i0 || !i1) continue;
+            const bool trigger = i0->trigger || i1->trigger;
+            int deepest = 0;
+            for (int k = 1; k < m->getNumContacts(); ++k)
+                if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+            if (trigger && m->getContactPoint(deepest).getDistance() >= 0.0f) continue;  // near, not inside
+            const bool swapped = i0->id > i1->id;
+            ObjectInfo* a = swapped ? i1 : i0;
+            ObjectInfo* b = swapped ? i0 : i1;
+            found.push_back({a->id, b->id, a, b, trigger, m, deepest, swapped});
+        }
+        auto before = [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+        auto same = [](const Touch& x, const Touch& y) { return x.lo == y.lo && x.hi == y.hi; };
+        std::sort(found.begin(), found.end(), before);
+        found.erase(std::unique(found.begin(), found.end(), same), found.end());  // compound children
+
+        std::size_t i = 0, k = 0;
+        while (i < found.size() || k < touching.size()) {
+            if (k == touching.size() || (i < found.size() && before(found[i], touching[k]))) {
+                Queue(found[i].trigger ? Event::Kind::Entry : Event::Kind::Contact, found[i]);
+                ++i;
+            } else if (i == found.size() || before(touching[k], found[i])) {
+                if (touching[k].trigger) Queue(Event::Kind::Exit, touching[k]);
+                ++k;
+            } else {
+                ++i;
+                ++k;
+            }
+        }
+        touching.swap(found);
+    }
+
+    void DeliverTo(SceneObject* target, Event::Kind kind, const Contact3D& c, const Ref<SceneObject>& other) {
+        if (!target || !target->activeInHierarchy()) return;
+        receivers.clear();
+        for (const auto& comp : target->components()) receivers.emplace_back(comp.get());
+        for (const Ref<Component>& r : receivers) {
+            Component* k = r.get();
+            if (!k || !k->isActiveAndEnabled() || !other) continue;
+            switch (kind) {
+                case Event::Kind::Entry:
+                    runtime.Guard(*k, "OnTriggerEntry", [&] { ComponentAccess::TriggerEntry(*k, c); });
+                    break;
+                case Event::Kind::Exit:
+                    runtime.Guard(*k, "OnTriggerExit", [&] { ComponentAccess::TriggerExit(*k, c); });
+                    break;
+                case Event::Kind::Contact:
+                    runtime.Guard(*k, "OnContact", [&] { ComponentAccess::Contact(*k, c); });
+                    break;
+            }
+        }
+    }
+
+    void Deliver() {
+        delivering.clear();
+        delivering.swap(events);
+        for (const Event& e : delivering) {
+            for (int side = 0; side < 2; ++side) {
+                const Ref<SceneObject>& other = e.party[1 - side];
+                if (!other) continue;
+                const Contact3D c{other.get(), e.point, side == 0 ? e.normal : -e.normal, e.speed};
+                DeliverTo(e.party[side].get(), e.kind, c, other);
+                DeliverTo(e.own[side].get(), e.kind, c, other);
+            }
+        }
+        delivering.clear();
+    }
+
+    bool RayEnds(const vec3& origin, const vec3& direction, float maxDistance, btVector3& from,
+                 btVector3& to, float& length) {
+        const float d = glm::length(direction);
+        if (!(d > 1e-12f) || !std::isfinite(d) || !std::isfinite(origin.x + origin.y + origin.z)) {
+            if (!warnedRay) {
+                runtime.log().Warning("Physics3DWorld: a ray cast with a zero or non-finite origin or direction hits nothing.");
+                warnedRay = true;
+            }
+            return false;
+        }
+        if (!(maxDistance > 0.0f)) return false;
+        length = std::min(maxDistance, kMaxRayLength);
+        from = ToBt(origin);
+        to = ToBt(origin + direction / d * length);
+        return true;
+    }
+
+    RaycastHit MakeHit(Collider* c, const btVector3& from, const btVector3& to, btScalar fraction,
+                       const btVector3& normal, float length) const {
+        RaycastHit h;
+        h.point = ToGlm(from.lerp(to, fraction));
+        h.normal = ToGlm(normal);
+        h.distance = fraction * length;
+        h.collider = c;
+        h.object = c->object();
+        h.rigidbody = Access::Of(*c).body;
+        return h;
+    }
+};
+
+// --- Service ---------------------------------------------------------------------------------------
+
+Physics3DWorld::Physics3DWorld(Runtime& runtime) : runtime_(runtime) {
+    std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xFFFFFFFFu);
+    impl_ = std::make_unique<Impl>(*this, runtime);
+}
+
+Physics3DWorld::~Physics3DWorld() = default;
+
+Physics3DWorld& Physics3DWorld::Of(Runtime& runtime) {
+    if (auto* w = runtime.GetService<Physics3DWorld>()) return *w;
+    return *runtime.AddService<Physics3DWorld>(runtime);
+}
+
+void Physics3DWorld::SetGravity(const vec3& gravity) {
+    gravity_ = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+}
+
+void Physics3DWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        runtime_.log().Warning("Physics3DWorld: layer collision " + std::to_string(a) + " / " +
+                               std::to_string(b) + " ignored (layers are 0 to 31).");
+        return;
+    }
+    if (LayersCollide(a, b) == collide) return;
+    if (collide) {
+        layerMatrix_[a] |= 1u << b;
+        layerMatrix_[b] |= 1u << a;
+    } else {
+        layerMatrix_[a] &= ~(1u << b);
+        layerMatrix_[b] &= ~(1u << a);
+    }
+    auto& objects = impl_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) impl_->CleanPairs(*objects[i]);
+}
+
+bool Physics3DWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerMatrix_[a] >> b) & 1u;
+}
+
+PhysicsMaterial3D& Physics3DWorld::defaultMaterial() { return impl_->defaultMaterial; }
+int Physics3DWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int Physics3DWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+
+void Physics3DWorld::SyncTransforms() { impl_->SyncTransforms(); }
+
+void Physics3DWorld::OnPhysicsStep(float fixedDeltaTime) {
+    if (!(fixedDeltaTime > 0.0f)) return;
+    impl_->SyncTransforms();
+    impl_->PrepareStep(fixedDeltaTime);
+    impl_->world.stepSimulation(fixedDeltaTime, 0);
+    impl_->WriteBack();
+    impl_->CollectTouches();
+}
+
+void Physics3DWorld::OnAfterPhysicsStep() {
+    if (!impl_->events.empty()) impl_->Deliver();
+}
+
+// --- Queries -------------------------------------------------------------------------------------
+
+std::optional<RaycastHit> Physics3DWorld::Raycast(const vec3& origin, const vec3& direction, float maxDistance,
+                                                  LayerMask mask, QueryTriggers triggers) {
+    btVector3 from, to;
+    float length = 0.0f;
+    if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
+    ClosestRay ray(mask, triggers == QueryTriggers::Collide);
+    impl_->world.rayTest(from, to, ray);
+    if (!ray.hit) return std::nullopt;
+    return impl_->MakeHit(ray.hit, from, to, ray.m_closestHitFraction, ray.normal, length);
+}
+
+std::vector<RaycastHit> Physics3DWorld::RaycastAll(const vec3& origin, const vec3& direction, float maxDistance,
+                                                   LayerMask mask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    btVector3 from, to;
+    float length = 0.0f;
+    if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return out;
+    AllRays ray(mask, triggers == QueryTriggers::Collide);
+    impl_->world.rayTest(from, to, ray);
+    out.reserve(ray.hits.size());
+    for (const auto& h : ray.hits) out.push_back(impl_->MakeHit(h.collider, from, to, h.fraction, h.normal, length));
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+// --- Membership ----------------------------------------------------------------------------------
+
+void Physics3DWorld::AddBody(Rigidbody& rb) {
+    auto& s = Access::Of(rb);
+    if (s.registered) return;
+    s.registered = true;
+    impl_->bodies.push_back(&rb);
+    s.info.id = impl_->nextId++;
+    s.info.layer = rb.object()->layer();
+    const Transform* t = rb.transform();
+    const btTransform pose = Pose(t->position(), t->rotation()) * Offset(rb.centerOfMass());
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    s.seenVersion = t->version();
+    s.movePosition.reset();
+    s.moveRotation.reset();
+    impl_->RebuildBody(rb);
+    impl_->Rehome();
+}
+
+void Physics3DWorld::RemoveBody(Rigidbody& rb) {
+    auto& s = Access::Of(rb);
+    if (!s.registered) return;
+    const std::vector<Collider*> attached = impl_->AttachedTo(rb);
+    for (Collider* c : attached) impl_->Detach(*c, false);
+    s.children.clear();
+    if (s.body->isInWorld()) impl_->world.removeRigidBody(s.body.get());
+    s.registered = false;
+    std::erase(impl_->bodies, &rb);
+    impl_->Purge(s.info.id);
+    for (Collider* c : attached) impl_->Attach(*c);  // to a body further up, or static
+}
+
+void Physics3DWorld::RefreshBody(Rigidbody& rb) {
+    const std::vector<Collider*> attached = impl_->AttachedTo(rb);
+    for (Collider* c : attached) impl_->Detach(*c, false);
+    Access::Of(rb).children.clear();
+    for (Collider* c : attached) impl_->Attach(*c);
+    impl_->RebuildBody(rb);
+}
+
+void Physics3DWorld::BodyTeleported(Rigidbody& rb) {
+    impl_->world.updateSingleAabb(Access::Of(rb).body.get());
+    impl_->PlaceAttached();
+}
+
+void Physics3DWorld::AddCollider(Collider& c) {
+    if (!c.state_) c.state_ = std::make_unique<Collider::State>();
+    auto& cs = *c.state_;
+    if (cs.registered) return;
+    cs.registered = true;
+    impl_->colliders.push_back(&c);
+    BuildShape(c, runtime_.log());
+    impl_->Attach(c);
+}
+
+void Physics3DWorld::RemoveCollider(Collider& c) {
+    if (!c.state_ || !c.state_->registered) return;
+    auto& cs = *c.state_;
+    impl_->Detach(c, true);
+    cs.registered = false;
+    std::erase(impl_->colliders, &c);
+    cs.owned.reset();
+    cs.shape = nullptr;
+    cs.mesh.reset();
+}
+
+void Physics3DWorld::RefreshCollider(Collider& c) {
+    impl_->Detach(c, true);
+    BuildShape(c, runtime_.log());
+    impl_->Attach(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// The 3D physics world: an engine service that steps the rigid bodies once per physics step,
+// answers ray casts and delivers trigger and contact calls.
+//
+// One physics step (OnPhysicsStep):
+//   1. transforms written by game code since the last step teleport their bodies; pending
+//      MovePosition / MoveRotation apply; drag applies
+//   2. one simulation step of the fixed step's length
+//   3. body poses are written back to their transforms
+//   4. touching pairs are compared with the last step's: new trigger overlaps, ended trigger
+//      overlaps and new contacts are queued
+// Then (OnAfterPhysicsStep) the queued calls are delivered, so no call runs while the world is
+// being walked. A call goes to every live component of the two parties: a body's object, or a
+// static collider's object (for a trigger or mesh that moves with a body, both its own object
+// and the body's). `Contact3D::other` is the other party; `normal` points towards the receiver.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics3d/Collider.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+// Whether a query sees trigger colliders.
+enum class QueryTriggers { Ignore, Collide };
+
+struct RaycastHit {
+    vec3 point{0.0f};                // world position of the hit
+    vec3 normal{0.0f};               // unit surface normal, facing the ray's origin side
+    float distance = 0.0f;           // world units from the origin
+    SceneObject* object = nullptr;   // the hit collider's object
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider moves with; null when static
+};
+
+class Physics3DWorld final : public Service {
+public:
+    explicit Physics3DWorld(Runtime& runtime);
+    ~Physics3DWorld() override;
+    Physics3DWorld(const Physics3DWorld&) = delete;
+    Physics3DWorld& operator=(const Physics3DWorld&) = delete;
+
+    // The runtime's world, created on first use.
+    static Physics3DWorld& Of(Runtime& runtime);
+
+    // World units per second squared; default (0, -9.81, 0).
+    const vec3& gravity() const { return gravity_; }
+    void SetGravity(const vec3& gravity);
+
+    // Whether colliders on layers a and b touch (all pairs do by default). Symmetric.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
+    // The nearest collider the ray meets within `maxDistance` whose object's layer is in
+    // `mask`, or none. `direction` need not be unit length; a zero direction hits nothing.
+    std::optional<RaycastHit> Raycast(const vec3& origin, const vec3& direction,
+                                      float maxDistance = maths::kInfinity,
+                                      LayerMask mask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider the ray meets, nearest first.
+    std::vector<RaycastHit> RaycastAll(const vec3& origin, const vec3& direction,
+                                       float maxDistance = maths::kInfinity,
+                                       LayerMask mask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // Pushes transforms written by game code to the world now, so that queries made before
+    // the next step see them (the step does this itself).
+    void SyncTransforms();
+
+    // Surface response of colliders without a material.
+    PhysicsMaterial3D& defaultMaterial();
+    int bodyCount() const;      // bodies in the world
+    int colliderCount() const;  // enabled colliders
+
+    void OnPhysicsStep(float fixedDeltaTime) override;
+    void OnAfterPhysicsStep() override;
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    struct Impl;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RefreshCollider(Collider& collider);
+    // Rebuilds a body after a change of kind or centre of mass.
+    void RefreshBody(Rigidbody& body);
+    // Updates what follows a body that was just placed elsewhere.
+    void BodyTeleported(Rigidbody& body);
+
+    Runtime& runtime_;
+    vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::uint32_t layerMatrix_[32];
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+// Ray casts, layers, static meshes and the life of bodies in the 3D world.
+#include <cmath>
+
+#include "Fixture.h"
+
+namespace physics3d_test {
+namespace {
+
+constexpr int kNear = 8;
+constexpr int kFar = 9;
+
+// Two walls across the +z axis: the near one (layer 8) faces the origin at z = 4.5, the far one
+// (layer 9) at z = 9.5.
+class TwoWalls : public World {
+protected:
+    void SetUp() override {
+        nearWall = StaticBox("Near", {0, 0, 5}, {10, 10, 1}, kNear);
+        farWall = StaticBox("Far", {0, 0, 10}, {10, 10, 1}, kFar);
+    }
+    SceneObject* nearWall = nullptr;
+    SceneObject* farWall = nullptr;
+};
+
+TEST_F(TwoWalls, RayHitsTheNearestWallTheMaskAllows) {
+    struct Case {
+        const char* what;
+        LayerMask mask;
+        float maxDistance;
+        const char* expected;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"all layers", kAllLayers, 100.0f, "Near", 4.5f},
+        {"near layer masked out", ~Layers::Bit(kNear), 100.0f, "Far", 9.5f},
+        {"only the near layer", Layers::Bit(kNear), 100.0f, "Near", 4.5f},
+        {"neither layer", Layers::Bit(0), 100.0f, nullptr, 0.0f},
+        {"too short", kAllLayers, 4.0f, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A direction that is not unit length is normalised.
+        const auto hit = world().Raycast({0, 0, 0}, {0, 0, 3}, c.maxDistance, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+        EXPECT_EQ(hit->collider, hit->object->GetComponent<BoxCollider>());
+        EXPECT_EQ(hit->rigidbody, nullptr);
+    }
+}
+
+TEST_F(TwoWalls, RaycastAllListsBothWallsNearestFirst) {
+    const auto hits = world().RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits.front().object, nearWall);
+    EXPECT_EQ(hits.back().object, farWall);
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+}
+
+TEST_F(TwoWalls, TriggersAreSeenOnlyWhenAsked) {
+    StaticBox("Gate", {0, 0, 2}, {10, 10, 1}, 0, true);
+    EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1})->object, nearWall);
+    EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggers::Collide)->object->name(), "Gate");
+}
+
+TEST_F(TwoWalls, BadRaysHitNothingAndSaySo) {
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}).has_value());
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, NAN}).has_value());
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, -1.0f).has_value());
+    EXPECT_TRUE(rt.log().Contains("ray cast with a zero or non-finite"));
+}
+
+TEST_F(TwoWalls, MovingAStaticColliderMovesItsShape) {
+    nearWall->transform()->SetPosition({0, 0, 3});
+    rt.Step();
+    EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
+}
+
+TEST_F(World, DestroyingAnObjectRemovesItsBody) {
+    SceneObject* ball = Ball("Ball", {0, 0, 5}, 0.5f, 1.0f, false);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
+
+    ball->SetActive(false);
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
+    EXPECT_EQ(world().bodyCount(), 0);
+    ball->SetActive(true);
+    EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f)->object, ball);
+
+    rt->Destroy(ball);
+    rt.Step();
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
+    EXPECT_EQ(world().bodyCount(), 0);
+    EXPECT_EQ(world().colliderCount(), 0);
+}
+
+TEST_F(World, ACompoundCarAnswersRaysWithThePartHit) {
+    // A car: box body on the root, a capsule nose on a child object on another layer.
+    SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
+        o.transform()->SetPosition({0, 1, 0});
+        o.AddComponent<Rigidbody>()->SetUseGravity(false);
+        o.AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 4.0f};
+        SceneObject* nose = rt->CreateObject("Nose", o.transform());
+        nose->SetLayer(kNear);
+        nose->transform()->SetLocalPosition({0, 0, 2.5f});
+        auto* cap = nose->AddComponent<CapsuleCollider>();
+        cap->radius = 0.4f;
+        cap->height = 1.6f;
+        cap->direction = 0;
+    });
+    SceneObject* nose = car->transform()->Find("Nose")->object();
+    auto* rb = car->GetComponent<Rigidbody>();
+    EXPECT_EQ(nose->GetComponent<Collider>()->attachedRigidbody(), rb);
+
+    const auto front = world().Raycast({0, 1, 10}, {0, 0, -1});
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->object, nose);
+    EXPECT_EQ(front->rigidbody, rb);
+    EXPECT_NEAR(front->point.z, 2.9f, 1e-3f);
+
+    const auto side = world().Raycast({10, 1, 0}, {-1, 0, 0});
+    ASSERT_TRUE(side.has_value());
+    EXPECT_EQ(side->object, car);
+    EXPECT_NEAR(side->point.x, 0.9f, 1e-3f);
+
+    // With the nose's layer masked out the front ray reaches the body box behind it.
+    const auto masked = world().Raycast({0, 1, 10}, {0, 0, -1}, 100.0f, ~Layers::Bit(kNear));
+    ASSERT_TRUE(masked.has_value());
+    EXPECT_EQ(masked->object, car);
+    EXPECT_NEAR(masked->point.z, 2.0f, 1e-3f);
+}
+
+TEST_F(World, LayerMatrixLetsChosenLayersPassThrough) {
+    world().SetLayerCollision(kNear, kFar, false);
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, kFar);
+    SceneObject* ghost = Ball("Ghost", {-2, 1, 0}, 0.5f, 1.0f, true, kNear);
+    SceneObject* solid = Ball("Solid", {2, 1, 0}, 0.5f, 1.0f, true, 0);
+    rt.StepSeconds(1.5);
+    EXPECT_LT(ghost->transform()->position().y, -2.0f);
+    EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_FALSE(world().LayersCollide(kFar, kNear));
+
+    // Turning the pair back on applies from the next step.
+    world().SetLayerCollision(kNear, kFar, true);
+    ghost->transform()->SetPosition({-2, 1, 0});
+    ghost->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    rt.StepSeconds(1.5);
+    EXPECT_NEAR(ghost->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(World, ABoxRestsOnAStaticMesh) {
+    const auto mesh = GroundMesh(40.0f, 40);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->triangleCount(), 40 * 40 * 2);
+    // Two colliders share one mesh: the second, raised and scaled, answers rays on its own.
+    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshCollider>()->mesh = mesh; });
+    rt.Build("Bridge", [&](SceneObject& o) {
+        o.transform()->SetPosition({100, 5, 0});
+        o.transform()->SetLocalScale({0.5f, 1, 0.5f});
+        o.AddComponent<MeshCollider>()->mesh = mesh;
+    });
+    SceneObject* box = DynamicBox("Box", {0.3f, 2.0f, 0.2f}, {1, 1, 1}, 10.0f);
+    auto* recorder = box->AddComponent<Recorder>();
+
+    rt.StepSeconds(3.0);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box->transform()->position().x, 0.3f, 0.05f);
+    EXPECT_LT(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.05f);
+    EXPECT_EQ(recorder->contacts, 1) << "a resting contact is reported once, not every step";
+    EXPECT_NEAR(recorder->last.relativeSpeed, std::sqrt(2.0f * 9.81f * 1.5f), 0.3f);
+    EXPECT_NEAR(recorder->last.normal.y, 1.0f, 1e-3f);
+
+    const auto bridge = world().Raycast({105, 10, 5}, {0, -1, 0});
+    ASSERT_TRUE(bridge.has_value());
+    EXPECT_EQ(bridge->object->name(), "Bridge");
+    EXPECT_NEAR(bridge->distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(bridge->normal.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(world().Raycast({115, 10, 0}, {0, -1, 0}).has_value()) << "the bridge is 20 units wide";
+}
+
+TEST(CollisionMesh, RefusesUnusableGeometry) {
+    struct Case {
+        const char* what;
+        std::vector<vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        const char* error;
+    };
+    const std::vector<vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const Case cases[] = {
+        {"empty", {}, {}, "no triangles"},
+        {"partial triangle", tri, {0, 1}, "not a multiple of 3"},
+        {"index past the end", tri, {0, 1, 3}, "past the last vertex"},
+        {"non-finite vertex", {{0, 0, 0}, {1, 0, 0}, {0, NAN, 1}}, {0, 1, 2}, "not a finite point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(CollisionMesh::Create(c.vertices, c.indices, &error), nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_NE(CollisionMesh::Create(tri, {0, 1, 2}), nullptr);
+}
+
+TEST_F(World, BadColliderFieldsAreReportedAndCollideWithNothing) {
+    SceneObject* flat = StaticBox("Flat", {0, 0, 5}, {10, 10, 0});
+    rt.Build("NoMesh", [](SceneObject& o) { o.AddComponent<MeshCollider>(); });
+    EXPECT_TRUE(rt.log().Contains("BoxCollider on \"Flat\" has a size that is not positive"));
+    EXPECT_TRUE(rt.log().Contains("MeshCollider on \"NoMesh\" has no mesh"));
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}).has_value());
+
+    // Fixed fields take effect on Refresh.
+    flat->GetComponent<BoxCollider>()->size = {10, 10, 1};
+    flat->GetComponent<BoxCollider>()->Refresh();
+    EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics3d_test

@@ -54,7 +54,10 @@ void CommittedSettingsWrites(benchmark::State& state) {
     log.SetEcho(false);
     SettingsStore store(OpenSqliteSettings(file, log));
     int i = 0;
-    for (auto _ : state) store.SetInt("Key" + std::to_string(i++ % 64), i);
+    for (auto _ : state) {
+        ++i;
+        store.SetInt("Key" + std::to_string(i % 64), i);
+    }
     state.counters["writes_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(file.parent_path());
 }

@@ -62,9 +62,11 @@ TEST_F(TwoWalls, RaycastAllListsBothWallsNearestFirst) {
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
 }
 
-TEST_F(TwoWalls, TriggersAreSeenOnlyWhenAsked) {
+TEST_F(TwoWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
     StaticBox("Gate", {0, 0, 2}, {10, 10, 1}, 0, true);
+    StaticBox("Glass", {0, 0, 3}, {10, 10, 1}, rt->layers().NameToLayer("Ignore Raycast"));
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1})->object, nearWall);
+    EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers)->object->name(), "Glass");
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggers::Collide)->object->name(), "Gate");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // 3D colliders. A collider joins the nearest live Rigidbody on its object or an ancestor; without
-// one it is static. Its layer is its object's layer. Fields are read when the collider is
-// enabled; after changing them at run time call Refresh(). Shape sizes are in the object's
-// local units and follow its scale at that moment.
+// one it is static. Its layer is its object's layer. Fields, the object's scale and its place
+// on the body are read when the collider is enabled; after changing them at run time call
+// Refresh(). A static collider's object may move freely: the next step follows it.
 #include <cstdint>
 #include <memory>
 #include <vector>

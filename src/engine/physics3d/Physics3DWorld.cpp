@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics3d/ContactTracker.h"
 #include "engine/physics3d/Physics3DInternal.h"
 #include "engine/physics3d/Rigidbody.h"
 
@@ -18,16 +19,6 @@ constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
 const btTransform kIdentity = btTransform::getIdentity();
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
-
-SceneObject* PartyObject(const ObjectInfo& i) {
-    return i.body ? i.body->object() : (i.collider ? i.collider->object() : nullptr);
-}
-
-// A collider's own object when calls must also reach it besides its body's object.
-SceneObject* OwnObject(const ObjectInfo& i) {
-    if (!i.collider || !i.body || i.collider->object() == i.body->object()) return nullptr;
-    return i.collider->object();
-}
 
 void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial3D& m) {
     if (o.getFriction() != m.friction) o.setFriction(m.friction);
@@ -118,24 +109,6 @@ struct Physics3DWorld::Impl {
         const Physics3DWorld& world_;
     };
 
-    // A touching pair of collision objects, keyed by their ids (lo < hi).
-    struct Touch {
-        std::uint64_t lo, hi;
-        ObjectInfo* a;  // the lo side
-        ObjectInfo* b;
-        bool trigger;
-        const btPersistentManifold* manifold;  // valid during the step that found it
-        int point;
-        bool swapped;  // manifold body 0 is the hi side
-    };
-    struct Event {
-        enum class Kind { Entry, Exit, Contact } kind;
-        Ref<SceneObject> party[2];
-        Ref<SceneObject> own[2];
-        vec3 point{0.0f};
-        vec3 normal{0.0f};  // towards side 0
-        float speed = 0.0f;
-    };
 
     Impl(Physics3DWorld& w, Runtime& r)
         : owner(w), runtime(r), dispatcher(&config, w), world(&dispatcher, &broadphase, &solver, &config) {
@@ -160,9 +133,7 @@ struct Physics3DWorld::Impl {
     std::vector<Collider*> standalone;  // those with a collision object of their own
     std::uint64_t nextId = 1;
     PhysicsMaterial3D defaultMaterial;
-    std::vector<Touch> touching, found;
-    std::vector<Event> events, delivering;
-    std::vector<Ref<Component>> receivers;
+    ContactTracker contacts;
     bool warnedRay = false;
 
     const PhysicsMaterial3D& MaterialOf(const Collider& c) const {
@@ -185,9 +156,7 @@ struct Physics3DWorld::Impl {
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &dispatcher);
     }
 
-    void Purge(std::uint64_t id) {
-        std::erase_if(touching, [id](const Touch& t) { return t.lo == id || t.hi == id; });
-    }
+    void Purge(std::uint64_t id) { contacts.Forget(id); }
 
     // Puts the body's compound together from its children and (re)adds it to the world.
     void RebuildBody(Rigidbody& rb) {
@@ -402,107 +371,6 @@ struct Physics3DWorld::Impl {
         PlaceAttached();
     }
 
-    static btVector3 PreVelocityAt(const ObjectInfo& i, const btVector3& p) {
-        if (!i.body) return btVector3(0, 0, 0);
-        const auto& s = Access::Of(*i.body);
-        return s.preVelocity + s.preAngularVelocity.cross(p - s.preCenter);
-    }
-
-    void Queue(Event::Kind kind, const Touch& t) {
-        Event e;
-        e.kind = kind;
-        e.party[0] = PartyObject(*t.a);
-        e.party[1] = PartyObject(*t.b);
-        e.own[0] = OwnObject(*t.a);
-        e.own[1] = OwnObject(*t.b);
-        if (kind != Event::Kind::Exit) {
-            const btManifoldPoint& pt = t.manifold->getContactPoint(t.point);
-            const btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-            const btVector3 towardsBody0 = pt.m_normalWorldOnB;
-            e.point = ToGlm(p);
-            e.normal = ToGlm(t.swapped ? -towardsBody0 : towardsBody0);
-            e.speed = (PreVelocityAt(*t.a, p) - PreVelocityAt(*t.b, p)).length();
-        }
-        events.push_back(std::move(e));
-    }
-
-    // Compares this step's touching pairs with the last step's and queues the changes.
-    void CollectTouches() {
-        found.clear();
-        const int n = dispatcher.getNumManifolds();
-        for (int i = 0; i < n; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getNumContacts() == 0) continue;
-            ObjectInfo* i0 = InfoOf(m->getBody0());
-            ObjectInfo* i1 = InfoOf(m->getBody1());
-            if (!i0 || !i1) continue;
-            const bool trigger = i0->trigger || i1->trigger;
-            int deepest = 0;
-            for (int k = 1; k < m->getNumContacts(); ++k)
-                if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
-            if (trigger && m->getContactPoint(deepest).getDistance() >= 0.0f) continue;  // near, not inside
-            const bool swapped = i0->id > i1->id;
-            ObjectInfo* a = swapped ? i1 : i0;
-            ObjectInfo* b = swapped ? i0 : i1;
-            found.push_back({a->id, b->id, a, b, trigger, m, deepest, swapped});
-        }
-        auto before = [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
-        auto same = [](const Touch& x, const Touch& y) { return x.lo == y.lo && x.hi == y.hi; };
-        std::sort(found.begin(), found.end(), before);
-        found.erase(std::unique(found.begin(), found.end(), same), found.end());  // compound children
-
-        std::size_t i = 0, k = 0;
-        while (i < found.size() || k < touching.size()) {
-            if (k == touching.size() || (i < found.size() && before(found[i], touching[k]))) {
-                Queue(found[i].trigger ? Event::Kind::Entry : Event::Kind::Contact, found[i]);
-                ++i;
-            } else if (i == found.size() || before(touching[k], found[i])) {
-                if (touching[k].trigger) Queue(Event::Kind::Exit, touching[k]);
-                ++k;
-            } else {
-                ++i;
-                ++k;
-            }
-        }
-        touching.swap(found);
-    }
-
-    void DeliverTo(SceneObject* target, Event::Kind kind, const Contact3D& c, const Ref<SceneObject>& other) {
-        if (!target || !target->activeInHierarchy()) return;
-        receivers.clear();
-        for (const auto& comp : target->components()) receivers.emplace_back(comp.get());
-        for (const Ref<Component>& r : receivers) {
-            Component* k = r.get();
-            if (!k || !k->isActiveAndEnabled() || !other) continue;
-            switch (kind) {
-                case Event::Kind::Entry:
-                    runtime.Guard(*k, "OnTriggerEntry", [&] { ComponentAccess::TriggerEntry(*k, c); });
-                    break;
-                case Event::Kind::Exit:
-                    runtime.Guard(*k, "OnTriggerExit", [&] { ComponentAccess::TriggerExit(*k, c); });
-                    break;
-                case Event::Kind::Contact:
-                    runtime.Guard(*k, "OnContact", [&] { ComponentAccess::Contact(*k, c); });
-                    break;
-            }
-        }
-    }
-
-    void Deliver() {
-        delivering.clear();
-        delivering.swap(events);
-        for (const Event& e : delivering) {
-            for (int side = 0; side < 2; ++side) {
-                const Ref<SceneObject>& other = e.party[1 - side];
-                if (!other) continue;
-                const Contact3D c{other.get(), e.point, side == 0 ? e.normal : -e.normal, e.speed};
-                DeliverTo(e.party[side].get(), e.kind, c, other);
-                DeliverTo(e.own[side].get(), e.kind, c, other);
-            }
-        }
-        delivering.clear();
-    }
-
     bool RayEnds(const vec3& origin, const vec3& direction, float maxDistance, btVector3& from,
                  btVector3& to, float& length) {
         const float d = glm::length(direction);
@@ -587,11 +455,11 @@ void Physics3DWorld::OnPhysicsStep(float fixedDeltaTime) {
     impl_->PrepareStep(fixedDeltaTime);
     impl_->world.stepSimulation(fixedDeltaTime, 0);
     impl_->WriteBack();
-    impl_->CollectTouches();
+    impl_->contacts.Collect(impl_->dispatcher);
 }
 
 void Physics3DWorld::OnAfterPhysicsStep() {
-    if (!impl_->events.empty()) impl_->Deliver();
+    impl_->contacts.Deliver(runtime_);
 }
 
 // --- Queries -------------------------------------------------------------------------------------

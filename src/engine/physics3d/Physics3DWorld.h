@@ -48,6 +48,9 @@ public:
     Physics3DWorld(const Physics3DWorld&) = delete;
     Physics3DWorld& operator=(const Physics3DWorld&) = delete;
 
+    // What rays see unless told otherwise: every layer but "Ignore Raycast" (2).
+    static constexpr LayerMask kDefaultRaycastLayers = ~(1u << 2);
+
     // The runtime's world, created on first use.
     static Physics3DWorld& Of(Runtime& runtime);
 
@@ -63,12 +66,12 @@ public:
     // `mask`, or none. `direction` need not be unit length; a zero direction hits nothing.
     std::optional<RaycastHit> Raycast(const vec3& origin, const vec3& direction,
                                       float maxDistance = maths::kInfinity,
-                                      LayerMask mask = kAllLayers,
+                                      LayerMask mask = kDefaultRaycastLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
     // Every collider the ray meets, nearest first.
     std::vector<RaycastHit> RaycastAll(const vec3& origin, const vec3& direction,
                                        float maxDistance = maths::kInfinity,
-                                       LayerMask mask = kAllLayers,
+                                       LayerMask mask = kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::Ignore);
 
     // Pushes transforms written by game code to the world now, so that queries made before

@@ -16,7 +16,6 @@ using namespace physics3d;
 namespace {
 
 constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
-const btTransform kIdentity = btTransform::getIdentity();
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 

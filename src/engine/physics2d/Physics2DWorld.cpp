@@ -20,16 +20,16 @@ constexpr float kMaxCastDistance = 1e6f;
 
 }  // namespace
 
-// What the Box2D step reported, kept until it can be delivered.
-struct PendingEvent {
-    enum class Kind { Contact, TriggerEntry, TriggerExit } kind;
-    Ref<Collider2D> a, b;
-    vec2 point{0.0f};
-    vec2 normal{0.0f};  // from a towards b
-    float relativeSpeed = 0.0f;
-};
-
 struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
+    // What the Box2D step reported, kept until it can be delivered.
+    struct PendingEvent {
+        enum class Kind { Contact, TriggerEntry, TriggerExit } kind;
+        Ref<Collider2D> a, b;
+        vec2 point{0.0f};
+        vec2 normal{0.0f};  // from a towards b
+        float relativeSpeed = 0.0f;
+    };
+
     explicit Impl(Physics2DWorld& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
@@ -211,6 +211,7 @@ void Physics2DWorld::OnAfterPhysicsStep() {
     if (m.events.empty()) return;
     m.delivering.clear();
     m.delivering.swap(m.events);  // callbacks may cause new events: those wait for the next step
+    using PendingEvent = Impl::PendingEvent;
     for (const PendingEvent& e : m.delivering) {
         Collider2D* a = e.a.get();
         Collider2D* b = e.b.get();

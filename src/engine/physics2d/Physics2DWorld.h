@@ -10,7 +10,9 @@
 //   3. sync out: moved bodies write their position and z rotation back to their transforms.
 // Contacts and trigger entries/exits are only recorded inside the Box2D step; they are
 // delivered afterwards (OnAfterPhysicsStep) to the enabled components of both objects, so a
-// callback may freely create, move or destroy bodies.
+// callback may freely create, move or destroy bodies. A pair of colliders begins touching once
+// however many edges or pieces of theirs meet. A collider disabled inside a trigger gives an
+// exit after the next step; a destroyed one gives none.
 //
 // Components find the world through Physics2DWorld::Of(runtime), which creates it on first use.
 // Speeds are limited by Box2D to 2 world units per step (100 units/s at 50 steps a second).

@@ -62,6 +62,14 @@ TEST_F(Events, TriggerEntryAndExitArriveOnceEach) {
     EXPECT_EQ(onZone->calls, (std::vector<std::string>{"entry Ball", "exit Ball"}));
     EXPECT_EQ(onBall->calls, (std::vector<std::string>{"entry Zone", "exit Zone"}));
     EXPECT_LT(Pos(ball).y, -1.0f) << "a trigger does not hold the ball up";
+
+    // Switching off a collider that is inside the trigger is an exit too.
+    SceneObject* held = AddBall({0.0f, 0.5f}, 0.25f, nullptr, "Held");
+    Body(held)->SetGravityScale(0.0f);
+    rt.Step(2);
+    held->GetComponent<CircleCollider2D>()->SetEnabled(false);
+    rt.Step(2);
+    EXPECT_EQ(onZone->calls, (std::vector<std::string>{"entry Ball", "exit Ball", "entry Held", "exit Held"}));
 }
 
 TEST_F(Events, CallbacksRunAfterTheStepAndMayChangeTheWorld) {

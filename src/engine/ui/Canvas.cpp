@@ -1,0 +1,92 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
+}
+
+bool InClip(vec2 p, const glm::vec4& clip) { return p.x >= clip.x && p.y >= clip.y && p.x <= clip.z && p.y <= clip.w; }
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScale > 0.0f ? constantScale : 1.0f;
+    const Display& d = runtime().display();
+    if (d.width <= 0 || d.height <= 0 || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const float logW = std::log2(static_cast<float>(d.width) / referenceResolution.x);
+    const float logH = std::log2(static_cast<float>(d.height) / referenceResolution.y);
+    return std::exp2(maths::LerpClamped(logW, logH, matchWidthOrHeight));
+}
+
+vec2 Canvas::size() const {
+    const Display& d = runtime().display();
+    return vec2(static_cast<float>(d.width), static_cast<float>(d.height)) / scaleFactor();
+}
+
+UiFrame Canvas::rootFrame() const {
+    UiFrame f;
+    f.local = {vec2(0.0f), size()};
+    return f;
+}
+
+int Canvas::OverlayOrder() const { return renderOverEverything ? sortingOrder + (1 << 24) : sortingOrder; }
+
+void Canvas::OnEnabled() { EventSystem::Of(runtime()); }
+
+void Canvas::WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->Alive()) visit(*g, frame, clip);
+    glm::vec4 inner = clip;
+    if (auto* r = o.GetComponent<RectTransform>(); r && r->clipChildren) {
+        const float k = scaleFactor();
+        const UiRect rect = frame.rect();
+        inner = Intersect(clip, {rect.min.x * k, rect.min.y * k, rect.max.x * k, rect.max.y * k});
+    }
+    for (Transform* t : o.transform()->children()) {
+        SceneObject& child = *t->object();
+        if (!child.activeSelf() || child.destroying() || child.GetComponent<Canvas>()) continue;
+        const auto* r = child.GetComponent<RectTransform>();
+        WalkObject(child, r ? r->Resolve(frame) : frame, inner, visit);
+    }
+}
+
+void Canvas::Walk(const Visitor& visit) const {
+    if (!isActiveAndEnabled()) return;
+    WalkObject(*object(), rootFrame(), glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), visit);
+}
+
+Graphic* Canvas::Raycast(vec2 screenPoint) const {
+    Graphic* hit = nullptr;
+    const float k = scaleFactor();
+    Walk([&](Graphic& g, const UiFrame& frame, const glm::vec4& clip) {
+        if (!g.raycastTarget || !InClip(screenPoint, clip)) return;
+        const UiRect r = frame.rect();
+        if (UiRect{r.min * k, r.max * k}.Contains(screenPoint)) hit = &g;  // later is in front
+    });
+    return hit;
+}
+
+void Canvas::DrawOverlay(DrawList2D& list, int, int) {
+    const float k = scaleFactor();
+    Walk([&](Graphic& g, const UiFrame& frame, const glm::vec4& clip) {
+        if (clip.x >= clip.z || clip.y >= clip.w) return;
+        const UiRect r = frame.rect();
+        UiDrawContext ctx;
+        ctx.screen = {r.min * k, r.max * k};
+        ctx.pixelScale = glm::abs(frame.scale) * k;
+        ctx.clip = clip;
+        runtime().Guard(g, "Populate", [&] { g.Populate(list, ctx); });
+    });
+}
+
+}  // namespace engine

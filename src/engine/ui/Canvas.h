@@ -1,0 +1,57 @@
+#pragma once
+// The root of a user-interface tree. It scales canvas units to screen pixels from a reference
+// resolution, and draws its descendants' graphics as an overlay over the scene, in hierarchy
+// order (later siblings in front). Descendants that carry a canvas of their own are drawn by
+// that canvas. Enabling a canvas makes sure the scene has an event system.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Maths.h"
+#include "engine/render/Draw2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class CanvasScaleMode {
+    ConstantPixelSize,  // one canvas unit is `constantScale` pixels
+    ScaleWithScreen,    // canvas units follow the reference resolution
+};
+
+class Canvas : public Component, public Overlay {
+public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreen;
+    vec2 referenceResolution{1280.0f, 720.0f};  // canvas units that fill the screen at match
+    // 0 matches the screen width, 1 its height, between them a logarithmic blend.
+    float matchWidthOrHeight = 0.5f;
+    float constantScale = 1.0f;    // pixels per canvas unit in ConstantPixelSize mode
+    int sortingOrder = 0;          // higher canvases draw in front and take the pointer first
+    bool renderOverEverything = false;  // in front of every canvas without it, whatever its order
+
+    // Pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    // The canvas's size in canvas units.
+    vec2 size() const;
+    // The frame the canvas's direct children are laid out in.
+    UiFrame rootFrame() const;
+
+    // The topmost pointer-taking graphic under a screen point (pixels), or null.
+    Graphic* Raycast(vec2 screenPoint) const;
+
+    // Overlay: sorting order, and the quads of every visible graphic.
+    int OverlayOrder() const override;
+    void DrawOverlay(DrawList2D& list, int screenWidth, int screenHeight) override;
+
+protected:
+    void OnEnabled() override;
+
+private:
+    using Visitor = std::function<void(Graphic&, const UiFrame&, const glm::vec4& clip)>;
+    // Visits visible graphics back to front.
+    void Walk(const Visitor& visit) const;
+    void WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+// "Joystick<j>Axis<a>" for the axes that navigate: left stick x/y and d-pad x/y.
+struct NavAxes {
+    std::array<std::array<std::string, 4>, kMaxJoysticks> names;
+    NavAxes() {
+        constexpr int axes[4] = {1, 2, 7, 8};
+        for (int j = 0; j < kMaxJoysticks; ++j)
+            for (int k = 0; k < 4; ++k)
+                names[j][k] = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(axes[k]);
+    }
+};
+const NavAxes& NavAxisNames() {
+    static const NavAxes table;
+    return table;
+}
+
+// The nearest object from `o` upwards (up to its canvas) that handles pointer events.
+SceneObject* HandlerOf(SceneObject* o) {
+    for (Transform* t = o ? o->transform() : nullptr; t; t = t->parent()) {
+        SceneObject* x = t->object();
+        if (auto* s = x->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) return x;
+        if (auto* e = x->GetComponent<PointerEntries>(); e && e->isActiveAndEnabled()) return x;
+        if (x->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Of(Runtime& runtime) {
+    for (EventSystem* es : runtime.FindComponents<EventSystem>(true))
+        if (!es->object()->destroying()) return *es;
+    return *runtime.CreateObject("EventSystem")->AddComponent<EventSystem>();
+}
+
+Selectable* EventSystem::currentSelectable() const {
+    SceneObject* o = selected_.get();
+    return o ? o->GetComponent<Selectable>() : nullptr;
+}
+
+void EventSystem::SetSelected(SceneObject* o) {
+    if (announcing_) {
+        log().Warning("EventSystem: a selection change was asked for while another was being announced; ignored.");
+        return;
+    }
+    if (selected_.get() == o) return;
+    Selectable* old = currentSelectable();
+    selected_ = o;
+    Selectable* now = currentSelectable();
+    announcing_ = true;
+    if (old) {
+        old->selected_ = false;
+        runtime().Guard(*old, "onDeselected", [&] { old->onDeselected.Raise(); });
+    }
+    if (now) {
+        now->selected_ = true;
+        runtime().Guard(*now, "onSelected", [&] { now->onSelected.Raise(); });
+    }
+    announcing_ = false;
+}
+
+Graphic* EventSystem::RaycastAll(vec2 p) const {
+    std::vector<Canvas*> canvases = runtime().FindComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->OverlayOrder() < b->OverlayOrder(); });
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)  // front to back
+        if ((*it)->enabled())
+            if (Graphic* g = (*it)->Raycast(p)) return g;
+    return nullptr;
+}
+
+SceneObject* EventSystem::WidgetAt(vec2 p) const {
+    Graphic* g = RaycastAll(p);
+    return g ? HandlerOf(g->object()) : nullptr;
+}
+
+bool EventSystem::IsPointerOverWidget() const {
+    const Input& in = const_cast<EventSystem*>(this)->input();
+    for (const Touch& t : in.touches())
+        if (RaycastAll(t.position)) return true;
+    return in.touchCount() == 0 && in.mousePresent() && RaycastAll(in.mousePosition());
+}
+
+void EventSystem::OnFrame() {
+    if (input().simulateMouseWithTouches && input().touchCount() > 0)
+        ProcessTouches();  // the touches also drive the mouse; take them once, as touches
+    else {
+        ProcessTouches();
+        ProcessMouse();
+    }
+    Navigate();
+}
+
+void EventSystem::OnDisabled() {
+    // Nothing may stay held: a driving button would keep its car steering.
+    if (mouse_.pressed) Release(mouse_, mouse_.last, false);
+    Send(mouse_.hover.get(), PointerEventType::Exit, mouse_, mouse_.last);
+    mouse_ = PointerState{};
+    for (PointerState& t : touches_) {
+        if (t.pressed) Release(t, t.last, false);
+        Send(t.hover.get(), PointerEventType::Exit, t, t.last);
+    }
+    touches_.clear();
+    held_.reset();
+}
+
+// --- Pointers ---------------------------------------------------------------------------------
+
+void EventSystem::Send(SceneObject* target, PointerEventType type, const PointerState& s, vec2 position) {
+    if (!target || target->destroying()) return;
+    PointerEventData d;
+    d.pointerId = s.id;
+    d.position = position;
+    d.pressPosition = s.pressPosition;
+    d.delta = position - s.last;
+    d.target = target;
+    if (auto* sel = target->GetComponent<Selectable>(); sel && sel->isActiveAndEnabled()) {
+        runtime().Guard(*sel, "pointer event", [&] {
+            switch (type) {
+                case PointerEventType::Down: if (sel->IsInteractable()) sel->OnPointerDown(d); break;
+                case PointerEventType::Up: sel->OnPointerUp(d); break;
+                case PointerEventType::Click: if (sel->IsInteractable()) sel->OnPointerClick(d); break;
+                case PointerEventType::Enter: sel->OnPointerEnter(d); break;
+                case PointerEventType::Exit: sel->OnPointerExit(d); break;
+            }
+        });
+    }
+    if (type == PointerEventType::Up && s.entriesReleased) return;
+    if (auto* e = target->GetComponent<PointerEntries>(); e && e->isActiveAndEnabled()) e->Invoke(type, d);
+}
+
+void EventSystem::Release(PointerState& s, vec2 position, bool overPress) {
+    SceneObject* press = s.press.get();
+    Send(press, PointerEventType::Up, s, position);
+    if (overPress) Send(press, PointerEventType::Click, s, position);
+    s.pressed = false;
+    s.entriesReleased = false;
+    s.press.reset();
+}
+
+void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
+    SceneObject* over = WidgetAt(position);
+    if (over != s.hover.get()) {
+        Send(s.hover.get(), PointerEventType::Exit, s, position);
+        s.hover = over;
+        Send(over, PointerEventType::Enter, s, position);
+    }
+    if (down && !s.pressed) {
+        s.pressed = true;
+        s.entriesReleased = false;
+        s.press = over;
+        s.pressPosition = position;
+        auto* sel = over ? over->GetComponent<Selectable>() : nullptr;
+        SetSelected(sel && sel->IsInteractable() ? over : nullptr);
+        Send(over, PointerEventType::Down, s, position);
+    } else if (s.pressed && !up) {
+        SceneObject* press = s.press.get();
+        if (press && position != s.last)
+            if (auto* sel = press->GetComponent<Selectable>(); sel && sel->IsInteractable()) {
+                PointerEventData d{s.id, position, s.pressPosition, position - s.last, press};
+                runtime().Guard(*sel, "OnDrag", [&] { sel->OnDrag(d); });
+            }
+        if (press && over != press && !s.entriesReleased)
+            if (auto* e = press->GetComponent<PointerEntries>(); e && e->releaseOnExit && e->isActiveAndEnabled()) {
+                PointerEventData d{s.id, position, s.pressPosition, position - s.last, press};
+                e->Invoke(PointerEventType::Up, d);
+                s.entriesReleased = true;
+            }
+    }
+    if (up && s.pressed) Release(s, position, over && over == s.press.get());
+    s.last = position;
+}
+
+void EventSystem::ProcessMouse() {
+    Input& in = input();
+    const bool down = in.GetKeyDown(KeyCode::Mouse0), up = in.GetKeyUp(KeyCode::Mouse0);
+    if (!in.mousePresent() && !down && !up && !mouse_.pressed) return;
+    mouse_.id = -1;
+    Process(mouse_, in.mousePosition(), down, up);
+}
+
+void EventSystem::ProcessTouches() {
+    const std::vector<Touch>& touches = input().touches();
+    for (const Touch& t : touches) {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const PointerState& s) { return s.id == t.fingerId; });
+        if (it == touches_.end()) {
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+            touches_.push_back(PointerState{});
+            it = touches_.end() - 1;
+            it->id = t.fingerId;
+            it->last = t.position;
+        }
+        const bool ends = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        Process(*it, t.position, !it->pressed && !ends, ends);
+    }
+    // A lifted finger leaves its widget; one that vanished without an end is released too.
+    std::erase_if(touches_, [&](PointerState& s) {
+        auto t = std::find_if(touches.begin(), touches.end(), [&](const Touch& x) { return x.fingerId == s.id; });
+        const bool gone = t == touches.end() || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+        if (!gone) return false;
+        if (s.pressed) Release(s, s.last, false);
+        Send(s.hover.get(), PointerEventType::Exit, s, s.last);
+        return true;
+    });
+}
+
+// --- Navigation -------------------------------------------------------------------------------
+
+std::optional<MoveDirection> EventSystem::ReadDirection() const {
+    Input& in = const_cast<EventSystem*>(this)->input();
+    float x = (in.GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f);
+    float y = (in.GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f);
+    const int pads = std::min<int>(static_cast<int>(in.GetJoystickNames().size()), kMaxJoysticks);
+    const auto& names = NavAxisNames().names;
+    for (int j = 0; j < pads; ++j) {
+        for (int k = 0; k < 4; k += 2) {
+            const float ax = in.GetAxisRaw(names[j][k]), ay = in.GetAxisRaw(names[j][k + 1]);
+            if (std::abs(ax) > std::abs(x)) x = ax;
+            if (std::abs(ay) > std::abs(y)) y = ay;
+        }
+    }
+    if (std::max(std::abs(x), std::abs(y)) < axisThreshold) return std::nullopt;
+    if (std::abs(x) >= std::abs(y)) return x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    return y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+bool EventSystem::SubmitDown() const {
+    if (submitButtonName.empty()) return false;
+    Input& in = const_cast<EventSystem*>(this)->input();
+    const KeyCode key = KeyFromName(submitButtonName);
+    return key != KeyCode::None ? in.GetKeyDown(key) : in.GetButtonDown(submitButtonName);
+}
+
+void EventSystem::Navigate() {
+    if (!sendNavigationEvents) {
+        waitForRelease_ = true;
+        held_.reset();
+        return;
+    }
+    const std::optional<MoveDirection> dir = ReadDirection();
+    if (waitForRelease_) {
+        if (dir) return;  // what was held while navigation was off does not count
+        waitForRelease_ = false;
+    }
+    const double now = time().realtime;
+    if (!dir) {
+        held_.reset();
+    } else if (dir != held_) {
+        held_ = dir;
+        nextRepeat_ = now + repeatDelay;
+        Move(*dir);
+    } else if (now + 1e-9 >= nextRepeat_) {
+        nextRepeat_ = now + std::max(0.01f, repeatInterval);
+        Move(*dir);
+    }
+    if (SubmitDown())
+        if (Selectable* s = currentSelectable(); s && s->IsInteractable())
+            runtime().Guard(*s, "OnSubmit", [&] { s->OnSubmit(); });
+}
+
+void EventSystem::Move(MoveDirection direction) {
+    Selectable* current = currentSelectable();
+    if (!current || !current->isActiveAndEnabled()) {
+        // Nothing to move from: start at the first selected widget, or the top-left one.
+        SceneObject* first = firstSelected.get();
+        auto* fs = first ? first->GetComponent<Selectable>() : nullptr;
+        if (fs && fs->IsInteractable()) {
+            SetSelected(first);
+            return;
+        }
+        Selectable* best = nullptr;
+        vec2 bestAt{0.0f};
+        for (Selectable* s : runtime().FindComponents<Selectable>()) {
+            auto* r = s->object()->GetComponent<RectTransform>();
+            if (!s->IsInteractable() || !r) continue;
+            const vec2 c = r->screenRect().center();
+            if (!best || c.y > bestAt.y + 0.5f || (std::abs(c.y - bestAt.y) <= 0.5f && c.x < bestAt.x)) {
+                best = s;
+                bestAt = c;
+            }
+        }
+        if (best) SetSelected(best->object());
+        return;
+    }
+    bool used = false;
+    if (current->IsInteractable()) runtime().Guard(*current, "OnMove", [&] { used = current->OnMove(direction); });
+    if (used) return;
+    if (Selectable* next = current->FindSelectable(direction)) SetSelected(next->object());
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinPixelSize = 4;
+constexpr int kMaxPixelSize = 256;
+constexpr int kMaxAtlasSide = 4096;
+constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
+
+// One pixel size's atlas: glyphs packed in shelves from the bottom row up.
+struct Atlas {
+    int pixelSize = 0;
+    float scale = 0.0f;  // font units to pixels
+    std::shared_ptr<Image> image;
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0;  // pixels in the atlas
+        AtlasGlyph glyph;
+        bool empty = true;
+    };
+    std::unordered_map<char32_t, Slot> slots;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+};
+
+}  // namespace
+
+struct FontFace::Impl {
+    std::string path;
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+    float unitsPerEm = 1.0f;
+    std::array<int, 128> asciiAdvance{};  // font units
+    std::map<int, Atlas> atlases;
+    int builds = 0;
+
+    float Scale(float size) const { return size / unitsPerEm; }
+    int AdvanceUnits(char32_t cp) const {
+        if (cp < 128) return asciiAdvance[cp];
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
+        return adv;
+    }
+    Atlas& AtlasOf(int pixelSize);
+    bool Place(Atlas& a, int w, int h, int& x, int& y);
+    Atlas::Slot& Rasterise(Atlas& a, char32_t cp);
+    void RefreshUvs(Atlas& a);
+};
+
+FontFace::FontFace() : impl_(std::make_unique<Impl>()) {}
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return nullptr;
+    }
+    std::unique_ptr<FontFace> face(new FontFace());
+    Impl& f = *face->impl_;
+    f.path = path;
+    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+        error = path + " is not a TrueType font";
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
+    f.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+    for (int c = 0; c < 128; ++c) {
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(&f.info, c, &f.asciiAdvance[static_cast<std::size_t>(c)], &lsb);
+    }
+    return face;
+}
+
+const std::string& FontFace::path() const { return impl_->path; }
+float FontFace::Ascent(float size) const { return impl_->ascent * impl_->Scale(size); }
+float FontFace::Descent(float size) const { return impl_->descent * impl_->Scale(size); }
+float FontFace::LineHeight(float size) const {
+    return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
+}
+float FontFace::Advance(char32_t cp, float size) const { return impl_->AdvanceUnits(cp) * impl_->Scale(size); }
+float FontFace::Kerning(char32_t a, char32_t b, float size) const {
+    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->Scale(size);
+}
+int FontFace::atlasBuilds() const { return impl_->builds; }
+
+Atlas& FontFace::Impl::AtlasOf(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    auto it = atlases.find(pixelSize);
+    if (it != atlases.end()) return it->second;
+    Atlas& a = atlases[pixelSize];
+    a.pixelSize = pixelSize;
+    a.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    int side = 256;
+    while (side < pixelSize * 12 && side < kMaxAtlasSide) side *= 2;
+    a.image = std::make_shared<Image>(side, side / 2);
+    // Printable ASCII up front: one rasterisation covers most texts.
+    for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
+    ++builds;
+    return a;
+}
+
+bool FontFace::Impl::Place(Atlas& a, int w, int h, int& x, int& y) {
+    Image& img = *a.image;
+    if (w > img.width) return false;
+    if (a.shelfX + w > img.width) {  // next shelf
+        a.shelfY += a.shelfHeight;
+        a.shelfX = 0;
+        a.shelfHeight = 0;
+    }
+    while (a.shelfY + h > img.height) {  // grow upwards: rows are stored bottom first, so old ones stay put
+        if (img.height * 2 > kMaxAtlasSide) return false;
+        img.height *= 2;
+        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+        RefreshUvs(a);
+    }
+    x = a.shelfX;
+    y = a.shelfY;
+    a.shelfX += w;
+    a.shelfHeight = std::max(a.shelfHeight, h);
+    return true;
+}
+
+void FontFace::Impl::RefreshUvs(Atlas& a) {
+    const vec2 dim(static_cast<float>(a.image->width), static_cast<float>(a.image->height));
+    for (auto& [cp, s] : a.slots) {
+        if (s.empty) continue;
+        s.glyph.uvMin = vec2(static_cast<float>(s.x + kPadding), static_cast<float>(s.y + kPadding)) / dim;
+        s.glyph.uvMax = vec2(static_cast<float>(s.x + s.w - kPadding), static_cast<float>(s.y + s.h - kPadding)) / dim;
+    }
+}
+
+Atlas::Slot& FontFace::Impl::Rasterise(Atlas& a, char32_t cp) {
+    Atlas::Slot& slot = a.slots[cp];
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, a.scale, a.scale, static_cast<int>(cp), &w, &h, &xoff, &yoff);
+    if (!bitmap || w <= 0 || h <= 0) {
+        if (bitmap) stbtt_FreeBitmap(bitmap, nullptr);
+        return slot;  // nothing to draw
+    }
+    int x = 0, y = 0;
+    if (!Place(a, w + 2 * kPadding, h + 2 * kPadding, x, y)) {
+        stbtt_FreeBitmap(bitmap, nullptr);
+        return slot;  // atlas full: the glyph is left out
+    }
+    Image& img = *a.image;
+    for (int row = 0; row < h; ++row) {
+        // Bitmap rows run top to bottom; atlas rows bottom to top.
+        const int ay = y + kPadding + (h - 1 - row);
+        for (int col = 0; col < w; ++col) {
+            std::uint8_t* p = img.at(x + kPadding + col, ay);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = bitmap[row * w + col];
+        }
+    }
+    stbtt_FreeBitmap(bitmap, nullptr);
+    img.Touch();
+    slot.x = x;
+    slot.y = y;
+    slot.w = w + 2 * kPadding;
+    slot.h = h + 2 * kPadding;
+    slot.empty = false;
+    slot.glyph.offset = vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h)));
+    slot.glyph.size = vec2(static_cast<float>(w), static_cast<float>(h));
+    const vec2 dim(static_cast<float>(img.width), static_cast<float>(img.height));
+    slot.glyph.uvMin = vec2(static_cast<float>(x + kPadding), static_cast<float>(y + kPadding)) / dim;
+    slot.glyph.uvMax = vec2(static_cast<float>(x + kPadding + w), static_cast<float>(y + kPadding + h)) / dim;
+    return slot;
+}
+
+const AtlasGlyph* FontFace::Glyph(int pixelSize, char32_t cp) {
+    Atlas& a = impl_->AtlasOf(pixelSize);
+    auto it = a.slots.find(cp);
+    if (it == a.slots.end()) {
+        ++impl_->builds;
+        return impl_->Rasterise(a, cp).empty ? nullptr : &a.slots[cp].glyph;
+    }
+    return it->second.empty ? nullptr : &it->second.glyph;
+}
+
+std::shared_ptr<const Image> FontFace::AtlasImage(int pixelSize) { return impl_->AtlasOf(pixelSize).image; }
+
+// --- Library --------------------------------------------------------------------------------
+
+FontLibrary::~FontLibrary() = default;
+
+FontLibrary& FontLibrary::Of(Runtime& runtime) {
+    if (auto* f = runtime.GetService<FontLibrary>()) return *f;
+    return *runtime.AddService<FontLibrary>(runtime.log());
+}
+
+std::string FontLibrary::FindFontFile(std::string_view family, bool bold) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return {};
+    const std::string fam(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string path;
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+FontFace* FontLibrary::Face(FontStyle style) {
+    const int i = style == FontStyle::Bold ? 1 : 0;
+    if (tried_[i]) return resolved_[i];
+    tried_[i] = true;
+    const std::string path = FindFontFile(family, i == 1);
+    std::string error = "no font file matches \"" + family + "\"";
+    if (!path.empty()) faces_[i] = FontFace::Load(path, error);
+    resolved_[i] = faces_[i].get();
+    if (resolved_[i]) return resolved_[i];
+    if (i == 1) {
+        // Titles use the regular face when no bold one loads.
+        resolved_[1] = Face(FontStyle::Regular);
+        if (resolved_[1]) log_.Warning("Fonts: no bold face (" + error + "); titles use the regular one.");
+        return resolved_[1];
+    }
+    log_.Warning("Fonts: " + error + "; texts are laid out as empty and not drawn.");
+    return nullptr;
+}
+
+char32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + extra >= s.size()) {
+        i = s.size();
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) {
+            i += k;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+FontFace* Text::face() { return FontLibrary::Of(runtime()).Face(bold ? FontStyle::Bold : FontStyle::Regular); }
+
+const TextLayout& Text::layout() {
+    const vec2 box = rectTransform()->size();
+    Key k{text, fontSize, lineSpacing, minSize, maxSize, bold, wrap, richText, bestFit, alignment, color, box};
+    if (valid_ && k == key_) return layout_;
+    key_ = std::move(k);
+    valid_ = true;
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.alignment = alignment;
+    style.lineSpacing = lineSpacing;
+    style.wrap = wrap;
+    style.richText = richText;
+    style.color = color;
+    FontFace* f = face();
+    if (bestFit) style.fontSize = BestFitSize(f, text, style, box, minSize, maxSize);
+    layout_ = LayoutText(f, text, style, box);
+    return layout_;
+}
+
+void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {
+    const TextLayout& l = layout();
+    FontFace* f = face();
+    if (!f || l.glyphs.empty()) return;
+    const float ideal = l.fontSize * ctx.pixelScale.y;
+    const int px = std::max(1, static_cast<int>(std::lround(ideal)));
+    // Rasterise first: a growing atlas moves the UVs of glyphs already placed in it.
+    for (const LaidGlyph& g : l.glyphs) f->Glyph(px, g.codepoint);
+    const std::shared_ptr<const Image> atlas = f->AtlasImage(px);
+    const float k = ideal / static_cast<float>(px);
+    const Color tint = stateTint;
+    for (const LaidGlyph& g : l.glyphs) {
+        const AtlasGlyph* a = f->Glyph(px, g.codepoint);
+        if (!a) continue;
+        Quad2D q;
+        const vec2 pen = ctx.screen.min + g.pen * ctx.pixelScale;
+        q.min = glm::floor(vec2(pen.x, pen.y) + 0.5f) + a->offset * k;
+        q.max = q.min + a->size * k;
+        q.uvMin = a->uvMin;
+        q.uvMax = a->uvMax;
+        q.color = g.color * tint;
+        q.image = atlas;
+        q.clip = ctx.clip;
+        if (q.color.a > 0.0f) list.Add(q);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A text in a rectangle, in the system font, with the colour markup
+// `<color=#RRGGBBAA>…</color>`. The layout is kept until the text, its settings or its
+// rectangle change. Without a font file the text lays out as empty and draws nothing.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class FontFace;
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels do not take the pointer from what is under them
+
+    std::string text;              // UTF-8, with markup when `richText`
+    float fontSize = 24.0f;        // em size in canvas units
+    bool bold = false;             // the bold face (titles)
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.0f;      // multiple of the font's line height
+    bool wrap = true;              // break lines to fit the rectangle's width
+    bool richText = true;          // read the colour markup
+    bool bestFit = false;          // shrink or grow the size to fit the rectangle
+    float minSize = 10.0f;         // best-fit range, canvas units
+    float maxSize = 40.0f;
+
+    // The layout for the current text and rectangle, in canvas units (computed when stale).
+    const TextLayout& layout();
+    // Width and height the laid-out text takes, in canvas units.
+    vec2 preferredSize() { return layout().size; }
+    int lineCount() { return layout().lineCount(); }
+    // The face this text uses; null when no font was found.
+    FontFace* face();
+
+protected:
+    void Populate(DrawList2D& list, const UiDrawContext& context) override;
+
+private:
+    struct Key {
+        std::string text;
+        float fontSize, lineSpacing, minSize, maxSize;
+        bool bold, wrap, richText, bestFit;
+        TextAnchor alignment;
+        Color color;
+        vec2 box;
+        bool operator==(const Key&) const = default;
+    };
+    Key key_{};
+    bool valid_ = false;
+    TextLayout layout_;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/ui/UiBuild.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Pictures.h"
+
+namespace engine::ui {
+
+RectSpec RectSpec::At(vec2 anchor, vec2 position, vec2 size) {
+    RectSpec s;
+    s.anchorMin = s.anchorMax = anchor;
+    s.position = position;
+    s.size = size;
+    return s;
+}
+
+RectSpec RectSpec::Fill(float left, float bottom, float right, float top) {
+    RectSpec s;
+    s.anchorMin = vec2(0.0f);
+    s.anchorMax = vec2(1.0f);
+    s.size = vec2(-(left + right), -(bottom + top));
+    s.position = vec2(left - (left + right) * 0.5f, bottom - (bottom + top) * 0.5f);
+    return s;
+}
+
+void RectSpec::ApplyTo(RectTransform& r) const {
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.pivot = pivot;
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+}
+
+namespace {
+
+SceneObject* Child(SceneObject& parent, std::string name, const RectSpec& spec) {
+    SceneObject* o = parent.runtime().CreateObject(std::move(name), parent.transform());
+    spec.ApplyTo(*o->AddComponent<RectTransform>());
+    return o;
+}
+
+std::shared_ptr<const Image> Rounded(const Theme& t) { return RoundedBoxPicture(t.cornerRadius); }
+
+}  // namespace
+
+Canvas* CreateCanvas(Runtime& runtime, std::string name, int sortingOrder, vec2 referenceResolution) {
+    Runtime::BuildScope scope(runtime);
+    SceneObject* o = runtime.CreateObject(std::move(name));
+    o->AddComponent<RectTransform>();
+    auto* c = o->AddComponent<Canvas>();
+    c->sortingOrder = sortingOrder;
+    c->referenceResolution = referenceResolution;
+    return c;
+}
+
+RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& spec) {
+    Runtime::BuildScope scope(parent.runtime());
+    return Child(parent, std::move(name), spec)->GetComponent<RectTransform>();
+}
+
+UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& spec, Color color,
+                     std::shared_ptr<const Image> picture, float sliceBorder) {
+    Runtime::BuildScope scope(parent.runtime());
+    auto* img = Child(parent, std::move(name), spec)->AddComponent<UiImage>();
+    img->color = color;
+    if (picture && sliceBorder > 0.0f)
+        img->SetSlicedPicture(std::move(picture), sliceBorder);
+    else
+        img->SetPicture(std::move(picture));
+    return img;
+}
+
+UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& spec, const Theme& theme) {
+    return CreateImage(parent, std::move(name), spec, theme.panel, Rounded(theme), theme.cornerRadius + 2.0f);
+}
+
+Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, std::string text, float fontSize,
+                 TextAnchor alignment, Color color) {
+    Runtime::BuildScope scope(parent.runtime());
+    auto* t = Child(parent, std::move(name), spec)->AddComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = fontSize;
+    t->alignment = alignment;
+    t->color = color;
+    return t;
+}
+
+Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& spec, std::string label,
+                     const Theme& theme, std::string labelName) {
+    Runtime::BuildScope scope(parent.runtime());
+    UiImage* img = CreateImage(parent, std::move(name), spec, theme.button, Rounded(theme), theme.cornerRadius + 2.0f);
+    auto* b = img->object()->AddComponent<Button>();
+    b->targetGraphic = img;
+    Text* t = CreateText(*img->object(), std::move(labelName), RectSpec::Fill(8, 4, 8, 4), std::move(label),
+                         theme.fontSize, TextAnchor::MiddleCenter, theme.label);
+    t->bold = true;
+    t->wrap = false;
+    return b;
+}
+
+Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& spec, std::string label, bool on,
+                     const Theme& theme) {
+    Runtime::BuildScope scope(parent.runtime());
+    SceneObject* root = Child(parent, std::move(name), spec);
+    const float side = spec.size.y;
+    RectSpec boxSpec = RectSpec::At({0.0f, 0.5f}, {side * 0.5f, 0.0f}, {side, side});
+    UiImage* box = CreateImage(*root, "Background", boxSpec, theme.button, Rounded(theme), theme.cornerRadius + 2.0f);
+    UiImage* check = CreateImage(*box->object(), "Checkmark", RectSpec::Fill(side * 0.22f, side * 0.22f, side * 0.22f, side * 0.22f),
+                                 theme.accent, RoundedBoxPicture(theme.cornerRadius * 0.5f), theme.cornerRadius * 0.5f + 2.0f);
+    check->raycastTarget = false;
+    // The whole row takes the pointer, not just the box.
+    UiImage* hit = root->AddComponent<UiImage>();
+    hit->color = Color::Clear();
+    Text* t = CreateText(*root, "txt", RectSpec::Fill(side + 12.0f, 0, 0, 0), std::move(label), theme.fontSize,
+                         TextAnchor::MiddleLeft, theme.label);
+    t->wrap = false;
+    auto* toggle = root->AddComponent<Toggle>();
+    toggle->targetGraphic = box;
+    toggle->checkmark = check;
+    toggle->SetIsOnWithoutNotify(on);
+    check->SetEnabled(on);
+    return toggle;
+}
+
+Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& spec, float minValue, float maxValue,
+                     float value, const Theme& theme) {
+    Runtime::BuildScope scope(parent.runtime());
+    SceneObject* root = Child(parent, std::move(name), spec);
+    UiImage* hit = root->AddComponent<UiImage>();  // the whole rectangle takes the pointer
+    hit->color = Color::Clear();
+    const float h = spec.size.y, trackH = std::max(6.0f, h * 0.3f);
+    RectSpec trackSpec = RectSpec::Fill(0, (h - trackH) * 0.5f, 0, (h - trackH) * 0.5f);
+    const float r = std::min(theme.cornerRadius, trackH * 0.5f);
+    CreateImage(*root, "Background", trackSpec, theme.track, RoundedBoxPicture(r), r + 1.0f)->raycastTarget = false;
+    RectTransform* fillArea = CreateRect(*root, "Fill Area", trackSpec);
+    UiImage* fill = CreateImage(*fillArea->object(), "Fill", RectSpec::Fill(), theme.accent, RoundedBoxPicture(r), r + 1.0f);
+    fill->raycastTarget = false;
+    RectTransform* handleArea = CreateRect(*root, "Handle Slide Area", RectSpec::Fill(h * 0.5f, 0, h * 0.5f, 0));
+    RectSpec handleSpec = RectSpec::At({0.0f, 0.5f}, {0, 0}, {h, h});
+    UiImage* handle = CreateImage(*handleArea->object(), "Handle", handleSpec, Color::White(), pictures::Circle(64));
+    handle->raycastTarget = false;
+    auto* s = root->AddComponent<Slider>();
+    s->minValue = minValue;
+    s->maxValue = maxValue;
+    s->fillRect = fill->rectTransform();
+    s->handleRect = handle->rectTransform();
+    s->targetGraphic = handle;
+    s->SetValueWithoutNotify(value);
+    return s;
+}
+
+}  // namespace engine::ui

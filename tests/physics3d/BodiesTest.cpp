@@ -16,7 +16,7 @@ protected:
     void OnPhysicsStep() override { object()->GetComponent<Rigidbody>()->AddForce(force, mode); }
 };
 
-TEST_F(World, ForcesChangeVelocityByTheirMode) {
+TEST_F(Physics3D, ForcesChangeVelocityByTheirMode) {
     struct Case {
         ForceMode mode;
         bool everyStep;  // else applied once before the first step
@@ -48,7 +48,7 @@ TEST_F(World, ForcesChangeVelocityByTheirMode) {
     }
 }
 
-TEST_F(World, GravityAndDragShapeAFall) {
+TEST_F(Physics3D, GravityAndDragShapeAFall) {
     SceneObject* plain = Ball("Plain", {0, 100, 0}, 0.5f);
     SceneObject* draggy = Ball("Draggy", {5, 100, 0}, 0.5f);
     draggy->GetComponent<Rigidbody>()->SetDrag(2.0f);
@@ -60,7 +60,7 @@ TEST_F(World, GravityAndDragShapeAFall) {
     EXPECT_LT(draggy->GetComponent<Rigidbody>()->velocity().y, -3.5f);
 }
 
-TEST_F(World, LocalAndPointVelocitiesFollowTheBody) {
+TEST_F(Physics3D, LocalAndPointVelocitiesFollowTheBody) {
     SceneObject* car = DynamicBox("Car", {0, 0, 0}, {1.8f, 1.2f, 4.0f}, 1200.0f);
     car->transform()->SetRotation(maths::AngleAxis(90.0f, {0, 1, 0}));  // facing +x
     auto* rb = car->GetComponent<Rigidbody>();
@@ -82,7 +82,7 @@ TEST_F(World, LocalAndPointVelocitiesFollowTheBody) {
     EXPECT_LT(rb->angularVelocity().y, -1.0f) << "a push on the right side's +z turns it anticlockwise seen from above";
 }
 
-TEST_F(World, CentreOfMassAndFrozenAxes) {
+TEST_F(Physics3D, CentreOfMassAndFrozenAxes) {
     SceneObject* car = DynamicBox("Car", {0, 1, 0}, {2, 1, 4}, 100.0f);
     auto* rb = car->GetComponent<Rigidbody>();
     rb->SetUseGravity(false);
@@ -106,7 +106,7 @@ TEST_F(World, CentreOfMassAndFrozenAxes) {
     EXPECT_GT(w.y, 0.0f);
 }
 
-TEST_F(World, ATransformWrittenByCodeTeleportsTheBody) {
+TEST_F(Physics3D, ATransformWrittenByCodeTeleportsTheBody) {
     for (bool clear : {false, true}) {
         SCOPED_TRACE(clear);
         SceneObject* ball = Ball("Ball", {0, 10, 0}, 0.5f, 1.0f, false);
@@ -125,7 +125,7 @@ TEST_F(World, ATransformWrittenByCodeTeleportsTheBody) {
     }
 }
 
-TEST_F(World, RespawnPlacesAndStopsTheBodyAtOnce) {
+TEST_F(Physics3D, RespawnPlacesAndStopsTheBodyAtOnce) {
     SceneObject* car = DynamicBox("Car", {0, 5, 0}, {1.8f, 1.2f, 4.0f}, 1200.0f);
     auto* rb = car->GetComponent<Rigidbody>();
     rt.Step(20);
@@ -141,7 +141,7 @@ TEST_F(World, RespawnPlacesAndStopsTheBodyAtOnce) {
     EXPECT_LT(maths::AngleBetween(car->transform()->rotation(), facing), 0.01f);
 }
 
-TEST_F(World, KinematicBodiesFollowMoves) {
+TEST_F(Physics3D, KinematicBodiesFollowMoves) {
     SceneObject* lift = rt.Build("Lift", [](SceneObject& o) {
         o.AddComponent<Rigidbody>()->SetKinematic(true);
         o.AddComponent<BoxCollider>()->size = {4, 0.5f, 4};
@@ -160,7 +160,7 @@ TEST_F(World, KinematicBodiesFollowMoves) {
     EXPECT_NEAR(lift->transform()->position().y, 1.0f, 1e-4f) << "forces do not move a kinematic body";
 }
 
-TEST_F(World, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
+TEST_F(Physics3D, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
     SceneObject* line = StaticBox("StartLine", {0, 0, 0}, {10, 4, 1}, 0, true);
     auto* lineCalls = line->AddComponent<Recorder>();
     // A car of two colliders (a body box and a nose capsule) both crossing the line.
@@ -198,7 +198,7 @@ TEST_F(World, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
     EXPECT_EQ(carCalls->exits, 2);
 }
 
-TEST_F(World, ATriggerOnABodyChildReachesBothObjects) {
+TEST_F(Physics3D, ATriggerOnABodyChildReachesBothObjects) {
     SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
         o.transform()->SetPosition({0, 0, -5});
         auto* rb = o.AddComponent<Rigidbody>();
@@ -224,7 +224,7 @@ TEST_F(World, ATriggerOnABodyChildReachesBothObjects) {
     EXPECT_EQ(sensorCalls->last.other, wall);
 }
 
-TEST_F(World, CollidingBodiesReportTheirClosingSpeedOnBoth) {
+TEST_F(Physics3D, CollidingBodiesReportTheirClosingSpeedOnBoth) {
     SceneObject* a = Ball("A", {-2, 0, 0}, 0.5f, 1.0f, false);
     SceneObject* b = Ball("B", {2, 0, 0}, 0.5f, 1.0f, false);
     a->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
@@ -244,7 +244,7 @@ TEST_F(World, CollidingBodiesReportTheirClosingSpeedOnBoth) {
     EXPECT_LT(a->GetComponent<Rigidbody>()->velocity().x, 0.0f) << "the impact turned A back";
 }
 
-TEST_F(World, EditingASharedMaterialChangesEveryUser) {
+TEST_F(Physics3D, EditingASharedMaterialChangesEveryUser) {
     auto bouncy = std::make_shared<PhysicsMaterial3D>();
     bouncy->bounciness = 0.0f;
     world().defaultMaterial().bounciness = 1.0f;  // the ground: its value multiplies the balls'
@@ -267,7 +267,7 @@ TEST_F(World, EditingASharedMaterialChangesEveryUser) {
     EXPECT_GT(highest[1], 1.5f);
 }
 
-TEST_F(World, BadMassIsRefusedWithALogLine) {
+TEST_F(Physics3D, BadMassIsRefusedWithALogLine) {
     SceneObject* ball = Ball("Ball", {0, 0, 0}, 0.5f, 3.0f);
     ball->GetComponent<Rigidbody>()->SetMass(-1.0f);
     EXPECT_EQ(ball->GetComponent<Rigidbody>()->mass(), 3.0f);

@@ -44,7 +44,7 @@ inline std::shared_ptr<const CollisionMesh> GroundMesh(float size, int cells) {
     return CollisionMesh::Create(std::move(v), std::move(idx));
 }
 
-class World : public ::testing::Test {
+class Physics3D : public ::testing::Test {
 protected:
     // 1/50 s frames give exactly one physics step a frame.
     engine::testing::TestRuntime rt{1, 0.02f};

@@ -11,7 +11,7 @@ constexpr int kFar = 9;
 
 // Two walls across the +z axis: the near one (layer 8) faces the origin at z = 4.5, the far one
 // (layer 9) at z = 9.5.
-class TwoWalls : public World {
+class Physics3DWalls : public Physics3D {
 protected:
     void SetUp() override {
         nearWall = StaticBox("Near", {0, 0, 5}, {10, 10, 1}, kNear);
@@ -21,7 +21,7 @@ protected:
     SceneObject* farWall = nullptr;
 };
 
-TEST_F(TwoWalls, RayHitsTheNearestWallTheMaskAllows) {
+TEST_F(Physics3DWalls, RayHitsTheNearestWallTheMaskAllows) {
     struct Case {
         const char* what;
         LayerMask mask;
@@ -54,7 +54,7 @@ TEST_F(TwoWalls, RayHitsTheNearestWallTheMaskAllows) {
     }
 }
 
-TEST_F(TwoWalls, RaycastAllListsBothWallsNearestFirst) {
+TEST_F(Physics3DWalls, RaycastAllListsBothWallsNearestFirst) {
     const auto hits = world().RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits.front().object, nearWall);
@@ -62,7 +62,7 @@ TEST_F(TwoWalls, RaycastAllListsBothWallsNearestFirst) {
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
 }
 
-TEST_F(TwoWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
+TEST_F(Physics3DWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
     StaticBox("Gate", {0, 0, 2}, {10, 10, 1}, 0, true);
     StaticBox("Glass", {0, 0, 3}, {10, 10, 1}, rt->layers().NameToLayer("Ignore Raycast"));
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1})->object, nearWall);
@@ -70,20 +70,20 @@ TEST_F(TwoWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggers::Collide)->object->name(), "Gate");
 }
 
-TEST_F(TwoWalls, BadRaysHitNothingAndSaySo) {
+TEST_F(Physics3DWalls, BadRaysHitNothingAndSaySo) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}).has_value());
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, NAN}).has_value());
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, -1.0f).has_value());
     EXPECT_TRUE(rt.log().Contains("ray cast with a zero or non-finite"));
 }
 
-TEST_F(TwoWalls, MovingAStaticColliderMovesItsShape) {
+TEST_F(Physics3DWalls, MovingAStaticColliderMovesItsShape) {
     nearWall->transform()->SetPosition({0, 0, 3});
     rt.Step();
     EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
 }
 
-TEST_F(World, DestroyingAnObjectRemovesItsBody) {
+TEST_F(Physics3D, DestroyingAnObjectRemovesItsBody) {
     SceneObject* ball = Ball("Ball", {0, 0, 5}, 0.5f, 1.0f, false);
     ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
 
@@ -100,7 +100,7 @@ TEST_F(World, DestroyingAnObjectRemovesItsBody) {
     EXPECT_EQ(world().colliderCount(), 0);
 }
 
-TEST_F(World, ACompoundCarAnswersRaysWithThePartHit) {
+TEST_F(Physics3D, ACompoundCarAnswersRaysWithThePartHit) {
     // A car: box body on the root, a capsule nose on a child object on another layer.
     SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
         o.transform()->SetPosition({0, 1, 0});
@@ -136,7 +136,7 @@ TEST_F(World, ACompoundCarAnswersRaysWithThePartHit) {
     EXPECT_NEAR(masked->point.z, 2.0f, 1e-3f);
 }
 
-TEST_F(World, LayerMatrixLetsChosenLayersPassThrough) {
+TEST_F(Physics3D, LayerMatrixLetsChosenLayersPassThrough) {
     world().SetLayerCollision(kNear, kFar, false);
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, kFar);
     SceneObject* ghost = Ball("Ghost", {-2, 1, 0}, 0.5f, 1.0f, true, kNear);
@@ -154,7 +154,7 @@ TEST_F(World, LayerMatrixLetsChosenLayersPassThrough) {
     EXPECT_NEAR(ghost->transform()->position().y, 0.5f, 0.05f);
 }
 
-TEST_F(World, ABoxRestsOnAStaticMesh) {
+TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     const auto mesh = GroundMesh(40.0f, 40);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->triangleCount(), 40 * 40 * 2);
@@ -184,7 +184,7 @@ TEST_F(World, ABoxRestsOnAStaticMesh) {
     EXPECT_FALSE(world().Raycast({115, 10, 0}, {0, -1, 0}).has_value()) << "the bridge is 20 units wide";
 }
 
-TEST(CollisionMesh, RefusesUnusableGeometry) {
+TEST(Physics3DMesh, RefusesUnusableGeometry) {
     struct Case {
         const char* what;
         std::vector<vec3> vertices;
@@ -207,7 +207,7 @@ TEST(CollisionMesh, RefusesUnusableGeometry) {
     EXPECT_NE(CollisionMesh::Create(tri, {0, 1, 2}), nullptr);
 }
 
-TEST_F(World, BadColliderFieldsAreReportedAndCollideWithNothing) {
+TEST_F(Physics3D, BadColliderFieldsAreReportedAndCollideWithNothing) {
     SceneObject* flat = StaticBox("Flat", {0, 0, 5}, {10, 10, 0});
     rt.Build("NoMesh", [](SceneObject& o) { o.AddComponent<MeshCollider>(); });
     EXPECT_TRUE(rt.log().Contains("BoxCollider on \"Flat\" has a size that is not positive"));

@@ -198,6 +198,26 @@ TEST_F(Physics3D, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
     EXPECT_EQ(carCalls->exits, 2);
 }
 
+TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExit) {
+    SceneObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    auto* zoneCalls = zone->AddComponent<Recorder>();
+    SceneObject* ball = Ball("Ball", {0, 0, 0}, 0.5f, 1.0f, false);
+    rt.Step();
+    ASSERT_EQ(zoneCalls->entries, 1);
+
+    ball->SetActive(false);
+    rt.Step();
+    EXPECT_EQ(zoneCalls->exits, 1);
+    EXPECT_EQ(zoneCalls->last.other, ball);
+    ball->SetActive(true);
+    rt.Step();
+    EXPECT_EQ(zoneCalls->entries, 2) << "coming back inside is a new entry";
+
+    rt->Destroy(ball);
+    rt.Step(2);
+    EXPECT_EQ(zoneCalls->exits, 1) << "a destroyed object is not named in calls";
+}
+
 TEST_F(Physics3D, ATriggerOnABodyChildReachesBothObjects) {
     SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
         o.transform()->SetPosition({0, 0, -5});

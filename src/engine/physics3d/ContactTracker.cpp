@@ -33,8 +33,12 @@ bool Before(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint64
 
 }  // namespace
 
-void ContactTracker::Forget(std::uint64_t id) {
-    std::erase_if(touching_, [id](const Touch& t) { return t.lo == id || t.hi == id; });
+void ContactTracker::Forget(std::uint64_t id, bool reportExit) {
+    std::erase_if(touching_, [&](const Touch& t) {
+        if (t.lo != id && t.hi != id) return false;
+        if (reportExit && t.trigger) Queue(Kind::Exit, t);
+        return true;
+    });
 }
 
 void ContactTracker::Queue(Kind kind, const Touch& t) {

@@ -24,8 +24,9 @@ public:
     void Collect(btDispatcher& dispatcher);
     // Calls the hooks queued by Collect on every live component of both parties.
     void Deliver(Runtime& runtime);
-    // Drops the pairs of a collision object leaving the world (no exit call: it is gone).
-    void Forget(std::uint64_t id);
+    // Drops the pairs of a collision object taken out of the world; with `reportExit` the
+    // triggers it was in get an exit call at the next delivery (if both parties still exist).
+    void Forget(std::uint64_t id, bool reportExit);
 
 private:
     // A touching pair of collision objects, keyed by their ids (lo < hi).

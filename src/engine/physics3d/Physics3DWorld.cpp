@@ -155,7 +155,9 @@ struct Physics3DWorld::Impl {
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &dispatcher);
     }
 
-    void Purge(std::uint64_t id) { contacts.Forget(id); }
+    // `leaving`: the object leaves the world for good (not a rebuild), so triggers it was in
+    // get their exit.
+    void Purge(std::uint64_t id, bool leaving) { contacts.Forget(id, leaving); }
 
     // Puts the body's compound together from its children and (re)adds it to the world.
     void RebuildBody(Rigidbody& rb) {
@@ -227,7 +229,7 @@ struct Physics3DWorld::Impl {
         AddStandalone(c, rb);
     }
 
-    void Detach(Collider& c, bool rebuild) {
+    void Detach(Collider& c, bool rebuild, bool leaving = false) {
         auto& cs = Access::Of(c);
         if (cs.inCompound && cs.body) {
             auto& bs = Access::Of(*cs.body);
@@ -236,7 +238,7 @@ struct Physics3DWorld::Impl {
             if (rebuild && bs.registered) RebuildBody(*cs.body);
         } else if (cs.object) {
             world.removeCollisionObject(cs.object.get());
-            Purge(cs.info.id);
+            Purge(cs.info.id, leaving);
             std::erase(standalone, &c);
             cs.object.reset();
         }
@@ -512,12 +514,12 @@ void Physics3DWorld::RemoveBody(Rigidbody& rb) {
     auto& s = Access::Of(rb);
     if (!s.registered) return;
     const std::vector<Collider*> attached = impl_->AttachedTo(rb);
-    for (Collider* c : attached) impl_->Detach(*c, false);
+    for (Collider* c : attached) impl_->Detach(*c, false, true);
     s.children.clear();
     if (s.body->isInWorld()) impl_->world.removeRigidBody(s.body.get());
     s.registered = false;
     std::erase(impl_->bodies, &rb);
-    impl_->Purge(s.info.id);
+    impl_->Purge(s.info.id, true);
     for (Collider* c : attached) impl_->Attach(*c);  // to a body further up, or static
 }
 
@@ -547,7 +549,7 @@ void Physics3DWorld::AddCollider(Collider& c) {
 void Physics3DWorld::RemoveCollider(Collider& c) {
     if (!c.state_ || !c.state_->registered) return;
     auto& cs = *c.state_;
-    impl_->Detach(c, true);
+    impl_->Detach(c, true, true);
     cs.registered = false;
     std::erase(impl_->colliders, &c);
     cs.owned.reset();

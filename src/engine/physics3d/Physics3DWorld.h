@@ -8,7 +8,8 @@
 //   2. one simulation step of the fixed step's length
 //   3. body poses are written back to their transforms
 //   4. touching pairs are compared with the last step's: new trigger overlaps, ended trigger
-//      overlaps and new contacts are queued
+//      overlaps and new contacts are queued (a collider disabled or deactivated inside a
+//      trigger has ended its overlap too)
 // Then (OnAfterPhysicsStep) the queued calls are delivered, so no call runs while the world is
 // being walked. A call goes to every live component of the two parties: a body's object, or a
 // static collider's object (for a trigger or mesh that moves with a body, both its own object

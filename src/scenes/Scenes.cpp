@@ -4,6 +4,7 @@ namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
+    RegisterGallery(runtime);
 }
 
 }  // namespace scenes

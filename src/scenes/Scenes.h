@@ -8,5 +8,6 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime);
 
 void RegisterStartup(engine::Runtime& runtime);
+void RegisterGallery(engine::Runtime& runtime);
 
 }  // namespace scenes

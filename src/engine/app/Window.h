@@ -12,7 +12,7 @@ struct WindowOptions {
     bool fullscreen = false;         // desktop-sized full screen
     bool resizable = true;
     bool vsync = true;               // when the driver offers it
-    int samples = 4;                 // multisampling of shape edges; 0 turns it off
+    int samples = 0;                 // multisampling of the window itself; the renderer multisamples on its own
     bool hidden = false;             // no visible window (tests)
 };
 

@@ -55,6 +55,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         std::cerr << "holeshot: " << error << "\n";
         return false;
     }
+    const auto opened = Clock::now();
     std::unique_ptr<RenderBackend> backend = CreateGlBackend(runtime.log(), error);
     if (!backend) {
         std::cerr << "holeshot: the renderer cannot start: " << error << "\n";
@@ -105,7 +106,11 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         window->Present();
         if (framesRun == 0) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
-            runtime.report()["window"] = {{"driver", window->driver()}, {"first_frame_ms", ms}, {"vsync", window->vsync()}};
+            const double openMs = std::chrono::duration<double, std::milli>(opened - openStart).count();
+            runtime.report()["window"] = {{"driver", window->driver()},
+                                          {"open_ms", openMs},
+                                          {"first_frame_ms", ms},
+                                          {"vsync", window->vsync()}};
         }
         ++framesRun;
 

@@ -110,6 +110,37 @@ struct Target {
     }
 };
 
+// A multisampled colour and depth target the frame is drawn into, resolved to the window.
+struct MultisampleTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    bool Ensure(int w, int h, int samples) {
+        if (fbo && w == width && h == height) return true;
+        Release();
+        width = w;
+        height = h;
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+};
+
 class GlBackend final : public RenderBackend {
 public:
     explicit GlBackend(Log& log) : log_(log) {}
@@ -159,6 +190,9 @@ private:
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     GLuint postVao_ = 0;
     Target sceneTarget_, blurA_, blurB_;
+    MultisampleTarget msaa_;
+    int samples_ = 0;   // multisampling of the frame; 0 draws straight into the window
+    GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame
     std::unordered_map<const Image*, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, MeshEntry> meshes_;
     std::vector<MeshVertex> meshScratch_;
@@ -166,9 +200,24 @@ private:
     std::vector<std::uint32_t> overlayIdx_;
     int width_ = 0, height_ = 0;
     std::int64_t frames_ = 0;
+    // Trilinear filtering more than doubles the frame time of software renderers, whose
+    // pictures are drawn near their own size anyway; GPUs get mipmaps.
+    bool mipmaps_ = true;
+    bool software_ = false;
 };
 
 bool GlBackend::Init(std::string& error) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
+    mipmaps_ = !software_;
+    // Multisampling costs software renderers several times the frame; GPUs smooth mesh edges.
+    if (!software_) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples_ = std::min(4, static_cast<int>(maxSamples));
+    }
     scene_.id = Link(glsl::kSceneVertex, glsl::kSceneFragment, error);
     if (!scene_.id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(scene_.id, n); };
@@ -260,6 +309,7 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.ibo);
     }
     sceneTarget_.Release();
+    msaa_.Release();
     blurA_.Release();
     blurB_.Release();
     const GLuint vaos[] = {dynVao_, skyVao_, overlayVao_, postVao_};
@@ -286,9 +336,12 @@ GLuint GlBackend::Texture(const std::shared_ptr<const Image>& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->pixels.data());
-    if (image->smooth) {
+    if (image->smooth && mipmaps_) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (image->smooth) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -503,7 +556,7 @@ void GlBackend::Blur(const CameraPass& pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
         Post(blurB_.color, vec2(0.0f, stepPixels / h));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glViewport(v.x, v.y, v.width, v.height);
     Post(blurA_.color, vec2(0.0f));
     glDepthMask(GL_TRUE);
@@ -536,7 +589,7 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
         }
         overlayIdx_.insert(overlayIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -568,7 +621,17 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
 void GlBackend::Render(const RenderFrame& frame) {
     width_ = frame.width;
     height_ = frame.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    main_ = 0;
+    if (samples_ > 0 && frame.width > 0 && frame.height > 0) {
+        if (msaa_.Ensure(frame.width, frame.height, samples_)) {
+            main_ = msaa_.fbo;
+        } else {
+            log_.Warning("Multisampling is not available here; edges are drawn without it.");
+            msaa_.Release();
+            samples_ = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
@@ -591,10 +654,17 @@ void GlBackend::Render(const RenderFrame& frame) {
             DrawPass(frame, pass, sceneTarget_.fbo, 0, 0);
             Blur(pass);
         } else {
-            DrawPass(frame, pass, 0, pass.view.x, pass.view.y);
+            DrawPass(frame, pass, main_, pass.view.x, pass.view.y);
         }
     }
     DrawOverlay(frame);
+    if (main_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glBindVertexArray(0);
     if (++frames_ % 300 == 0) Sweep();
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && frames_ < 5)

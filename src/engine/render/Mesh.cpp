@@ -14,7 +14,7 @@ void Assign(std::vector<T>& to, std::span<const T> from) {
 }
 }  // namespace
 
-Mesh::Mesh() : id_(g_nextMeshId.fetch_add(1)) {}
+Mesh::Id::Id() : value(g_nextMeshId.fetch_add(1)) {}
 
 void Mesh::SetVertices(std::span<const vec3> vertices) {
     Assign(vertices_, vertices);

@@ -26,7 +26,7 @@ struct Bounds {
 
 class Mesh {
 public:
-    Mesh();
+    Mesh() = default;
 
     // Copies the points; storage is reused when the count does not grow, so rewriting a mesh
     // of the same size never reallocates. Bounds are not recalculated (see RecalculateBounds).
@@ -65,9 +65,9 @@ public:
     // Why the last SetTriangles was refused; empty when it was not.
     const std::string& error() const { return error_; }
     // Rises on every change; the renderer uploads again when it differs from what it has.
-    std::uint64_t version() const { return version_; }
-    // Unique for the life of the program.
-    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_.value; }
+    // Unique for the life of the program; a copy gets its own.
+    std::uint64_t id() const { return id_.value; }
 
     // A unit quad in the xy plane centred on the origin, facing -z (towards a default camera).
     static Mesh Quad(float width = 1.0f, float height = 1.0f);
@@ -85,8 +85,29 @@ private:
     Bounds bounds_;
     long long maxIndex_ = -1;
     std::string error_;
-    std::uint64_t version_ = 1;
-    std::uint64_t id_;
+    // Copying a mesh gives the copy a fresh id, and an assigned-to mesh a version it never
+    // had, so a renderer's cached upload of either is never taken for the other.
+    struct Id {
+        std::uint64_t value;
+        Id();
+        Id(const Id&) : Id() {}
+        Id& operator=(const Id&) { return *this; }
+    };
+    struct Version {
+        std::uint64_t value = 1;
+        Version() = default;
+        Version(const Version& o) = default;
+        Version& operator=(const Version& o) {
+            value = (value > o.value ? value : o.value) + 1;
+            return *this;
+        }
+        Version& operator++() {
+            ++value;
+            return *this;
+        }
+    };
+    Version version_;
+    Id id_;
 };
 
 }  // namespace engine

@@ -130,7 +130,7 @@ void ParticleSystem::Step(float dt) {
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
-        if (p.age >= p.lifetime) {
+        if (p.age >= p.lifetime - 1e-5f) {  // summed frame times fall a hair short
             p = particles_.back();
             particles_.pop_back();
             continue;

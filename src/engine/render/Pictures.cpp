@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Maths.h"
 
@@ -183,6 +184,7 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) 
                        {0.26f, 0.10f, 1.0f, {1, 4, 6}, {}}};
     for (auto& l : layers)
         for (float& p : l.phase) p = next() * 2.0f * maths::kPi;
+    std::vector<float> top(static_cast<std::size_t>(width)), slope(static_cast<std::size_t>(width));
     for (const auto& l : layers) {
         // Whole periods across the width make the skyline join at the tile edges.
         auto height01 = [&](float x) {
@@ -191,10 +193,15 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) 
                                      0.3f * std::sin(l.periods[1] * t + l.phase[1]) +
                                      0.1f * std::sin(l.periods[2] * t + l.phase[2]));
         };
+        for (int x = 0; x < width; ++x) {
+            const float px = x + 0.5f;
+            top[static_cast<std::size_t>(x)] = height01(px) * h;
+            const float s = (height01(px + 1.0f) - height01(px - 1.0f)) * 0.5f * h;
+            slope[static_cast<std::size_t>(x)] = 1.0f / std::sqrt(1.0f + s * s);
+        }
         Paint(*img, [&](vec2 p) {
-            const float y = height01(p.x) * h;
-            const float slope = (height01(p.x + 1.0f) - height01(p.x - 1.0f)) * 0.5f * h;
-            return (p.y - y) / std::sqrt(1.0f + slope * slope);
+            const auto x = static_cast<std::size_t>(p.x);
+            return (p.y - top[x]) * slope[x];
         }, Color(1, 1, 1, l.alpha));
     }
     return img;

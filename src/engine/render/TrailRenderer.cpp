@@ -17,7 +17,7 @@ void TrailRenderer::OnEnabled() {
 }
 
 void TrailRenderer::Expire(double now) {
-    while (head_ < points_.size() && now - points_[head_].born >= time) ++head_;
+    while (head_ < points_.size() && now - points_[head_].born >= time - 1e-6) ++head_;
     if (head_ == points_.size()) Clear();
     else if (head_ > 64 && head_ * 2 > points_.size()) {
         points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));

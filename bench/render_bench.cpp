@@ -1,0 +1,125 @@
+// Rendering benchmarks on the gallery scene: the headless frame (everything computed, nothing
+// drawn), windowed frames at 1280×720 on whatever display is available (Xvfb, or the
+// offscreen driver when SDL_VIDEODRIVER=offscreen) with median and 99th percentile, and the
+// time from opening the window to the first presented frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Window.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderService.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<engine::Runtime> GalleryRuntime(int width, int height) {
+    auto rt = std::make_unique<engine::Runtime>(nullptr, 1);
+    rt->log().SetEcho(false);
+    rt->display().width = width;
+    rt->display().height = height;
+    scenes::RegisterGallery(*rt);
+    rt->scenes().LoadImmediately("Gallery");
+    return rt;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void BM_GalleryHeadlessFrame(benchmark::State& state) {
+    auto rt = GalleryRuntime(1280, 720);
+    for (int i = 0; i < 60; ++i) rt->Step(1.0f / 60.0f);
+    for (auto _ : state) rt->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_GalleryHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// Building the gallery's frame on the CPU (what a drawing backend receives), without drawing.
+void BM_GalleryFrameBuild(benchmark::State& state) {
+    auto rt = GalleryRuntime(1280, 720);
+    for (int i = 0; i < 60; ++i) rt->Step(1.0f / 60.0f);
+    auto& renderer = engine::RenderService::Of(*rt);
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.BuildFrame().vertices.size());
+}
+BENCHMARK(BM_GalleryFrameBuild)->Unit(benchmark::kMicrosecond);
+
+struct Windowed {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Runtime> runtime;
+    ~Windowed() {
+        if (runtime) engine::RenderService::Of(*runtime).SetBackend(nullptr);
+        runtime.reset();
+        window.reset();
+    }
+};
+
+bool OpenGallery(Windowed& w, std::string& error) {
+    engine::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.resizable = false;
+    o.vsync = false;
+    w.window = engine::Window::Open(o, error);
+    if (!w.window) return false;
+    w.runtime = GalleryRuntime(w.window->width(), w.window->height());
+    auto backend = engine::CreateGlBackend(w.runtime->log(), error);
+    if (!backend) return false;
+    engine::RenderService::Of(*w.runtime).SetBackend(std::move(backend));
+    return true;
+}
+
+void BM_GalleryWindowedFrame(benchmark::State& state) {
+    Windowed w;
+    std::string error;
+    if (!OpenGallery(w, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {  // warm up: shaders and textures
+        w.runtime->Step(1.0f / 60.0f);
+        w.window->Present();
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        w.runtime->Step(1.0f / 60.0f);
+        w.window->Present();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["p99_over_median"] = p99 / median;
+    state.counters["fps_at_median"] = 1000.0 / median;
+    state.SetLabel(w.window->driver());
+}
+BENCHMARK(BM_GalleryWindowedFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_WindowOpenToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Windowed w;
+        std::string error;
+        if (!OpenGallery(w, error)) {
+            state.SkipWithError(("no window: " + error).c_str());
+            return;
+        }
+        w.runtime->Step(1.0f / 60.0f);
+        w.window->Present();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_WindowOpenToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

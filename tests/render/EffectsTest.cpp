@@ -1,0 +1,193 @@
+// Particles, trails and the animator, on game time with a seeded random source.
+#include <gtest/gtest.h>
+
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+ParticleSystem* AddParticles(TestRuntime& rt, const std::function<void(ParticleSystem&)>& set) {
+    ParticleSystem* ps = nullptr;
+    rt.Build("Particles", [&](SceneObject& o) {
+        ps = o.AddComponent<ParticleSystem>();
+        ps->emissionRate = 10.0f;
+        ps->startLifetime = ValueRange::Constant(1.0f);
+        ps->startSpeed = ValueRange::Constant(0.0f);
+        set(*ps);
+    });
+    return ps;
+}
+
+TEST(Particles, CountFollowsRateAndLifetime) {
+    TestRuntime rt(7, 1.0f / 60.0f);
+    ParticleSystem* ps = AddParticles(rt, [](ParticleSystem&) {});
+    EXPECT_TRUE(ps->isPlaying()) << "plays on awake";
+    rt.StepSeconds(0.5);
+    EXPECT_EQ(ps->particleCount(), 5);
+    rt.StepSeconds(1.5);
+    EXPECT_EQ(ps->particleCount(), 10) << "ten a second that live one second";
+    ps->maxParticles = 4;
+    ps->Clear();
+    rt.StepSeconds(1.0);
+    EXPECT_EQ(ps->particleCount(), 4);
+}
+
+TEST(Particles, PauseFreezesStopLetsParticlesDie) {
+    TestRuntime rt;
+    ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) { p.startSpeed = ValueRange::Constant(2.0f); });
+    rt.StepSeconds(0.5);
+    const int count = ps->particleCount();
+    const vec3 where = ps->particles()[0].position;
+    ps->Pause();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_TRUE(ps->isPaused());
+    rt.StepSeconds(2.0);
+    EXPECT_EQ(ps->particleCount(), count);
+    EXPECT_EQ(ps->particles()[0].position, where);
+    ps->Play();  // resumes, as the race's pause toggle expects
+    EXPECT_TRUE(ps->isPlaying());
+    rt.Step();
+    EXPECT_NE(ps->particles()[0].position, where);
+    ps->Stop();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_GT(ps->particleCount(), 0) << "live particles finish their lives";
+    rt.StepSeconds(1.1);
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Emit(3);
+    EXPECT_EQ(ps->particleCount(), 3);
+    ps->Stop(true);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(Particles, VelocityOverLifetimeConstantAndRandomBetweenTwoConstants) {
+    TestRuntime rt;
+    ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) {
+        p.emissionRate = 0.0f;
+        p.startLifetime = ValueRange::Constant(10.0f);
+        p.velocityOverLifetime = true;
+        p.velocityX = ValueRange::Constant(-2.0f);
+        p.velocityY = ValueRange::Between(-20.0f, -10.0f);
+    });
+    ps->Emit(50);
+    rt.StepSeconds(1.0);
+    float lowest = 0.0f, highest = -100.0f;
+    for (const auto& p : ps->particles()) {
+        EXPECT_NEAR(p.position.x, -2.0f, 1e-3f);
+        lowest = std::min(lowest, p.position.y);
+        highest = std::max(highest, p.position.y);
+        EXPECT_GE(p.position.y, -20.0f - 1e-3f);
+        EXPECT_LE(p.position.y, -10.0f + 1e-3f);
+    }
+    EXPECT_LT(lowest, highest - 2.0f) << "each particle draws its own speed";
+    // Changing the constants steers live particles (the wind does this).
+    ps->velocityX = ValueRange::Constant(3.0f);
+    const float x = ps->particles()[0].position.x;
+    rt.StepSeconds(1.0);
+    EXPECT_NEAR(ps->particles()[0].position.x, x + 3.0f, 1e-3f);
+}
+
+TEST(Particles, SameSeedSameParticlesAndWorldSpaceStaysBehind) {
+    auto run = [](std::uint64_t seed) {
+        TestRuntime rt(seed);
+        ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) {
+            p.shape.kind = ParticleShape::Kind::Sphere;
+            p.startSpeed = ValueRange::Between(1.0f, 3.0f);
+            p.simulationSpace = SimulationSpace::World;
+        });
+        rt.StepSeconds(0.5);
+        ps->transform()->SetPosition({100, 0, 0});  // the emitter moves away; old particles stay
+        rt.Step();
+        std::vector<vec3> out;
+        for (const auto& p : ps->particles()) out.push_back(p.position);
+        return out;
+    };
+    const auto a = run(3), b = run(3), c = run(4);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    ASSERT_FALSE(a.empty());
+    EXPECT_LT(std::abs(a[0].x), 10.0f);
+}
+
+TEST(Trail, KeepsTheLastSecondsAndTimeZeroClears) {
+    TestRuntime rt(1, 0.1f);
+    TrailRenderer* trail = nullptr;
+    rt.Build("Ball", [&](SceneObject& o) {
+        trail = o.AddComponent<TrailRenderer>();
+        trail->time = 0.5f;
+        trail->minVertexDistance = 0.1f;
+    });
+    auto move = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            trail->transform()->Translate({1, 0, 0}, true);
+            rt.Step();
+        }
+    };
+    move(10);
+    EXPECT_EQ(trail->positionCount(), 5) << "points older than 0.5 s are gone";
+    EXPECT_NEAR(trail->GetPosition(4).x, 10.0f, 1e-4f);
+    rt.Step(2);
+    EXPECT_EQ(trail->positionCount(), 3) << "a resting object adds no points; old ones keep expiring";
+
+    trail->time = 0.0f;  // what the ball does while it is put back on its platform
+    move(3);
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->time = 0.5f;
+    move(2);
+    EXPECT_EQ(trail->positionCount(), 2);
+    EXPECT_NEAR(trail->GetPosition(0).x, 14.0f, 1e-4f) << "no point from before the clear survives";
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST(Animator, PlaysStatesByNameAndTriggersOneShots) {
+    TestRuntime rt(1, 0.05f);
+    Animator* anim = nullptr;
+    rt.Build("Coin", [&](SceneObject& o) {
+        anim = o.AddComponent<Animator>();
+        anim->AddState("Spin", AnimationClip::Spin({0, 1, 0}, 90.0f));
+        anim->AddState("Pop", AnimationClip::Pop(2.0f, 0.5f), "Spin");
+        anim->AddTrigger("Reward", "Pop");
+    });
+    rt.Step();
+    EXPECT_EQ(anim->currentState(), "Spin") << "the first state plays by default";
+    rt.StepSeconds(1.0);
+    EXPECT_NEAR(anim->transform()->localEulerAngles().y, 90.0f, 5.0f);
+    anim->Play("Spin");
+    EXPECT_NEAR(anim->stateTime(), 1.0f, 0.06f) << "playing the state that plays goes on without restarting";
+
+    anim->SetTrigger("Reward");
+    EXPECT_TRUE(anim->IsPlaying("Pop"));
+    rt.StepSeconds(0.2);
+    EXPECT_NEAR(anim->transform()->localScale().x, 2.0f, 0.05f) << "peak at 40 % of the clip";
+    rt.StepSeconds(0.35);
+    EXPECT_EQ(anim->currentState(), "Spin") << "a one-shot goes on to its next state";
+    EXPECT_EQ(anim->transform()->localScale(), vec3(1.0f)) << "and lands exactly on its last pose";
+
+    anim->Play("Missing");
+    anim->Play("Missing");
+    anim->SetTrigger("Nope");
+    EXPECT_EQ(rt.log().Count(LogLevel::Warning), 2u) << "each unknown name is reported once";
+    EXPECT_EQ(anim->currentState(), "Spin");
+}
+
+TEST(Animator, AStateThatEndedStartsAgainWhenPlayed) {
+    TestRuntime rt(1, 0.05f);
+    Animator* anim = nullptr;
+    rt.Build("Score", [&](SceneObject& o) {
+        anim = o.AddComponent<Animator>();
+        anim->AddState("NewScore", AnimationClip::Pop(1.5f, 0.2f));
+    });
+    rt.StepSeconds(0.5);
+    EXPECT_FALSE(anim->IsPlaying("NewScore"));
+    anim->Play("NewScore");
+    EXPECT_TRUE(anim->IsPlaying("NewScore"));
+    rt.StepSeconds(0.1);
+    EXPECT_GT(anim->transform()->localScale().x, 1.2f);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// What the renderer builds each frame: camera passes in depth order, layers each camera
+// sees, transparent surfaces sorted, overlays last, and nothing at all when headless.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+class CountingBackend final : public RenderBackend {
+public:
+    int frames = 0;
+    bool active() const override { return true; }
+    void Render(const RenderFrame&) override { ++frames; }
+    bool ReadPixels(Image&, std::string& error) override {
+        error = "counting only";
+        return false;
+    }
+};
+
+class Label final : public Component, public Overlay {
+public:
+    int order = 0;
+    Color color;
+    int OverlayOrder() const override { return order; }
+    void DrawOverlay(DrawList2D& list, int w, int h) override {
+        Quad2D q;
+        q.max = {static_cast<float>(w), static_cast<float>(h)};
+        q.color = color;
+        list.Add(q);
+    }
+};
+
+Camera* AddCamera(TestRuntime& rt, float depth, LayerMask mask, vec3 pos = {0, 0, -10}) {
+    Camera* cam = nullptr;
+    rt.Build("Camera", [&](SceneObject& o) {
+        o.transform()->SetPosition(pos);
+        cam = o.AddComponent<Camera>();
+        cam->depth = depth;
+        cam->cullingMask = mask;
+    });
+    return cam;
+}
+
+SpriteRenderer* AddSprite(TestRuntime& rt, const std::string& name, vec3 pos, int order, int layer = 0) {
+    SpriteRenderer* sr = nullptr;
+    rt.Build(name, [&](SceneObject& o) {
+        o.SetLayer(layer);
+        o.transform()->SetPosition(pos);
+        sr = o.AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(pictures::Circle(16), 16.0f);
+        sr->sortingOrder = order;
+    });
+    return sr;
+}
+
+TEST(Frame, HeadlessBuildsNothingAndADrawingBackendGetsEveryFrame) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    AddSprite(rt, "Ball", {0, 0, 0}, 0);
+    auto& renderer = RenderService::Of(rt.runtime());
+    rt.Step(3);
+    EXPECT_FALSE(renderer.drawing());
+    EXPECT_TRUE(renderer.lastFrame().passes.empty()) << "the null backend skips building frames";
+
+    auto backend = std::make_unique<CountingBackend>();
+    CountingBackend* counting = backend.get();
+    renderer.SetBackend(std::move(backend));
+    rt.Step(2);
+    EXPECT_EQ(counting->frames, 2);
+    EXPECT_EQ(renderer.lastFrame().passes.size(), 1u);
+    renderer.SetBackend(nullptr);
+    EXPECT_FALSE(renderer.drawing());
+}
+
+TEST(Frame, CamerasDrawInDepthOrderAndSeeTheirLayersOnly) {
+    TestRuntime rt;
+    const int hud = rt->layers().Define("Studio");
+    Camera* top = AddCamera(rt, 5, Layers::Bit(hud));
+    Camera* back = AddCamera(rt, -1, kAllLayers & ~Layers::Bit(hud));
+    AddSprite(rt, "World", {0, 0, 0}, 0);
+    AddSprite(rt, "Studio", {0, 0, 0}, 0, hud);
+    AddSprite(rt, "Hidden", {0, 0, 0}, 0)->object()->SetActive(false);
+    const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
+    ASSERT_EQ(f.passes.size(), 2u);
+    EXPECT_EQ(f.passes[0].view.cullingMask, back->cullingMask);
+    EXPECT_EQ(f.passes[1].view.cullingMask, top->cullingMask);
+    EXPECT_EQ(f.passes[0].transparent.size(), 1u);
+    EXPECT_EQ(f.passes[1].transparent.size(), 1u);
+    top->SetEnabled(false);
+    EXPECT_EQ(RenderService::Of(rt.runtime()).BuildFrame().passes.size(), 1u);
+}
+
+TEST(Frame, SpritesSortBySortingOrderThenFarToNear) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    SpriteRenderer* nearLow = AddSprite(rt, "near, order 0", {0, 0, 1}, 0);
+    SpriteRenderer* farLow = AddSprite(rt, "far, order 0", {0, 0, 8}, 0);
+    SpriteRenderer* farHigh = AddSprite(rt, "far, order 2", {0, 0, 9}, 2);
+    SpriteRenderer* nearBack = AddSprite(rt, "near, order -1", {0, 0, 0}, -1);
+    const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
+    ASSERT_EQ(f.passes[0].transparent.size(), 4u);
+    std::vector<float> depths;
+    for (const DrawItem& d : f.passes[0].transparent) depths.push_back(d.viewDepth);
+    // Expected order: nearBack (order -1), farLow, nearLow (order 0, far first), farHigh.
+    const std::vector<float> expected = {10.0f, 18.0f, 11.0f, 19.0f};
+    EXPECT_EQ(depths, expected);
+    (void)nearLow, (void)farLow, (void)farHigh, (void)nearBack;
+}
+
+TEST(Frame, MeshesUseTheirSharedMaterialAndInvalidMeshesAreSkippedWithAWarning) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    auto material = Material::Create(Shading::UnlitColor, Color::Hex(0x336699FF));
+    MeshFilter* filter = nullptr;
+    for (int i = 0; i < 2; ++i)
+        rt.Build("Ground", [&](SceneObject& o) {
+            filter = o.AddComponent<MeshFilter>();
+            *filter->mesh = Mesh::Quad();
+            o.AddComponent<MeshRenderer>()->material = material;
+        });
+    material->SetColor("_Color", Color::Hex(0xFF0000FF));  // a theme repaints every user at once
+    auto& renderer = RenderService::Of(rt.runtime());
+    const RenderFrame& f = renderer.BuildFrame();
+    ASSERT_EQ(f.passes[0].opaque.size(), 2u);
+    for (const DrawItem& d : f.passes[0].opaque) EXPECT_EQ(d.color, Color::Hex(0xFF0000FF));
+
+    const vec3 three[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    filter->mesh->SetVertices(three);  // the quad's index 3 now names no vertex
+    EXPECT_EQ(renderer.BuildFrame().passes[0].opaque.size(), 1u);
+    renderer.BuildFrame();
+    EXPECT_EQ(rt.log().Count(LogLevel::Warning), 1u) << "reported once per mesh change, not every frame";
+    EXPECT_TRUE(rt.log().Contains("not drawn"));
+}
+
+TEST(Frame, OverlaysAreDrawnLastInOverlayOrder) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    auto addLabel = [&](int order, Color c) {
+        Label* l = nullptr;
+        rt.Build("Label", [&](SceneObject& o) {
+            l = o.AddComponent<Label>();
+            l->order = order;
+            l->color = c;
+        });
+        return l;
+    };
+    addLabel(10, Color::Hex(0x00FF00FF));
+    addLabel(-3, Color::Hex(0xFF0000FF));
+    Label* off = addLabel(0, Color::Hex(0x0000FFFF));
+    off->SetEnabled(false);
+    const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
+    ASSERT_EQ(f.overlay.quads.size(), 2u);
+    EXPECT_EQ(f.overlay.quads[0].color, Color::Hex(0xFF0000FF));
+    EXPECT_EQ(f.overlay.quads[1].color, Color::Hex(0x00FF00FF));
+    EXPECT_EQ(f.overlay.quads[1].max, glm::vec2(1280, 720));
+}
+
+TEST(Frame, CaptureFailsClearlyWhenHeadless) {
+    TestRuntime rt;
+    Image image;
+    std::string error;
+    EXPECT_FALSE(RenderService::Of(rt.runtime()).Capture(image, error));
+    EXPECT_NE(error.find("headless"), std::string::npos) << error;
+}
+
+}  // namespace

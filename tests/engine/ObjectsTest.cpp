@@ -106,3 +106,32 @@ TEST(Refs, EmptyOnceTheTargetIsGoneAndFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counting : engine::Service {
+    int renders = 0;
+    int order = 0;
+    int Order() const override { return order; }
+    void OnRender() override { ++renders; }
+};
+
+struct Spawning : engine::Service {
+    engine::Runtime* rt = nullptr;
+    void OnRender() override {
+        if (!rt->GetService<Counting>()) rt->AddService<Counting>()->order = -1;  // lands before us
+    }
+};
+
+TEST(Services, OneAddedDuringAWalkJoinsTheNextWalk) {
+    engine::testing::TestRuntime rt;
+    rt->AddService<Spawning>()->rt = &rt.runtime();
+    rt.Step();
+    auto* added = rt->GetService<Counting>();
+    ASSERT_NE(added, nullptr) << "visible at once to lookups";
+    EXPECT_EQ(added->renders, 0);
+    rt.Step();
+    EXPECT_EQ(added->renders, 1);
+}
+
+}  // namespace

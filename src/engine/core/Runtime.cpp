@@ -220,6 +220,19 @@ void Runtime::InsertService(std::unique_ptr<Service> s) {
     const int order = s->Order();
     auto pos = std::find_if(services_.begin(), services_.end(), [&](const auto& o) { return o->Order() > order; });
     services_.insert(pos, std::move(s));
+    servicesChanged_ = true;
+}
+
+void Runtime::ForEachService(const std::function<void(Service&)>& call) {
+    // A service added during the walk (a component creating its physics world from inside a
+    // contact call) takes part from the next walk on.
+    if (servicesChanged_) {
+        servicing_.clear();
+        for (auto& s : services_) servicing_.push_back(s.get());
+        servicesChanged_ = false;
+    }
+    const std::size_t count = servicing_.size();
+    for (std::size_t i = 0; i < count && i < servicing_.size(); ++i) call(*servicing_[i]);
 }
 
 // --- Frames ----------------------------------------------------------------------------------
@@ -259,7 +272,7 @@ void Runtime::Step(float deltaTime, float realDeltaTime) {
     time_.realtime += realDeltaTime;
 
     input_.BeginFrame(realDeltaTime, time_.frameCount);
-    for (auto& s : services_) s->OnBeginFrame();
+    ForEachService([&](Service& s) { s.OnBeginFrame(); });
 
     MergeNew();
     RunFirstFrames();
@@ -275,8 +288,8 @@ void Runtime::Step(float deltaTime, float realDeltaTime) {
             Component* c = order_[i];
             if (c->live_ && c->started_ && !c->destroyed_) Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
-        for (auto& s : services_) s->OnPhysicsStep(time_.fixedDeltaTime);
-        for (auto& s : services_) s->OnAfterPhysicsStep();
+        ForEachService([&](Service& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
+        ForEachService([&](Service& s) { s.OnAfterPhysicsStep(); });
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -296,14 +309,14 @@ void Runtime::Step(float deltaTime, float realDeltaTime) {
     TickRoutines(false);
     TickCalls();
 
-    for (auto& s : services_) s->OnRender();
+    ForEachService([&](Service& s) { s.OnRender(); });
 
     EndOfFrame();
 }
 
 void Runtime::EndOfFrame() {
     TickRoutines(true);
-    for (auto& s : services_) s->OnEndOfFrame();
+    ForEachService([&](Service& s) { s.OnEndOfFrame(); });
 
     for (auto& d : delayedDestroys_)
         if (d.object && time_.time + 1e-9 >= d.due) Destroy(d.object.get());
@@ -333,7 +346,7 @@ void Runtime::EndOfFrame() {
 void Runtime::UnloadScene() {
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->transform()->parent() && !o->keep_) DestroyNow(*o);
-    for (auto& s : services_) s->OnSceneUnloaded();
+    ForEachService([&](Service& s) { s.OnSceneUnloaded(); });
     std::erase_if(order_, [](Component* c) { return c->destroyed_; });
     std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
     std::erase_if(unawakened_, [](Component* c) { return c->destroyed_; });

@@ -200,6 +200,7 @@ private:
     void EndOfFrame();
     void UnloadScene();
     void InsertService(std::unique_ptr<Service> s);
+    void ForEachService(const std::function<void(Service&)>& call);
     void HookFailed(const Component& c, const char* hook, const char* what);
 
     Log log_;
@@ -250,6 +251,8 @@ private:
     std::vector<Call> calls_;
 
     std::vector<std::unique_ptr<Service>> services_;
+    std::vector<Service*> servicing_;  // the walk order, rebuilt when services change
+    bool servicesChanged_ = false;
     std::vector<std::pair<std::string, TemplateBuilder>> templates_;
     SceneManager scenes_;
 };

@@ -1,0 +1,301 @@
+// The event system: selection, keyboard and pad navigation (also switched off), submit and its
+// changeable button name, pointer hits in sorting order, and pointer entries with the mouse
+// and with touches.
+#include "UiFixture.h"
+
+namespace ui_test {
+namespace {
+
+using Events = UiScene;
+
+// Four buttons in a 2×2 grid: TL TR / BL BR.
+struct Grid {
+    Button *tl, *tr, *bl, *br;
+};
+Grid MakeGrid(SceneObject& root) {
+    return {MakeButton(root, "TL", {400, 500}), MakeButton(root, "TR", {800, 500}), MakeButton(root, "BL", {400, 200}),
+            MakeButton(root, "BR", {800, 200})};
+}
+
+TEST_F(Events, CreatedOnceOnAnObjectNamedEventSystem) {
+    EventSystem& es = events();
+    EXPECT_EQ(es.object()->name(), "EventSystem");
+    EXPECT_EQ(rt->Find("EventSystem"), es.object());
+    ui::CreateCanvas(rt.runtime(), "Second");
+    EXPECT_EQ(&events(), &es);
+    EXPECT_EQ(rt->FindComponents<EventSystem>(true).size(), 1u);
+}
+
+TEST_F(Events, ArrowsMoveTheSelectionToTheNearestWidgetThatWay) {
+    Grid g = MakeGrid(*root);
+    Start();
+    g.tl->Select();
+    EXPECT_TRUE(g.tl->IsSelected());
+    const struct {
+        KeyCode key;
+        Button* expected;
+    } steps[] = {
+        {KeyCode::DownArrow, g.bl}, {KeyCode::RightArrow, g.br}, {KeyCode::UpArrow, g.tr},
+        {KeyCode::UpArrow, g.tr},  // nothing above: stays
+        {KeyCode::LeftArrow, g.tl},
+    };
+    for (const auto& s : steps) {
+        Tap(s.key);
+        EXPECT_EQ(events().currentSelected(), s.expected->object()) << KeyName(s.key);
+    }
+    // Widgets that cannot be navigated to are passed over.
+    g.bl->interactable = false;
+    g.tr->navigation.mode = NavigationMode::None;
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(events().currentSelected(), g.br->object()) << "the only one below is off to the side";
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(events().currentSelected(), g.tl->object()) << "TR is never navigated to";
+    // Explicit neighbours replace geometry: no down neighbour, no move.
+    g.tl->navigation.mode = NavigationMode::Explicit;
+    g.tl->navigation.right = g.br;
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(events().currentSelected(), g.tl->object());
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(events().currentSelected(), g.br->object());
+}
+
+TEST_F(Events, PadSticksAndDpadNavigateAndHeldDirectionsRepeat) {
+    std::vector<Button*> column;
+    for (int i = 0; i < 5; ++i) column.push_back(MakeButton(*root, "B" + std::to_string(i), {640, 650 - 120.0f * i}));
+    rt.script().Connect(rt.frame(), "Pad");
+    Start();
+    // With nothing selected, a move selects the first widget (here: none set, so the top one).
+    rt.Axis(1, 2, -1.0f);  // left stick down
+    rt.Step();
+    EXPECT_EQ(events().currentSelected(), column[0]->object());
+    rt.Axis(1, 2, 0.0f);
+    rt.Step();
+    rt.Axis(1, 8, -1.0f);  // d-pad down
+    rt.Step();
+    EXPECT_EQ(events().currentSelected(), column[1]->object());
+    rt.Axis(1, 8, 0.0f);
+    rt.Step();
+    rt.Axis(1, 2, 0.4f);  // below the threshold
+    rt.Step(5);
+    EXPECT_EQ(events().currentSelected(), column[1]->object());
+    rt.Axis(1, 2, 0.0f);
+    rt.Step();
+
+    // Held: one move at once, the next after the repeat delay, then one per interval.
+    rt.Press(KeyCode::DownArrow);
+    rt.Step();
+    EXPECT_EQ(events().currentSelected(), column[2]->object());
+    rt.StepSeconds(0.45);
+    EXPECT_EQ(events().currentSelected(), column[2]->object());
+    rt.StepSeconds(0.1);
+    EXPECT_EQ(events().currentSelected(), column[3]->object());
+    rt.StepSeconds(0.1);
+    EXPECT_EQ(events().currentSelected(), column[4]->object());
+    rt.Release(KeyCode::DownArrow);
+    rt.Step();
+
+    events().firstSelected = column[3]->object();
+    events().SetSelected(nullptr);
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(events().currentSelected(), column[3]->object()) << "the first selected widget is where moves start";
+}
+
+TEST_F(Events, NavigationSwitchedOffNeitherMovesNorSubmits) {
+    Grid g = MakeGrid(*root);
+    int clicks = 0;
+    g.tl->onClick.Add(this, [&] { ++clicks; });
+    Start();
+    g.tl->Select();
+    events().sendNavigationEvents = false;
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(events().currentSelected(), g.tl->object());
+    EXPECT_EQ(clicks, 0);
+
+    // A key captured while navigation was off (still held when it comes back on) moves nothing.
+    rt.Press(KeyCode::DownArrow);
+    rt.Step();
+    events().sendNavigationEvents = true;
+    rt.StepSeconds(1.0);
+    EXPECT_EQ(events().currentSelected(), g.tl->object());
+    rt.Release(KeyCode::DownArrow);
+    rt.Step();
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(events().currentSelected(), g.bl->object());
+    Tap(KeyCode::UpArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, SubmitFollowsTheSubmitButtonName) {
+    Grid g = MakeGrid(*root);
+    int clicks = 0;
+    g.tl->onClick.Add(this, [&] { ++clicks; });
+    rt.script().Connect(rt.frame(), "Pad");
+    Start();
+    g.tl->Select();
+    Tap(KeyCode::Return);
+    Tap(KeyCode::Space);
+    EXPECT_EQ(clicks, 2) << "the default \"Submit\" button";
+
+    events().submitButtonName = "Joystick1Button16";
+    Tap(KeyCode::Return);
+    EXPECT_EQ(clicks, 2);
+    Tap(JoystickButtonKey(1, 16));
+    EXPECT_EQ(clicks, 3);
+
+    rt.input().SetButton("Validate", {KeyCode::V});
+    events().submitButtonName = "Validate";
+    Tap(KeyCode::V);
+    EXPECT_EQ(clicks, 4);
+
+    events().submitButtonName = "NoSuchButton";
+    Tap(KeyCode::Return);
+    EXPECT_EQ(clicks, 4) << "an unknown name submits nothing and the game goes on";
+    g.tl->interactable = false;
+    events().submitButtonName = "Submit";
+    Tap(KeyCode::Return);
+    EXPECT_EQ(clicks, 4) << "a widget that is not interactable is not submitted";
+}
+
+TEST_F(Events, SelectionEventsAndNestedChanges) {
+    Grid g = MakeGrid(*root);
+    Start();
+    std::vector<std::string> heard;
+    for (Button* b : {g.tl, g.tr}) {
+        b->onSelected.Add(this, [&heard, b] { heard.push_back("+" + b->object()->name()); });
+        b->onDeselected.Add(this, [&heard, b] { heard.push_back("-" + b->object()->name()); });
+    }
+    g.tl->Select();
+    g.tl->Select();  // already selected: nothing is announced
+    events().SetSelected(g.tr->object());
+    events().SetSelected(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"+TL", "-TL", "+TR", "-TR"}));
+
+    // A handler that changes the selection while a change is announced is refused.
+    g.tl->onSelected.Add(this, [&] { events().SetSelected(g.br->object()); });
+    g.tl->Select();
+    EXPECT_EQ(events().currentSelected(), g.tl->object());
+    EXPECT_TRUE(rt.log().Contains("while another was being announced"));
+
+    rt->DestroyImmediate(g.tl->object());
+    EXPECT_EQ(events().currentSelected(), nullptr) << "a destroyed widget is no longer selected";
+}
+
+TEST_F(Events, ClicksHitTheFrontWidgetAndSelectIt) {
+    Grid g = MakeGrid(*root);
+    int tl = 0, front = 0;
+    g.tl->onClick.Add(this, [&] { ++tl; });
+    // A second canvas in front covers TL.
+    Canvas* top = ui::CreateCanvas(rt.runtime(), "Top", 5);
+    Button* cover = MakeButton(*top->object(), "Cover", {400, 500}, {100, 40});
+    cover->onClick.Add(this, [&] { ++front; });
+    Start();
+
+    Click({400, 500});
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(tl, 0);
+    EXPECT_EQ(events().currentSelected(), cover->object());
+    Click({480, 500});  // TL outside the cover
+    EXPECT_EQ(tl, 1);
+    EXPECT_EQ(events().currentSelected(), g.tl->object());
+    Click({1200, 700});  // nothing there
+    EXPECT_EQ(events().currentSelected(), nullptr) << "a press on empty space takes the selection away";
+
+    top->sortingOrder = -5;
+    Click({400, 500});
+    EXPECT_EQ(tl, 2) << "behind now";
+    canvas->renderOverEverything = true;
+    top->sortingOrder = 100;
+    Click({400, 500});
+    EXPECT_EQ(tl, 3) << "over everything, whatever the order";
+    EXPECT_EQ(front, 1);
+
+    // Press on one button, release on another: no click for either.
+    MouseDown({400, 500});
+    MouseUp({800, 500});
+    EXPECT_EQ(tl, 3);
+    // Pressing on a label hits its button.
+    EXPECT_EQ(events().WidgetAt({400, 500}), g.tl->object());
+    PointerAt({400, 500});
+    rt.Step();
+    EXPECT_TRUE(events().IsPointerOverWidget());
+}
+
+class Entries : public UiScene {
+protected:
+    void SetUp() override {
+        UiScene::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            UiImage* img = ui::CreateImage(*root, i ? "Right" : "Left", ui::RectSpec::At({0, 0}, {200.0f + 300 * i, 200}, {200, 200}),
+                                           Color::White());
+            pads[i] = img->object()->AddComponent<PointerEntries>();
+            pads[i]->Add(PointerEventType::Down, [this, i](const PointerEventData& d) { log.push_back(std::string(i ? "R" : "L") + "down"); });
+            pads[i]->Add(PointerEventType::Up, [this, i](const PointerEventData& d) { log.push_back(std::string(i ? "R" : "L") + "up"); });
+        }
+        Start();
+    }
+    PointerEntries* pads[2] = {};
+    std::vector<std::string> log;
+    using Log = std::vector<std::string>;
+};
+
+TEST_F(Entries, MouseDownHoldsUntilUpOrUntilThePointerLeaves) {
+    MouseDown({200, 200});
+    EXPECT_EQ(log, Log{"Ldown"});
+    MouseMove({220, 210});
+    EXPECT_EQ(log, Log{"Ldown"}) << "moving inside keeps it held";
+    MouseUp({220, 210});
+    EXPECT_EQ(log, (Log{"Ldown", "Lup"}));
+
+    log.clear();
+    MouseDown({200, 200});
+    MouseMove({900, 600});  // slides off
+    EXPECT_EQ(log, (Log{"Ldown", "Lup"}));
+    MouseUp({900, 600});
+    EXPECT_EQ(log, (Log{"Ldown", "Lup"})) << "no second up";
+
+    // Without releaseOnExit the up comes at the release, wherever it is.
+    log.clear();
+    pads[0]->releaseOnExit = false;
+    MouseDown({200, 200});
+    MouseMove({500, 200});
+    EXPECT_EQ(log, Log{"Ldown"}) << "the press stays with the widget it began on";
+    MouseUp({500, 200});
+    EXPECT_EQ(log, (Log{"Ldown", "Lup"}));
+
+    log.clear();
+    MouseDown({900, 600});
+    MouseUp({200, 200});
+    EXPECT_TRUE(log.empty()) << "a release over a widget that was not pressed sends nothing";
+}
+
+TEST_F(Entries, TouchesPressIndependentlyAndEndWithTheFinger) {
+    Finger(0, {200, 200}, true);
+    Finger(1, {500, 200}, true);
+    EXPECT_EQ(log, (Log{"Ldown", "Rdown"}));
+    Finger(0, {200, 200}, false);
+    EXPECT_EQ(log, (Log{"Ldown", "Rdown", "Lup"})) << "lifting one finger leaves the other held";
+    rt.script().Finger(rt.frame(), 1, {900, 600}, true);  // slides off the right pad
+    rt.Step();
+    EXPECT_EQ(log, (Log{"Ldown", "Rdown", "Lup", "Rup"}));
+    Finger(1, {900, 600}, false);
+    EXPECT_EQ(log.size(), 4u);
+
+    // A press that is held when the event system goes away is released, not left stuck.
+    log.clear();
+    Finger(2, {500, 200}, true);
+    events().SetEnabled(false);
+    EXPECT_EQ(log, (Log{"Rdown", "Rup"}));
+}
+
+TEST_F(Entries, ACallbackThatThrowsIsLoggedAndTheOthersRun) {
+    pads[0]->Add(PointerEventType::Down, [](const PointerEventData&) { throw std::runtime_error("boom"); });
+    pads[0]->Add(PointerEventType::Down, [this](const PointerEventData&) { log.push_back("after"); });
+    MouseDown({200, 200});
+    EXPECT_EQ(log, (Log{"Ldown", "after"}));
+    EXPECT_TRUE(rt.log().Contains("boom"));
+}
+
+}  // namespace
+}  // namespace ui_test

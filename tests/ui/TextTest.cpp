@@ -1,0 +1,186 @@
+// Texts: the colour markup, layout from the system font (line breaks, wrapping, alignment,
+// best fit) and the glyph atlas cache.
+#include "UiFixture.h"
+
+#include "engine/ui/Font.h"
+#include "engine/ui/TextMarkup.h"
+
+namespace ui_test {
+namespace {
+
+const Color kBase = Color::White();
+const Color kRed = Color::Hex(0xFF0000FF);
+const Color kGreenHalf = Color::Hex(0x00FF0080);
+const Color kBlue = Color::Hex(0x0000FFFF);
+
+TEST(Markup, ParsesColourRuns) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<TextRun> runs;
+    } cases[] = {
+        {"plain", "Hello", {{"Hello", kBase}}},
+        {"one colour run", "a<color=#FF0000FF>b</color>c", {{"a", kBase}, {"b", kRed}, {"c", kBase}}},
+        {"#RRGGBB", "<color=#0000FF>x</color>", {{"x", kBlue}}},
+        {"nested", "<color=#FF0000FF>r<color=#00FF0080>g</color>r</color>",
+         {{"r", kRed}, {"g", kGreenHalf}, {"r", kRed}}},
+        {"line break inside a run, as the leaderboard writes", "<color=#FFFFFFFF>1\n</color><color=#FFFFFFFF>2\n</color>",
+         {{"1\n2\n", kBase}}},
+        {"broken colour stays text", "<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", kBase}}},
+        {"unknown tag stays text", "<b>bold</b>", {{"<b>bold</b>", kBase}}},
+        {"unclosed tag colours the rest", "a<color=#FF0000FF>bc", {{"a", kBase}, {"bc", kRed}}},
+        {"tag without its end", "a<color=#FF0000FF", {{"a<color=#FF0000FF", kBase}}},
+        {"closing tag with nothing open", "a</color>b", {{"a</color>b", kBase}}},
+        {"a lone angle bracket", "1 < 2 > 0", {{"1 < 2 > 0", kBase}}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseMarkup(c.text, kBase), c.runs) << c.what;
+}
+
+// Texts need a font file; a machine without one lays every text out as empty.
+class TextUi : public UiScene {
+protected:
+    void SetUp() override {
+        UiScene::SetUp();
+        face = FontLibrary::Of(rt.runtime()).Face(FontStyle::Regular);
+        if (!face) GTEST_SKIP() << "no system font";
+    }
+    Text* Make(const std::string& s, vec2 size, float fontSize = 20.0f) {
+        return ui::CreateText(*root, "T", ui::RectSpec::At({0, 0}, size * 0.5f, size), s, fontSize, TextAnchor::UpperLeft);
+    }
+    FontFace* face = nullptr;
+};
+
+TEST_F(TextUi, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
+    Text* t = Make("one\ntwo\nthree", {1000, 400});
+    EXPECT_EQ(t->lineCount(), 3);
+    const float oneLine = face->Ascent(20) - face->Descent(20);
+    EXPECT_NEAR(t->preferredSize().y, oneLine + 2 * face->LineHeight(20), 1e-3f);
+
+    const float wordWidth = face->Advance(U'w', 20) * 4;
+    t->text = "wwww wwww wwww";
+    t->rectTransform()->sizeDelta = {wordWidth * 2.2f, 400};  // two words fit, three do not
+    EXPECT_EQ(t->lineCount(), 2);
+    EXPECT_LE(t->preferredSize().x, wordWidth * 2.2f);
+    t->wrap = false;
+    EXPECT_EQ(t->lineCount(), 1);
+    // A word longer than the width breaks inside it rather than overflowing.
+    t->wrap = true;
+    t->text = "wwwwwwwwwwww";
+    t->rectTransform()->sizeDelta = {wordWidth, 400};
+    EXPECT_EQ(t->lineCount(), 3);
+    t->lineSpacing = 2.0f;
+    EXPECT_NEAR(t->preferredSize().y, oneLine + 2 * 2 * face->LineHeight(20), 1e-3f);
+}
+
+TEST_F(TextUi, AlignsInNineWays) {
+    Text* t = Make("Hi", {400, 200});
+    const TextLayout& l = t->layout();
+    ASSERT_EQ(l.glyphs.size(), 2u);
+    const float w = l.lineWidths[0], asc = face->Ascent(20), h = l.size.y;
+    struct Case {
+        TextAnchor a;
+        float x, baseline;
+    } cases[] = {
+        {TextAnchor::UpperLeft, 0, 200 - asc},
+        {TextAnchor::UpperCenter, (400 - w) / 2, 200 - asc},
+        {TextAnchor::MiddleRight, 400 - w, (200 + h) / 2 - asc},
+        {TextAnchor::LowerLeft, 0, h - asc},
+        {TextAnchor::LowerRight, 400 - w, h - asc},
+    };
+    for (const Case& c : cases) {
+        t->alignment = c.a;
+        const LaidGlyph& first = t->layout().glyphs[0];
+        EXPECT_NEAR(first.pen.x, c.x, 1e-3f) << static_cast<int>(c.a);
+        EXPECT_NEAR(first.pen.y, c.baseline, 1e-3f) << static_cast<int>(c.a);
+    }
+}
+
+TEST_F(TextUi, MarkupColoursGlyphsAndBestFitShrinksToTheBox) {
+    Text* t = Make("a<color=#FF0000FF>b</color>", {400, 100});
+    t->color = kBlue;
+    const TextLayout& l = t->layout();
+    ASSERT_EQ(l.glyphs.size(), 2u);
+    EXPECT_EQ(l.glyphs[0].color, kBlue);
+    EXPECT_EQ(l.glyphs[1].color, kRed);
+    t->richText = false;
+    EXPECT_EQ(t->layout().glyphs.size(), std::string("a<color=#FF0000FF>b</color>").size());
+
+    t->text = "A rather long title that cannot fit at forty";
+    t->richText = true;
+    t->bestFit = true;
+    t->minSize = 8;
+    t->maxSize = 40;
+    t->rectTransform()->sizeDelta = {300, 60};
+    const TextLayout& fit = t->layout();
+    EXPECT_LT(fit.fontSize, 40.0f);
+    EXPECT_GE(fit.fontSize, 8.0f);
+    EXPECT_LE(fit.size.y, 60.0f);
+    t->text = "Hi";
+    EXPECT_EQ(t->layout().fontSize, 40.0f) << "a short text grows to the largest size";
+}
+
+TEST_F(TextUi, DrawsFromOneAtlasPerSizeAndRasterisesOnlyNewGlyphs) {
+    Text* t = Make("Hello world", {600, 100}, 24.0f);
+    DrawList2D list;
+    canvas->DrawOverlay(list, 1280, 720);
+    ASSERT_EQ(list.quads.size(), 10u);  // the space draws nothing
+    const auto atlas = list.quads[0].image;
+    ASSERT_TRUE(atlas);
+    for (const Quad2D& q : list.quads) EXPECT_EQ(q.image, atlas);
+    const int builds = face->atlasBuilds();
+    const auto version = atlas->version;
+
+    list.Clear();
+    canvas->DrawOverlay(list, 1280, 720);
+    EXPECT_EQ(face->atlasBuilds(), builds) << "nothing new to rasterise";
+    EXPECT_EQ(atlas->version, version);
+
+    t->text = "Grüße";  // two glyphs beyond ASCII
+    list.Clear();
+    canvas->DrawOverlay(list, 1280, 720);
+    EXPECT_EQ(face->atlasBuilds(), builds + 2);
+    EXPECT_GT(atlas->version, version);
+    EXPECT_EQ(list.quads.size(), 5u);
+
+    // Many new glyphs at once make the atlas grow; every quad's UVs stay inside it.
+    std::string many;
+    for (char32_t c = 0x400; c < 0x4FF; ++c) {  // Cyrillic
+        many += static_cast<char>(0xC0 | (c >> 6));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    t->text = many;
+    t->fontSize = 64;
+    t->rectTransform()->sizeDelta = {1200, 700};
+    list.Clear();
+    canvas->DrawOverlay(list, 1280, 720);
+    ASSERT_FALSE(list.quads.empty());
+    for (const Quad2D& q : list.quads) {
+        EXPECT_GE(q.uvMin.y, 0.0f);
+        EXPECT_LE(q.uvMax.y, 1.0f);
+        EXPECT_LT(q.uvMin.y, q.uvMax.y);
+    }
+}
+
+TEST(Fonts, UnreadableFileIsAnErrorNotACrash) {
+    std::string error;
+    EXPECT_EQ(FontFace::Load("/nonexistent/font.ttf", error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_EQ(FontFace::Load("/etc/hostname", error), nullptr);
+    EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+}
+
+TEST(Fonts, MalformedUtf8DecodesToReplacementCharacters) {
+    const std::string bad = "a\xC3";  // truncated two-byte sequence
+    std::size_t i = 0;
+    EXPECT_EQ(NextCodepoint(bad, i), U'a');
+    EXPECT_EQ(NextCodepoint(bad, i), U'\uFFFD');
+    EXPECT_EQ(i, bad.size());
+    const std::string mid = "\xE2\x28\xA1";  // a bad continuation byte
+    i = 0;
+    EXPECT_EQ(NextCodepoint(mid, i), U'\uFFFD');
+    EXPECT_LT(i, mid.size());
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,224 @@
+// Real frames through OpenGL ES on SDL's offscreen video driver (Mesa's software renderer
+// here). Every test skips cleanly when no context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "engine/app/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/testing/TestRuntime.h"
+
+using namespace engine;
+using engine::testing::TestRuntime;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image& img, int x, int y) {
+    const std::uint8_t* p = const_cast<Image&>(img).at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+void ExpectColor(const Image& img, int x, int y, Rgb want, int tolerance = 3) {
+    const Rgb got = At(img, x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+class GlFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        window_ = Window::Open(o, reason_).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no OpenGL ES context: " << reason_;
+        rt_->display().width = window_->width();
+        rt_->display().height = window_->height();
+        std::string error;
+        auto backend = CreateGlBackend(rt_->log(), error);
+        ASSERT_TRUE(backend) << error;
+        RenderService::Of(rt_.runtime()).SetBackend(std::move(backend));
+    }
+    void TearDown() override {
+        if (window_) RenderService::Of(rt_.runtime()).SetBackend(nullptr);
+    }
+
+    Camera* AddCamera(bool orthographic, Color clear, ViewportRect rect = {}) {
+        Camera* cam = nullptr;
+        rt_.Build("Camera", [&](SceneObject& o) {
+            o.transform()->SetPosition({0, 0, -10});
+            cam = o.AddComponent<Camera>();
+            cam->orthographic = orthographic;
+            cam->orthographicSize = 1.0f;
+            cam->backgroundColor = clear;
+            cam->rect = rect;
+        });
+        return cam;
+    }
+    Image Capture() {
+        Image img;
+        std::string error;
+        EXPECT_TRUE(CaptureScreenshot(rt_.runtime(), img, error)) << error;
+        return img;
+    }
+
+    static Window* window_;
+    static std::string reason_;
+    TestRuntime rt_;
+};
+
+Window* GlFrame::window_ = nullptr;
+std::string GlFrame::reason_;
+
+TEST_F(GlFrame, SpritesSplitScreenAndOverlaysLandWhereExpected) {
+    AddCamera(true, Color::Hex(0xFF0000FF), {0.0f, 0.0f, 0.5f, 1.0f});
+    AddCamera(true, Color::Hex(0x0000FFFF), {0.5f, 0.0f, 0.5f, 1.0f});
+    rt_.Build("Square", [](SceneObject& o) {
+        auto* sr = o.AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(pictures::RoundedBox(64, 64, 0.0f), 128.0f);  // half a unit across
+        sr->color = Color::Hex(0x00FF00FF);
+    });
+    struct Corner final : Component, Overlay {
+        void DrawOverlay(DrawList2D& list, int, int h) override {
+            Quad2D q;
+            q.min = {0, static_cast<float>(h - 10)};
+            q.max = {10, static_cast<float>(h)};
+            q.color = Color::Hex(0xFFFF00FF);
+            list.Add(q);
+        }
+    };
+    rt_.Create("Label")->AddComponent<Corner>();
+    rt_.Step();
+    const Image img = Capture();
+    ASSERT_EQ(img.width, kW);
+    // Each camera is centred on its half: the square shows twice, on red and on blue.
+    ExpectColor(img, kW / 4, kH / 2, {0, 255, 0});
+    ExpectColor(img, 3 * kW / 4, kH / 2, {0, 255, 0});
+    ExpectColor(img, 5, 5, {255, 0, 0});
+    ExpectColor(img, kW - 5, 5, {0, 0, 255});
+    SCOPED_TRACE("overlays draw over every camera, origin bottom-left");
+    ExpectColor(img, 3, kH - 3, {255, 255, 0});
+}
+
+TEST_F(GlFrame, LitMeshesFaceTheCameraAndBackFacesAreCulled) {
+    AddCamera(false, Color::Hex(0x000000FF));
+    auto lit = Material::Create(Shading::Lit, Color::Hex(0xFFFFFFFF));
+    auto quad = std::make_shared<Mesh>(Mesh::Quad(4.0f, 4.0f));
+    auto add = [&](float x, float turn) {
+        rt_.Build("Quad", [&](SceneObject& o) {
+            o.transform()->SetPosition({x, 0, 0});
+            o.transform()->SetEulerAngles({0, turn, 0});
+            o.AddComponent<MeshFilter>()->mesh = quad;
+            o.AddComponent<MeshRenderer>()->material = lit;
+        });
+    };
+    add(-2.2f, 0.0f);    // faces the camera
+    add(2.2f, 180.0f);   // shows its back
+    rt_.Build("Light", [](SceneObject& o) {
+        o.transform()->SetEulerAngles({0, 0, 0});  // light travels along +z, straight at the quads
+        o.AddComponent<Light>()->ambient = Color(0.2f, 0.2f, 0.2f);
+    });
+    rt_.Step();
+    const Image img = Capture();
+    ExpectColor(img, kW / 4, kH / 2, {255, 255, 255});  // ambient plus full light clamps to white
+    SCOPED_TRACE("the turned quad is culled");
+    ExpectColor(img, 3 * kW / 4, kH / 2, {0, 0, 0});
+}
+
+TEST_F(GlFrame, SkyGradientAndBlurSwitch) {
+    Camera* cam = AddCamera(true, Color::Black());
+    cam->clearFlags = CameraClear::Sky;
+    cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0x000000FF));
+    cam->skyMaterial->SetColor("_Color2", Color::Hex(0xFFFFFFFF));
+    rt_.Step();
+    Image img = Capture();
+    EXPECT_LT(At(img, kW / 2, 1).r, 10) << "bottom is _Color";
+    EXPECT_GT(At(img, kW / 2, kH - 2).r, 245) << "top is _Color2";
+    EXPECT_LT(At(img, kW / 2, kH / 4).r, At(img, kW / 2, 3 * kH / 4).r);
+
+    // A hard white edge, then the same with the blur switched on.
+    cam->clearFlags = CameraClear::SolidColor;
+    rt_.Build("Half", [](SceneObject& o) {
+        o.transform()->SetPosition({2.0f, 0, 0});
+        auto* sr = o.AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(pictures::RoundedBox(64, 64, 0.0f), 16.0f);  // 4 units: the right half
+    });
+    auto* blur = cam->object()->AddComponent<BlurEffect>();
+    blur->SetEnabled(false);
+    auto greys = [&](const Image& i) {  // pixels of the middle row between black and white
+        int n = 0;
+        for (int x = 0; x < kW; ++x) n += At(i, x, kH / 2).r > 20 && At(i, x, kH / 2).r < 235;
+        return n;
+    };
+    rt_.Step();
+    img = Capture();
+    EXPECT_LT(At(img, kW / 2 - 8, kH / 2).r, 10);
+    EXPECT_GT(At(img, kW / 2 + 8, kH / 2).r, 245);
+    const int sharp = greys(img);
+    EXPECT_LE(sharp, 6);
+    blur->radius = 12.0f;
+    blur->SetEnabled(true);
+    rt_.Step();
+    EXPECT_GE(greys(Capture()), sharp + 6) << "the blur spreads the edge";
+    blur->SetEnabled(false);
+    rt_.Step();
+    EXPECT_EQ(greys(Capture()), sharp) << "and switching it off gives the sharp frame back";
+}
+
+TEST_F(GlFrame, ScreenshotFilesReadBackTopRowFirst) {
+    AddCamera(true, Color::Hex(0x204060FF));
+    struct Band final : Component, Overlay {
+        void DrawOverlay(DrawList2D& list, int w, int h) override {
+            Quad2D q;
+            q.min = {0, static_cast<float>(h) * 0.5f};
+            q.max = {static_cast<float>(w), static_cast<float>(h)};
+            q.color = Color::White();
+            list.Add(q);
+        }
+    };
+    rt_.Create("Band")->AddComponent<Band>();
+    rt_.Step();
+    const auto path = (std::filesystem::temp_directory_path() / "holeshot_render_test.png").string();
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(rt_.runtime(), path, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(data[0], 255) << "the file's first row is the top of the screen";
+    EXPECT_EQ(data[(static_cast<std::size_t>(h - 1) * w) * 4 + 0], 0x20);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(SaveScreenshot(rt_.runtime(), "/nonexistent-dir/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -22,6 +22,12 @@ Window::~Window() {
     if (impl_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     auto impl = std::make_unique<Impl>();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

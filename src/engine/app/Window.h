@@ -22,6 +22,9 @@ public:
     // display can be used. The offscreen video driver is only taken when asked for through
     // SDL_VIDEODRIVER, so a machine without a display does not open an invisible window.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // Whether the environment names a display at all (X11, Wayland, or a video driver asked
+    // for by name); without one there is no point in trying.
+    static bool DisplayNamed();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -45,6 +45,8 @@ void SyncDisplay(Runtime& runtime, const Window& window) {
 
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun) {
     const auto openStart = Clock::now();
+    // No display at all: the caller's one line says so and the run goes on headless.
+    if (!Window::DisplayNamed()) return false;
     std::string error;
     WindowOptions wo;
     wo.width = options.width;

@@ -2,7 +2,9 @@
 // check the look in one screenshot. On the left a 2D scene (gradient sky mesh, backdrop hills,
 // a run-time ground mesh with a hole, procedural sprites, falling particles, a ball with a
 // trail, a spinning coin and a gift box that pops on a trigger); top right a second,
-// perspective camera showing a lit car on a turntable. B switches that camera's blur.
+// perspective camera showing a lit car on a turntable; below it a panel of user-interface
+// widgets (texts with colour markup, buttons, a toggle, a slider) that keys and pads navigate.
+// B, or the Blur button, switches the studio camera's blur.
 #include <cmath>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "engine/render/Pictures.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuild.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -42,7 +46,17 @@ public:
     engine::Ref<engine::Animator> gift;
     engine::Ref<engine::ParticleSystem> confetti;
     engine::Ref<engine::BlurEffect> blur;
+    engine::Ref<engine::ParticleSystem> snow;
     float popInterval = 2.5f;  // seconds between gift pops
+
+    void Pop() {
+        sincePop_ = 0.0f;
+        if (auto* g = gift.get()) g->SetTrigger("Open");
+        if (auto* c = confetti.get()) c->Emit(36);
+    }
+    void SwitchBlur() {
+        if (auto* bl = blur.get()) bl->SetEnabled(!bl->enabled());
+    }
 
 protected:
     void OnFrame() override {
@@ -52,12 +66,8 @@ protected:
             b->transform()->SetPosition({-2.2f + 3.2f * std::sin(t * 0.9f), 0.9f + 1.1f * std::sin(t * 1.8f), 0.0f});
         }
         sincePop_ += time().deltaTime;
-        if (sincePop_ >= popInterval) {
-            sincePop_ = 0.0f;
-            if (auto* g = gift.get()) g->SetTrigger("Open");
-            if (auto* c = confetti.get()) c->Emit(36);
-        }
-        if (auto* bl = blur.get(); bl && input().GetKeyDown(engine::KeyCode::B)) bl->SetEnabled(!bl->enabled());
+        if (sincePop_ >= popInterval) Pop();
+        if (input().GetKeyDown(engine::KeyCode::B)) SwitchBlur();
     }
 
 private:
@@ -114,7 +124,7 @@ engine::SceneObject* SpriteObject(engine::Runtime& rt, const char* name, std::sh
 std::vector<vec3> GroundOutline() {
     std::vector<vec3> v;
     const float left = -9.5f, step = 1.25f, base = -2.6f;
-    const int before = 10, after = 5;  // surface points on each side of the hole
+    const int before = 6, after = 9;  // surface points on each side of the hole
     const float holeW = 1.1f, holeH = 1.2f;
     auto surface = [&](int i) { return base + 0.32f * std::sin(i * 1.7f) + 0.18f * std::sin(i * 0.6f); };
     for (int i = 0; i < before; ++i) v.push_back({left + step * i, surface(i), 0.0f});
@@ -249,6 +259,7 @@ void BuildWorld2D(engine::Runtime& rt) {
     trail->sortingOrder = 9;
 
     auto* director = rt.CreateObject("Gallery")->AddComponent<GalleryDirector>();
+    director->snow = ps;
     director->ball = ball;
     director->gift = giftAnim;
     director->confetti = confetti;
@@ -313,6 +324,51 @@ void BuildStudio3D(engine::Runtime& rt) {
     rt.CreateObject("Studio Frame")->AddComponent<ViewportFrame>()->camera = cam;
 }
 
+void BuildInterface(engine::Runtime& rt) {
+    namespace ui = engine::ui;
+    using ui::RectSpec;
+    auto* director = rt.FindComponent<GalleryDirector>();
+    ui::Theme theme;
+    theme.panel = Color(kInk.r, kInk.g, kInk.b, 0.9f);
+    theme.button = kAccent;
+    theme.accent = Color::Hex(0xFFD166FF);
+    theme.fontSize = 24.0f;
+
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas");
+    auto* panel = ui::CreatePanel(*canvas->object(), "Panel", RectSpec::At({0.795f, 0.25f}, {0, 0}, {448, 280}), theme)
+                      ->object();
+    auto top = [](float y, float x = 0.0f) { return vec2(x, y); };
+    ui::CreateText(*panel, "Title", RectSpec::At({0.5f, 1.0f}, top(-32), {410, 40}),
+                   "<color=#FFD166FF>Holeshot</color> gallery", 30.0f)->bold = true;
+    ui::CreateText(*panel, "Info", RectSpec::At({0.5f, 1.0f}, top(-68), {410, 30}),
+                   "Best <color=#7BE0ADFF>1:02:345</color>   Coins <color=#FFD166FF>120</color>", 21.0f,
+                   engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
+    engine::Button* pop = ui::CreateButton(*panel, "Btn_Pop", RectSpec::At({0.5f, 1.0f}, top(-120, -100), {184, 52}),
+                                           "Pop", theme);
+    engine::Button* blur = ui::CreateButton(*panel, "Btn_Blur", RectSpec::At({0.5f, 1.0f}, top(-120, 100), {184, 52}),
+                                            "Blur", theme);
+    engine::Toggle* snow = ui::CreateToggle(*panel, "Tgl_Snow", RectSpec::At({0.5f, 1.0f}, top(-180, -96), {192, 36}),
+                                            "Snow", true, theme);
+    ui::CreateText(*panel, "Wind Label", RectSpec::At({0.5f, 1.0f}, top(-236, -150), {110, 30}), "Wind", 22.0f,
+                   engine::TextAnchor::MiddleLeft);
+    engine::Slider* wind = ui::CreateSlider(*panel, "Sld_Wind", RectSpec::At({0.5f, 1.0f}, top(-236, 50), {270, 26}),
+                                            -3.0f, 3.0f, -0.5f, theme);
+    if (director) {
+        pop->onClick.Add(director, [director] { director->Pop(); });
+        blur->onClick.Add(director, [director] { director->SwitchBlur(); });
+        snow->onValueChanged.Add(director, [director](bool on) {
+            if (auto* ps = director->snow.get()) on ? ps->Play() : ps->Stop();
+        });
+        wind->onValueChanged.Add(director, [director](float v) {
+            if (auto* ps = director->snow.get()) ps->velocityX = engine::ValueRange::Constant(v);
+        });
+    }
+    // Keys and pads move between the widgets from the first button on.
+    engine::EventSystem& events = engine::EventSystem::Of(rt);
+    events.firstSelected = pop->object();
+    events.SetSelected(pop->object());
+}
+
 }  // namespace
 
 void RegisterGallery(engine::Runtime& runtime) {
@@ -320,8 +376,7 @@ void RegisterGallery(engine::Runtime& runtime) {
         engine::Runtime::BuildScope scope(rt);
         BuildWorld2D(rt);
         BuildStudio3D(rt);
-        // UI: texts with colour markup, buttons, a toggle and a slider, navigable with keys
-        // and pad, go here once the user interface module is in.
+        BuildInterface(rt);
     });
 }
 

@@ -282,6 +282,16 @@ TEST_F(Entries, TouchesPressIndependentlyAndEndWithTheFinger) {
     Finger(1, {900, 600}, false);
     EXPECT_EQ(log.size(), 4u);
 
+    // A held pad that gets hidden (the pause page hides the driving buttons) lets go at once.
+    log.clear();
+    Finger(3, {200, 200}, true);
+    pads[0]->object()->SetActive(false);
+    rt.Step();
+    EXPECT_EQ(log, (Log{"Ldown", "Lup"}));
+    Finger(3, {200, 200}, false);
+    EXPECT_EQ(log.size(), 2u);
+    pads[0]->object()->SetActive(true);
+
     // A press that is held when the event system goes away is released, not left stuck.
     log.clear();
     Finger(2, {500, 200}, true);

@@ -73,7 +73,11 @@ void EventSystem::SetSelected(SceneObject* o) {
 }
 
 Graphic* EventSystem::RaycastAll(vec2 p) const {
-    std::vector<Canvas*> canvases = runtime().FindComponents<Canvas>();
+    std::vector<Canvas*>& canvases = canvasScratch_;
+    canvases.clear();
+    for (const auto& o : runtime().objects())
+        if (!o->destroying() && o->activeInHierarchy())
+            if (auto* c = o->GetComponent<Canvas>()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->OverlayOrder() < b->OverlayOrder(); });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)  // front to back
@@ -105,14 +109,17 @@ void EventSystem::OnFrame() {
 }
 
 void EventSystem::OnDisabled() {
-    // Nothing may stay held: a driving button would keep its car steering.
-    if (mouse_.pressed) Release(mouse_, mouse_.last, false);
-    Send(mouse_.hover.get(), PointerEventType::Exit, mouse_, mouse_.last);
-    mouse_ = PointerState{};
-    for (PointerState& t : touches_) {
-        if (t.pressed) Release(t, t.last, false);
-        Send(t.hover.get(), PointerEventType::Exit, t, t.last);
+    // Nothing may stay held: a driving button would keep its car steering. When the scene goes
+    // away, so do the widgets, and nobody needs telling.
+    if (!object()->destroying()) {
+        if (mouse_.pressed) Release(mouse_, mouse_.last, false);
+        Send(mouse_.hover.get(), PointerEventType::Exit, mouse_, mouse_.last);
+        for (PointerState& t : touches_) {
+            if (t.pressed) Release(t, t.last, false);
+            Send(t.hover.get(), PointerEventType::Exit, t, t.last);
+        }
     }
+    mouse_ = PointerState{};
     touches_.clear();
     held_.reset();
 }
@@ -139,7 +146,9 @@ void EventSystem::Send(SceneObject* target, PointerEventType type, const Pointer
         });
     }
     if (type == PointerEventType::Up && s.entriesReleased) return;
-    if (auto* e = target->GetComponent<PointerEntries>(); e && e->isActiveAndEnabled()) e->Invoke(type, d);
+    // An up always reaches the entries of the widget pressed, even one hidden since.
+    if (auto* e = target->GetComponent<PointerEntries>(); e && (type == PointerEventType::Up ? e->enabled() : e->isActiveAndEnabled()))
+        e->Invoke(type, d);
 }
 
 void EventSystem::Release(PointerState& s, vec2 position, bool overPress) {
@@ -152,6 +161,11 @@ void EventSystem::Release(PointerState& s, vec2 position, bool overPress) {
 }
 
 void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
+    // A pressed widget that was hidden lets go at once (a driving button hidden by a pause).
+    if (SceneObject* press = s.press.get(); s.pressed && press && !press->activeInHierarchy() && !s.entriesReleased) {
+        Send(press, PointerEventType::Up, s, position);
+        s.entriesReleased = true;
+    }
     SceneObject* over = WidgetAt(position);
     if (over != s.hover.get()) {
         Send(s.hover.get(), PointerEventType::Exit, s, position);

@@ -88,6 +88,7 @@ private:
     std::optional<MoveDirection> held_;
     double nextRepeat_ = 0.0;
     bool waitForRelease_ = false;
+    mutable std::vector<class Canvas*> canvasScratch_;  // reused by hit tests
 };
 
 }  // namespace engine

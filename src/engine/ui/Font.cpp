@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -51,6 +53,9 @@ struct FontFace::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
     float unitsPerEm = 1.0f;
     std::array<int, 128> asciiAdvance{};  // font units
+    // Kerning of ASCII pairs in font units, looked up once (the font's tables are slow to walk).
+    mutable std::vector<std::int16_t> asciiKern = std::vector<std::int16_t>(128 * 128, kUnknownKern);
+    static constexpr std::int16_t kUnknownKern = INT16_MIN;
     std::map<int, Atlas> atlases;
     int builds = 0;
 
@@ -102,7 +107,14 @@ float FontFace::LineHeight(float size) const {
 }
 float FontFace::Advance(char32_t cp, float size) const { return impl_->AdvanceUnits(cp) * impl_->Scale(size); }
 float FontFace::Kerning(char32_t a, char32_t b, float size) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->Scale(size);
+    const Impl& f = *impl_;
+    if (a < 128 && b < 128) {
+        std::int16_t& k = f.asciiKern[a * 128 + b];
+        if (k == Impl::kUnknownKern)
+            k = static_cast<std::int16_t>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)));
+        return k * f.Scale(size);
+    }
+    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * f.Scale(size);
 }
 int FontFace::atlasBuilds() const { return impl_->builds; }
 

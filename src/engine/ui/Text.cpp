@@ -11,9 +11,12 @@ FontFace* Text::face() { return FontLibrary::Of(runtime()).Face(bold ? FontStyle
 
 const TextLayout& Text::layout() {
     const vec2 box = rectTransform()->size();
-    Key k{text, fontSize, lineSpacing, minSize, maxSize, bold, wrap, richText, bestFit, alignment, color, box};
-    if (valid_ && k == key_) return layout_;
-    key_ = std::move(k);
+    const Key& k = key_;
+    if (valid_ && k.text == text && k.fontSize == fontSize && k.lineSpacing == lineSpacing && k.minSize == minSize &&
+        k.maxSize == maxSize && k.bold == bold && k.wrap == wrap && k.richText == richText && k.bestFit == bestFit &&
+        k.alignment == alignment && k.color == color && k.box == box)
+        return layout_;  // compared field by field: no copy of the text on the frame path
+    key_ = Key{text, fontSize, lineSpacing, minSize, maxSize, bold, wrap, richText, bestFit, alignment, color, box};
     valid_ = true;
     TextStyle style;
     style.fontSize = fontSize;

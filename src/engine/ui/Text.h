@@ -45,7 +45,6 @@ private:
         TextAnchor alignment;
         Color color;
         vec2 box;
-        bool operator==(const Key&) const = default;
     };
     Key key_{};
     bool valid_ = false;

@@ -36,6 +36,12 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// Building the scene: pictures drawn in code, meshes, particles prewarmed, the interface.
+void BM_GalleryBuild(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GalleryRuntime(1280, 720).get());
+}
+BENCHMARK(BM_GalleryBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_GalleryHeadlessFrame(benchmark::State& state) {
     auto rt = GalleryRuntime(1280, 720);
     for (int i = 0; i < 60; ++i) rt->Step(1.0f / 60.0f);
@@ -62,6 +68,7 @@ struct Windowed {
     }
 };
 
+// Opens the window and attaches the renderer; builds the gallery first unless it is built.
 bool OpenGallery(Windowed& w, std::string& error) {
     engine::WindowOptions o;
     o.width = 1280;
@@ -70,7 +77,7 @@ bool OpenGallery(Windowed& w, std::string& error) {
     o.vsync = false;
     w.window = engine::Window::Open(o, error);
     if (!w.window) return false;
-    w.runtime = GalleryRuntime(w.window->width(), w.window->height());
+    if (!w.runtime) w.runtime = GalleryRuntime(w.window->width(), w.window->height());
     auto backend = engine::CreateGlBackend(w.runtime->log(), error);
     if (!backend) return false;
     engine::RenderService::Of(*w.runtime).SetBackend(std::move(backend));
@@ -93,6 +100,7 @@ void BM_GalleryWindowedFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         w.runtime->Step(1.0f / 60.0f);
         w.window->Present();
+        engine::RenderService::Of(*w.runtime).backend().Finish();  // the offscreen driver's swap does not wait
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
@@ -104,10 +112,12 @@ void BM_GalleryWindowedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryWindowedFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
+// The scene is built before the window opens, as the program does.
 void BM_WindowOpenToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        const auto t0 = Clock::now();
         Windowed w;
+        w.runtime = GalleryRuntime(1280, 720);
+        const auto t0 = Clock::now();
         std::string error;
         if (!OpenGallery(w, error)) {
             state.SkipWithError(("no window: " + error).c_str());
@@ -115,6 +125,7 @@ void BM_WindowOpenToFirstFrame(benchmark::State& state) {
         }
         w.runtime->Step(1.0f / 60.0f);
         w.window->Present();
+        engine::RenderService::Of(*w.runtime).backend().Finish();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }

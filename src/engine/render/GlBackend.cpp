@@ -150,6 +150,7 @@ public:
     bool active() const override { return true; }
     void Render(const RenderFrame& frame) override;
     bool ReadPixels(Image& out, std::string& error) override;
+    void Finish() override { glFinish(); }
 
 private:
     struct SceneProgram {

@@ -68,7 +68,7 @@ struct CameraPass {
     Color clearColor = Color::Black();
     Color skyBottom = Color::Black(), skyTop = Color::Black();
     BlurSettings blur;
-    std::vector<DrawItem> opaque;       // in submission order
+    std::vector<DrawItem> opaque;       // near to far
     std::vector<DrawItem> transparent;  // sorting order, then far to near
 };
 
@@ -99,6 +99,8 @@ public:
     virtual void Render(const RenderFrame& frame) = 0;
     // Reads what Render last drew (rows bottom to top); false and `error` when it cannot.
     virtual bool ReadPixels(Image& out, std::string& error) = 0;
+    // Waits until everything handed over so far is drawn (benchmarks time real work with it).
+    virtual void Finish() {}
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // perspective camera showing a lit car on a turntable; below it a panel of user-interface
 // widgets (texts with colour markup, buttons, a toggle, a slider) that keys and pads navigate.
 // B, or the Blur button, switches the studio camera's blur.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,7 +48,10 @@ public:
     engine::Ref<engine::ParticleSystem> confetti;
     engine::Ref<engine::BlurEffect> blur;
     engine::Ref<engine::ParticleSystem> snow;
-    float popInterval = 2.5f;  // seconds between gift pops
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::SceneObject> sky;  // a unit quad stretched over the camera's view
+    float popInterval = 2.5f;     // seconds between gift pops
+    float halfWidth = 8.9f;       // world units the main camera always shows left and right
 
     void Pop() {
         sincePop_ = 0.0f;
@@ -68,6 +72,14 @@ protected:
         sincePop_ += time().deltaTime;
         if (sincePop_ >= popInterval) Pop();
         if (input().GetKeyDown(engine::KeyCode::B)) SwitchBlur();
+        // Narrow windows see more height rather than losing the sides.
+        if (auto* cam = camera.get()) {
+            cam->orthographicSize = std::max(5.0f, halfWidth / cam->aspect());
+            if (auto* s = sky.get()) {
+                const float h = cam->orthographicSize * 2.0f;
+                s->transform()->SetLocalScale({h * cam->aspect() + 1.0f, h, 1.0f});
+            }
+        }
     }
 
 private:
@@ -79,6 +91,7 @@ private:
 class ViewportFrame final : public engine::Component, public engine::Overlay {
 public:
     engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::SceneObject> sky;  // a unit quad stretched over the camera's view
     Color color = Color(1.0f, 1.0f, 1.0f, 0.9f);
     float width = 3.0f;  // pixels
 
@@ -159,7 +172,8 @@ void BuildWorld2D(engine::Runtime& rt) {
     // Sky: a mesh with the gradient material, behind everything.
     auto* sky = rt.CreateObject("Sky");
     sky->transform()->SetPosition({0, 0, 60});
-    auto skyMesh = std::make_shared<engine::Mesh>(engine::Mesh::Quad(40.0f, 12.0f));
+    auto skyMesh = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1.0f, 1.0f));
+    sky->transform()->SetLocalScale({18.8f, 10.0f, 1.0f});
     sky->AddComponent<engine::MeshFilter>()->mesh = skyMesh;
     auto skyMat = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
     skyMat->SetColor("_Color2", kSkyTop);
@@ -260,6 +274,8 @@ void BuildWorld2D(engine::Runtime& rt) {
 
     auto* director = rt.CreateObject("Gallery")->AddComponent<GalleryDirector>();
     director->snow = ps;
+    director->camera = cam;
+    director->sky = rt.Find("Sky");
     director->ball = ball;
     director->gift = giftAnim;
     director->confetti = confetti;

@@ -118,6 +118,9 @@ TEST_F(Widgets, ButtonsTintByStateAndIgnoreClicksWhenNotInteractable) {
     b->onClick.Add(this, [&] { ++clicks; });
     Graphic* g = b->graphic();
     ASSERT_NE(g, nullptr);
+    // Widgets of one look share their picture, so they draw from one texture.
+    Button* other = MakeButton(*root, "Other", {640, 100});
+    EXPECT_EQ(static_cast<UiImage*>(other->graphic())->sprite->image, static_cast<UiImage*>(g)->sprite->image);
     Start();
     EXPECT_EQ(g->stateTint, b->colors.normal);
     MouseDown({640, 360});

@@ -1,5 +1,8 @@
 #include "engine/ui/UiBuild.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/Pictures.h"
 
@@ -38,7 +41,30 @@ SceneObject* Child(SceneObject& parent, std::string name, const RectSpec& spec) 
     return o;
 }
 
-std::shared_ptr<const Image> Rounded(const Theme& t) { return RoundedBoxPicture(t.cornerRadius); }
+// Pictures the helpers share, so widgets of one look use one texture (and draw in one batch).
+class SharedPictures final : public Service {
+public:
+    std::shared_ptr<const Image> RoundedBox(float radius) {
+        for (auto& [r, img] : boxes_)
+            if (r == radius) return img;
+        boxes_.emplace_back(radius, RoundedBoxPicture(radius));
+        return boxes_.back().second;
+    }
+    std::shared_ptr<const Image> Circle() {
+        if (!circle_) circle_ = pictures::Circle(64);
+        return circle_;
+    }
+    static SharedPictures& Of(Runtime& runtime) {
+        if (auto* s = runtime.GetService<SharedPictures>()) return *s;
+        return *runtime.AddService<SharedPictures>();
+    }
+
+private:
+    std::vector<std::pair<float, std::shared_ptr<const Image>>> boxes_;
+    std::shared_ptr<const Image> circle_;
+};
+
+std::shared_ptr<const Image> Rounded(Runtime& rt, float radius) { return SharedPictures::Of(rt).RoundedBox(radius); }
 
 }  // namespace
 
@@ -70,7 +96,7 @@ UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& spec
 }
 
 UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& spec, const Theme& theme) {
-    return CreateImage(parent, std::move(name), spec, theme.panel, Rounded(theme), theme.cornerRadius + 2.0f);
+    return CreateImage(parent, std::move(name), spec, theme.panel, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
 }
 
 Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, std::string text, float fontSize,
@@ -87,7 +113,7 @@ Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, st
 Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& spec, std::string label,
                      const Theme& theme, std::string labelName) {
     Runtime::BuildScope scope(parent.runtime());
-    UiImage* img = CreateImage(parent, std::move(name), spec, theme.button, Rounded(theme), theme.cornerRadius + 2.0f);
+    UiImage* img = CreateImage(parent, std::move(name), spec, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     auto* b = img->object()->AddComponent<Button>();
     b->targetGraphic = img;
     Text* t = CreateText(*img->object(), std::move(labelName), RectSpec::Fill(8, 4, 8, 4), std::move(label),
@@ -103,9 +129,9 @@ Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& spec
     SceneObject* root = Child(parent, std::move(name), spec);
     const float side = spec.size.y;
     RectSpec boxSpec = RectSpec::At({0.0f, 0.5f}, {side * 0.5f, 0.0f}, {side, side});
-    UiImage* box = CreateImage(*root, "Background", boxSpec, theme.button, Rounded(theme), theme.cornerRadius + 2.0f);
+    UiImage* box = CreateImage(*root, "Background", boxSpec, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     UiImage* check = CreateImage(*box->object(), "Checkmark", RectSpec::Fill(side * 0.22f, side * 0.22f, side * 0.22f, side * 0.22f),
-                                 theme.accent, RoundedBoxPicture(theme.cornerRadius * 0.5f), theme.cornerRadius * 0.5f + 2.0f);
+                                 theme.accent, Rounded(parent.runtime(), theme.cornerRadius * 0.5f), theme.cornerRadius * 0.5f + 2.0f);
     check->raycastTarget = false;
     // The whole row takes the pointer, not just the box.
     UiImage* hit = root->AddComponent<UiImage>();
@@ -130,13 +156,13 @@ Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& spec
     const float h = spec.size.y, trackH = std::max(6.0f, h * 0.3f);
     RectSpec trackSpec = RectSpec::Fill(0, (h - trackH) * 0.5f, 0, (h - trackH) * 0.5f);
     const float r = std::min(theme.cornerRadius, trackH * 0.5f);
-    CreateImage(*root, "Background", trackSpec, theme.track, RoundedBoxPicture(r), r + 1.0f)->raycastTarget = false;
+    CreateImage(*root, "Background", trackSpec, theme.track, Rounded(parent.runtime(), r), r + 1.0f)->raycastTarget = false;
     RectTransform* fillArea = CreateRect(*root, "Fill Area", trackSpec);
-    UiImage* fill = CreateImage(*fillArea->object(), "Fill", RectSpec::Fill(), theme.accent, RoundedBoxPicture(r), r + 1.0f);
+    UiImage* fill = CreateImage(*fillArea->object(), "Fill", RectSpec::Fill(), theme.accent, Rounded(parent.runtime(), r), r + 1.0f);
     fill->raycastTarget = false;
     RectTransform* handleArea = CreateRect(*root, "Handle Slide Area", RectSpec::Fill(h * 0.5f, 0, h * 0.5f, 0));
     RectSpec handleSpec = RectSpec::At({0.0f, 0.5f}, {0, 0}, {h, h});
-    UiImage* handle = CreateImage(*handleArea->object(), "Handle", handleSpec, Color::White(), pictures::Circle(64));
+    UiImage* handle = CreateImage(*handleArea->object(), "Handle", handleSpec, Color::White(), SharedPictures::Of(parent.runtime()).Circle());
     handle->raycastTarget = false;
     auto* s = root->AddComponent<Slider>();
     s->minValue = minValue;

@@ -11,7 +11,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Pictures.h"

@@ -10,7 +10,9 @@
 #include <stb/stb_image.h>
 
 #include "engine/app/Window.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Pictures.h"

@@ -83,21 +83,4 @@ private:
     float aspectOverride_ = 0.0f;
 };
 
-// A blur over everything a camera draws, on the camera's object; switched with SetEnabled.
-class BlurEffect : public Component {
-public:
-    float radius = 6.0f;  // pixels of the full-size image
-    int downsample = 2;   // 1 blurs at full size, 2 at half size (softer and cheaper), ...
-    int iterations = 2;   // passes of the two-way blur
-};
-
-// The scene's directional light (the first enabled one); light travels along the object's
-// forward. Without one a soft default light from above is used.
-class Light : public Component {
-public:
-    Color color = Color(1.0f, 0.97f, 0.92f);
-    float intensity = 1.0f;
-    Color ambient = Color(0.42f, 0.45f, 0.52f);  // added to every lit surface
-};
-
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -93,7 +95,8 @@ const RenderFrame& RenderService::BuildFrame() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     frame_.passes.resize(sortedCameras_.size());
-    const std::vector<Renderer*> renderers = renderers_;  // a renderer may disable another
+    renderersSnapshot_ = renderers_;  // a renderer may disable another while asked
+    const std::vector<Renderer*>& renderers = renderersSnapshot_;
     for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {
         Camera& cam = *sortedCameras_[i];
         CameraPass& pass = frame_.passes[i];

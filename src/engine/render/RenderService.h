@@ -60,6 +60,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> renderersSnapshot_;
     std::vector<Camera*> sortedCameras_;
     std::vector<std::pair<int, Overlay*>> overlays_;
     RenderFrame frame_;

@@ -14,6 +14,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
+#include "engine/render/BlurEffect.h"  // a camera's effect; here for those who reach it through the camera
+#include "engine/render/Light.h"
 #include "engine/render/Ray.h"
 #include "engine/render/RenderFrame.h"
 

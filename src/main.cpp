@@ -1,12 +1,38 @@
 // Holeshot: a shot game and a car race in one program.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
 #include "engine/app/Application.h"
 #include "scenes/Scenes.h"
+#include "shot/ShotBot.h"
 
 int main(int argc, char** argv) {
     engine::Application app;
-    app.setup = [](engine::Runtime& runtime, const engine::AppOptions&) {
+    // A bot's games are played on scratch stored settings (unless --data-dir names a folder),
+    // so they never add to the player's score total and the same seed reports the same run.
+    bool bot = false;
+    std::filesystem::path scratch;
+    app.cli().Flag("--bot", "let the computer play the shot game, on scratch stored settings", [&] {
+        bot = true;
+        if (app.options().dataDir.empty()) {
+            scratch = std::filesystem::temp_directory_path() / ("holeshot-bot-" + std::to_string(::getpid()));
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+            app.options().dataDir = scratch.string();
+        }
+    });
+    app.setup = [&bot](engine::Runtime& runtime, const engine::AppOptions&) {
         scenes::RegisterAll(runtime);
+        if (bot) shot::ShotBot::Enable(runtime);
         return true;
     };
-    return app.Run(argc, argv);
+    const int code = app.Run(argc, argv);
+    if (!scratch.empty() && app.options().dataDir == scratch.string()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    return code;
 }

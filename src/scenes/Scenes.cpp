@@ -5,6 +5,7 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
     RegisterGallery(runtime);
+    RegisterMain(runtime);
 }
 
 }  // namespace scenes

@@ -9,5 +9,6 @@ void RegisterAll(engine::Runtime& runtime);
 
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterGallery(engine::Runtime& runtime);
+void RegisterMain(engine::Runtime& runtime);
 
 }  // namespace scenes

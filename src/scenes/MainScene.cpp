@@ -1,0 +1,405 @@
+// The shot game's scene, "Main": the camera (first, so the view's width is in the tuning record
+// before the terrain builds), the manager and its tuning, the ground registry and the three
+// terrain segments, the ball with its aim arrows, the hole marker, the backdrop and its theme
+// painter, the falling particles, the wind indicator and the sun. A restart reloads it.
+//
+// Depths (the camera looks along +z from z 0): arrows 4, ball 4.5, live ground 5, third
+// segment 10, falling particles 20, backdrop 40, sun 80.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "platform/SoundManager.h"
+#include "platform/ViewQueries.h"
+#include "progress/CoinManager.h"
+#include "progress/ScoreManager.h"
+#include "scenes/Scenes.h"
+#include "shot/BackGroundScrollerController.h"
+#include "shot/BackgroundGenerator.h"
+#include "shot/CameraController.h"
+#include "shot/CameraFollow.h"
+#include "shot/CoinController.h"
+#include "shot/GameManager.h"
+#include "shot/GroundManager.h"
+#include "shot/PlaneGen1.h"
+#include "shot/PlaneGen2.h"
+#include "shot/PlaneGen3.h"
+#include "shot/PlayerController.h"
+#include "shot/ShotBot.h"
+#include "shot/SimpleRotation.h"
+#include "shot/WindArrow.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::vec2;
+using engine::vec3;
+
+// --- The scene's values -----------------------------------------------------------------------
+constexpr float kOrthographicSize = 10.0f;  // the view is 20 units high
+constexpr float kBallRadius = 0.35f;
+constexpr Color kCanLaunch = Color::Hex(0xFFD23FF2);
+constexpr Color kCannotLaunch = Color::Hex(0xE5484DE6);
+
+// The themes, read once per run and kept across reloads (the pictures take a moment to draw).
+class ShotThemes final : public engine::Service {
+public:
+    std::vector<shot::BackgroundType> themes;
+    static const std::vector<shot::BackgroundType>& Of(engine::Runtime& rt) {
+        auto* cache = rt.GetService<ShotThemes>();
+        if (!cache) {
+            cache = rt.AddService<ShotThemes>();
+            cache->themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", rt.log());
+        }
+        return cache->themes;
+    }
+};
+
+// Stand-in for the start screen until the shot game's screens exist: while the game is being
+// prepared, a press anywhere starts it.
+class StartScreenStandIn final : public engine::Component {
+protected:
+    void OnFrame() override {
+        shot::GameManager* gm = shot::GameManager::Instance();
+        if (gm && gm->gameState() == platform::GameState::Prepare && input().GetButtonDown("Fire1")) gm->StartGame();
+    }
+};
+
+// Keeps the backdrop at a fixed height in the view as the camera settles on higher or lower
+// ground, so the hills never sink out of sight.
+class BackdropHeight final : public engine::Component {
+public:
+    float offset = -7.0f;  // world units from the camera's height
+protected:
+    void OnLateFrame() override {
+        if (const engine::Camera* cam = engine::Camera::main(runtime())) {
+            vec3 p = transform()->position();
+            p.y = cam->transform()->position().y + offset;
+            transform()->SetPosition(p);
+        }
+    }
+};
+
+// --- Pictures drawn for this scene -----------------------------------------------------------
+
+// Coverage of a pixel by a shape given as an inside test, 4 × 4 samples.
+template <class Inside>
+void Cover(engine::Image& img, Inside inside, Color color) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            int n = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) n += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
+            if (n == 0) continue;
+            const float a = color.a * static_cast<float>(n) / 16.0f;
+            std::uint8_t* p = img.at(x, y);
+            const float da = p[3] / 255.0f, oa = a + da * (1.0f - a);
+            const float src[3] = {color.r, color.g, color.b};
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>(std::clamp((src[k] * a + p[k] / 255.0f * da * (1.0f - a)) / oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+            p[3] = static_cast<std::uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+}
+
+std::shared_ptr<engine::Image> Blank(int w, int h) {
+    auto img = std::make_shared<engine::Image>(w, h);
+    for (std::size_t i = 0; i < img->pixels.size(); i += 4) img->pixels[i] = img->pixels[i + 1] = img->pixels[i + 2] = 255;
+    return img;
+}
+
+// An arrow head pointing right (+x), with a darker rim so it reads on light skies.
+std::shared_ptr<engine::Image> HeadPicture(int size) {
+    auto img = Blank(size, size);
+    const float s = static_cast<float>(size);
+    auto tri = [&](float inset) {
+        const vec2 a(inset * 1.2f, inset), b(s - inset * 2.0f, s * 0.5f), c(inset * 1.2f, s - inset);
+        return [=](float x, float y) {
+            auto side = [](vec2 p, vec2 q, vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+            const vec2 p(x, y);
+            const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+            return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+        };
+    };
+    Cover(*img, tri(s * 0.06f), Color(0.3f, 0.3f, 0.3f, 1.0f));
+    Cover(*img, tri(s * 0.16f), Color::White());
+    return img;
+}
+
+// The ball: a white disc shaded towards the bottom right, with a highlight at the top left.
+// White parts take the theme's ball colour.
+std::shared_ptr<engine::Image> BallPicture(int size) {
+    auto img = Blank(size, size);
+    const float r = size * 0.5f - 1.0f, c = size * 0.5f;
+    Cover(*img, [&](float x, float y) { return std::hypot(x - c, y - c) <= r; }, Color(0.62f, 0.64f, 0.7f, 1.0f));
+    // Body: shaded by the direction to the light, a few rings of decreasing darkness.
+    for (int k = 0; k < 6; ++k) {
+        const float t = k / 5.0f;
+        const float rr = r * (0.93f - 0.16f * t);
+        const vec2 centre(c - r * 0.18f * t, c + r * 0.18f * t);
+        const float g = 0.80f + 0.2f * t;
+        Cover(*img, [&](float x, float y) { return std::hypot(x - centre.x, y - centre.y) <= rr; }, Color(g, g, g, 1.0f));
+    }
+    const vec2 hl(c - r * 0.38f, c + r * 0.38f);
+    Cover(*img, [&](float x, float y) { return std::hypot(x - hl.x, y - hl.y) <= r * 0.2f; }, Color(1, 1, 1, 0.9f));
+    return img;
+}
+
+engine::SceneObject* Sprite(engine::Runtime& rt, const char* name, engine::Transform* parent,
+                            std::shared_ptr<const engine::Image> image, float pixelsPerUnit, vec3 localPosition,
+                            vec2 pivot = vec2(0.5f), int order = 0, Color color = Color::White()) {
+    auto* o = rt.CreateObject(name, parent);
+    o->transform()->SetLocalPosition(localPosition);
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite::Create(std::move(image), pixelsPerUnit, pivot);
+    sr->sortingOrder = order;
+    sr->color = color;
+    return o;
+}
+
+std::shared_ptr<engine::Material> Flat(Color c) {
+    auto m = engine::Material::Create(engine::Shading::UnlitColor, c);
+    m->doubleSided = true;  // the terrain fan winds both ways
+    return m;
+}
+
+// A terrain segment object with its drawn surface band.
+engine::SceneObject* Segment(engine::Runtime& rt, const char* name, vec3 position, int groundLayer,
+                             const std::shared_ptr<engine::Material>& edge) {
+    auto* o = rt.CreateObject(name);
+    o->SetTag(name);
+    o->SetLayer(groundLayer);
+    o->transform()->SetPosition(position);
+    auto* band = rt.CreateObject("Edge", o->transform());
+    band->transform()->SetLocalPosition({0, 0, -0.05f});
+    band->AddComponent<engine::MeshFilter>();
+    band->AddComponent<engine::MeshRenderer>()->material = edge;
+    return o;
+}
+
+void BuildMain(engine::Runtime& rt) {
+    const int groundLayer = rt.layers().Define("Ground");
+    const int playerLayer = rt.layers().Define("Player");
+    const float viewWidth = 2.0f * kOrthographicSize * rt.display().aspect();
+
+    // Managers that live for the whole run (a reload finds them already there).
+    if (!progress::ScoreManager::Instance()) rt.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
+    if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
+    if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+
+    auto sky = engine::Material::Create(engine::Shading::SkyGradient);
+    auto ground = Flat(Color::Hex(0x4F8A5BFF));
+    auto groundEdge = Flat(Color::Hex(0x8CC56BFF));
+
+    // --- Camera ------------------------------------------------------------------------------
+    auto* camObj = rt.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = kOrthographicSize;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 200.0f;
+    cam->clearFlags = engine::CameraClear::Sky;
+    cam->skyMaterial = sky;
+    auto* follow = camObj->AddComponent<shot::CameraFollow>();
+    camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
+    camObj->AddComponent<shot::CameraController>();
+    auto& views = platform::ViewQueries::Of(rt);
+    views.mainCameraOrthographicSize = [&rt]() -> std::optional<float> {
+        if (const engine::Camera* c = engine::Camera::main(rt)) return c->orthographicSize;
+        return std::nullopt;
+    };
+    views.mainCameraAspect = [&rt] {
+        const engine::Camera* c = engine::Camera::main(rt);
+        return c ? c->aspect() : rt.display().aspect();
+    };
+
+    // Falling particles over the whole view, drifting with the wind.
+    auto* fallObj = rt.CreateObject("Falling Effect", camObj->transform());
+    fallObj->transform()->SetLocalPosition({0, kOrthographicSize + 1.0f, 20});
+    auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
+    falling->emissionRate = 11.0f;
+    falling->maxParticles = 160;
+    falling->startLifetime = engine::ValueRange::Constant(10.0f);
+    falling->startSize = engine::ValueRange::Between(0.12f, 0.32f);
+    falling->startSpeed = engine::ValueRange::Constant(0.0f);
+    falling->shape.kind = engine::ParticleShape::Kind::Box;
+    falling->shape.box = {viewWidth * 1.6f, 0.2f, 0.0f};
+    falling->simulationSpace = engine::SimulationSpace::World;
+    falling->endTint = Color(1, 1, 1, 0);
+    falling->sortingOrder = -5;
+
+    // The sun, its rays turning slowly.
+    auto* sunObj = rt.CreateObject("Sun", camObj->transform());
+    sunObj->transform()->SetLocalPosition({viewWidth * 0.3f, kOrthographicSize * 0.55f, 80});
+    Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
+           Color(1.0f, 0.96f, 0.85f, 0.55f));
+    auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
+                        vec2(0.5f), -20, Color(1.0f, 0.95f, 0.8f, 0.35f));
+    auto* spin = rays->AddComponent<shot::SimpleRotation>();
+    spin->speed = 6;
+    spin->dir = {0, 0, 1};
+    Sprite(rt, "Disc", sunObj->transform(), engine::pictures::Circle(128), 64.0f, {0, 0, 0}, vec2(0.5f), -19,
+           Color(1.0f, 0.97f, 0.88f, 0.95f));
+
+    // --- Manager and tuning ------------------------------------------------------------------
+    auto* gmObj = rt.CreateObject("Game Manager");
+    auto* gm = gmObj->AddComponent<shot::GameManager>();
+    gm->targetFrameRate = 60;
+    gm->minSlope = -2.0f;
+    gm->maxSlope = 2.0f;
+    gm->startPointSize = 3.0f;  // below one surface step, so the platform never overlaps the next point
+    gm->spriteMaterial = ground;
+    gm->checkPointBelow = 0.6f;
+    gm->isMoving = kCanLaunch;
+    gm->isNotMoving = kCannotLaunch;
+    gm->groundLayer = engine::Layers::Bit(groundLayer);
+    gm->minWindForce = 0.5f;
+    gm->maxWindForce = 2.5f;
+    gm->distanceBottoCam = kOrthographicSize * 0.5f;  // the same framing as at the start
+    gm->minFallingSpeed = -2.6f;
+    gm->maxFallingSpeed = 0.6f;
+    gm->fallingEffect = falling;
+
+    // --- Ground ------------------------------------------------------------------------------
+    auto* registry = rt.CreateObject("Ground Generator");
+    registry->SetTag("GroundGenerator");
+    auto* grounds = registry->AddComponent<shot::GroundManager>();
+    follow->groundManager = grounds;
+    // The preview continues to the right of the first playable segment.
+    auto* g1 = Segment(rt, "Ground1", {viewWidth, 0, 5}, groundLayer, groundEdge);
+    g1->AddComponent<shot::PlaneGen1>();
+    auto* g2 = Segment(rt, "Ground2", {0, 0, 5}, groundLayer, groundEdge);
+    g2->AddComponent<shot::PlaneGen2>();
+    auto* g3 = Segment(rt, "Ground3", {0, 0, 10}, groundLayer, groundEdge);
+    g3->AddComponent<shot::PlaneGen3>();
+    grounds->groundHolder1 = g1;
+    grounds->groundHolder2 = g2;
+
+    // --- Ball ----------------------------------------------------------------------------------
+    auto* ball = rt.CreateObject("Ball");
+    ball->SetTag("Player");
+    ball->SetLayer(playerLayer);
+    ball->transform()->SetPosition({-viewWidth * 0.5f, static_cast<float>(gm->len / 2) + 1.0f, 5});
+    auto* body = ball->AddComponent<engine::Rigidbody2D>();
+    body->SetMass(1.0f);
+    body->SetFreezeRotation(true);  // the shading and the ground probe stay upright
+    body->SetLinearDrag(0.0f);
+    body->SetAngularDrag(0.0f);
+    ball->AddComponent<engine::CircleCollider2D>()->SetRadius(kBallRadius);
+    auto* control = ball->AddComponent<shot::PlayerController>();
+    gm->playerController = control;
+    auto* look = Sprite(rt, "Look", ball->transform(), BallPicture(128), 128.0f / (2.0f * kBallRadius), {0, 0, -0.5f},
+                        vec2(0.5f), 10);
+    auto* trail = look->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.55f;
+    trail->startWidth = kBallRadius * 1.5f;
+    trail->endWidth = 0.0f;
+    trail->minVertexDistance = 0.08f;
+    trail->sortingOrder = 9;
+    auto* probe = rt.CreateObject("Check Ground", ball->transform());
+    probe->transform()->SetLocalPosition({0, -kBallRadius * 0.85f, 0});
+    gm->checkGround = probe;
+    gm->checkGroundRadius = 0.1f;
+
+    // --- Aim arrows ------------------------------------------------------------------------------
+    auto* arrow = rt.CreateObject("Drag Arrow");
+    auto* arrowBody = Sprite(rt, "Body", arrow->transform(),
+                             engine::pictures::RoundedBox(256, 56, 28, Color::White(), 7, Color(0.3f, 0.3f, 0.3f)),
+                             256.0f, {0, 0, -1}, vec2(0.0f, 0.5f), 20);
+    arrowBody->transform()->SetLocalScale({1, 1.3f, 1});
+    auto* targetArrow = rt.CreateObject("Target Arrow", arrowBody->transform());
+    targetArrow->transform()->SetLocalPosition({1, 0, 0});
+    Sprite(rt, "Head", arrow->transform(), HeadPicture(96), 120.0f, {0, 0, -1}, vec2(0.22f, 0.5f), 21);
+    auto* invisible = rt.CreateObject("Invisible Arrow");
+    auto* targetIn = rt.CreateObject("Target In Arrow", invisible->transform());
+    targetIn->transform()->SetLocalPosition({1, 0, 0});  // the launch follows the drag, as the arrow shows
+    gm->dragArrow = arrow;
+    gm->targetArrow = targetArrow;
+    gm->inviArrow = invisible;
+    gm->targetInArrow = targetIn;
+
+    // --- Hole marker: a coin bobbing above the hole ------------------------------------------
+    auto* marker = rt.CreateObject("Hole Marker");
+    gm->holeCheckPoint = marker;
+    auto* coin = Sprite(rt, "Coin", marker->transform(), engine::pictures::Coin(128), 160.0f,
+                        {0, gm->checkPointBelow + gm->holeHeight + 1.4f, -0.5f}, vec2(0.5f), 5);
+    coin->AddComponent<shot::CoinController>();
+
+    // --- Backdrop ------------------------------------------------------------------------------
+    auto* backdrop = rt.CreateObject("Backdrop");
+    backdrop->AddComponent<BackdropHeight>();
+    auto* scroller = backdrop->AddComponent<shot::BackGroundScrollerController>();
+    auto* painter = backdrop->AddComponent<shot::BackgroundGenerator>();
+    auto bottomImage = Blank(8, 8);
+    engine::Ref<engine::SpriteRenderer>* pictures[] = {&painter->emptyBackground0, &painter->emptyBackground1,
+                                                       &painter->emptyBackground2};
+    engine::Ref<engine::SpriteRenderer>* bottoms[] = {&painter->bottomBackGround0, &painter->bottomBackGround1,
+                                                      &painter->bottomBackGround2};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Tile " + std::to_string(i);
+        auto* tile = rt.CreateObject(name, backdrop->transform());
+        tile->transform()->SetLocalPosition({shot::BackGroundScrollerController::Range * static_cast<float>(i), 0, 40});
+        auto* hills = tile->AddComponent<engine::SpriteRenderer>();
+        hills->sortingOrder = -10;
+        *pictures[i] = hills;
+        // The lower part continues the nearest hills down, far below the lowest view.
+        auto* lower = Sprite(rt, "Bottom", tile->transform(), bottomImage, 8.0f, {0, 0.6f, 0.1f}, vec2(0.5f, 1.0f), -11);
+        lower->transform()->SetLocalScale({shot::BackGroundScrollerController::Range + 0.2f, 200.0f, 1});
+        *bottoms[i] = lower->GetComponent<engine::SpriteRenderer>();
+        scroller->backGround[static_cast<std::size_t>(i)] = tile;
+    }
+    painter->ground = ground;
+    painter->groundEdge = groundEdge;
+    painter->skybox = sky;
+    painter->player = look->GetComponent<engine::SpriteRenderer>();
+    painter->trailRender = trail;
+    painter->fallingEffect = falling;
+    painter->backgr = ShotThemes::Of(rt);
+
+    // --- Wind indicator, at the top of the view -------------------------------------------------
+    auto* windBox = rt.CreateObject("Wind Box", camObj->transform());
+    windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.2f, 2});
+    Sprite(rt, "Plate", windBox->transform(), engine::pictures::RoundedBox(256, 96, 40, Color(0.1f, 0.12f, 0.18f, 0.35f)),
+           64.0f, {0, 0, 0.1f}, vec2(0.5f), 30);
+    auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
+    auto* animator = indicator->AddComponent<engine::Animator>();
+    for (const auto& [state, angle] : {std::pair{"WindRight", 0.0f}, std::pair{"WindLeft", 180.0f}}) {
+        auto clip = std::make_shared<engine::AnimationClip>();
+        clip->length = 1.2f;
+        clip->loop = true;
+        clip->rotation = {{0.0f, vec3(0, 0, angle)}};
+        const float dx = angle == 0.0f ? 1.0f : -1.0f;
+        clip->position = {{0.0f, vec3(-0.15f * dx, 0, 0)}, {0.6f, vec3(0.15f * dx, 0, 0)}, {1.2f, vec3(-0.15f * dx, 0, 0)}};
+        animator->AddState(state, clip);
+    }
+    auto* wind = indicator->AddComponent<shot::WindArrow>();
+    // The head points along +x; the shaft grows behind it (2 units at the strongest wind).
+    auto* windHead = Sprite(rt, "Head", indicator->transform(), HeadPicture(64), 110.0f, {0.9f, 0, 0}, vec2(0.3f, 0.5f), 32);
+    auto* windBody = Sprite(rt, "Body", indicator->transform(),
+                            engine::pictures::RoundedBox(256, 28, 14, Color::White(), 5, Color(0.3f, 0.3f, 0.3f)), 64.0f,
+                            {1.0f, 0, 0}, vec2(1.0f, 0.5f), 31);
+    wind->body = windBody;
+    wind->head = windHead;
+
+    rt.CreateObject("Start Screen Stand-in")->AddComponent<StartScreenStandIn>();
+    if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
+}
+
+}  // namespace
+
+void RegisterMain(engine::Runtime& runtime) { runtime.scenes().Register("Main", BuildMain); }
+
+}  // namespace scenes

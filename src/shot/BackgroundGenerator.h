@@ -1,0 +1,65 @@
+#pragma once
+// Paints the shot game's scene in one colour theme drawn at random when the scene starts: the
+// backdrop tiles, the ground, the two-colour sky, the falling particles, the ball and its
+// trail. The themes are data (data/shot_themes.json), read once at start.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Log;
+class Material;
+class ParticleSystem;
+class SpriteRenderer;
+class TrailRenderer;
+struct Sprite;
+}  // namespace engine
+
+namespace shot {
+
+// One colour theme.
+struct BackgroundType {
+    std::string name;                                      // a label for whoever edits the themes
+    std::shared_ptr<const engine::Sprite> backgroundImage; // the three backdrop pictures
+    engine::Color backgroundColor;                         // the three lower backdrop parts
+    engine::Color groundColor;                             // the ground material's "_Color"
+    engine::Color effectFallingColor;                      // the falling particles' start colour
+    engine::Color skyColor;                                // the sky material's "_Color" (bottom)
+    engine::Color skyColor2;                               // the sky material's "_Color2" (top)
+    engine::Color ballColor;                               // the ball's sprite
+    engine::Color trailColor;                              // the trail's start and end colour
+    engine::Color groundEdgeColor;                         // the ground's surface band
+};
+
+// The theme used when the theme file cannot be used.
+BackgroundType BuiltInTheme();
+// Reads the themes of `path`. A missing or unreadable file, or one without a usable theme,
+// gives the built-in theme; a theme with a bad field is left out. Each problem is logged with
+// the file and the field. `pictures` false skips drawing the backdrop pictures.
+std::vector<BackgroundType> LoadThemes(const std::string& path, engine::Log& log, bool pictures = true);
+// The backdrop tile picture: rolling hills (`seed` shapes them) in `color`, the far ones fainter.
+std::shared_ptr<const engine::Sprite> BackdropPicture(std::uint32_t seed, engine::Color color);
+
+class BackgroundGenerator : public engine::Component {
+public:
+    engine::Ref<engine::SpriteRenderer> emptyBackground0, emptyBackground1, emptyBackground2;  // tile pictures
+    engine::Ref<engine::SpriteRenderer> bottomBackGround0, bottomBackGround1, bottomBackGround2;  // lower parts
+    std::shared_ptr<engine::Material> ground;      // the ground's material
+    std::shared_ptr<engine::Material> groundEdge;  // the ground's surface band (optional)
+    std::shared_ptr<engine::Material> skybox;      // the sky's material
+    engine::Ref<engine::SpriteRenderer> player;    // the ball's sprite
+    engine::Ref<engine::TrailRenderer> trailRender;  // the ball's trail
+    engine::Ref<engine::ParticleSystem> fallingEffect;  // the falling particles
+    std::vector<BackgroundType> backgr;            // the themes
+    int rand = 0;                                  // index of the chosen theme
+
+protected:
+    void OnFirstFrame() override;
+};
+
+}  // namespace shot

@@ -1,0 +1,135 @@
+#include "shot/GameManager.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "platform/SoundManager.h"
+#include "progress/ScoreManager.h"
+#include "shot/PlayerController.h"
+#include "shot/ShotReport.h"
+
+namespace shot {
+
+namespace {
+
+engine::Ref<GameManager> instance;
+
+engine::Event<platform::GameState, platform::GameState> WithNoOpHandler() {
+    engine::Event<platform::GameState, platform::GameState> e;
+    e.Add(+[](platform::GameState, platform::GameState) {});
+    return e;
+}
+
+}  // namespace
+
+engine::Event<platform::GameState, platform::GameState> GameManager::GameStateChanged = WithNoOpHandler();
+bool GameManager::isRestart = false;
+
+GameManager* GameManager::Instance() { return instance.get(); }
+
+void GameManager::OnCreate() {
+    if (GameManager* older = instance.get(); older && older != this) runtime().DestroyImmediate(older->object());
+    instance = this;
+    // The particles' velocity over lifetime is what the wind steers.
+    if (auto* fx = fallingEffect.get()) fx->velocityOverLifetime = true;
+}
+
+void GameManager::OnEnabled() { PlayerController::PlayerDied.Add(this, &GameManager::PlayerController_PlayerDied); }
+
+void GameManager::OnDisabled() {
+    PlayerController::PlayerDied.Remove(this, &GameManager::PlayerController_PlayerDied);
+}
+
+void GameManager::OnDestroyed() {
+    if (instance.get() == this) instance.reset();
+}
+
+void GameManager::OnFirstFrame() {
+    time().targetFrameRate = targetFrameRate;
+    if (auto* score = progress::ScoreManager::Instance()) {
+        score->Reset();
+        report::Set(runtime(), "score", score->Score());
+        report::Set(runtime(), "high_score", score->HighScore());
+    } else {
+        log().Warning("GameManager: no ScoreManager in the game; the score is not kept.");
+    }
+    PrepareGame();
+    if (auto* fx = fallingEffect.get())
+        fx->velocityY = engine::ValueRange::Between(minFallingSpeed, maxFallingSpeed);
+}
+
+void GameManager::OnFrame() { UpdateFallingEffect(); }
+
+void GameManager::SetGameState(GameState value) {
+    if (value == gameState_) return;
+    const GameState old = gameState_;
+    gameState_ = value;
+    report::Set(runtime(), "state", platform::GameStateName(value));
+    GameStateChanged.Raise(value, old);
+}
+
+void GameManager::PrepareGame() {
+    SetGameState(GameState::Prepare);
+    SetBallControl(false);
+    HideArrow();
+    if (isRestart) {
+        isRestart = false;
+        StartGame();
+    }
+}
+
+void GameManager::StartGame() {
+    SetGameState(GameState::Playing);
+    if (auto* sound = platform::SoundManager::Instance(); sound && sound->HasBackgroundMusic()) sound->PlayMusic();
+    SetBallControl(true);
+}
+
+void GameManager::GameOver() {
+    if (auto* sound = platform::SoundManager::Instance()) {
+        if (sound->HasBackgroundMusic()) sound->StopMusic();
+        sound->PlaySound(sound->gameOverSound, /*special=*/true, /*autoScale=*/true, 1.0f);
+    }
+    SetGameState(GameState::GameOver);
+    SetBallControl(false);
+    HideArrow();
+}
+
+void GameManager::RestartGame(float delay) {
+    isRestart = true;
+    report::Count(runtime(), "restarts");
+    StartRoutine(CRRestartGame(delay));
+}
+
+engine::Routine GameManager::CRRestartGame(float delay) {
+    co_await engine::Seconds(delay);
+    scenes().Load(scenes().activeName());
+}
+
+void GameManager::PlayerController_PlayerDied() { GameOver(); }
+
+void GameManager::SetBallControl(bool enabled) {
+    engine::SceneObject* ball = runtime().FindWithTag("Player");
+    PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
+    if (!control) {
+        log().Warning("GameManager: no ball tagged \"Player\" with a PlayerController; the state changes without it.");
+        return;
+    }
+    control->SetEnabled(enabled);
+}
+
+void GameManager::HideArrow() {
+    if (auto* a = dragArrow.get()) a->SetActive(false);
+}
+
+void GameManager::UpdateFallingEffect() {
+    if (curWindForce == windForce) return;
+    const float w = windForce * ratioWithWindForce;
+    if (auto* fx = fallingEffect.get()) {
+        fx->velocityY = w == 0.0f ? engine::ValueRange::Between(minFallingSpeed, minFallingSpeed * 0.5f)
+                                  : engine::ValueRange::Between(minFallingSpeed, maxFallingSpeed);
+        fx->velocityX = engine::ValueRange::Constant(-w);
+    }
+    curWindForce = windForce;
+}
+
+}  // namespace shot

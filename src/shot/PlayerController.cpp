@@ -1,0 +1,229 @@
+#include "shot/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Physics2DWorld.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "platform/SoundManager.h"
+#include "shot/CameraFollow.h"
+#include "shot/GameManager.h"
+#include "shot/PlaneGen1.h"
+#include "shot/PlaneGen2.h"
+#include "shot/ShotReport.h"
+
+namespace shot {
+
+engine::Event<> PlayerController::PlayerDied;
+
+namespace {
+constexpr const char* kFire = "Fire1";
+constexpr float kBallDepth = 5.0f;  // z of the ball and of the terrain
+}  // namespace
+
+void PlayerController::OnEnabled() {
+    trailRender = object()->GetComponentInChildren<engine::TrailRenderer>(true);
+    // A trail caught in the middle of its reset keeps the length it had before.
+    if (auto* t = trailRender.get(); t && t->time > 0.0f) timeTrail = t->time;
+    PlaneGen1::ResetPositionPlayer.Add(this, &PlayerController::DisableTrail);
+    PlaneGen2::ResetPositionPlayer.Add(this, &PlayerController::DisableTrail);
+}
+
+void PlayerController::OnDisabled() {
+    PlaneGen1::ResetPositionPlayer.Remove(this, &PlayerController::DisableTrail);
+    PlaneGen2::ResetPositionPlayer.Remove(this, &PlayerController::DisableTrail);
+}
+
+void PlayerController::OnFirstFrame() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        log().Warning("PlayerController: no GameManager; the ball keeps its own values.");
+    } else {
+        checkGround = gm->checkGround;
+        checkGroundRadius = gm->checkGroundRadius;
+        layer = gm->groundLayer;
+        invisibleArrow = gm->inviArrow;
+        arrow = gm->dragArrow;
+        targetArrow = gm->targetArrow;
+        targetInArrow = gm->targetInArrow;
+        hitcount = gm->numberOfStroke;
+        force = gm->force;
+        isMoving = gm->isMoving;
+        isNotMoving = gm->isNotMoving;
+        checkRate = gm->checkRate;
+    }
+    const engine::vec3 p = transform()->position();
+    transform()->SetPosition({p.x, p.y, kBallDepth});
+    startTime = time().time;
+    myRB = object()->GetComponent<engine::Rigidbody2D>();
+    if (auto* a = arrow.get()) a->SetActive(false);
+    cCollider = object()->GetComponent<engine::CircleCollider2D>();
+    if (auto* c = cCollider.get(); c && gm) {
+        auto material = c->sharedMaterial();
+        if (!material) {
+            material = std::make_shared<engine::PhysicsMaterial2D>();
+            c->SetSharedMaterial(material);
+        }
+        material->SetFriction(gm->friction);
+        material->SetBounciness(gm->bounciness);
+    }
+    report::Set(runtime(), "strokes_left", hitcount);
+}
+
+void PlayerController::OnFrame() {
+    // 1. Ground test.
+    if (auto* probe = checkGround.get()) {
+        const engine::vec3 c = probe->transform()->position();
+        isGrounded = engine::Physics2DWorld::Of(runtime()).OverlapCircle({c.x, c.y}, checkGroundRadius, layer) != nullptr;
+    } else {
+        isGrounded = false;
+    }
+    // 2. Rest check.
+    CheckObjectMoving();
+    // 3. Wind, while in the air; once a frame, so the push grows with the frame rate.
+    if (!isGrounded) {
+        const GameManager* gm = GameManager::Instance();
+        if (auto* rb = myRB.get(); rb && gm) rb->AddForce({-gm->windForce, 0.0f}, engine::ForceMode2D::Force);
+    }
+    // 4. Out of strokes and resting: a death check (the second wait lets a hole add strokes).
+    if (canDrag && hitcount == 0) StartRoutine(CRDeathCheck());
+    // 5. Pointer.
+    MouseInput();
+    // 6.
+    if (isHoldingMouse && input().GetButtonUp(kFire)) isHoldingMouse = false;
+    // 7.
+    if (CameraMoving())
+        if (auto* a = arrow.get()) a->SetActive(false);
+}
+
+bool PlayerController::CameraMoving() {
+    if (!follow_) {
+        if (engine::Camera* cam = engine::Camera::main(runtime())) follow_ = cam->object()->GetComponent<CameraFollow>();
+    }
+    const CameraFollow* f = follow_.get();
+    return f && f->isMoving;
+}
+
+void PlayerController::CheckObjectMoving() {
+    if (!(time().time > startTime)) return;
+    canDrag = false;
+    const engine::vec3 p = transform()->position();
+    // Only the distances from the origin are compared, as the game always did.
+    if (std::abs(glm::length(currentPlayerPosition) - glm::length(p)) < 0.0008f) {
+        if (!CameraMoving())
+            canDrag = true;
+        else if (input().GetButton(kFire))
+            isHoldingMouse = true;
+    }
+    currentPlayerPosition = p;
+    startTime = time().time + checkRate;
+}
+
+engine::vec3 PlayerController::PointerToWorld(engine::vec2 screen) const {
+    engine::Camera* cam = engine::Camera::main(runtime());
+    if (!cam) return engine::vec3(screen, kBallDepth);
+    const float depth = kBallDepth - cam->transform()->position().z;
+    engine::vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+    p.z = kBallDepth;
+    return p;
+}
+
+void PlayerController::SetArrowColour(const engine::Color& c) {
+    engine::SceneObject* a = arrow.get();
+    if (!a) return;
+    for (const char* part : {"Body", "Head"})
+        if (engine::Transform* t = a->transform()->Find(part))
+            for (auto* sr : t->object()->GetComponentsInChildren<engine::SpriteRenderer>(true)) sr->color = c;
+}
+
+void PlayerController::MouseInput() {
+    if (isHoldingMouse) return;
+    engine::Camera* cam = engine::Camera::main(runtime());
+    const engine::vec2 pointer = input().mousePosition();
+    const engine::vec3 ball = transform()->position();
+
+    if (input().GetButtonDown(kFire)) {
+        trackMouse = true;
+        if (auto* a = arrow.get()) a->SetActive(true);
+        lastPosition = PointerToWorld(pointer);
+        if (auto* inv = invisibleArrow.get()) inv->transform()->SetPosition(ball);
+        if (auto* a = arrow.get()) a->transform()->SetPosition(lastPosition);
+    }
+
+    // A release only counts for a drag that began with a press: the release of a press that
+    // started the game, or of one made before the ball was controlled, spends nothing.
+    if (input().GetButtonUp(kFire) && trackMouse) {
+        trackMouse = false;
+        engine::vec2 dir(0.0f);
+        if (auto* target = targetInArrow.get()) {
+            const engine::vec3 t = target->transform()->position();
+            const engine::vec2 d(t.x - ball.x, t.y - ball.y);
+            const float l = glm::length(d);
+            if (l > 0.0f) dir = d / l;
+        }
+        if (canDrag && hitcount >= 1 && canHit) {
+            const float dragLength = glm::length(newPosition - lastPosition);
+            if (auto* rb = myRB.get()) rb->AddForce(dir * force * dragLength, engine::ForceMode2D::Force);
+            hitcount -= 1;
+            report::Set(runtime(), "strokes_left", hitcount);
+            report::Count(runtime(), "strokes_used");
+            if (auto* sound = platform::SoundManager::Instance())
+                sound->PlaySound(sound->hitSound, /*special=*/false, /*autoScale=*/true, 1.0f);
+        }
+        if (auto* a = arrow.get()) a->SetActive(false);
+    }
+
+    if (trackMouse) {
+        newPosition = PointerToWorld(pointer);
+        engine::vec2 d = pointer;
+        if (cam) {
+            const engine::vec3 s = cam->WorldToScreenPoint(lastPosition);
+            d -= engine::vec2(s.x, s.y);
+        }
+        const float angle = std::atan2(d.y, d.x) * 57.29578f;
+        if (auto* inv = invisibleArrow.get()) {
+            inv->transform()->SetEulerAngles({0.0f, 0.0f, angle});
+            inv->transform()->SetPosition(ball);
+        }
+        if (engine::SceneObject* a = arrow.get()) {
+            a->transform()->SetEulerAngles({0.0f, 0.0f, angle});
+            if (engine::Transform* body = a->transform()->Find("Body")) {
+                const engine::vec3 s = body->localScale();
+                body->SetLocalScale({glm::length(newPosition - lastPosition), s.y, 1.0f});
+            }
+            if (engine::Transform* head = a->transform()->Find("Head"))
+                if (auto* target = targetArrow.get()) head->SetPosition(target->transform()->position());
+        }
+        SetArrowColour(canDrag && hitcount >= 1 ? isMoving : isNotMoving);
+    }
+}
+
+void PlayerController::Die() { PlayerDied.Raise(); }
+
+engine::Routine PlayerController::CRDeathCheck() {
+    co_await engine::Seconds(0.5);
+    if (!canDrag) co_return;
+    co_await engine::Seconds(0.5);
+    if (hitcount == 0 && !checkTwo) {
+        checkTwo = true;
+        Die();
+    }
+}
+
+void PlayerController::DisableTrail() { StartRoutine(CRDisableTrail()); }
+
+engine::Routine PlayerController::CRDisableTrail() {
+    if (auto* t = trailRender.get()) {
+        t->time = 0.0f;
+        t->Clear();
+    }
+    co_await engine::Seconds(timeTrail + 0.03f);
+    if (auto* t = trailRender.get()) t->time = timeTrail;
+}
+
+}  // namespace shot

@@ -52,6 +52,7 @@ vec3 Camera::ViewToViewport(const vec3& v) const {
         hy = z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
     }
     hx = hy * a;
+    if (std::abs(hx) < 1e-12f || std::abs(hy) < 1e-12f) return {0.5f, 0.5f, v.z};  // a degenerate view
     return {(v.x / hx + 1.0f) * 0.5f, (v.y / hy + 1.0f) * 0.5f, v.z};
 }
 

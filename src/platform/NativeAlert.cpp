@@ -1,0 +1,40 @@
+#include "platform/NativeAlert.h"
+
+#include "engine/app/MessageBox.h"
+#include "engine/core/Runtime.h"
+
+namespace platform {
+
+std::shared_ptr<NativeAlert> NativeAlert::Show(engine::Runtime& runtime, const std::string& title,
+                                               const std::string& message, const std::string& firstButton,
+                                               const std::string& secondButton) {
+    auto alert = std::make_shared<NativeAlert>();
+    engine::MessageBoxRequest request{title, message, {firstButton, secondButton}};
+    // The box holds the alert until it is answered, however long the caller keeps it.
+    const bool shown = engine::MessageBoxService::Of(runtime).box().Show(
+        request, [alert](int button) { alert->Answered(button); });
+    if (!shown) {
+        runtime.log().Warning("[NativeAlert] the alert \"" + title + "\" could not be shown");
+        return nullptr;
+    }
+    return alert;
+}
+
+void NativeAlert::OnComplete(Completion handler) {
+    handler_ = std::move(handler);
+    if (answer_ && !delivered_ && handler_) {
+        delivered_ = true;
+        handler_(*answer_);
+    }
+}
+
+void NativeAlert::Answered(int button) {
+    if (answer_) return;  // one answer per alert
+    answer_ = button;
+    if (handler_) {
+        delivered_ = true;
+        handler_(button);
+    }
+}
+
+}  // namespace platform

@@ -177,7 +177,7 @@ private:
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;
     float keyboardSteer_ = 0.0f;             // keyboard steering eases in and out
     float slip_ = 0.0f;                      // sideways speed, world units per second
-    bool respawnKeyWasDown_ = false;
+    float flippedSeconds_ = 0.0f;           // upside down, waiting for a respawn
     int lastLap_ = 1;
     int respawns_ = 0;
     engine::vec3 pausedVelocity_{0.0f}, pausedAngular_{0.0f};

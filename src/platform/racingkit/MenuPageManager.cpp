@@ -1,0 +1,63 @@
+#include "platform/racingkit/MenuPageManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+
+namespace platform {
+
+namespace {
+engine::RectTransform* RectOf(engine::SceneObject* page) {
+    return page ? page->GetComponent<engine::RectTransform>() : nullptr;
+}
+}  // namespace
+
+void MenuPageManager::OnCreate() {
+    if (firstPage >= 0) GoToPage(firstPage);
+}
+
+void MenuPageManager::GoToPage(int number) {
+    if (number < 0 || number >= static_cast<int>(pages.size()) || !pages[static_cast<std::size_t>(number)]) {
+        log().Warning("Zandrel : the menu has no page " + std::to_string(number));
+        return;
+    }
+    // A slide still running ends at its resting place before the next one starts.
+    if (sliding_ && current_ >= 0)
+        if (auto* r = RectOf(pages[static_cast<std::size_t>(current_)].get())) r->anchoredPosition.x = restX_;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (auto* p = pages[i].get()) p->SetActive(static_cast<int>(i) == number);
+    current_ = number;
+    sliding_ = false;
+    if (auto* r = RectOf(pages[static_cast<std::size_t>(number)].get()); r && transitionSeconds > 0.0f) {
+        restX_ = r->anchoredPosition.x;
+        r->anchoredPosition.x = restX_ + slideDistance;
+        elapsed_ = 0.0f;
+        sliding_ = true;
+    }
+    onPageShown.Raise(number);
+}
+
+void MenuPageManager::OnFrame() {
+    if (!sliding_ || current_ < 0) return;
+    auto* r = RectOf(pages[static_cast<std::size_t>(current_)].get());
+    if (!r) {
+        sliding_ = false;
+        return;
+    }
+    // Real time: menus also slide while a race is paused.
+    elapsed_ += time().unscaledDeltaTime;
+    const float t = elapsed_ / transitionSeconds;
+    if (t >= 1.0f) {
+        r->anchoredPosition.x = restX_;
+        sliding_ = false;
+        return;
+    }
+    const float ease = 1.0f - std::pow(1.0f - t, 3.0f);  // quick start, soft landing
+    r->anchoredPosition.x = restX_ + slideDistance * (1.0f - ease);
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/racingkit/SceneLoader.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace platform {
+
+void SceneLoader::ReloadScene() { scenes().Reload(); }
+
+void SceneLoader::LoadSceneNumber(int number) {
+    if (number < 0 || number >= scenes().count()) {
+        log().Warning("Zandrel : no scene number " + std::to_string(number) + " in the build list");
+        return;
+    }
+    scenes().Load(number);
+}
+
+}  // namespace platform

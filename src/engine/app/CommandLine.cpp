@@ -23,29 +23,29 @@ void CommandLine::Value(std::string name, std::string valueName, std::string hel
     options_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
 }
 
-void CommandLine::Int(std::string name, std::string valueName, std::string help, long long& target,
-                      long long min, long long max) {
-    Value(std::move(name), std::move(valueName), std::move(help), [&target, min, max](const std::string& v) {
-        long long x = 0;
+namespace {
+// Parses a whole number within [min, max] into `target`; an error text otherwise.
+template <class T>
+std::function<std::string(const std::string&)> WholeNumber(T& target, T min, T max) {
+    return [&target, min, max](const std::string& v) {
+        T x = 0;
         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
         if (ec != std::errc() || p != v.data() + v.size()) return "expects a whole number, not \"" + v + "\"";
         if (x < min || x > max)
             return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " + v;
         target = x;
         return std::string();
-    });
+    };
+}
+}  // namespace
+
+void CommandLine::Int(std::string name, std::string valueName, std::string help, long long& target,
+                      long long min, long long max) {
+    Value(std::move(name), std::move(valueName), std::move(help), WholeNumber(target, min, max));
 }
 
 void CommandLine::Int(std::string name, std::string valueName, std::string help, int& target, int min, int max) {
-    Value(std::move(name), std::move(valueName), std::move(help), [&target, min, max](const std::string& v) {
-        int x = 0;
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-        if (ec != std::errc() || p != v.data() + v.size()) return "expects a whole number, not \"" + v + "\"";
-        if (x < min || x > max)
-            return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " + v;
-        target = x;
-        return std::string();
-    });
+    Value(std::move(name), std::move(valueName), std::move(help), WholeNumber(target, min, max));
 }
 
 void CommandLine::Float(std::string name, std::string valueName, std::string help, double& target,

@@ -43,6 +43,16 @@ void Runtime::HookFailed(const Component& c, const char* hook, const char* what)
     log_.Error(TypeName(c) + "." + hook + " on \"" + (c.owner_ ? c.owner_->name() : "?") + "\" failed: " + what);
 }
 
+void Runtime::RoutineFailed(const Component& c, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        HookFailed(c, "routine", e.what());
+    } catch (...) {
+        HookFailed(c, "routine", "unknown exception");
+    }
+}
+
 // --- Objects ---------------------------------------------------------------------------------
 
 SceneObject* Runtime::CreateObject(std::string name, Transform* parent) {
@@ -369,15 +379,7 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
     const std::uint64_t id = nextRoutineId_++;
     h.resume();
     if (h.done()) {
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                HookFailed(owner, "routine", e.what());
-            } catch (...) {
-                HookFailed(owner, "routine", "unknown exception");
-            }
-        }
+        if (h.promise().error) RoutineFailed(owner, h.promise().error);
         h.destroy();
         return {id};
     }
@@ -431,13 +433,7 @@ void Runtime::TickRoutines(bool endOfFrame) {
         // A finished child hands control back to its parent at once.
         while (leaf.done()) {
             if (leaf.promise().error) {
-                try {
-                    std::rethrow_exception(leaf.promise().error);
-                } catch (const std::exception& e) {
-                    HookFailed(*routines_[i].ownerRaw, "routine", e.what());
-                } catch (...) {
-                    HookFailed(*routines_[i].ownerRaw, "routine", "unknown exception");
-                }
+                RoutineFailed(*routines_[i].ownerRaw, leaf.promise().error);
                 routines_[i].stopped = true;
                 break;
             }

@@ -16,6 +16,7 @@
 // Within a phase components run in their execution order, then in creation order. A
 // component's physics-step and frame calls only begin after its first-frame call.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,6 +203,7 @@ private:
     void InsertService(std::unique_ptr<Service> s);
     void ForEachService(const std::function<void(Service&)>& call);
     void HookFailed(const Component& c, const char* hook, const char* what);
+    void RoutineFailed(const Component& c, std::exception_ptr error);
 
     Log log_;
     Time time_;

@@ -155,26 +155,25 @@ bool Input::GetButton(std::string_view name) const {
     return std::any_of(keys->begin(), keys->end(), [&](KeyCode k) { return GetKey(k); });
 }
 
-bool Input::GetButtonDown(std::string_view name) const {
+bool Input::ButtonState(std::string_view name, bool& was, bool& is) const {
     const auto* keys = ButtonKeys(name);
+    was = is = false;
     if (!keys) return false;
-    bool was = false, is = false;
     for (KeyCode k : *keys) {
         was = was || WasHeld(k);
         is = is || Held(k);
     }
-    return is && !was;
+    return true;
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+    bool was, is;
+    return ButtonState(name, was, is) && is && !was;
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
-    const auto* keys = ButtonKeys(name);
-    if (!keys) return false;
-    bool was = false, is = false;
-    for (KeyCode k : *keys) {
-        was = was || WasHeld(k);
-        is = is || Held(k);
-    }
-    return was && !is;
+    bool was, is;
+    return ButtonState(name, was, is) && was && !is;
 }
 
 bool Input::ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const {

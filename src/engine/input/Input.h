@@ -103,6 +103,8 @@ private:
     bool Held(KeyCode k) const { return current_.test(static_cast<std::size_t>(k)); }
     bool WasHeld(KeyCode k) const { return previous_.test(static_cast<std::size_t>(k)); }
     const std::vector<KeyCode>* ButtonKeys(std::string_view name) const;
+    // Whether any key of a button was held last frame and is held now; false for an unknown name.
+    bool ButtonState(std::string_view name, bool& was, bool& is) const;
     bool ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const;
     void Unknown(std::string_view what, std::string_view name) const;
 

@@ -6,6 +6,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
     RegisterGallery(runtime);
     RegisterMain(runtime);
+    RegisterCharacterSelection(runtime);
     RegisterTracks(runtime);
 }
 

@@ -10,6 +10,7 @@ void RegisterAll(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterGallery(engine::Runtime& runtime);
 void RegisterMain(engine::Runtime& runtime);
+void RegisterCharacterSelection(engine::Runtime& runtime);
 // The track scenes from data/tracks and the car templates from data/cars.json.
 void RegisterTracks(engine::Runtime& runtime);
 

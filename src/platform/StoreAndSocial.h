@@ -1,0 +1,32 @@
+#pragma once
+// The store-and-social buttons: open the game's store page (for a rating), the more-games page
+// and the social page in the browser, and the button click sound. The addresses come from the
+// deployment file (DeploymentConfig::store), never from code; only http and https addresses
+// are opened, and an empty one does nothing but say so in the log.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+namespace platform {
+
+class StoreAndSocial : public engine::Component {
+public:
+    // Opens the store page for a rating; true when the browser was asked to open it.
+    bool RateApp();
+    // Opens the page that lists more games.
+    bool OpenMoreGames();
+    // Opens the game's social-network page.
+    bool OpenSocialPage();
+    // Plays the sound manager's click sound (when there is a sound manager).
+    void ButtonClickSound();
+
+    // Addresses opened so far (for the report and tests).
+    int addressesOpened() const { return opened_; }
+
+private:
+    bool Open(std::string_view what, const std::string& address);
+    int opened_ = 0;
+};
+
+}  // namespace platform

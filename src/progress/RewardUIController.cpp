@@ -1,0 +1,125 @@
+#include "progress/RewardUIController.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Text.h"
+#include "platform/SoundManager.h"
+#include "progress/CoinManager.h"
+
+namespace progress {
+
+namespace {
+
+void Show(const engine::Ref<engine::SceneObject>& o, bool shown) {
+    if (auto* p = o.get()) p->SetActive(shown);
+}
+
+}  // namespace
+
+void RewardUIController::Reward(int rewardValue) {
+    if (isRewarding_) return;
+    if (!StartRoutine(CRReward(rewardValue)))
+        log().Warning("[RewardUIController] the reward panel is inactive; the reward animation does not start");
+}
+
+void RewardUIController::Close() {
+    if (isRewarding_) return;
+    object()->SetActive(false);
+}
+
+engine::Routine RewardUIController::CRReward(int rewardValue) {
+    // 1.
+    isRewarding_ = true;
+    credited_ = false;
+    pending_ = rewardValue;
+    Show(congratsText, false);
+    Show(reward, false);
+    Show(sunburst, false);
+    Show(closeButton, false);
+    Show(animatedGiftBox, true);
+    double start = time().time;
+
+    // 2. Shake.
+    while (time().time - start < 2.0) {
+        if (auto* box = animatedGiftBox.get()) {
+            engine::Transform* t = box->transform();
+            t->SetLocalEulerAngles({0.0f, 0.0f, random().FloatInclusive(-10.0f, 10.0f)});
+            const float a = random().FloatInclusive(0.9f, 1.3f);
+            const float b = random().FloatInclusive(0.9f, 1.3f);
+            const float c = random().FloatInclusive(0.9f, 1.3f);
+            t->SetLocalScale({a, b, c});
+        }
+        co_await engine::Seconds(0.07);
+    }
+
+    // 3, 4. Burst: three quarters of the way to 20 times, then the reward appears.
+    start = time().time;
+    const engine::vec3 s0 = animatedGiftBox ? animatedGiftBox->transform()->localScale() : engine::vec3(1.0f);
+    while (time().time - start < 0.15) {
+        const float f = std::clamp(static_cast<float>((time().time - start) / 0.2), 0.0f, 1.0f);
+        if (auto* box = animatedGiftBox.get()) box->transform()->SetLocalScale(glm::mix(s0, engine::vec3(20.0f), f));
+        co_await engine::NextFrame();
+    }
+    Show(animatedGiftBox, false);
+    Show(reward, true);
+
+    // 5. Count.
+    for (int i = 1; i <= rewardValue; ++i) {
+        if (auto* t = rewardText.get()) t->text = std::to_string(i);
+        PlaySound(/*tick=*/true);
+        co_await engine::Seconds(0.03);
+    }
+
+    // 6. Credit.
+    Credit(rewardValue);
+    co_await engine::Seconds(0.2);
+
+    // 7. Celebrate.
+    PlaySound(/*tick=*/false);
+    Show(congratsText, true);
+    Show(sunburst, true);
+    if (auto* r = reward.get())
+        if (auto* anim = r->GetComponent<engine::Animator>()) anim->SetTrigger("Reward");
+    co_await engine::Seconds(3.0);
+
+    // 8.
+    isRewarding_ = false;
+    Show(closeButton, true);
+}
+
+void RewardUIController::Credit(int amount) {
+    if (credited_) return;
+    credited_ = true;
+    if (auto* coins = CoinManager::Instance())
+        coins->AddCoins(amount);
+    else
+        log().Warning("[RewardUIController] no CoinManager; " + std::to_string(amount) + " coins are not credited");
+}
+
+void RewardUIController::OnDisabled() {
+    // The routine ends with the panel. Coins promised by a reward that was cut short (the scene
+    // left mid-animation) are still credited, once.
+    if (isRewarding_) {
+        Credit(pending_);
+        isRewarding_ = false;
+    }
+}
+
+void RewardUIController::OnEnabled() {
+    // A panel opened again after a cut-short animation must still be closable.
+    if (!isRewarding_) Show(closeButton, true);
+}
+
+void RewardUIController::PlaySound(bool tick) {
+    platform::SoundManager* sound = platform::SoundManager::Instance();
+    if (!sound) return;
+    const engine::AudioClipPtr& clip = tick ? sound->tickSound : sound->rewardedSound;
+    // Ordinary sound, automatic volume scaling, at most full volume.
+    sound->StartRoutine(sound->CRPlaySound(clip, /*special=*/false, /*autoScale=*/true, 1.0f));
+}
+
+}  // namespace progress

@@ -1,0 +1,171 @@
+// The shot game's self-contained panels: the reward animation, the share panel, the game
+// services' leaderboard and achievements, and the advert promotion of the race.
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Pictures.h"
+#include "platform/GameServicesScreens.h"
+#include "platform/PromotionAdvert.h"
+#include "platform/SharePanel.h"
+#include "progress/RewardUIController.h"
+#include "progress/UIManager.h"
+#include "scenes/ShotScreensParts.h"
+
+namespace scenes::shotscreens {
+
+namespace {
+
+using engine::TextAnchor;
+using progress::UIManager;
+
+TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                    std::shared_ptr<const engine::Image> picture, Color color) {
+    engine::Runtime::BuildScope scope(parent.runtime());
+    engine::SceneObject* o = parent.runtime().CreateObject(name, parent.transform());
+    spec.ApplyTo(*o->AddComponent<engine::RectTransform>());
+    auto* img = o->AddComponent<TurnedImage>();
+    img->picture = std::move(picture);
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+}  // namespace
+
+engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
+    const Look& look = c.look;
+    engine::SceneObject* root = Dimmer(c.canvas, "Reward", look);
+    auto* anim = root->AddComponent<progress::RewardUIController>();
+
+    // Behind everything on the panel: the sunburst, turning slowly.
+    TurnedImage* rays = Turned(*root, "Sunburst", RectSpec::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
+                               engine::pictures::Sunburst(512, 16), Color(1.0f, 0.86f, 0.35f, 0.55f));
+    rays->object()->AddComponent<engine::Animator>()->AddState("Turn", engine::AnimationClip::Spin({0, 0, 1}, 18.0f));
+    anim->sunburst = rays->object();
+
+    TurnedImage* gift = Turned(*root, "Gift Box", RectSpec::At({0.5f, 0.5f}, {0, 10}, {220, 220}),
+                               engine::pictures::GiftBox(256), Color::White());
+    anim->animatedGiftBox = gift->object();
+
+    engine::SceneObject* reward = engine::ui::CreateRect(*root, "Reward Amount", RectSpec::At({0.5f, 0.5f}, {0, 10}, {380, 140}))->object();
+    engine::ui::CreateImage(*reward, "Coin", RectSpec::At({0, 0.5f}, {70, 0}, {120, 120}), Color::White(),
+                            engine::pictures::Coin(192))
+        ->raycastTarget = false;
+    anim->rewardText = Label(*reward, "Amount", RectSpec::At({1, 0.5f}, {-120, 0}, {230, 130}), "0", 96.0f,
+                             TextAnchor::MiddleLeft, look.gold, true);
+    auto* pop = reward->AddComponent<engine::Animator>();
+    pop->AddState("Idle", std::make_shared<engine::AnimationClip>());
+    pop->AddState("Reward", engine::AnimationClip::Pop(1.3f, 0.45f), "Idle");
+    pop->AddTrigger("Reward", "Reward");
+    anim->reward = reward;
+
+    engine::SceneObject* congrats = engine::ui::CreateRect(*root, "Congratulations", RectSpec::At({0.5f, 0.5f}, {0, 214}, {760, 120}))->object();
+    Label(*congrats, "Title", RectSpec::At({0.5f, 1}, {0, -36}, {760, 72}), "Congratulations!", 64.0f,
+          TextAnchor::MiddleCenter, Color::White(), true)
+        ->wrap = false;
+    Label(*congrats, "Line", RectSpec::At({0.5f, 0}, {0, 18}, {760, 34}), "The coins are in your wallet.", 26.0f,
+          TextAnchor::MiddleCenter, look.caption);
+    anim->congratsText = congrats;
+
+    engine::Button* collect = MakeButton(*root, "Btn_Collect", RectSpec::At({0.5f, 0.5f}, {0, -214}, {260, 68}), "Collect",
+                                         look.primary, look, 30.0f);
+    OnClick(collect, c.screens, &UIManager::HideRewardUI, c.links);
+    anim->closeButton = collect->object();
+
+    for (engine::SceneObject* o : {rays->object(), reward, congrats}) o->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
+platform::SharePanel* BuildSharePanel(const PanelContext& c) {
+    const Look& look = c.look;
+    engine::UiImage* card = Panel(c.canvas, "Share", RectSpec::At({1, 0.5f}, {-234, -20}, {420, 384}), look.ink, 24.0f);
+    card->raycastTarget = true;  // presses on the panel stay on it
+    engine::SceneObject& root = *card->object();
+    auto* share = root.AddComponent<platform::SharePanel>();
+
+    Label(root, "Title", RectSpec::At({0.5f, 1}, {0, -30}, {380, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
+          Color::White(), true);
+    engine::UiImage* frame = Panel(root, "Frame", RectSpec::At({0.5f, 1}, {0, -170}, {388, 222}), look.inset, 10.0f);
+    engine::UiImage* picture = engine::ui::CreateImage(*frame->object(), "Picture", RectSpec::Fill(4, 4, 4, 4), Color::White());
+    picture->raycastTarget = false;
+    share->picture = picture;
+    engine::Text* none = Label(*frame->object(), "No Picture", RectSpec::Fill(16, 16, 16, 16),
+                               "HOLE<color=#FFD23FFF>SHOT</color>\n<color=#FFFFFFA0>no picture of this game</color>",
+                               34.0f, TextAnchor::MiddleCenter, Color::White(), true);
+    share->noPicture = none->object();
+    share->statusText = Label(root, "Status", RectSpec::At({0.5f, 0}, {0, 106}, {388, 56}), share->prompt, 17.0f,
+                              TextAnchor::MiddleCenter, look.caption);
+
+    engine::Button* go = MakeButton(root, "Btn_Share", RectSpec::At({0.5f, 0}, {-62, 44}, {250, 58}), "Share", look.primary, look);
+    OnClick(go, share, &platform::SharePanel::Share, c.links);
+    engine::Button* close = MakeButton(root, "Btn_CloseShare", RectSpec::At({0.5f, 0}, {134, 44}, {118, 58}), "Close",
+                                       look.muted, look, 22.0f);
+    OnClick(close, c.screens, &UIManager::HideShareUI, c.links);
+    return share;
+}
+
+void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* screens) {
+    const Look& look = c.look;
+    engine::SceneObject* root = Dimmer(c.canvas, "Game Services", look);
+    engine::UiImage* card = Panel(*root, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {540, 520}), look.ink, 24.0f);
+    engine::SceneObject& k = *card->object();
+    screens->titleText = Label(k, "Title", RectSpec::At({0.5f, 1}, {0, -46}, {500, 50}), "Leaderboard", 40.0f,
+                               TextAnchor::MiddleCenter, Color::White(), true);
+    engine::UiImage* list = Panel(k, "List", RectSpec::Fill(30, 110, 30, 86), look.card, 14.0f);
+    engine::Text* body = Label(*list->object(), "Entries", RectSpec::Fill(24, 14, 24, 14), "", 26.0f, TextAnchor::UpperCenter,
+                               Color::White());
+    body->lineSpacing = 1.15f;
+    screens->bodyText = body;
+    engine::Button* close = MakeButton(k, "Btn_CloseServices", RectSpec::At({0.5f, 0}, {0, 52}, {200, 60}), "Close",
+                                       look.primary, look);
+    OnClick(close, screens, &platform::GameServicesScreens::Close, c.links);
+    screens->panel = root;
+    root->SetActive(false);
+}
+
+void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion) {
+    const Look& look = c.look;
+    engine::Canvas* canvas = engine::ui::CreateCanvas(c.rt, "Canvas_Promotion", 100);
+    engine::SceneObject* root =
+        engine::ui::CreateImage(*canvas->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120FA))->object();
+    promotion->overlay = root;
+
+    Label(*root, "Tag", RectSpec::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, look.caption, true);
+    promotion->countdownText = Label(*root, "Countdown", RectSpec::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
+                                     TextAnchor::MiddleRight, Color::White(), true);
+    engine::Button* close = MakeButton(*root, "Btn_CloseAdvert", RectSpec::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
+                                       look.muted, look, 24.0f);
+    OnClick(close, promotion, &platform::PromotionAdvert::Close, c.links);
+    promotion->closeButton = close;
+    promotion->closeLabel = ButtonLabel(close);
+
+    Label(*root, "Headline", RectSpec::At({0.5f, 1}, {0, -150}, {1100, 100}), "HOLESHOT <color=#FF7A3DFF>RACING</color>",
+          84.0f, TextAnchor::MiddleCenter, Color::White(), true)
+        ->wrap = false;
+    Label(*root, "Tagline", RectSpec::At({0.5f, 1}, {0, -224}, {1100, 40}),
+          "Race three rivals on hand-built tracks, or a friend on a split screen.", 28.0f, TextAnchor::MiddleCenter,
+          look.caption);
+
+    // A road with a car on it, drawn from rounded boxes and wheels.
+    engine::SceneObject* road = engine::ui::CreateImage(*root, "Road", RectSpec::At({0.5f, 0}, {0, 230}, {1280, 120}),
+                                                        Color::Hex(0x2A2F3DFF))->object();
+    for (int i = 0; i < 8; ++i)
+        Panel(*road, "Lane", RectSpec::At({0, 0.5f}, {80.0f + 160.0f * i, 0}, {84, 10}), Color(1, 1, 1, 0.7f), 5.0f);
+    engine::SceneObject* car = engine::ui::CreateRect(*root, "Car", RectSpec::At({0.5f, 0}, {0, 330}, {420, 150}))->object();
+    Panel(*car, "Cabin", RectSpec::At({0.5f, 0}, {-10, 104}, {220, 78}), Color::Hex(0xF3F1EDFF), 30.0f);
+    Panel(*car, "Window", RectSpec::At({0.5f, 0}, {-10, 108}, {180, 52}), Color::Hex(0x7FB2F0FF), 18.0f);
+    Panel(*car, "Body", RectSpec::At({0.5f, 0}, {0, 52}, {420, 80}), Color::Hex(0xE4572EFF), 32.0f);
+    Panel(*car, "Stripe", RectSpec::At({0.5f, 0}, {0, 58}, {420, 14}), Color::White(), 6.0f);
+    for (float x : {-130.0f, 130.0f}) {
+        engine::ui::CreateImage(*car, "Wheel", RectSpec::At({0.5f, 0}, {x, 26}, {92, 92}), Color::White(),
+                                engine::pictures::Circle(128, Color::Hex(0x1C1F27FF), 22.0f, Color::Hex(0xB9BFCCFF)))
+            ->raycastTarget = false;
+    }
+    Label(*root, "Call", RectSpec::At({0.5f, 0}, {0, 110}, {1100, 40}), "Press Race on the start screen to play it.",
+          26.0f, TextAnchor::MiddleCenter, look.gold, true);
+    root->SetActive(false);
+}
+
+}  // namespace scenes::shotscreens

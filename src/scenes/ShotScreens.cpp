@@ -1,0 +1,337 @@
+// The shot game's screens on one canvas, front to back in build order: the top bar, the
+// heads-up display, the start and game-over centres, the menu buttons, the share panel, then
+// the modal panels (settings, reward, leaderboard and achievements). The advert promotion has
+// a canvas of its own in front of all of it.
+#include "scenes/ShotScreens.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Pictures.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/AdvertDisplayer.h"
+#include "platform/DailyRewardController.h"
+#include "platform/GameServicesScreens.h"
+#include "platform/PromotionAdvert.h"
+#include "platform/ScreenshotSharer.h"
+#include "platform/SharePanel.h"
+#include "platform/SoundManager.h"
+#include "platform/StoreAndSocial.h"
+#include "progress/CoinManager.h"
+#include "progress/UIManager.h"
+#include "scenes/ShotScreensParts.h"
+#include "shot/PlayerController.h"
+#include "shot/WindArrow.h"
+
+namespace scenes {
+
+namespace shotscreens {
+
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,
+                       float radius) {
+    engine::UiImage* img = engine::ui::CreateImage(parent, name, spec, color, engine::RoundedBoxPicture(radius), radius + 2.0f);
+    img->raycastTarget = false;  // decoration: the pointer goes through to what is behind
+    return img;
+}
+
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                    const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold) {
+    engine::Text* t = engine::ui::CreateText(parent, name, spec, text, size, anchor, color);
+    t->bold = bold;
+    return t;
+}
+
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                           const std::string& label, Color fill, const Look& look, float fontSize, Color labelColor) {
+    engine::ui::Theme theme;
+    theme.button = fill;
+    theme.label = labelColor;
+    theme.cornerRadius = look.radius;
+    theme.fontSize = fontSize > 0.0f ? fontSize : look.buttonFont;
+    return engine::ui::CreateButton(parent, name, spec, label, theme);
+}
+
+engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name, const Look& look) {
+    return engine::ui::CreateImage(parent, name, RectSpec::Fill(), look.dim)->object();
+}
+
+engine::Text* ButtonLabel(engine::Button* button) {
+    engine::Transform* t = button ? button->object()->transform()->Find("txt") : nullptr;
+    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
+}
+
+void ClickSound(const engine::Ref<platform::StoreAndSocial>& links) {
+    if (auto* l = links.get()) l->ButtonClickSound();
+}
+
+void TurnedImage::Populate(engine::DrawList2D& list, const engine::UiDrawContext& context) {
+    engine::Quad2D q;
+    q.min = context.screen.min;
+    q.max = context.screen.max;
+    q.color = drawnColor();
+    q.image = picture;
+    q.rotation = transform()->localEulerAngles().z;
+    q.clip = context.clip;
+    list.Add(q);
+}
+
+void CoinDisplay::OnFrame() {
+    const progress::CoinManager* coins = progress::CoinManager::Instance();
+    engine::Text* t = text.get();
+    if (!coins || !t || coins->Coins() == shown_) return;
+    shown_ = coins->Coins();
+    t->text = std::to_string(shown_);
+}
+
+}  // namespace shotscreens
+
+namespace {
+
+using namespace shotscreens;
+using engine::TextAnchor;
+using progress::UIManager;
+
+// A looping gentle pulse (badges that want to be seen).
+std::shared_ptr<engine::AnimationClip> Pulse(float peak, float seconds) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->length = seconds;
+    clip->loop = true;
+    clip->scale = {{0.0f, engine::vec3(1.0f)}, {seconds * 0.5f, engine::vec3(peak, peak, 1.0f)}, {seconds, engine::vec3(1.0f)}};
+    return clip;
+}
+
+// A card with a small caption at its top.
+engine::UiImage* CaptionCard(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                             const std::string& caption, const Look& look) {
+    engine::UiImage* card = Panel(parent, name, spec, look.card, look.radius);
+    Label(*card->object(), "Caption", RectSpec::At({0.5f, 1.0f}, {0, -19}, {spec.size.x - 20, 24}), caption,
+          look.captionFont, TextAnchor::MiddleCenter, look.caption, true);
+    return card;
+}
+
+struct Builder {
+    engine::Runtime& rt;
+    Look look;
+    UIManager* ui = nullptr;
+    platform::StoreAndSocial* links = nullptr;
+    engine::SceneObject* canvas = nullptr;
+
+    template <class T>
+    engine::Button* Button(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                           const std::string& label, Color fill, T* target, void (T::*op)(), float font = 0.0f,
+                           Color labelColor = Color::White()) {
+        engine::Button* b = MakeButton(parent, name, spec, label, fill, look, font, labelColor);
+        OnClick(b, target, op, links);
+        return b;
+    }
+
+    void Header();
+    void Hud();
+    void Centre();
+    void Menu(platform::DailyRewardController* daily, platform::AdvertDisplayer* ads);
+    void Settings();
+};
+
+void Builder::Header() {
+    engine::SceneObject* header = engine::ui::CreateRect(*canvas, "Header", RectSpec::Fill())->object();
+    ui->header = header;
+
+    engine::UiImage* best = Panel(*header, "Best Card", RectSpec::At({0, 1}, {114, -52}, {180, 56}), look.card, look.radius);
+    Label(*best->object(), "Caption", RectSpec::At({0, 0.5f}, {46, 0}, {70, 30}), "BEST", look.captionFont,
+          TextAnchor::MiddleLeft, look.caption, true);
+    ui->bestScore = Label(*best->object(), "Best Score", RectSpec::At({1, 0.5f}, {-58, 0}, {96, 44}), "0", 30.0f,
+                          TextAnchor::MiddleRight, look.gold, true);
+
+    engine::UiImage* coins = Panel(*header, "Coin Card", RectSpec::At({1, 1}, {-114, -52}, {180, 56}), look.card, look.radius);
+    engine::ui::CreateImage(*coins->object(), "Coin", RectSpec::At({0, 0.5f}, {32, 0}, {38, 38}), Color::White(),
+                            engine::pictures::Coin(96))
+        ->raycastTarget = false;
+    ui->coinText = Label(*coins->object(), "Coins", RectSpec::At({1, 0.5f}, {-64, 0}, {104, 44}), "0", 30.0f,
+                         TextAnchor::MiddleRight, Color::White(), true);
+    coins->object()->AddComponent<CoinDisplay>()->text = ui->coinText;
+
+    // The score is its card: the number is drawn over the card's own picture.
+    engine::UiImage* scoreCard = CaptionCard(*header, "Score", RectSpec::At({0, 1}, {114, -146}, {180, 104}), "SCORE", look);
+    auto* scoreText = scoreCard->object()->AddComponent<engine::Text>();
+    scoreText->text = "0";
+    scoreText->fontSize = 52.0f;
+    scoreText->bold = true;
+    scoreText->wrap = false;
+    scoreText->alignment = TextAnchor::MiddleCenter;
+    ui->score = scoreText;
+    auto* pop = scoreCard->object()->AddComponent<engine::Animator>();
+    pop->AddState("Idle", std::make_shared<engine::AnimationClip>());
+    pop->AddState("NewScore", engine::AnimationClip::Pop(1.25f, 0.35f), "Idle");
+
+    engine::UiImage* badge = Panel(*header, "New Best", RectSpec::At({0, 1}, {304, -146}, {168, 50}), look.gold, 25.0f);
+    Label(*badge->object(), "txt", RectSpec::Fill(), "NEW BEST!", 24.0f, TextAnchor::MiddleCenter, look.darkLabel, true);
+    badge->object()->AddComponent<engine::Animator>()->AddState("Pulse", Pulse(1.08f, 1.2f));
+    ui->newBestScore = badge->object();
+}
+
+void Builder::Hud() {
+    engine::UiImage* strokes = CaptionCard(*canvas, "Stroke Box", RectSpec::At({1, 1}, {-114, -146}, {180, 104}),
+                                           "STROKES LEFT", look);
+    ui->strokeBox = strokes->object();
+    ui->strokeRemainingText = Label(*strokes->object(), "Strokes", RectSpec::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
+                                    52.0f, TextAnchor::MiddleCenter, Color::White(), true);
+
+    // The wind indicator is drawn in the world by the game's scene; its box is shown and
+    // hidden with the heads-up display. Without one, a frame waits for it here.
+    engine::SceneObject* world = rt.Find("Wind Box");
+    if (!world)
+        if (auto* arrow = rt.FindComponent<shot::WindArrow>()) world = arrow->object();
+    if (world) {
+        ui->windBox = world;
+    } else {
+        engine::UiImage* box = Panel(*canvas, "Wind Box", RectSpec::At({0.5f, 1}, {0, -52}, {220, 64}), look.card, look.radius);
+        Label(*box->object(), "Caption", RectSpec::At({0, 0.5f}, {40, 0}, {70, 30}), "WIND", look.captionFont,
+              TextAnchor::MiddleLeft, look.caption, true);
+        ui->windBox = box->object();
+    }
+}
+
+void Builder::Centre() {
+    engine::UiImage* title = Panel(*canvas, "Title", RectSpec::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
+    Label(*title->object(), "Name", RectSpec::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE<color=#FFD23FFF>SHOT</color>",
+          100.0f, TextAnchor::MiddleCenter, Color::White(), true)
+        ->wrap = false;
+    Label(*title->object(), "Tagline", RectSpec::At({0.5f, 0}, {0, 38}, {690, 34}),
+          "Drag to aim, release to shoot, and sink the ball in the hole.", 24.0f, TextAnchor::MiddleCenter, look.caption);
+    ui->title = title->object();
+
+    engine::Button* play = Button(*canvas, "Btn_Play", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}), "PLAY",
+                                  look.primary, ui, &UIManager::StartGame, 48.0f);
+    ui->playBtn = play->object();
+
+    engine::Button* restart = Button(*canvas, "Btn_Restart", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
+                                     "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
+    ui->restartBtn = restart->object();
+    engine::UiImage* over = Panel(*restart->object(), "Game Over", RectSpec::At({0.5f, 1}, {0, 92}, {480, 104}), look.card, 28.0f);
+    Label(*over->object(), "txt", RectSpec::Fill(), "GAME OVER", 68.0f, TextAnchor::MiddleCenter, Color::White(), true)
+        ->wrap = false;
+
+    auto& events = engine::EventSystem::Of(rt);
+    if (!events.firstSelected) events.firstSelected = play->object();
+}
+
+void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDisplayer* ads) {
+    engine::SceneObject* menu = engine::ui::CreateRect(*canvas, "Menu Buttons", RectSpec::Fill())->object();
+    ui->menuButtons = menu;
+
+    Button(*menu, "Btn_Characters", RectSpec::At({0.5f, 0.5f}, {-130, -152}, {240, 64}), "Characters", look.blue, ui,
+           &UIManager::OpenCharacterSelection);
+    Button(*menu, "Btn_Race", RectSpec::At({0.5f, 0.5f}, {130, -152}, {240, 64}), "Race", look.blue, ui,
+           &UIManager::OpenRaceMenu);
+
+    struct Entry {
+        const char* name;
+        const char* label;
+        void (UIManager::*op)();
+    };
+    const Entry row[] = {
+        {"Btn_Settings", "Settings", &UIManager::ShowSettingsUI},
+        {"Btn_Leaderboard", "Leaderboard", &UIManager::ShowLeaderboardUI},
+        {"Btn_Achievements", "Achievements", &UIManager::ShowAchievementsUI},
+        {"Btn_Rate", "Rate", &UIManager::RateApp},
+        {"Btn_Social", "Social", &UIManager::OpenFacebookPage},
+        {"Btn_MoreGames", "More games", &UIManager::OpenMoreGames},
+    };
+    const float width = 172.0f, gap = 14.0f;
+    const float first = -(width + gap) * 2.5f;
+    for (int i = 0; i < 6; ++i) {
+        engine::Button* b = Button(*menu, row[i].name, RectSpec::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
+                                   row[i].label, look.secondary, ui, row[i].op, 22.0f);
+        if (i == 1) ui->leaderboardBtn = b->object();
+        if (i == 2) ui->achievementBtn = b->object();
+    }
+
+    // The daily gift: a gold button while one is due, the time left while not.
+    engine::SceneObject* gift = engine::ui::CreateRect(*menu, "Daily Reward", RectSpec::At({0, 0.5f}, {164, 24}, {272, 64}))->object();
+    engine::Button* grab = Button(*gift, "Btn_DailyReward", RectSpec::Fill(), "    Daily gift!", look.gold, ui,
+                                  &UIManager::GrabDailyReward, 0.0f, look.darkLabel);
+    engine::ui::CreateImage(*grab->object(), "Gift", RectSpec::At({0, 0.5f}, {40, 2}, {52, 52}), Color::White(),
+                            engine::pictures::GiftBox(128))
+        ->raycastTarget = false;
+    engine::UiImage* waiting = Panel(*gift, "Waiting", RectSpec::Fill(), look.card, look.radius);
+    engine::Text* wait = Label(*waiting->object(), "txt", RectSpec::Fill(12, 0, 12, 0), "Next gift in 6:00:00", 21.0f,
+                               TextAnchor::MiddleCenter, look.caption, true);
+    daily->readyFace = grab->object();
+    daily->waitingFace = waiting->object();
+    daily->waitingText = wait;
+
+    engine::Button* watch = Button(*menu, "Btn_WatchForCoins", RectSpec::At({0, 0.5f}, {164, -56}, {272, 64}),
+                                   "    Free coins +" + std::to_string(ads->rewardedAdCoins), look.green, ui,
+                                   &UIManager::WatchRewardedAdForCoins, 24.0f);
+    engine::ui::CreateImage(*watch->object(), "Coin", RectSpec::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
+                            engine::pictures::Coin(96))
+        ->raycastTarget = false;
+}
+
+void Builder::Settings() {
+    engine::SceneObject* root = Dimmer(*canvas, "Settings", look);
+    ui->settingsUI = root;
+    engine::UiImage* card = Panel(*root, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {480, 340}), look.ink, 24.0f);
+    engine::SceneObject& c = *card->object();
+    Label(c, "Title", RectSpec::At({0.5f, 1}, {0, -46}, {440, 50}), "Settings", 40.0f, TextAnchor::MiddleCenter,
+          Color::White(), true);
+    struct Row {
+        const char* label;
+        float y;
+        UIManager::Obj* on;
+        UIManager::Obj* off;
+        void (UIManager::*toggle)();
+    };
+    const Row rows[] = {{"Sound", -124, &ui->soundOnBtn, &ui->soundOffBtn, &UIManager::ToggleSound},
+                        {"Music", -200, &ui->musicOnBtn, &ui->musicOffBtn, &UIManager::ToggleMusic}};
+    for (const Row& r : rows) {
+        Label(c, std::string(r.label) + " Label", RectSpec::At({0, 1}, {130, r.y}, {180, 44}), r.label, 30.0f,
+              TextAnchor::MiddleLeft, Color::White(), true);
+        const RectSpec face = RectSpec::At({1, 1}, {-124, r.y}, {168, 58});
+        *r.on = Button(c, std::string(r.label) + " On", face, "ON", look.green, ui, r.toggle)->object();
+        *r.off = Button(c, std::string(r.label) + " Off", face, "OFF", look.muted, ui, r.toggle)->object();
+    }
+    Button(c, "Btn_Done", RectSpec::At({0.5f, 0}, {0, 50}, {200, 60}), "Done", look.primary, ui, &UIManager::HideSettingsUI);
+    root->SetActive(false);
+}
+
+}  // namespace
+
+void BuildShotScreens(engine::Runtime& rt) {
+    engine::Runtime::BuildScope scope(rt);
+    Builder b{rt};
+
+    // The platform components the screens call.
+    engine::SceneObject* services = rt.CreateObject("Screen Services");
+    b.links = services->AddComponent<platform::StoreAndSocial>();
+    auto* daily = services->AddComponent<platform::DailyRewardController>();
+    auto* ads = services->AddComponent<platform::AdvertDisplayer>();
+    auto* promotion = services->AddComponent<platform::PromotionAdvert>();
+    ads->provider = promotion;
+    auto* sharer = services->AddComponent<platform::ScreenshotSharer>();
+    sharer->captureOn = &shot::PlayerController::PlayerDied;
+    auto* gameServiceScreens = services->AddComponent<platform::GameServicesScreens>();
+
+    engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas_ShotScreens", 10);
+    b.canvas = canvas->object();
+    b.ui = rt.CreateObject("UI Manager")->AddComponent<UIManager>();
+    b.ui->storeAndSocial = b.links;
+    b.ui->dailyReward = daily;
+    b.ui->advertDisplayer = ads;
+    b.ui->screenshotSharer = sharer;
+
+    b.Header();
+    b.Hud();
+    b.Centre();
+    b.Menu(daily, ads);
+    const PanelContext context{rt, b.look, *b.canvas, b.ui, b.links};
+    b.ui->shareUIController = BuildSharePanel(context);
+    b.ui->shareUI = b.ui->shareUIController->object();
+    b.Settings();
+    b.ui->rewardUI = BuildRewardPanel(context);
+    BuildServicesPanel(context, gameServiceScreens);
+    BuildPromotion(context, promotion);
+}
+
+}  // namespace scenes

@@ -1,0 +1,119 @@
+#pragma once
+// Shared by the builders of the shot game's screens: the look (colours and sizes, in one
+// place), widget helpers, and two small scene-side components.
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiBuild.h"
+#include "platform/StoreAndSocial.h"
+
+namespace platform {
+class GameServicesScreens;
+class PromotionAdvert;
+class SharePanel;
+}  // namespace platform
+
+namespace progress {
+class UIManager;
+}
+
+namespace scenes::shotscreens {
+
+using engine::Color;
+using engine::vec2;
+using engine::ui::RectSpec;
+
+// The screens' look: a dark ink for panels over the bright game, one warm colour for the main
+// action, gold for coins and bests.
+struct Look {
+    Color ink = Color::Hex(0x141A2EF0);       // panels
+    Color card = Color::Hex(0x141A2EC8);      // cards over the game
+    Color inset = Color::Hex(0x0A0E1AFF);     // picture frames
+    Color primary = Color::Hex(0xFF7A3DFF);   // play, restart, collect, share
+    Color secondary = Color::Hex(0x2F3B5CFF); // menu buttons
+    Color blue = Color::Hex(0x2D7FF9FF);      // leaving for another scene
+    Color gold = Color::Hex(0xFFD23FFF);      // coins, bests, gifts
+    Color green = Color::Hex(0x2FB36FFF);     // switched on, free coins
+    Color muted = Color::Hex(0x59617AFF);     // switched off, waiting, close
+    Color dim{0.02f, 0.03f, 0.07f, 0.66f};    // behind modal panels
+    Color caption{1.0f, 1.0f, 1.0f, 0.72f};   // small captions
+    Color darkLabel = Color::Hex(0x1B1F2BFF); // labels on gold
+    float radius = 18.0f;                     // corner radius, canvas units
+    float buttonFont = 26.0f;                 // button labels
+    float captionFont = 18.0f;                // captions on cards
+};
+
+// A rounded rectangle of `color` that lets the pointer through.
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,
+                       float radius);
+// A text; bold for headings.
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                    const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold = false);
+// A rounded button with a bold label.
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                           const std::string& label, Color fill, const Look& look, float fontSize = 0.0f,
+                           Color labelColor = Color::White());
+// A full-screen dimmer that takes the pointer, so nothing behind a modal panel is pressed.
+engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name, const Look& look);
+// The label text of a button made by MakeButton.
+engine::Text* ButtonLabel(engine::Button* button);
+
+// Calls `op` on `target` when `button` is clicked, with the click sound; a destroyed target
+// is skipped.
+template <class T>
+void OnClick(engine::Button* button, T* target, void (T::*op)(), platform::StoreAndSocial* links);
+void ClickSound(const engine::Ref<platform::StoreAndSocial>& links);
+
+template <class T>
+void OnClick(engine::Button* button, T* target, void (T::*op)(), platform::StoreAndSocial* links) {
+    engine::Ref<T> t(target);
+    engine::Ref<platform::StoreAndSocial> l(links);
+    button->onClick.Add(button, [t, l, op] {
+        ClickSound(l);
+        if (T* x = t.get()) (x->*op)();
+    });
+}
+
+// A picture drawn turned by its object's z angle (the user interface lays rectangles out
+// unturned; the gift box shakes and the sunburst spins).
+class TurnedImage : public engine::Graphic {
+public:
+    std::shared_ptr<const engine::Image> picture;
+
+protected:
+    void Populate(engine::DrawList2D& list, const engine::UiDrawContext& context) override;
+};
+
+// Shows the coin balance in a text, rewritten when it changes.
+class CoinDisplay : public engine::Component {
+public:
+    engine::Ref<engine::Text> text;
+
+protected:
+    void OnFrame() override;
+
+private:
+    int shown_ = -1;
+};
+
+// The panels built by ShotScreenPanels.cpp, wired to the screens and their components.
+struct PanelContext {
+    engine::Runtime& rt;
+    const Look& look;
+    engine::SceneObject& canvas;        // the screens' canvas
+    progress::UIManager* screens;
+    platform::StoreAndSocial* links;
+};
+// The reward panel with its RewardUIController, hidden; returns its root.
+engine::SceneObject* BuildRewardPanel(const PanelContext& c);
+// The share panel, hidden by the screens' first layout; returns its component.
+platform::SharePanel* BuildSharePanel(const PanelContext& c);
+// The leaderboard and achievements panel of `screens`, hidden.
+void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* screens);
+// The advert promotion on a canvas of its own, in front of everything, hidden.
+void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion);
+
+}  // namespace scenes::shotscreens

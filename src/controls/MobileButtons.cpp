@@ -1,0 +1,45 @@
+#include "controls/MobileButtons.h"
+
+#include "controls/InitMobileInputs.h"
+#include "engine/core/SceneObject.h"
+#include "platform/racingkit/VehicleController.h"
+
+namespace controls {
+
+void MobileButtons::OnFirstFrame() {
+    auto* entries = object()->GetComponent<engine::PointerEntries>();
+    if (!entries) entries = object()->AddComponent<engine::PointerEntries>();
+    engine::Ref<MobileButtons> self(this);
+    entries->Add(engine::PointerEventType::Down, [self](const engine::PointerEventData& d) {
+        if (auto* b = self.get()) b->OnPointerDownDelegate(d);
+    });
+    entries->Add(engine::PointerEventType::Up, [self](const engine::PointerEventData& d) {
+        if (auto* b = self.get()) b->OnPointerUpDelegate(d);
+    });
+}
+
+platform::VehicleController* MobileButtons::TakeVehicle() {
+    if (!vehicle_ && grpInputs) vehicle_ = grpInputs->vehicle();
+    return vehicle_.get();
+}
+
+void MobileButtons::OnPointerDownDelegate(const engine::PointerEventData&) {
+    platform::VehicleController* car = TakeVehicle();
+    if (!car) return;  // no car has handed itself over yet; the next event tries again
+    if (btn_Left) car->PressLeft();
+    if (btn_Right) car->PressRight();
+    if (btn_Accelerate) car->PressAccelerate();
+    if (btn_Break) car->PressBrake();
+    if (btn_Respawn) car->RequestRespawn();
+}
+
+void MobileButtons::OnPointerUpDelegate(const engine::PointerEventData&) {
+    platform::VehicleController* car = TakeVehicle();
+    if (!car) return;
+    if (btn_Left) car->ReleaseLeft();
+    if (btn_Right) car->ReleaseRight();
+    if (btn_Accelerate) car->ReleaseAccelerate();
+    if (btn_Break) car->ReleaseBrake();
+}
+
+}  // namespace controls

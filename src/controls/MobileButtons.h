@@ -1,0 +1,43 @@
+#pragma once
+// One on-screen driving button: a press and a release of the pointer on its widget turn into
+// the button operations of the car its group drives. The car is taken from the group at the
+// first pointer event that finds one, then kept for the rest of the scene.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerEntries.h"
+
+namespace platform {
+class VehicleController;
+}
+
+namespace controls {
+
+class InitMobileInputs;
+
+class MobileButtons : public engine::Component {
+public:
+    engine::Ref<InitMobileInputs> grpInputs;  // the group this button belongs to
+    // Which actions the button drives (normally one; several are driven in this order).
+    bool btn_Left = false;
+    bool btn_Right = false;
+    bool btn_Accelerate = false;
+    bool btn_Break = false;
+    bool btn_Respawn = false;
+
+    // Presses the set actions (respawn: requests one).
+    void OnPointerDownDelegate(const engine::PointerEventData& data);
+    // Releases the set actions (respawn has nothing to release).
+    void OnPointerUpDelegate(const engine::PointerEventData& data);
+
+    platform::VehicleController* vehicle() const { return vehicle_.get(); }
+
+protected:
+    // Adds the pointer-down and pointer-up entries to this widget's pointer entries.
+    void OnFirstFrame() override;
+
+private:
+    platform::VehicleController* TakeVehicle();
+    engine::Ref<platform::VehicleController> vehicle_;
+};
+
+}  // namespace controls

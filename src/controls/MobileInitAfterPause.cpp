@@ -1,0 +1,15 @@
+#include "controls/MobileInitAfterPause.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace controls {
+
+void MobileInitAfterPause::OnFirstFrame() {
+    if (MobileInputCanvas && MobileInputCanvas->activeInHierarchy()) b_MobileInputActivated = true;
+}
+
+void MobileInitAfterPause::ActivateMobileInput() {
+    if (MobileInputCanvas && b_MobileInputActivated) MobileInputCanvas->SetActive(true);
+}
+
+}  // namespace controls

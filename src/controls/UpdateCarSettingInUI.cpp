@@ -1,0 +1,13 @@
+#include "controls/UpdateCarSettingInUI.h"
+
+#include "engine/core/Runtime.h"
+#include "platform/racingkit/VehicleController.h"
+
+namespace controls {
+
+void UpdateCarSettingInUI::updateAllCarInputsWhenExitInputMenu() {
+    for (engine::SceneObject* car : runtime().FindAllWithTag("Car"))
+        if (auto* vc = car->GetComponent<platform::VehicleController>()) vc->RefreshBindings();
+}
+
+}  // namespace controls

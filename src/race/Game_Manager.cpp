@@ -1,0 +1,287 @@
+#include "race/Game_Manager.h"
+
+#include <sstream>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "platform/racingkit/InputBindings.h"
+#include "platform/racingkit/MenuPageManager.h"
+#include "platform/racingkit/VehicleController.h"
+#include "race/Cam_Follow.h"
+#include "race/CarListReceiver.h"
+#include "race/Countdown.h"
+#include "race/LapCounter.h"
+#include "race/LeaderboardSystem.h"
+
+namespace race {
+
+engine::Ref<Game_Manager> Game_Manager::instance;
+engine::Event<platform::GameState, platform::GameState> Game_Manager::GameStateChanged;
+
+namespace {
+constexpr int kSlots = 4;
+constexpr float kSpawnLift = 0.15f;  // world units above the spawn point, so wheels settle onto the road
+
+void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+    if (o) o->SetActive(active);
+}
+}  // namespace
+
+bool IsComputerDriven(const platform::VehicleController& car) {
+    auto* d = car.object()->GetComponent<platform::ComputerDriver>();
+    return d && d->enabled();
+}
+
+void SetComputerDriven(platform::VehicleController& car, bool computer) {
+    if (auto* d = car.object()->GetComponent<platform::ComputerDriver>()) d->SetEnabled(computer);
+}
+
+void Game_Manager::SetGameState(platform::GameState value) {
+    if (value == _gameState) return;
+    const platform::GameState old = _gameState;
+    _gameState = value;
+    GameStateChanged.Raise(value, old);
+}
+
+void Game_Manager::OnCreate() {
+    settings().SetInt("WeAreOnTrack", 1);
+    if (canvas_MainMenu && normalRace()) ShowPage(7);
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        runtime().Destroy(object());
+        return;
+    }
+    if (!settings().HasKey(platform::kBindingsMarkerKey)) DefaultInputsParameters();
+    if (!countdown)
+        if (auto* c = object()->GetComponent<Countdown>()) countdown = c;
+    if (!lapcounter)
+        if (auto* line = runtime().Find("StartLine_lapCounter"))
+            if (auto* lc = line->GetComponent<LapCounter>()) lapcounter = lc;
+    if (testMode() && !inventoryItemList->inventoryItem.front().Canvas_TestMode.empty())
+        if (auto* overlay = runtime().Instantiate(inventoryItemList->inventoryItem.front().Canvas_TestMode))
+            overlay->SetName("Canvas_TestMode");
+}
+
+void Game_Manager::OnDestroyed() {
+    if (instance.get() == this) instance.reset();
+}
+
+void Game_Manager::DefaultInputsParameters() {
+    if (defaultInputsValues) InputsData();
+    else InputsNoData();
+}
+
+void Game_Manager::InputsData() { controls::WriteDefaultInputs(settings(), defaultInputsValues.get(), &log()); }
+
+void Game_Manager::InputsNoData() { controls::WriteDefaultInputs(settings(), nullptr, &log()); }
+
+void Game_Manager::OnFirstFrame() {
+    if (instance.get() != this) return;
+    if (lapcounter) {
+        const std::string lap = "Lap 1/" + std::to_string(lapcounter->lapNumber);
+        for (const auto* o : {&Player1LapCounter, &Player2LapCounter})
+            if (*o)
+                if (auto* t = (*o)->GetComponentInChildren<engine::Text>(true)) t->text = lap;
+    }
+    if (inventoryItemCar) b_UseCountdown = inventoryItemCar->b_Countdown;
+    if (normalRace()) {
+        InitGame();
+        return;
+    }
+    CreateCarList();
+    if (countdown && b_UseCountdown) {
+        countdown->b_ActivateCountdown = true;
+    } else {
+        for (auto& car : list_Cars)
+            if (car) car->b_CountdownActivate = false;
+    }
+    if (b_TuningZone && !list_Cars.empty() && list_Cars[0]) {
+        list_Cars[0]->b_InitInputWhenGameStart = false;
+        list_Cars[0]->b_CountdownActivate = false;
+    }
+    SetUpCameras();
+}
+
+void Game_Manager::InitGame() { StartRoutine(I_InitGame()); }
+
+engine::Routine Game_Manager::I_InitGame() {
+    const std::string mode = settings().GetString("Which_GameMode");
+    const int players = settings().GetInt("HowManyPlayers");
+    {
+        std::ostringstream line;
+        line << "Race set-up: mode \"" << mode << "\", players " << players << ", difficulty "
+             << settings().GetInt("DifficultyChoise") << ", cars";
+        for (int i = 0; i < kSlots; ++i)
+            line << " " << settings().GetInt("Player_" + std::to_string(i) + "_CarLastSelection");
+        log().Info(line.str());
+    }
+    RemovePlaceholderCars();
+
+    if (mode == "Arcade") {
+        for (int n = 1; n <= kSlots; ++n) {
+            const int choice = settings().GetInt("Player_" + std::to_string(n - 1) + "_CarLastSelection");
+            platform::VehicleController* car = CreateCar(n, choice);
+            if (!car) continue;
+            engine::SceneObject* spawn = runtime().Find("Start_Position_0" + std::to_string(n));
+            if (!spawn) continue;  // stays where it was made, with its template's player number
+            car->playerNumber = n;
+            if (n == 1) {
+                SetComputerDriven(*car, false);
+            } else if (n == 2) {
+                if (players == 2) {
+                    SetComputerDriven(*car, false);
+                    SetActive(Player2Position, true);
+                    SetActive(Player2PositionPart2, true);
+                    SetActive(Player2LapCounter, true);
+                } else if (players == 1) {
+                    SetComputerDriven(*car, true);
+                    SetActive(Player2Position, false);
+                    SetActive(Player2PositionPart2, false);
+                    SetActive(Player2LapCounter, false);
+                }
+            } else {
+                SetComputerDriven(*car, true);
+            }
+            PlaceOnSpawn(*car->object(), *spawn);
+        }
+    } else if (mode == "TimeTrial") {
+        const int choice = settings().GetInt("Player_0_CarLastSelection");
+        if (platform::VehicleController* car = CreateCar(1, choice)) {
+            car->playerNumber = 1;
+            SetComputerDriven(*car, false);
+            if (engine::SceneObject* spawn = runtime().Find("Start_Position_04")) PlaceOnSpawn(*car->object(), *spawn);
+        }
+        SetActive(Player1Position, false);
+        SetActive(Player1PositionPart2, false);
+        SetActive(Player2Position, false);
+        SetActive(Player2PositionPart2, false);
+        SetActive(Player2LapCounter, false);
+    }
+
+    CreateCarList();
+    if (lapcounter) lapcounter->InitCar();
+    ArmCountdown();
+    SetUpCameras();
+    if (canvas_MainMenu && normalRace()) ShowPage(5);
+    co_return;
+}
+
+void Game_Manager::RemovePlaceholderCars() {
+    for (engine::SceneObject* o : runtime().FindAllWithTag("Car")) {
+        if (!o->GetComponent<platform::VehicleController>()) continue;
+        // Deactivated first, so the tag searches below no longer see it.
+        o->SetActive(false);
+        runtime().Destroy(o);
+    }
+}
+
+platform::VehicleController* Game_Manager::CreateCar(int slot, int choice) {
+    if (!inventoryItemCar || static_cast<int>(inventoryItemCar->inventoryItem.size()) < slot) {
+        log().Warning("Game_Manager: no car templates for slot " + std::to_string(slot));
+        return nullptr;
+    }
+    const auto& cars = inventoryItemCar->inventoryItem[static_cast<std::size_t>(slot - 1)].Cars;
+    if (cars.empty()) {
+        log().Warning("Game_Manager: no car templates for slot " + std::to_string(slot));
+        return nullptr;
+    }
+    if (choice < 0 || choice >= static_cast<int>(cars.size())) {
+        log().Warning("Game_Manager: stored car choice " + std::to_string(choice) + " of slot " +
+                      std::to_string(slot) + " is not a car; the first car is used");
+        choice = 0;
+    }
+    engine::SceneObject* car = runtime().Instantiate(cars[static_cast<std::size_t>(choice)]);
+    if (!car) return nullptr;
+    std::string name = car->name();
+    if (const auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at, 7);
+    car->SetName(name);
+    auto* vc = car->GetComponent<platform::VehicleController>();
+    if (!vc) log().Warning("Game_Manager: car template \"" + name + "\" has no vehicle controller");
+    return vc;
+}
+
+void Game_Manager::PlaceOnSpawn(engine::SceneObject& car, const engine::SceneObject& spawn) {
+    const engine::Transform* s = spawn.transform();
+    car.transform()->SetPosition(s->position() + engine::vec3(0.0f, kSpawnLift, 0.0f));
+    car.transform()->SetEulerAngles(s->eulerAngles());
+}
+
+void Game_Manager::CreateCarList() {
+    for (int i = 0; i < kSlots; ++i) list_Cars.emplace_back();
+    for (engine::SceneObject* o : runtime().FindAllWithTag("Car")) {
+        auto* vc = o->GetComponent<platform::VehicleController>();
+        if (!vc) continue;
+        if (inventoryItemCar && inventoryItemCar->b_mobile) {
+            vc->offsetSpeedForMobile = inventoryItemCar->mobileMaxSpeedOffset;
+            vc->offsetRotationForMobile = inventoryItemCar->mobileWheelStearingOffsetReactivity;
+        }
+        const int n = vc->playerNumber;
+        if (n < 1 || n > kSlots) continue;
+        list_Cars[static_cast<std::size_t>(n - 1)] = vc;
+    }
+    for (engine::SceneObject* o : runtime().FindAllWithTag("TriggerAI"))
+        if (auto* t = o->GetComponent<CarListReceiver>()) t->InitTriggersAI(list_Cars);
+}
+
+void Game_Manager::ArmCountdown() {
+    if (countdown && b_UseCountdown) countdown->b_ActivateCountdown = true;
+}
+
+void Game_Manager::SetUpCameras() {
+    auto slot = [this](int i) -> platform::VehicleController* {
+        return i < static_cast<int>(list_Cars.size()) ? list_Cars[static_cast<std::size_t>(i)].get() : nullptr;
+    };
+    platform::VehicleController* car2 = slot(1);
+    const bool secondPerson = car2 && !IsComputerDriven(*car2);
+    if (secondPerson && cam_P2) {
+        cam_P2->object()->SetActive(true);
+        cam_P2->InitCamera(car2, false);
+    }
+    if (platform::VehicleController* car1 = slot(0); car1 && cam_P1) {
+        cam_P1->InitCamera(car1, secondPerson);
+        SetActive(obj_LineSplitScreen_Part_01, secondPerson);
+        SetActive(obj_LineSplitScreen_Part_02, secondPerson);
+    }
+}
+
+void Game_Manager::RaceStart() {
+    for (auto& car : list_Cars)
+        if (car) car->b_CountdownActivate = false;
+    if (lapcounter) lapcounter->startTimer = true;
+}
+
+void Game_Manager::RaceIsFinished() {
+    if (resultsStarted_) return;  // the race ends once; later finishes only fill their own times
+    resultsStarted_ = true;
+    if (inputModule) inputModule->submitButtonName = "Submit";
+    SetActive(canvasMobileInputs, false);
+    if (settings().GetString("Which_GameMode") == "Arcade") StartRoutine(WinProcessARcade());
+    else StartRoutine(WinProcessTimeTrial());
+}
+
+engine::Routine Game_Manager::WinProcessARcade() {
+    ShowPage(10);
+    co_await engine::Seconds(TimeBetweenCongratulationAndResultBoard);
+    ShowPage(6);
+    if (eventSystem) eventSystem->SetSelected(obj_RestartButton.get());
+    SetGameState(platform::GameState::Prepare);
+    SetGameState(platform::GameState::GameOver);
+}
+
+engine::Routine Game_Manager::WinProcessTimeTrial() {
+    ShowPage(10);
+    co_await engine::Seconds(TimeBetweenCongratulationAndResultBoard);
+    ShowPage(9);
+    SetGameState(platform::GameState::Prepare);
+    SetGameState(platform::GameState::GameOver);
+    if (leaderboard) leaderboard->InitPlayerScore();
+    if (eventSystem) eventSystem->SetSelected(obj_ValidateLetterButton.get());
+}
+
+void Game_Manager::ShowPage(int number) {
+    if (canvas_MainMenu) canvas_MainMenu->GoToPage(number);
+}
+
+}  // namespace race

@@ -1,0 +1,111 @@
+#pragma once
+// The race manager on "Game_Manager": turns the choices the menus stored (mode, number of
+// players, each slot's car, difficulty) into a race. At creation it writes default bindings
+// when none are stored; on its first frame it removes the scene's placeholder cars, creates
+// the chosen cars on the grid, gives each slot a person or the computer driver, hands the cars
+// to the lap counter and the trigger zones, arms the countdown and sets up the chase cameras.
+// RaceStart (from the countdown) releases the cars and starts the clock; RaceIsFinished (from
+// the lap counter) runs the result sequence of the mode and raises GameStateChanged once.
+//
+// Pages of the scene's page manager: 7 while setting up, 5 racing, 10 congratulation, then 6
+// (arcade results) or 9 (time-trial name entry).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/DefaultInputsValues.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "platform/GameState.h"
+#include "platform/racingkit/RaceLinks.h"
+#include "race/InventoryCar.h"
+
+namespace engine {
+class EventSystem;
+}
+namespace platform {
+class MenuPageManager;
+class VehicleController;
+}  // namespace platform
+
+namespace race {
+
+class Cam_Follow;
+class Countdown;
+class LapCounter;
+class LeaderboardSystem;
+
+class Game_Manager : public platform::RaceHost {
+public:
+    // The single live manager; empty once it is destroyed.
+    static engine::Ref<Game_Manager> instance;
+    // Raised on every change of GameState with (new, old); once per race, into GameOver.
+    static engine::Event<platform::GameState, platform::GameState> GameStateChanged;
+
+    // b_UseCountdown (inherited): races start through the countdown; replaced on the first
+    // frame by the inventory's b_Countdown when an inventory is set.
+    engine::Ref<Countdown> countdown;     // from this object at creation when unset
+    engine::Ref<LapCounter> lapcounter;   // from "StartLine_lapCounter" at creation when unset
+    std::vector<engine::Ref<platform::VehicleController>> list_Cars;  // slots; index = slot - 1
+    engine::Ref<Cam_Follow> cam_P1, cam_P2;
+    engine::Ref<engine::SceneObject> obj_LineSplitScreen_Part_01, obj_LineSplitScreen_Part_02;
+    std::shared_ptr<const InventoryGlobalPrefs> inventoryItemList;
+    std::shared_ptr<const InventoryCar> inventoryItemCar;
+    engine::Ref<platform::MenuPageManager> canvas_MainMenu;
+    engine::Ref<engine::EventSystem> eventSystem;
+    engine::Ref<engine::EventSystem> inputModule;  // whose submit input name is reset at the end
+    engine::Ref<engine::SceneObject> obj_RestartButton;         // selected on the arcade results
+    engine::Ref<engine::SceneObject> obj_ValidateLetterButton;  // selected on the name entry
+    engine::Ref<engine::SceneObject> Player1Position, Player1PositionPart2, Player2Position, Player2PositionPart2;
+    engine::Ref<engine::SceneObject> Player1LapCounter, Player2LapCounter;  // objects with a text
+    float TimeBetweenCongratulationAndResultBoard = 2.0f;  // seconds
+    engine::Ref<LeaderboardSystem> leaderboard;
+    engine::Ref<engine::SceneObject> canvasMobileInputs;
+    std::shared_ptr<const controls::DefaultInputsValues> defaultInputsValues;  // may be unset
+    bool b_TuningZone = false;  // the scene's own cars are used and no race is set up
+
+    platform::GameState GameState() const { return _gameState; }
+    // Stores a different value and raises GameStateChanged(new, old); the same value does nothing.
+    void SetGameState(platform::GameState value);
+
+    // Called by the countdown on its last entry: releases the cars, starts the race clock.
+    void RaceStart();
+    // Called by the lap counter when the race is over for the human players.
+    void RaceIsFinished();
+
+    void CreateCarList();
+    void InitGame();
+    void DefaultInputsParameters();
+    void InputsData();
+    void InputsNoData();
+
+    bool testMode() const { return inventoryItemList && inventoryItemList->testMode(); }
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+private:
+    engine::Routine I_InitGame();
+    engine::Routine WinProcessARcade();
+    engine::Routine WinProcessTimeTrial();
+    void RemovePlaceholderCars();
+    platform::VehicleController* CreateCar(int slot, int choice);
+    void PlaceOnSpawn(engine::SceneObject& car, const engine::SceneObject& spawn);
+    void ArmCountdown();
+    void SetUpCameras();
+    void ShowPage(int number);
+    bool normalRace() const { return !testMode() && !b_TuningZone; }
+
+    platform::GameState _gameState = platform::GameState::Prepare;
+    bool resultsStarted_ = false;
+};
+
+// A car is driven by the computer exactly when its computer driver is enabled.
+bool IsComputerDriven(const platform::VehicleController& car);
+// Enables or disables the car's computer driver (no driver: nothing to do).
+void SetComputerDriven(platform::VehicleController& car, bool computer);
+
+}  // namespace race

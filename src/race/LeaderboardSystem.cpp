@@ -1,0 +1,168 @@
+#include "race/LeaderboardSystem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+namespace race {
+
+namespace {
+
+bool ParseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view v) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= v.size(); ++i)
+        if (i == v.size() || v[i] == ',') {
+            pieces.push_back(v.substr(start, i - start));
+            start = i + 1;
+        }
+    return pieces;
+}
+
+}  // namespace
+
+std::string LeaderboardTimeText(float seconds) {
+    const double t = seconds;
+    const long m = static_cast<long>(std::floor(t / 60.0));
+    const int s = static_cast<int>(std::floor(std::fmod(t, 60.0)));
+    const int ms = static_cast<int>(std::floor(std::fmod(t * 1000.0, 1000.0)));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02ld:%02d:%03d", m, s, ms);
+    return buf;
+}
+
+std::string LeaderboardTimeTextMs(long long milliseconds) {
+    if (milliseconds < 0) return LeaderboardTimeText(static_cast<float>(milliseconds) * 0.001f);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%03lld", milliseconds / 60000, milliseconds / 1000 % 60,
+                  milliseconds % 1000);
+    return buf;
+}
+
+std::vector<PlayerScoreCompare> ParseBoard(std::string_view value, engine::Log* log) {
+    std::vector<PlayerScoreCompare> out;
+    if (value.empty()) return out;
+    const std::vector<std::string_view> p = SplitCommas(value);
+    // The piece after the last comma is the trailing empty one.
+    for (std::size_t i = 0; i + 1 < p.size(); i += 4) {
+        if (i + 3 >= p.size()) break;
+        PlayerScoreCompare r{std::string(p[i]), std::string(p[i + 1]), std::string(p[i + 2]), 0};
+        if (!ParseInt(p[i + 3], r.total)) {
+            if (log) log->Warning("Leaderboard: record \"" + r.name + "\" has no whole-number time; it is skipped");
+            continue;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::string BoardRecord(std::string_view name, int milliseconds) {
+    const std::string ms = std::to_string(milliseconds);
+    return std::string(name) + "," + ms + ",," + ms + ",";
+}
+
+void LeaderboardSystem::OnFirstFrame() {
+    if (auto* es = runtime().Find("EventSystem"); es && es->GetComponent<engine::EventSystem>()) {
+        eventSystem = es->GetComponent<engine::EventSystem>();
+        standaloneInputModule = eventSystem;
+    } else {
+        log().Info("Info : An EventSystem is needed");
+    }
+    cmpt = StartChara < 0 ? static_cast<int>(arrChara.size()) - 1 : StartChara;
+    DrawWheel();
+    SetName(settings().HasKey("LastTimeTrialPlayer") ? settings().GetString("LastTimeTrialPlayer") : "-");
+}
+
+void LeaderboardSystem::DrawWheel() {
+    const int count = static_cast<int>(arrChara.size());
+    if (count == 0) return;
+    for (std::size_t i = 0; i < txt_Center.size(); ++i)
+        if (txt_Center[i]) txt_Center[i]->text = arrChara[static_cast<std::size_t>((static_cast<int>(i) + cmpt) % count)];
+}
+
+void LeaderboardSystem::SetName(std::string name) {
+    name_ = std::move(name);
+    if (txt_PlayerName) txt_PlayerName->text = name_;
+}
+
+std::string LeaderboardSystem::PlayerName() const { return txt_PlayerName ? txt_PlayerName->text : name_; }
+
+int LeaderboardSystem::PlayerScore() const { return settings().GetInt("CurrentScore"); }
+
+void LeaderboardSystem::InitPlayerScore() {
+    if (txt_Leaderboard_Score)
+        txt_Leaderboard_Score->text = LeaderboardTimeTextMs(settings().GetInt("CurrentScore"));
+}
+
+void LeaderboardSystem::Display_Next_Letter() {
+    const int count = static_cast<int>(arrChara.size());
+    if (count == 0) return;
+    cmpt = (cmpt + 1) % count;
+    DrawWheel();
+}
+
+void LeaderboardSystem::Display_Last_Letter() {
+    const int count = static_cast<int>(arrChara.size());
+    if (count == 0) return;
+    cmpt = cmpt - 1 < 0 ? count - 1 : cmpt - 1;
+    DrawWheel();
+}
+
+void LeaderboardSystem::AddLetter() {
+    const int count = static_cast<int>(arrChara.size());
+    if (count == 0) return;
+    std::string name = PlayerName();
+    if (static_cast<int>(name.size()) >= MaxLetter) return;
+    if (name == "-") name.clear();
+    const std::string& c = arrChara[static_cast<std::size_t>(((OffsetLetter + cmpt) % count + count) % count)];
+    name += c.empty() ? " " : c;
+    SetName(std::move(name));
+}
+
+void LeaderboardSystem::SupprLetter() {
+    std::string name = PlayerName();
+    if (name.size() > 1) name.pop_back();
+    else name = "-";
+    SetName(std::move(name));
+}
+
+void LeaderboardSystem::Validate() {
+    const std::string key = scenes().activeName() + "_Lead";
+    const std::string name = PlayerName();
+    settings().SetString(key, settings().GetString(key) + BoardRecord(name, settings().GetInt("CurrentScore")));
+    settings().SetString("LastTimeTrialPlayer", name);
+}
+
+void LeaderboardSystem::UpdateLeaderboard(const std::string& sceneName, const std::string& tableName) {
+    std::vector<PlayerScoreCompare> records = ParseBoard(settings().GetString(sceneName + "_Lead"), &log());
+    std::sort(records.begin(), records.end(),
+              [](const PlayerScoreCompare& a, const PlayerScoreCompare& b) { return a.CompareTo(&b) < 0; });
+    if (txt_OnLeaderboard_LCD_Name) txt_OnLeaderboard_LCD_Name->text = tableName;
+    engine::Text* columns[4] = {txt_OnLeaderboard_Position.get(), txt_OnLeaderboard_Name.get(),
+                                txt_OnLeaderboard_Score.get(), txt_OnLeaderboard_Loop.get()};
+    for (engine::Text* c : columns)
+        if (c) c->text.clear();
+    auto line = [](const std::string& v) { return "<color=#FFFFFFFF>" + v + "\n</color>"; };
+    for (int j = 0; j < static_cast<int>(records.size()) && j < MaxScoreDisplay; ++j) {
+        const PlayerScoreCompare& r = records[static_cast<std::size_t>(j)];
+        int ms = 0;
+        const std::string time = ParseInt(r.score, ms) ? LeaderboardTimeTextMs(ms) : r.score;
+        if (columns[0]) columns[0]->text += line(std::to_string(j + 1));
+        if (columns[1]) columns[1]->text += line(r.name);
+        if (columns[2]) columns[2]->text += line(time);
+        if (columns[3]) columns[3]->text += line(r._loop);
+    }
+}
+
+}  // namespace race

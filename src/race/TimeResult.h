@@ -1,0 +1,37 @@
+#pragma once
+// The arcade result board: the four cars in race order with their names and finishing times,
+// redrawn every frame from the lap counter, so a car still racing shows the waiting text until
+// it finishes.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace race {
+
+class LapCounter;
+
+class TimeResult : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Text>> Player_Name;  // one per row, row 1 = first place
+    std::vector<engine::Ref<engine::Text>> Player_Time;  // the time of each row
+    std::vector<bool> TimeIsCalulated;                   // not read
+    engine::Ref<LapCounter> lapCounter;
+    std::string TextWhenPlayerIsInRace = "Waiting...";
+    bool useCarName = false;                 // car names instead of player labels
+    std::string stringForPlayerText = "P";   // player label prefix
+    std::string stringForCPUText = "CPU ";   // computer car label
+
+protected:
+    void OnFrame() override;
+
+private:
+    void FillRow(int row, int slot);
+};
+
+}  // namespace race

@@ -114,9 +114,13 @@ void Cover(engine::Image& img, Inside inside, Color color) {
         }
 }
 
-std::shared_ptr<engine::Image> Blank(int w, int h) {
+// A transparent picture whose pixels carry white, so filtered edges never darken.
+std::shared_ptr<engine::Image> Blank(int w, int h, std::uint8_t alpha = 0) {
     auto img = std::make_shared<engine::Image>(w, h);
-    for (std::size_t i = 0; i < img->pixels.size(); i += 4) img->pixels[i] = img->pixels[i + 1] = img->pixels[i + 2] = 255;
+    for (std::size_t i = 0; i < img->pixels.size(); i += 4) {
+        img->pixels[i] = img->pixels[i + 1] = img->pixels[i + 2] = 255;
+        img->pixels[i + 3] = alpha;
+    }
     return img;
 }
 
@@ -343,7 +347,7 @@ void BuildMain(engine::Runtime& rt) {
     backdrop->AddComponent<BackdropHeight>();
     auto* scroller = backdrop->AddComponent<shot::BackGroundScrollerController>();
     auto* painter = backdrop->AddComponent<shot::BackgroundGenerator>();
-    auto bottomImage = Blank(8, 8);
+    auto bottomImage = Blank(8, 8, 255);
     engine::Ref<engine::SpriteRenderer>* pictures[] = {&painter->emptyBackground0, &painter->emptyBackground1,
                                                        &painter->emptyBackground2};
     engine::Ref<engine::SpriteRenderer>* bottoms[] = {&painter->bottomBackGround0, &painter->bottomBackGround1,
@@ -372,8 +376,6 @@ void BuildMain(engine::Runtime& rt) {
     // --- Wind indicator, at the top of the view -------------------------------------------------
     auto* windBox = rt.CreateObject("Wind Box", camObj->transform());
     windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.2f, 2});
-    Sprite(rt, "Plate", windBox->transform(), engine::pictures::RoundedBox(256, 96, 40, Color(0.1f, 0.12f, 0.18f, 0.35f)),
-           64.0f, {0, 0, 0.1f}, vec2(0.5f), 30);
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();
     for (const auto& [state, angle] : {std::pair{"WindRight", 0.0f}, std::pair{"WindLeft", 180.0f}}) {

@@ -1,0 +1,165 @@
+#pragma once
+// Small shot-game scenes for the tests, built the way the "Main" scene builds them but bare:
+// a ball with its aim arrows and the manager, optionally on a flat floor, or on the real
+// terrain with its camera, ground registry and three segments.
+#include <gtest/gtest.h>
+
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestRuntime.h"
+#include "progress/ScoreManager.h"
+#include "shot/CameraFollow.h"
+#include "shot/GameManager.h"
+#include "shot/GroundManager.h"
+#include "shot/PlaneGen1.h"
+#include "shot/PlaneGen2.h"
+#include "shot/PlaneGen3.h"
+#include "shot/PlayerController.h"
+
+namespace shot_test {
+
+using namespace engine;
+
+constexpr float kOrtho = 10.0f;
+constexpr float kRadius = 0.35f;
+
+struct ShotScene {
+    enum class Ground { None, Floor, Terrain };
+
+    explicit ShotScene(Ground ground = Ground::Floor, std::uint64_t seed = 1, float frameTime = 1.0f / 60.0f)
+        : rt(seed, frameTime) {
+        rt.log().SetEcho(false);
+        shot::GameManager::isRestart = false;
+        Runtime& r = rt.runtime();
+        const int groundLayer = r.layers().Define("Ground");
+        const int playerLayer = r.layers().Define("Player");
+        Runtime::BuildScope scope(r);
+
+        if (ground == Ground::Terrain) score = r.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
+
+        auto* camObj = r.CreateObject("Main Camera");
+        camObj->SetTag("MainCamera");
+        cam = camObj->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = kOrtho;
+        if (ground == Ground::Terrain) follow = camObj->AddComponent<shot::CameraFollow>();
+
+        gm = r.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
+        gm->groundLayer = Layers::Bit(groundLayer);
+        gm->minSlope = -2.0f;
+        gm->maxSlope = 2.0f;
+        gm->startPointSize = 3.0f;
+        gm->minWindForce = 0.5f;
+        gm->maxWindForce = 2.5f;
+        gm->distanceBottoCam = kOrtho * 0.5f;
+
+        if (ground == Ground::Floor) {
+            // A wide flat floor whose top is at y 0.
+            auto* floor = r.CreateObject("Floor");
+            floor->SetLayer(groundLayer);
+            const vec2 box[] = {{-500, -5}, {500, -5}, {500, 0}, {-500, 0}};
+            floor->AddComponent<PolygonCollider2D>()->SetPoints(box);
+        } else if (ground == Ground::Terrain) {
+            auto* registry = r.CreateObject("Ground Generator");
+            registry->SetTag("GroundGenerator");
+            grounds = registry->AddComponent<shot::GroundManager>();
+            follow->groundManager = grounds;
+            const float viewWidth = 2.0f * kOrtho * r.display().aspect();
+            auto segment = [&](const char* tag, vec3 pos) {
+                auto* o = r.CreateObject(tag);
+                o->SetTag(tag);
+                o->SetLayer(groundLayer);
+                o->transform()->SetPosition(pos);
+                return o;
+            };
+            g1 = segment("Ground1", {viewWidth, 0, 5})->AddComponent<shot::PlaneGen1>();
+            g2 = segment("Ground2", {0, 0, 5})->AddComponent<shot::PlaneGen2>();
+            g3 = segment("Ground3", {0, 0, 10})->AddComponent<shot::PlaneGen3>();
+            grounds->groundHolder1 = g1->object();
+            grounds->groundHolder2 = g2->object();
+        }
+
+        ball = r.CreateObject("Ball");
+        ball->SetTag("Player");
+        ball->SetLayer(playerLayer);
+        ball->transform()->SetPosition({0, kRadius, 5});
+        body = ball->AddComponent<Rigidbody2D>();
+        body->SetFreezeRotation(true);
+        ball->AddComponent<CircleCollider2D>()->SetRadius(kRadius);
+        control = ball->AddComponent<shot::PlayerController>();
+        gm->playerController = control;
+        auto* probe = r.CreateObject("Check Ground", ball->transform());
+        probe->transform()->SetLocalPosition({0, -kRadius * 0.85f, 0});
+        gm->checkGround = probe;
+
+        auto* arrow = r.CreateObject("Drag Arrow");
+        auto* arrowBody = r.CreateObject("Body", arrow->transform());
+        auto* target = r.CreateObject("Target Arrow", arrowBody->transform());
+        target->transform()->SetLocalPosition({1, 0, 0});
+        r.CreateObject("Head", arrow->transform());
+        auto* invisible = r.CreateObject("Invisible Arrow");
+        auto* targetIn = r.CreateObject("Target In Arrow", invisible->transform());
+        targetIn->transform()->SetLocalPosition({1, 0, 0});
+        gm->dragArrow = arrow;
+        gm->targetArrow = target;
+        gm->inviArrow = invisible;
+        gm->targetInArrow = targetIn;
+    }
+
+    Runtime& runtime() { return rt.runtime(); }
+    // World units to screen pixels of the main camera.
+    float PixelsPerUnit() const { return static_cast<float>(cam->pixelHeight()) / (2.0f * kOrtho); }
+    vec2 Screen(vec3 world) const {
+        const vec3 s = cam->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // Starts a game and waits until the ball may be launched.
+    void StartAndSettle() {
+        gm->StartGame();
+        ASSERT_TRUE(rt.StepUntil([&] { return control->canDrag && frames() > 30; }, 600)) << "the ball never rested";
+    }
+    // Press at `from` (pixels), drag to `to` over a few frames, release.
+    void Drag(vec2 from, vec2 to) {
+        rt.Pointer(from);
+        rt.Press(KeyCode::Mouse0);
+        rt.Step();
+        for (int i = 1; i <= 5; ++i) {
+            rt.Pointer(from + (to - from) * (static_cast<float>(i) / 5.0f));
+            rt.Step();
+        }
+        rt.Release(KeyCode::Mouse0);
+        rt.Step();
+    }
+    int frames() { return static_cast<int>(rt.runtime().time().frameCount); }
+    // World position of outline point `i` of a segment.
+    static vec3 World(const shot::TerrainSegment& s, int i) {
+        return s.transform()->TransformPoint((*s.vertices)[static_cast<std::size_t>(i)]);
+    }
+    shot::TerrainSegment& Current() {
+        return grounds->currentGround == 1 ? static_cast<shot::TerrainSegment&>(*g1) : *g2;
+    }
+    // Puts the ball at rest at the bottom of the current hole.
+    void DropIntoHole() {
+        shot::TerrainSegment& s = Current();
+        const vec3 low = World(s, s.middlePoint);
+        ball->transform()->SetPosition({low.x, low.y + kRadius + 0.05f, 5});
+        body->SetVelocity({0, 0});
+    }
+
+    engine::testing::TestRuntime rt;
+    progress::ScoreManager* score = nullptr;
+    Camera* cam = nullptr;
+    shot::CameraFollow* follow = nullptr;
+    shot::GameManager* gm = nullptr;
+    shot::GroundManager* grounds = nullptr;
+    shot::PlaneGen1* g1 = nullptr;
+    shot::PlaneGen2* g2 = nullptr;
+    shot::PlaneGen3* g3 = nullptr;
+    SceneObject* ball = nullptr;
+    Rigidbody2D* body = nullptr;
+    shot::PlayerController* control = nullptr;
+};
+
+}  // namespace shot_test

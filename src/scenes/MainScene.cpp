@@ -49,8 +49,9 @@ using engine::vec2;
 using engine::vec3;
 
 // --- The scene's values -----------------------------------------------------------------------
-constexpr float kOrthographicSize = 10.0f;  // the view is 20 units high
+constexpr float kOrthographicSize = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
 constexpr float kBallRadius = 0.35f;
+constexpr int kLen = 10000;  // segments start at height kLen / 2
 constexpr Color kCanLaunch = Color::Hex(0xFFD23FF2);
 constexpr Color kCannotLaunch = Color::Hex(0xE5484DE6);
 
@@ -210,6 +211,8 @@ void BuildMain(engine::Runtime& rt) {
     // --- Camera ------------------------------------------------------------------------------
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
+    // Where CameraFollow will put it on its first frame, so the sky can fill up beforehand.
+    camObj->transform()->SetPosition({0, kOrthographicSize * 0.5f + static_cast<float>(kLen / 2), 0});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
     cam->orthographicSize = kOrthographicSize;
@@ -237,7 +240,7 @@ void BuildMain(engine::Runtime& rt) {
     falling->emissionRate = 11.0f;
     falling->maxParticles = 160;
     falling->startLifetime = engine::ValueRange::Constant(10.0f);
-    falling->startSize = engine::ValueRange::Between(0.12f, 0.32f);
+    falling->startSize = engine::ValueRange::Between(0.14f, 0.38f);
     falling->startSpeed = engine::ValueRange::Constant(0.0f);
     falling->shape.kind = engine::ParticleShape::Kind::Box;
     falling->shape.box = {viewWidth * 1.6f, 0.2f, 0.0f};
@@ -248,20 +251,21 @@ void BuildMain(engine::Runtime& rt) {
     // The sun, its rays turning slowly.
     auto* sunObj = rt.CreateObject("Sun", camObj->transform());
     sunObj->transform()->SetLocalPosition({viewWidth * 0.3f, kOrthographicSize * 0.55f, 80});
-    Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
+    auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
            Color(1.0f, 0.96f, 0.85f, 0.55f));
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
                         vec2(0.5f), -20, Color(1.0f, 0.95f, 0.8f, 0.35f));
     auto* spin = rays->AddComponent<shot::SimpleRotation>();
     spin->speed = 6;
     spin->dir = {0, 0, 1};
-    Sprite(rt, "Disc", sunObj->transform(), engine::pictures::Circle(128), 64.0f, {0, 0, 0}, vec2(0.5f), -19,
+    auto* disc = Sprite(rt, "Disc", sunObj->transform(), engine::pictures::Circle(128), 64.0f, {0, 0, 0}, vec2(0.5f), -19,
            Color(1.0f, 0.97f, 0.88f, 0.95f));
 
     // --- Manager and tuning ------------------------------------------------------------------
     auto* gmObj = rt.CreateObject("Game Manager");
     auto* gm = gmObj->AddComponent<shot::GameManager>();
     gm->targetFrameRate = 60;
+    gm->len = kLen;
     gm->minSlope = -2.0f;
     gm->maxSlope = 2.0f;
     gm->startPointSize = 3.0f;  // below one surface step, so the platform never overlaps the next point
@@ -276,6 +280,10 @@ void BuildMain(engine::Runtime& rt) {
     gm->minFallingSpeed = -2.6f;
     gm->maxFallingSpeed = 0.6f;
     gm->fallingEffect = falling;
+    // The sky starts full of particles, drifting as in calm air.
+    falling->velocityOverLifetime = true;
+    falling->velocityY = engine::ValueRange::Between(gm->minFallingSpeed, gm->minFallingSpeed * 0.5f);
+    falling->Simulate(10.0f);
 
     // --- Ground ------------------------------------------------------------------------------
     auto* registry = rt.CreateObject("Ground Generator");
@@ -372,10 +380,12 @@ void BuildMain(engine::Runtime& rt) {
     painter->trailRender = trail;
     painter->fallingEffect = falling;
     painter->backgr = ShotThemes::Of(rt);
+    for (auto* part : {glow, rays, disc}) painter->sunParts.push_back(part->GetComponent<engine::SpriteRenderer>());
 
     // --- Wind indicator, at the top of the view -------------------------------------------------
     auto* windBox = rt.CreateObject("Wind Box", camObj->transform());
-    windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.2f, 2});
+    windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.6f, 2});
+    windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();
     for (const auto& [state, angle] : {std::pair{"WindRight", 0.0f}, std::pair{"WindLeft", 180.0f}}) {

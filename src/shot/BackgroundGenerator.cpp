@@ -53,6 +53,7 @@ BackgroundType BuiltInTheme() {
     t.skyColor2 = engine::Color::Hex(0x6FA8DCFF);
     t.ballColor = engine::Color::White();
     t.trailColor = engine::Color(1.0f, 1.0f, 1.0f, 0.6f);
+    t.sunColor = engine::Color::Hex(0xFFF6E0FF);
     return t;
 }
 
@@ -131,6 +132,7 @@ std::vector<BackgroundType> LoadThemes(const std::string& path, engine::Log& log
         colour("ballColor", t.ballColor);
         colour("trailColor", t.trailColor);
         if (!colour("groundEdgeColor", t.groundEdgeColor, /*optional=*/true)) t.groundEdgeColor = Lighter(t.groundColor, 0.3f);
+        if (!colour("sunColor", t.sunColor, /*optional=*/true)) t.sunColor = BuiltInTheme().sunColor;
         if (!ok) continue;
         if (pictures) t.backgroundImage = BackdropPicture(seed, t.backgroundColor);
         out.push_back(std::move(t));
@@ -186,6 +188,8 @@ void BackgroundGenerator::OnFirstFrame() {
         ball->color = theme.ballColor;
     else
         missing("player");
+    for (const auto& part : sunParts)
+        if (auto* sr = part.get()) sr->color = {theme.sunColor.r, theme.sunColor.g, theme.sunColor.b, sr->color.a};
     if (auto* trail = trailRender.get()) {
         trail->startColor = theme.trailColor;
         trail->endColor = theme.trailColor;

@@ -34,6 +34,7 @@ struct BackgroundType {
     engine::Color ballColor;                               // the ball's sprite
     engine::Color trailColor;                              // the trail's start and end colour
     engine::Color groundEdgeColor;                         // the ground's surface band
+    engine::Color sunColor;                                // the sun's parts (their own alpha kept)
 };
 
 // The theme used when the theme file cannot be used.
@@ -55,6 +56,7 @@ public:
     engine::Ref<engine::SpriteRenderer> player;    // the ball's sprite
     engine::Ref<engine::TrailRenderer> trailRender;  // the ball's trail
     engine::Ref<engine::ParticleSystem> fallingEffect;  // the falling particles
+    std::vector<engine::Ref<engine::SpriteRenderer>> sunParts;  // the sun's pictures (optional)
     std::vector<BackgroundType> backgr;            // the themes
     int rand = 0;                                  // index of the chosen theme
 

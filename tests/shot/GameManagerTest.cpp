@@ -5,6 +5,7 @@
 
 #include "ShotFixture.h"
 #include "engine/render/ParticleSystem.h"
+#include "platform/SoundManager.h"
 
 namespace shot_test {
 namespace {
@@ -48,6 +49,23 @@ TEST(GameManager, EntersPrepareThenPlaysAndEndsWithTheBallsControllerFollowing) 
     EXPECT_EQ(log.seen, expected) << "one event per real change, as (new, old); Prepare was the start value";
     s.gm->SetGameState(State::GameOver);
     EXPECT_EQ(log.seen.size(), 2u) << "an equal value raises nothing";
+}
+
+TEST(GameManager, MusicPlaysWhileAGameRunsAndTheEndPlaysItsSound) {
+    ShotScene s;
+    auto* sound = s.runtime().CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    s.rt.Step();
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    s.gm->StartGame();
+    s.rt.Step();
+    EXPECT_TRUE(sound->IsMusicPlaying());
+    const int played = sound->soundsPlayed();
+    s.gm->GameOver();
+    s.rt.Step();
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    EXPECT_EQ(sound->soundsPlayed(), played + 1) << "the game-over sound";
+    s.gm->GameOver();
+    EXPECT_EQ(sound->soundsPlayed(), played + 2) << "again on a second call";
 }
 
 TEST(GameManager, PlayerDiedEndsTheGame) {

@@ -189,6 +189,29 @@ TEST(Terrain, ACompletedHoleScoresOnce) {
     EXPECT_FALSE(s.control->canHit) << "the ball sits on the hole line";
 }
 
+TEST(Terrain, ABallThatTouchedTheHoleLineAndLeftMayPlayOn) {
+    ShotScene s(ShotScene::Ground::Terrain);
+    s.rt.Step();
+    s.StartAndSettle();
+    // Through the hole without resting in it (no rest check passes meanwhile).
+    s.control->startTime = 1e9;
+    s.control->canDrag = false;
+    s.DropIntoHole();
+    s.rt.Step(2);
+    EXPECT_FALSE(s.control->canHit);
+    s.ball->transform()->SetPosition(s.g2->playerStartPos);
+    s.rt.Step(2);
+    EXPECT_TRUE(s.control->canHit) << "not stuck without a launch";
+    EXPECT_EQ(s.grounds->currentGround, 2);
+}
+
+TEST(Terrain, AStartPlatformWiderThanAStepIsReported) {
+    ShotScene s(ShotScene::Ground::Terrain);
+    s.gm->startPointSize = 6.0f;  // the step is about 3.95
+    s.rt.Step();
+    EXPECT_TRUE(s.rt.log().Contains("make startPointSize smaller"));
+}
+
 TEST(Terrain, ABallLeavingTheViewIsPutBackWithItsStrokes) {
     for (float edge : {0.0f, 1.0f, 1.3f}) {
         ShotScene s(ShotScene::Ground::Terrain);

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/Text.h"
+#include "race/LeaderboardSystem.h"
+
+namespace {
+
+TEST(LeaderboardBoard, ParseKeepsWholeRecordsAndSkipsBadTotals) {
+    const auto r = race::ParseBoard("ABC,70000,,70000,XY,65250,,65250,");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].name, "ABC");
+    EXPECT_EQ(r[0].score, "70000");
+    EXPECT_EQ(r[0]._loop, "");
+    EXPECT_EQ(r[1].total, 65250);
+    EXPECT_TRUE(race::ParseBoard("").empty());
+    EXPECT_EQ(race::ParseBoard("ABC,70000,,70000,XY,65250,").size(), 1u) << "a cut record is not read";
+    engine::Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(race::ParseBoard("A,1,,x,B,2,,2,", &log).size(), 1u);
+    EXPECT_TRUE(log.Contains("\"A\""));
+    EXPECT_EQ(race::BoardRecord("ABC", 65250), "ABC,65250,,65250,");
+}
+
+// The name-entry page: a wheel of 26 letters with five visible places.
+struct EntryPage {
+    engine::testing::TestRuntime tr;
+    race::LeaderboardSystem* board = nullptr;
+    std::vector<engine::Text*> places;
+    engine::Text *name = nullptr, *score = nullptr;
+    std::vector<engine::Text*> columns;
+
+    explicit EntryPage(int startChara = 0) {
+        tr.log().SetEcho(false);
+        tr->scenes().Register("Track_01", [](engine::Runtime&) {});
+        tr->scenes().LoadImmediately("Track_01");
+        tr.Build("Leaderboard", [&](engine::SceneObject& o) {
+            board = o.AddComponent<race::LeaderboardSystem>();
+            for (char c = 'A'; c <= 'Z'; ++c) board->arrChara.emplace_back(1, c);
+            for (int i = 0; i < 5; ++i) {
+                places.push_back(tr.Create("Place" + std::to_string(i))->AddComponent<engine::Text>());
+                board->txt_Center.emplace_back(places.back());
+            }
+            board->OffsetLetter = 0;
+            board->StartChara = startChara;
+            name = tr.Create("Name")->AddComponent<engine::Text>();
+            score = tr.Create("Score")->AddComponent<engine::Text>();
+            board->txt_PlayerName = name;
+            board->txt_Leaderboard_Score = score;
+            for (int i = 0; i < 4; ++i) columns.push_back(tr.Create("Col" + std::to_string(i))->AddComponent<engine::Text>());
+            board->txt_OnLeaderboard_Position = columns[0];
+            board->txt_OnLeaderboard_Name = columns[1];
+            board->txt_OnLeaderboard_Score = columns[2];
+            board->txt_OnLeaderboard_Loop = columns[3];
+        });
+    }
+};
+
+TEST(LeaderboardEntry, LetterWheelWrapsBothWays) {
+    EntryPage p(-1);
+    p.tr.Step();
+    EXPECT_EQ(p.board->cmpt, 25);
+    EXPECT_EQ(p.places[0]->text, "Z");
+    EXPECT_EQ(p.places[1]->text, "A");
+    p.board->Display_Next_Letter();
+    EXPECT_EQ(p.board->cmpt, 0);
+    p.board->Display_Last_Letter();
+    EXPECT_EQ(p.board->cmpt, 25);
+    EXPECT_TRUE(p.tr.log().Contains("Info : An EventSystem is needed"));
+}
+
+TEST(LeaderboardEntry, NameEntryLimitsAndDeletion) {
+    EntryPage p;
+    p.tr.Step();
+    EXPECT_EQ(p.name->text, "-");
+    p.board->AddLetter();
+    p.board->Display_Next_Letter();
+    p.board->AddLetter();
+    EXPECT_EQ(p.name->text, "AB");
+    p.board->SupprLetter();
+    p.board->SupprLetter();
+    EXPECT_EQ(p.name->text, "-");
+    for (int i = 0; i < 6; ++i) p.board->AddLetter();
+    EXPECT_EQ(p.name->text, "BBBBB") << "a sixth character is refused";
+
+    p.board->arrChara[1] = "";  // an empty wheel entry stands for a space
+    p.board->SupprLetter();
+    p.board->AddLetter();
+    EXPECT_EQ(p.name->text, "BBBB ");
+}
+
+TEST(LeaderboardEntry, StoredNamePrefillsAndValidateAppendsTheRecord) {
+    EntryPage p;  // prefilled on its first frame
+    p.tr.settings().SetString("LastTimeTrialPlayer", "ABC");
+    p.tr.settings().SetInt("CurrentScore", 65250);
+    p.tr.Step();
+    EXPECT_EQ(p.name->text, "ABC");
+    p.board->AddLetter();
+    EXPECT_EQ(p.name->text, "ABCA");
+    p.board->InitPlayerScore();
+    EXPECT_EQ(p.score->text, "01:05:250");
+    p.board->Validate();
+    EXPECT_EQ(p.tr.settings().GetString("LastTimeTrialPlayer"), "ABCA");
+    p.board->Validate();  // validated twice, stored twice
+    EXPECT_EQ(p.tr.settings().GetString("Track_01_Lead"), "ABCA,65250,,65250,ABCA,65250,,65250,");
+}
+
+TEST(LeaderboardDisplay, FastestFirstAndAtMostFiftyRows) {
+    EntryPage p;
+    p.tr.Step();
+    p.tr.settings().SetString("Track_02_Lead", "A,70000,,70000,B,65250,,65250,C,80000,,80000,");
+    p.board->UpdateLeaderboard("Track_02", "Canyon");
+    const std::string w = "<color=#FFFFFFFF>";
+    EXPECT_EQ(p.columns[0]->text, w + "1\n</color>" + w + "2\n</color>" + w + "3\n</color>");
+    EXPECT_EQ(p.columns[1]->text, w + "B\n</color>" + w + "A\n</color>" + w + "C\n</color>");
+    EXPECT_EQ(p.columns[2]->text.substr(0, w.size() + 9), w + "01:05:250");
+
+    std::string sixty;
+    for (int i = 60; i >= 1; --i) sixty += race::BoardRecord("N" + std::to_string(i), i * 1000);
+    p.tr.settings().SetString("Track_02_Lead", sixty);
+    p.board->UpdateLeaderboard("Track_02", "Canyon");
+    const std::string& names = p.columns[1]->text;
+    EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 50);
+    EXPECT_NE(names.find(">N50\n"), std::string::npos);
+    EXPECT_EQ(names.find(">N51\n"), std::string::npos);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterMain(runtime);
     RegisterCharacterSelection(runtime);
     RegisterTracks(runtime);
+    RegisterServicesTestPanel(runtime);
 }
 
 }  // namespace scenes

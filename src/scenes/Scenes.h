@@ -13,5 +13,6 @@ void RegisterMain(engine::Runtime& runtime);
 void RegisterCharacterSelection(engine::Runtime& runtime);
 // The track scenes from data/tracks and the car templates from data/cars.json.
 void RegisterTracks(engine::Runtime& runtime);
+void RegisterServicesTestPanel(engine::Runtime& runtime);
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "progress/CharacterScroller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -131,11 +132,18 @@ void CharacterScroller::HandleSteps() {
     if (in.GetKeyDown(KeyCode::RightArrow) || in.GetKeyDown(KeyCode::D)) step = 1;
     if (in.GetKeyDown(KeyCode::LeftArrow) || in.GetKeyDown(KeyCode::A)) step = -1;
     // Pads: the left stick's and the d-pad's x, stepping once per push.
+    static const std::array<std::array<std::string, 2>, engine::kMaxJoysticks> kAxes = [] {
+        std::array<std::array<std::string, 2>, engine::kMaxJoysticks> names;
+        for (int j = 0; j < engine::kMaxJoysticks; ++j)
+            for (int k = 0; k < 2; ++k)
+                names[j][k] = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(k == 0 ? 1 : 7);
+        return names;
+    }();
     float stick = 0.0f;
-    const int pads = static_cast<int>(in.GetJoystickNames().size());
-    for (int j = 1; j <= std::min(pads, engine::kMaxJoysticks); ++j)
-        for (int axis : {1, 7}) {
-            const float v = in.GetAxisRaw("Joystick" + std::to_string(j) + "Axis" + std::to_string(axis));
+    const int pads = std::min(static_cast<int>(in.GetJoystickNames().size()), engine::kMaxJoysticks);
+    for (int j = 0; j < pads; ++j)
+        for (const std::string& axis : kAxes[static_cast<std::size_t>(j)]) {
+            const float v = in.GetAxisRaw(axis);
             if (std::abs(v) > std::abs(stick)) stick = v;
         }
     if (std::abs(stick) < kStickOff) {
@@ -276,8 +284,12 @@ engine::Routine CharacterScroller::Turn() {
 engine::Routine CharacterScroller::ReturnToRest(engine::Ref<engine::SceneObject> character) {
     engine::SceneObject* o = character.get();
     if (!o) co_return;
-    const engine::vec3 from = o->transform()->localEulerAngles();
+    engine::vec3 from = o->transform()->localEulerAngles();
     const engine::vec3 to = originalRotation;
+    // Turning about y leaves x and z at rest, but they may read back as 359.99…; taken as they
+    // read, the return would tumble the model head over heels.
+    from.x = to.x + engine::maths::DeltaAngle(to.x, from.x);
+    from.z = to.z + engine::maths::DeltaAngle(to.z, from.z);
     const float duration = resetRotateSpeed > 0.0f ? std::abs(to.y - from.y) / resetRotateSpeed : 0.0f;
     float elapsed = 0.0f;
     while (elapsed < duration) {

@@ -196,5 +196,19 @@ TEST_F(Carousel, ArrowKeysStepOneCharacterAndStopAtTheEnds) {
     EXPECT_NEAR(X(3), 0.0f, 1e-4f);
 }
 
+TEST_F(Carousel, APadStickStepsOncePerPush) {
+    Build(1);
+    rt.script().Connect(rt.frame(), "Pad");
+    rt.Step();
+    rt.Axis(1, 1, 0.9f);  // left stick right, held
+    rt.Step(60);
+    EXPECT_EQ(Centre(), 2) << "holding does not keep stepping";
+    rt.Axis(1, 1, 0.0f);
+    rt.Step();
+    rt.Axis(1, 7, -1.0f);  // d-pad left
+    rt.Step(40);
+    EXPECT_EQ(Centre(), 1);
+}
+
 }  // namespace
 }  // namespace characters_test

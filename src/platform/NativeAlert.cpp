@@ -11,10 +11,10 @@ std::shared_ptr<NativeAlert> NativeAlert::Show(engine::Runtime& runtime, const s
     auto alert = std::make_shared<NativeAlert>();
     engine::MessageBoxRequest request{title, message, {firstButton, secondButton}};
     // The box holds the alert until it is answered, however long the caller keeps it.
-    const bool shown = engine::MessageBoxService::Of(runtime).box().Show(
-        request, [alert](int button) { alert->Answered(button); });
+    engine::MessageBox& box = engine::MessageBoxService::Of(runtime).box();
+    const bool shown = box.Show(request, [alert](int button) { alert->Answered(button); });
     if (!shown) {
-        runtime.log().Warning("[NativeAlert] the alert \"" + title + "\" could not be shown");
+        runtime.log().Warning("[NativeAlert] the alert \"" + title + "\" could not be shown: " + box.LastError());
         return nullptr;
     }
     return alert;

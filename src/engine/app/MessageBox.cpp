@@ -19,7 +19,10 @@ SDL_Window* GameWindow() {
 class NativeMessageBox final : public MessageBox {
 public:
     bool Show(const MessageBoxRequest& request, Answer answer) override {
-        if (request.buttons.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+        if (request.buttons.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            error_ = "there is no window";
+            return false;
+        }
         std::vector<SDL_MessageBoxButtonData> buttons;
         buttons.reserve(request.buttons.size());
         for (std::size_t i = 0; i < request.buttons.size(); ++i) {
@@ -42,10 +45,17 @@ public:
         data.numbuttons = static_cast<int>(buttons.size());
         data.buttons = buttons.data();
         int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+            error_ = SDL_GetError();
+            return false;
+        }
         if (answer) answer(pressed);
         return true;
     }
+    std::string LastError() const override { return error_; }
+
+private:
+    std::string error_;
 };
 
 // HOLESHOT_ALERT_ANSWER as a button index; nothing when unset or not a number.

@@ -31,6 +31,8 @@ public:
     // Shows the box; `answer` runs once the player has chosen, which may be before Show
     // returns. False (and `answer` never runs) when no box can be shown.
     virtual bool Show(const MessageBoxRequest& request, Answer answer) = 0;
+    // Why the last Show returned false.
+    virtual std::string LastError() const { return "no message box is available"; }
 };
 
 // The windowing library's box over the game's window; blocks until it is answered.
@@ -49,6 +51,7 @@ public:
     bool refuse = false;
 
     bool Show(const MessageBoxRequest& request, Answer answer) override;
+    std::string LastError() const override { return "the script refuses to show a box"; }
     // Answers the oldest waiting box; false when none waits.
     bool Answer(int button);
     int waiting() const { return static_cast<int>(waiting_.size()); }

@@ -1,5 +1,6 @@
 #include "platform/SharePanel.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -28,6 +29,17 @@ std::filesystem::path FreeName(const std::filesystem::path& folder) {
         std::filesystem::path p = folder / name;
         if (!std::filesystem::exists(p, ec)) return p;
     }
+}
+
+// The path as the player reads it: the home folder as "~".
+std::string Readable(const std::filesystem::path& p) {
+    const std::string s = p.string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        const std::string h = home;
+        if (s.size() > h.size() && s.compare(0, h.size(), h) == 0 && s[h.size()] == '/') return "~" + s.substr(h.size());
+    }
+    return s;
 }
 
 }  // namespace
@@ -66,7 +78,7 @@ bool SharePanel::SavePicture(std::string& where) {
         return false;
     }
     saved_ = path;
-    where = path.string();
+    where = Readable(path);
     return true;
 }
 
@@ -76,7 +88,7 @@ void SharePanel::Share() {
         std::string where;
         if (SavePicture(where)) {
             status = "Picture saved to " + where;
-            log().Info("[SharePanel] picture saved to " + where);
+            log().Info("[SharePanel] picture saved to " + saved_.string());
         } else {
             status = "The picture could not be saved: " + where;
             log().Warning("[SharePanel] the picture could not be saved: " + where);

@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::UiImage> picture;        // shows the screenshot; hidden when there is none
     engine::Ref<engine::SceneObject> noPicture;  // shown in its place when there is none
     engine::Ref<engine::Text> statusText;        // what Share did, or the invitation to share
-    std::string prompt = "Save this moment and copy a line to share.";
+    std::string prompt = "Keep this moment and share your score.";
     // What goes on the clipboard; empty: the deployment's share text and address.
     std::string shareText;
 

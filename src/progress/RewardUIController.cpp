@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "platform/SoundManager.h"
 #include "progress/CoinManager.h"
@@ -36,11 +38,13 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
     isRewarding_ = true;
     credited_ = false;
     pending_ = rewardValue;
+    if (const CoinManager* coins = CoinManager::Instance()) initialCoins_ = coins->initialCoins;
     Show(congratsText, false);
     Show(reward, false);
     Show(sunburst, false);
     Show(closeButton, false);
     Show(animatedGiftBox, true);
+    SetGiftAlpha(1.0f);
     double start = time().time;
 
     // 2. Shake.
@@ -62,6 +66,7 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
     while (time().time - start < 0.15) {
         const float f = std::clamp(static_cast<float>((time().time - start) / 0.2), 0.0f, 1.0f);
         if (auto* box = animatedGiftBox.get()) box->transform()->SetLocalScale(glm::mix(s0, engine::vec3(20.0f), f));
+        SetGiftAlpha(1.0f - f);  // the box bursts into the light rather than filling the screen
         co_await engine::NextFrame();
     }
     Show(animatedGiftBox, false);
@@ -94,10 +99,15 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
 void RewardUIController::Credit(int amount) {
     if (credited_) return;
     credited_ = true;
-    if (auto* coins = CoinManager::Instance())
+    if (auto* coins = CoinManager::Instance()) {
         coins->AddCoins(amount);
-    else
-        log().Warning("[RewardUIController] no CoinManager; " + std::to_string(amount) + " coins are not credited");
+        return;
+    }
+    // No coin manager (the game is closing under the animation): the stored balance still
+    // gets the coins, so a reward that was promised is never lost.
+    settings().SetInt(CoinManager::PPK_COINS, settings().GetInt(CoinManager::PPK_COINS, initialCoins_) + amount);
+    log().Warning("[RewardUIController] no CoinManager; " + std::to_string(amount) +
+                  " coins are added to the stored balance directly");
 }
 
 void RewardUIController::OnDisabled() {
@@ -112,6 +122,11 @@ void RewardUIController::OnDisabled() {
 void RewardUIController::OnEnabled() {
     // A panel opened again after a cut-short animation must still be closable.
     if (!isRewarding_) Show(closeButton, true);
+}
+
+void RewardUIController::SetGiftAlpha(float alpha) {
+    if (auto* box = animatedGiftBox.get())
+        if (auto* g = box->GetComponent<engine::Graphic>()) g->color.a = alpha;
 }
 
 void RewardUIController::PlaySound(bool tick) {

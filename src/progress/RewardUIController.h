@@ -1,8 +1,8 @@
 #pragma once
-// The reward panel's animation: a gift box shakes for 2 s and bursts, the reward counts up
-// coin by coin with a tick, the coins are credited once, then a congratulation with a sunburst
-// shows for 3 s. Reward and Close are refused while it runs; the panel stays open after it
-// until Close. All times are game seconds.
+// The reward panel's animation: a gift box shakes for 2 s and bursts (fading as it grows), the
+// reward counts up coin by coin with a tick, the coins are credited once, then a
+// congratulation with a sunburst shows for 3 s. Reward and Close are refused while it runs;
+// the panel stays open after it until Close. All times are game seconds.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -41,10 +41,12 @@ private:
     engine::Routine CRReward(int rewardValue);
     void Credit(int amount);
     void PlaySound(bool tick);
+    void SetGiftAlpha(float alpha);
 
     bool isRewarding_ = false;
     bool credited_ = true;  // the running animation's coins have been credited
     int pending_ = 0;       // the running animation's amount
+    int initialCoins_ = 0;  // the coin manager's first balance, should it be gone at the credit
 };
 
 }  // namespace progress

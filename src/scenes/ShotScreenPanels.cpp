@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Pictures.h"
+#include "engine/ui/UiImage.h"
 #include "platform/GameServicesScreens.h"
 #include "platform/PromotionAdvert.h"
 #include "platform/SharePanel.h"
@@ -36,6 +37,7 @@ TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const 
 engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Reward", look);
+    root->GetComponent<engine::UiImage>()->color.a = 0.9f;  // the celebration wants the stage to itself
     auto* anim = root->AddComponent<progress::RewardUIController>();
 
     // Behind everything on the panel: the sunburst, turning slowly.
@@ -80,27 +82,29 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
 
 platform::SharePanel* BuildSharePanel(const PanelContext& c) {
     const Look& look = c.look;
-    engine::UiImage* card = Panel(c.canvas, "Share", RectSpec::At({1, 0.5f}, {-234, -20}, {420, 384}), look.ink, 24.0f);
+    engine::UiImage* card = Panel(c.canvas, "Share", RectSpec::At({1, 0.5f}, {-200, -30}, {360, 416}), look.ink, 24.0f);
     card->raycastTarget = true;  // presses on the panel stay on it
     engine::SceneObject& root = *card->object();
     auto* share = root.AddComponent<platform::SharePanel>();
 
-    Label(root, "Title", RectSpec::At({0.5f, 1}, {0, -30}, {380, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
+    Label(root, "Title", RectSpec::At({0.5f, 1}, {0, -30}, {330, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
           Color::White(), true);
-    engine::UiImage* frame = Panel(root, "Frame", RectSpec::At({0.5f, 1}, {0, -170}, {388, 222}), look.inset, 10.0f);
+    engine::UiImage* frame = Panel(root, "Frame", RectSpec::At({0.5f, 1}, {0, -148}, {328, 184}), look.inset, 10.0f);
     engine::UiImage* picture = engine::ui::CreateImage(*frame->object(), "Picture", RectSpec::Fill(4, 4, 4, 4), Color::White());
     picture->raycastTarget = false;
     share->picture = picture;
-    engine::Text* none = Label(*frame->object(), "No Picture", RectSpec::Fill(16, 16, 16, 16),
-                               "HOLE<color=#FFD23FFF>SHOT</color>\n<color=#FFFFFFA0>no picture of this game</color>",
-                               34.0f, TextAnchor::MiddleCenter, Color::White(), true);
-    share->noPicture = none->object();
-    share->statusText = Label(root, "Status", RectSpec::At({0.5f, 0}, {0, 106}, {388, 56}), share->prompt, 17.0f,
+    engine::SceneObject* none = engine::ui::CreateRect(*frame->object(), "No Picture", RectSpec::Fill())->object();
+    Label(*none, "Name", RectSpec::At({0.5f, 0.5f}, {0, 14}, {300, 50}), "HOLE<color=#FFD23FFF>SHOT</color>", 40.0f,
+          TextAnchor::MiddleCenter, Color::White(), true);
+    Label(*none, "Line", RectSpec::At({0.5f, 0.5f}, {0, -26}, {300, 28}), "no picture of this game", 19.0f,
+          TextAnchor::MiddleCenter, look.caption);
+    share->noPicture = none;
+    share->statusText = Label(root, "Status", RectSpec::At({0.5f, 0}, {0, 126}, {336, 84}), share->prompt, 16.0f,
                               TextAnchor::MiddleCenter, look.caption);
 
-    engine::Button* go = MakeButton(root, "Btn_Share", RectSpec::At({0.5f, 0}, {-62, 44}, {250, 58}), "Share", look.primary, look);
+    engine::Button* go = MakeButton(root, "Btn_Share", RectSpec::At({0.5f, 0}, {-54, 44}, {204, 56}), "Share", look.primary, look);
     OnClick(go, share, &platform::SharePanel::Share, c.links);
-    engine::Button* close = MakeButton(root, "Btn_CloseShare", RectSpec::At({0.5f, 0}, {134, 44}, {118, 58}), "Close",
+    engine::Button* close = MakeButton(root, "Btn_CloseShare", RectSpec::At({0.5f, 0}, {111, 44}, {106, 56}), "Close",
                                        look.muted, look, 22.0f);
     OnClick(close, c.screens, &UIManager::HideShareUI, c.links);
     return share;
@@ -113,8 +117,8 @@ void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* sc
     engine::SceneObject& k = *card->object();
     screens->titleText = Label(k, "Title", RectSpec::At({0.5f, 1}, {0, -46}, {500, 50}), "Leaderboard", 40.0f,
                                TextAnchor::MiddleCenter, Color::White(), true);
-    engine::UiImage* list = Panel(k, "List", RectSpec::Fill(30, 110, 30, 86), look.card, 14.0f);
-    engine::Text* body = Label(*list->object(), "Entries", RectSpec::Fill(24, 14, 24, 14), "", 26.0f, TextAnchor::UpperCenter,
+    engine::UiImage* list = Panel(k, "List", RectSpec::Fill(30, 110, 30, 86), look.inset, 14.0f);
+    engine::Text* body = Label(*list->object(), "Entries", RectSpec::Fill(24, 18, 24, 18), "", 30.0f, TextAnchor::UpperCenter,
                                Color::White());
     body->lineSpacing = 1.15f;
     screens->bodyText = body;
@@ -129,7 +133,7 @@ void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion)
     const Look& look = c.look;
     engine::Canvas* canvas = engine::ui::CreateCanvas(c.rt, "Canvas_Promotion", 100);
     engine::SceneObject* root =
-        engine::ui::CreateImage(*canvas->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120FA))->object();
+        engine::ui::CreateImage(*canvas->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120FF))->object();
     promotion->overlay = root;
 
     Label(*root, "Tag", RectSpec::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, look.caption, true);

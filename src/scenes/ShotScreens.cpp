@@ -198,7 +198,7 @@ void Builder::Centre() {
           100.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
     Label(*title->object(), "Tagline", RectSpec::At({0.5f, 0}, {0, 38}, {690, 34}),
-          "Drag to aim, release to shoot, and sink the ball in the hole.", 24.0f, TextAnchor::MiddleCenter, look.caption);
+          "Drag to aim, release to shoot, sink it in the hole.", 24.0f, TextAnchor::MiddleCenter, look.caption);
     ui->title = title->object();
 
     engine::Button* play = Button(*canvas, "Btn_Play", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}), "PLAY",
@@ -208,8 +208,8 @@ void Builder::Centre() {
     engine::Button* restart = Button(*canvas, "Btn_Restart", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     ui->restartBtn = restart->object();
-    engine::UiImage* over = Panel(*restart->object(), "Game Over", RectSpec::At({0.5f, 1}, {0, 92}, {480, 104}), look.card, 28.0f);
-    Label(*over->object(), "txt", RectSpec::Fill(), "GAME OVER", 68.0f, TextAnchor::MiddleCenter, Color::White(), true)
+    engine::UiImage* over = Panel(*restart->object(), "Game Over", RectSpec::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
+    Label(*over->object(), "txt", RectSpec::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
 
     auto& events = engine::EventSystem::Of(rt);
@@ -220,9 +220,9 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     engine::SceneObject* menu = engine::ui::CreateRect(*canvas, "Menu Buttons", RectSpec::Fill())->object();
     ui->menuButtons = menu;
 
-    Button(*menu, "Btn_Characters", RectSpec::At({0.5f, 0.5f}, {-130, -152}, {240, 64}), "Characters", look.blue, ui,
+    Button(*menu, "Btn_Characters", RectSpec::At({0.5f, 0.5f}, {-122, -152}, {228, 64}), "Characters", look.blue, ui,
            &UIManager::OpenCharacterSelection);
-    Button(*menu, "Btn_Race", RectSpec::At({0.5f, 0.5f}, {130, -152}, {240, 64}), "Race", look.blue, ui,
+    Button(*menu, "Btn_Race", RectSpec::At({0.5f, 0.5f}, {122, -152}, {228, 64}), "Race", look.blue, ui,
            &UIManager::OpenRaceMenu);
 
     struct Entry {
@@ -238,7 +238,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
         {"Btn_Social", "Social", &UIManager::OpenFacebookPage},
         {"Btn_MoreGames", "More games", &UIManager::OpenMoreGames},
     };
-    const float width = 172.0f, gap = 14.0f;
+    const float width = 180.0f, gap = 12.0f;
     const float first = -(width + gap) * 2.5f;
     for (int i = 0; i < 6; ++i) {
         engine::Button* b = Button(*menu, row[i].name, RectSpec::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
@@ -249,8 +249,9 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
 
     // The daily gift: a gold button while one is due, the time left while not.
     engine::SceneObject* gift = engine::ui::CreateRect(*menu, "Daily Reward", RectSpec::At({0, 0.5f}, {164, 24}, {272, 64}))->object();
-    engine::Button* grab = Button(*gift, "Btn_DailyReward", RectSpec::Fill(), "    Daily gift!", look.gold, ui,
+    engine::Button* grab = Button(*gift, "Btn_DailyReward", RectSpec::Fill(), "Daily gift!", look.gold, ui,
                                   &UIManager::GrabDailyReward, 0.0f, look.darkLabel);
+    RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(grab)->rectTransform());
     engine::ui::CreateImage(*grab->object(), "Gift", RectSpec::At({0, 0.5f}, {40, 2}, {52, 52}), Color::White(),
                             engine::pictures::GiftBox(128))
         ->raycastTarget = false;
@@ -262,8 +263,9 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     daily->waitingText = wait;
 
     engine::Button* watch = Button(*menu, "Btn_WatchForCoins", RectSpec::At({0, 0.5f}, {164, -56}, {272, 64}),
-                                   "    Free coins +" + std::to_string(ads->rewardedAdCoins), look.green, ui,
+                                   "Free coins +" + std::to_string(ads->rewardedAdCoins), look.green, ui,
                                    &UIManager::WatchRewardedAdForCoins, 24.0f);
+    RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(watch)->rectTransform());
     engine::ui::CreateImage(*watch->object(), "Coin", RectSpec::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
                             engine::pictures::Coin(96))
         ->raycastTarget = false;

@@ -38,7 +38,7 @@ struct Look {
     Color gold = Color::Hex(0xFFD23FFF);      // coins, bests, gifts
     Color green = Color::Hex(0x2FB36FFF);     // switched on, free coins
     Color muted = Color::Hex(0x59617AFF);     // switched off, waiting, close
-    Color dim{0.02f, 0.03f, 0.07f, 0.66f};    // behind modal panels
+    Color dim{0.02f, 0.03f, 0.07f, 0.78f};    // behind modal panels
     Color caption{1.0f, 1.0f, 1.0f, 0.72f};   // small captions
     Color darkLabel = Color::Hex(0x1B1F2BFF); // labels on gold
     float radius = 18.0f;                     // corner radius, canvas units

@@ -120,6 +120,17 @@ TEST(RewardAnimation, APanelLeftMidAnimationStillCreditsItsCoinsOnce) {
     EXPECT_EQ(s.coins().Coins(), 35);
 }
 
+TEST(RewardAnimation, CoinsPromisedWhenTheCoinManagerIsGoneGoToTheStoredBalance) {
+    ScreensScene s;
+    s.Start();
+    s.coins().initialCoins = 100;
+    s.ui().ShowRewardUI(10);
+    s.rt.StepSeconds(1.0);
+    s.rt->DestroyImmediate(s.coins().object());  // the game closing under the animation
+    s.ui().rewardUI->SetActive(false);
+    EXPECT_EQ(s.rt->settings().GetInt(progress::CoinManager::PPK_COINS), 110);
+}
+
 TEST(DailyReward, RoundsTheDrawDownToAMultipleOfFive) {
     struct Case {
         int min, max, expected;

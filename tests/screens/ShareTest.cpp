@@ -60,7 +60,7 @@ TEST(SharePanel, TheSharersScreenshotIsShownSavedAsAPictureAndTheTextCopied) {
     EXPECT_EQ(s.recorded.copied[0], panel.ShareText());
     EXPECT_NE(panel.ShareText().find(platform::DeploymentConfig::Of(s.rt.runtime()).share.text), std::string::npos);
     const std::string& status = panel.statusText->text;
-    EXPECT_NE(status.find(saved.string()), std::string::npos) << status;
+    EXPECT_NE(status.find(saved.filename().string()), std::string::npos) << status;
     EXPECT_NE(status.find("copied to the clipboard"), std::string::npos) << status;
 
     panel.Share();

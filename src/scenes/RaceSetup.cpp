@@ -1,0 +1,393 @@
+#include "scenes/RaceSetup.h"
+
+#include <string>
+
+#include "controls/DefaultInputsValues.h"
+#include "controls/InitMobileInputs.h"
+#include "controls/MobileButtons.h"
+#include "controls/MobileInitAfterPause.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEntries.h"
+#include "engine/ui/UiBuild.h"
+#include "platform/racingkit/InputChecker.h"
+#include "platform/racingkit/MenuPageManager.h"
+#include "platform/racingkit/SceneLoader.h"
+#include "race/Cam_Follow.h"
+#include "race/Countdown.h"
+#include "race/Game_Manager.h"
+#include "race/InventoryCar.h"
+#include "race/LapCounter.h"
+#include "race/LeaderboardSystem.h"
+#include "race/PauseManager.h"
+#include "race/TimeResult.h"
+#include "scenes/tracks/CarCatalog.h"
+
+namespace scenes {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::vec2;
+using ui::RectSpec;
+
+constexpr int kPageRace = 5, kPageResults = 6, kPageSetUp = 7, kPageNameEntry = 9, kPageCongratulation = 10;
+
+const engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
+const engine::Color kDim{1.0f, 1.0f, 1.0f, 0.7f};
+
+// The pause page: opened and closed by the pause button, the keyboard's Escape or P, and a
+// pad's stored Pause binding (through the gamepad checker). Not while the race is being set up
+// or once it is over.
+class PausePage : public engine::Component {
+public:
+    engine::Ref<race::PauseManager> pauser;
+    engine::Ref<engine::SceneObject> page;
+    engine::Ref<engine::SceneObject> mobileButtons;
+    engine::Ref<controls::MobileInitAfterPause> restoreButtons;
+    engine::Ref<platform::MenuPageManager> pages;
+    engine::Ref<engine::SceneObject> resumeButton;
+
+    void Toggle() {
+        if (!pauser || !page) return;
+        const bool open = !page->activeSelf();
+        if (open && (!pages || pages->currentPage() != kPageRace)) return;
+        pauser->PauseGame();
+        page->SetActive(open);
+        if (open) {
+            if (mobileButtons) mobileButtons->SetActive(false);
+            engine::EventSystem::Of(runtime()).SetSelected(resumeButton.get());
+        } else if (restoreButtons) {
+            restoreButtons->ActivateMobileInput();
+        }
+    }
+
+protected:
+    void OnFrame() override {
+        if (input().GetKeyDown(engine::KeyCode::Escape) || input().GetKeyDown(engine::KeyCode::P)) Toggle();
+    }
+};
+
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, const std::string& text,
+                    float size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                    engine::Color color = engine::Color::White()) {
+    engine::Text* t = ui::CreateText(parent, name, spec, text, size, align, color);
+    t->bold = size >= 40.0f;
+    return t;
+}
+
+engine::SceneObject* Page(engine::SceneObject& canvas, const std::string& name) {
+    return ui::CreateRect(canvas, name, RectSpec::Fill())->object();
+}
+
+template <class F>
+engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+                             const std::string& label, engine::Component& owner, F action) {
+    engine::Button* b = ui::CreateButton(parent, name, spec, label);
+    b->onClick.Add(&owner, std::function<void()>(std::move(action)));
+    return b;
+}
+
+std::shared_ptr<race::InventoryCar> InventoryFrom(const CarCatalog& catalog) {
+    auto inv = std::make_shared<race::InventoryCar>();
+    for (const auto& slot : catalog.slots) {
+        race::ItemCar item;
+        for (const CarSpec& car : slot) item.Cars.push_back({car.name});
+        inv->inventoryItem.push_back(std::move(item));
+    }
+    return inv;
+}
+
+race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, const TrackBuild& build,
+                              engine::ViewportRect rect, float depth) {
+    race::Cam_Follow* follow = nullptr;
+    engine::SceneObject* o = rt.CreateObject(name);
+    o->SetTag("CarCamera");
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 62.0f;
+    cam->farClipPlane = 2000.0f;
+    cam->clearFlags = engine::CameraClear::Sky;
+    cam->skyMaterial = build.skyMaterial;
+    cam->rect = rect;
+    cam->depth = depth;
+    follow = o->AddComponent<race::Cam_Follow>();
+    follow->distance = 8.5f;
+    follow->height = 3.6f;
+    follow->rotationDamping = 3.5f;
+    follow->heightDamping = 2.5f;
+    if (build.spawnPoints.size() > 0 && build.spawnPoints[0]) {
+        // Start behind the grid, so the first frames do not swing in from the origin.
+        const engine::Transform* s = build.spawnPoints[0]->transform();
+        o->transform()->SetPosition(s->position() - s->forward() * follow->distance + engine::vec3(0, follow->height, 0));
+        o->transform()->LookAt(s->position());
+    }
+    return follow;
+}
+
+struct Displays {
+    engine::SceneObject *p1Pos = nullptr, *p1PosLabel = nullptr, *p2Pos = nullptr, *p2PosLabel = nullptr;
+    engine::Text *p1PosText = nullptr, *p2PosText = nullptr, *p1Lap = nullptr, *p2Lap = nullptr, *timer = nullptr;
+};
+
+Displays RaceDisplay(engine::SceneObject& page) {
+    Displays d;
+    auto player = [&](float x, const char* tag, engine::SceneObject*& pos, engine::SceneObject*& label,
+                      engine::Text*& posText, engine::Text*& lap) {
+        label = Label(page, std::string(tag) + "_PositionLabel", RectSpec::At({x, 1.0f}, {0, -30}, {160, 30}), "POSITION",
+                      18.0f, engine::TextAnchor::MiddleCenter, kDim)
+                    ->object();
+        posText = Label(page, std::string(tag) + "_Position", RectSpec::At({x, 1.0f}, {0, -78}, {200, 64}), "4/4", 58.0f);
+        pos = posText->object();
+        lap = Label(page, std::string(tag) + "_Lap", RectSpec::At({x, 1.0f}, {0, -128}, {200, 34}), "Lap 1/3", 26.0f,
+                    engine::TextAnchor::MiddleCenter, kGold);
+    };
+    player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
+    player(0.9f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
+    ui::CreatePanel(page, "TimerPanel", RectSpec::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
+    d.timer = Label(page, "Txt_Timer", RectSpec::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
+    return d;
+}
+
+}  // namespace
+
+void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
+    engine::Runtime::BuildScope scope(rt);
+    const CarCatalog& catalog = CarCatalog::Of(rt);
+    if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
+    const std::shared_ptr<const race::InventoryCar> inventory = InventoryFrom(catalog);
+    engine::EventSystem& events = engine::EventSystem::Of(rt);
+
+    // Start line.
+    race::LapCounter* lap = nullptr;
+    if (build.startLine) {
+        lap = build.startLine->GetComponent<race::LapCounter>();
+        if (!lap) lap = build.startLine->AddComponent<race::LapCounter>();
+        lap->lapNumber = options.laps;
+        lap->inventoryItemCar = inventory;
+    } else {
+        rt.log().Warning("Race set-up: the track has no start line; laps are not counted");
+    }
+
+    // Cameras: player 1 full screen (narrowed to the left half with two players), player 2 right.
+    race::Cam_Follow* cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
+    race::Cam_Follow* cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
+    cam2->object()->SetActive(false);
+
+    // The race's pages.
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10);
+    auto* pages = canvas->object()->AddComponent<platform::MenuPageManager>();
+    pages->pages.resize(11);
+    engine::SceneObject* racePage = Page(*canvas->object(), "Page_Race");
+    engine::SceneObject* resultsPage = Page(*canvas->object(), "Page_Results");
+    engine::SceneObject* setUpPage = Page(*canvas->object(), "Page_SettingUp");
+    engine::SceneObject* entryPage = Page(*canvas->object(), "Page_NameEntry");
+    engine::SceneObject* congratsPage = Page(*canvas->object(), "Page_Congratulation");
+    pages->pages[kPageRace] = racePage;
+    pages->pages[kPageResults] = resultsPage;
+    pages->pages[kPageSetUp] = setUpPage;
+    pages->pages[kPageNameEntry] = entryPage;
+    pages->pages[kPageCongratulation] = congratsPage;
+    for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation}) pages->pages[static_cast<std::size_t>(i)]->SetActive(false);
+
+    Label(*setUpPage, "Txt_SettingUp", RectSpec::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
+    const Displays d = RaceDisplay(*racePage);
+    ui::CreatePanel(*congratsPage, "CongratulationPanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
+    Label(*congratsPage, "Txt_Congratulation", RectSpec::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
+          engine::TextAnchor::MiddleCenter, kGold);
+    Label(*congratsPage, "Txt_Congratulation2", RectSpec::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
+
+    // Split-screen divider: two pieces, above and below the centre.
+    engine::Canvas* splitCanvas = ui::CreateCanvas(rt, "Canvas_SplitScreen", 5);
+    auto* divider1 = ui::CreateImage(*splitCanvas->object(), "LineSplitScreen_Part_01",
+                                     RectSpec{{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
+    auto* divider2 = ui::CreateImage(*splitCanvas->object(), "LineSplitScreen_Part_02",
+                                     RectSpec{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
+    divider1->object()->SetActive(false);
+    divider2->object()->SetActive(false);
+
+    // The countdown's display, over everything.
+    engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
+    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", RectSpec::At({0.5f, 0.5f}, {0, 60}, {600, 200}),
+                                    "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
+
+    // "Game_Manager": race manager and countdown (and whatever the options add).
+    engine::SceneObject* gmObj = rt.CreateObject("Game_Manager");
+    auto* audio = gmObj->AddComponent<engine::AudioSource>();
+    auto* countdown = gmObj->AddComponent<race::Countdown>();
+    countdown->list_Txt = {"3", "2", "1", "GO!"};
+    engine::AudioClipLibrary& clips = engine::AudioService::Get(rt).clips();
+    countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
+                             clips.Get("countdown_go")};
+    countdown->txt_Countdown = countText;
+    (void)audio;
+    auto* gm = gmObj->AddComponent<race::Game_Manager>();
+    gm->inventoryItemCar = inventory;
+    gm->b_TuningZone = build.tuningZone;
+    gm->defaultInputsValues = options.defaultInputs;
+    gm->cam_P1 = cam1;
+    gm->cam_P2 = cam2;
+    gm->obj_LineSplitScreen_Part_01 = divider1->object();
+    gm->obj_LineSplitScreen_Part_02 = divider2->object();
+    gm->canvas_MainMenu = pages;
+    gm->eventSystem = &events;
+    gm->inputModule = &events;
+    gm->Player1Position = d.p1Pos;
+    gm->Player1PositionPart2 = d.p1PosLabel;
+    gm->Player2Position = d.p2Pos;
+    gm->Player2PositionPart2 = d.p2PosLabel;
+    gm->Player1LapCounter = d.p1Lap->object();
+    gm->Player2LapCounter = d.p2Lap->object();
+    if (options.furnishGameManager) options.furnishGameManager(*gmObj);
+
+    if (lap) {
+        lap->Txt_P1 = d.p1PosText;
+        lap->Txt_P2 = d.p2PosText;
+        lap->Txt_Timer = d.timer;
+        lap->Txt_P1_Lap = d.p1Lap;
+        lap->Txt_P2_Lap = d.p2Lap;
+    }
+
+    auto* loader = canvas->object()->AddComponent<platform::SceneLoader>();
+    engine::Ref<platform::SceneLoader> load(loader);
+
+    // Page 6: the arcade result board.
+    ui::CreatePanel(*resultsPage, "ResultsPanel", RectSpec::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
+    Label(*resultsPage, "Txt_Results", RectSpec::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
+          engine::TextAnchor::MiddleCenter, kGold);
+    auto* board = resultsPage->AddComponent<race::TimeResult>();
+    board->lapCounter = lap;
+    for (int r = 0; r < 4; ++r) {
+        const float y = 110.0f - r * 62.0f;
+        Label(*resultsPage, "Row" + std::to_string(r + 1), RectSpec::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
+              std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
+        board->Player_Name.emplace_back(Label(*resultsPage, "Player_Name" + std::to_string(r + 1),
+                                              RectSpec::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
+                                              engine::TextAnchor::MiddleLeft));
+        board->Player_Time.emplace_back(Label(*resultsPage, "Player_Time" + std::to_string(r + 1),
+                                              RectSpec::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
+                                              engine::TextAnchor::MiddleRight));
+    }
+    board->useCarName = false;
+    engine::Button* restart = ActionButton(*resultsPage, "Btn_Restart", RectSpec::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
+                                           "Race again", *loader, [load] { if (load) load->ReloadScene(); });
+    ActionButton(*resultsPage, "Btn_Menu", RectSpec::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu",
+                                        *loader, [load] { if (load) load->LoadMenu(); });
+    gm->obj_RestartButton = restart->object();
+
+    // Page 9: the time trial's name entry on the letter wheel.
+    ui::CreatePanel(*entryPage, "EntryPanel", RectSpec::At({0.5f, 0.5f}, {0, 10}, {720, 480}));
+    Label(*entryPage, "Txt_YourTime", RectSpec::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
+          engine::TextAnchor::MiddleCenter, kDim);
+    auto* leaderboard = entryPage->AddComponent<race::LeaderboardSystem>();
+    engine::Ref<race::LeaderboardSystem> lb(leaderboard);
+    leaderboard->txt_Leaderboard_Score = Label(*entryPage, "Txt_Score", RectSpec::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
+                                               "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
+    leaderboard->txt_PlayerName = Label(*entryPage, "Txt_PlayerName", RectSpec::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
+    for (char c = 'A'; c <= 'Z'; ++c) leaderboard->arrChara.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; ++c) leaderboard->arrChara.emplace_back(1, c);
+    leaderboard->arrChara.emplace_back();  // a space
+    leaderboard->OffsetLetter = 4;
+    leaderboard->StartChara = static_cast<int>(leaderboard->arrChara.size()) - 4;  // "A" in the middle place
+    for (int i = 0; i < 9; ++i) {
+        const bool centre = i == 4;
+        leaderboard->txt_Center.emplace_back(Label(*entryPage, "Wheel" + std::to_string(i),
+                                                   RectSpec::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
+                                                   centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
+                                                   centre ? kGold : kDim));
+    }
+    auto wheel = [&](const char* name, vec2 pos, vec2 size, const char* label, void (race::LeaderboardSystem::*op)()) {
+        return ActionButton(*entryPage, name, RectSpec::At({0.5f, 0.5f}, pos, size), label, *leaderboard,
+                            [lb, op] { if (auto* l = lb.get()) (l->*op)(); });
+    };
+    wheel("Btn_LastLetter", {-300, 0}, {64, 64}, "<", &race::LeaderboardSystem::Display_Last_Letter);
+    wheel("Btn_NextLetter", {300, 0}, {64, 64}, ">", &race::LeaderboardSystem::Display_Next_Letter);
+    engine::Button* add = wheel("Btn_AddLetter", {-130, -90}, {220, 60}, "Add letter", &race::LeaderboardSystem::AddLetter);
+    wheel("Btn_SupprLetter", {130, -90}, {220, 60}, "Delete", &race::LeaderboardSystem::SupprLetter);
+    engine::Text* saved = Label(*entryPage, "Txt_Saved", RectSpec::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
+                                engine::TextAnchor::MiddleCenter, kDim);
+    engine::Ref<engine::Text> savedText(saved);
+    engine::Button* validate = nullptr;
+    engine::Button* entryMenu = ActionButton(*entryPage, "Btn_Menu_TimeTrial", RectSpec::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
+                                             "Menu", *loader, [load] { if (load) load->LoadMenu(); });
+    engine::Ref<engine::Button> validateRef;
+    validate = ui::CreateButton(*entryPage, "Btn_Validate", RectSpec::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
+    validateRef = validate;
+    engine::Ref<engine::Button> menuRef(entryMenu);
+    validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, validateRef, menuRef] {
+        auto* l = lb.get();
+        if (!l || !validateRef || !validateRef->interactable) return;
+        l->Validate();
+        validateRef->interactable = false;  // one record per race
+        if (savedText) savedText->text = "Saved on this track's board";
+        if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
+    }));
+    gm->leaderboard = leaderboard;
+    gm->obj_ValidateLetterButton = add->object();
+
+    // On-screen buttons for player 1 (shown on touch screens).
+    engine::Canvas* mobile = ui::CreateCanvas(rt, "Canvas_MobileButtons", 8);
+    mobile->object()->AddComponent<controls::InitMobileInputs>();
+    auto* group = mobile->object()->GetComponent<controls::InitMobileInputs>();
+    struct Spec {
+        const char* name;
+        const char* label;
+        vec2 anchor, pos;
+        int action;
+    };
+    const Spec specs[] = {{"Btn_Mobile_Left", "<", {0, 0}, {100, 100}, 0},
+                          {"Btn_Mobile_Right", ">", {0, 0}, {240, 100}, 1},
+                          {"Btn_Mobile_Accelerate", "GO", {1, 0}, {-100, 110}, 2},
+                          {"Btn_Mobile_Break", "BRAKE", {1, 0}, {-240, 90}, 3},
+                          {"Btn_Mobile_Respawn", "BACK", {1, 0}, {-100, 250}, 4}};
+    for (const Spec& s : specs) {
+        engine::Button* b = ui::CreateButton(*mobile->object(), s.name, RectSpec::At(s.anchor, s.pos, {120, 120}), s.label);
+        b->object()->AddComponent<engine::PointerEntries>();
+        auto* mb = b->object()->AddComponent<controls::MobileButtons>();
+        mb->grpInputs = group;
+        mb->btn_Left = s.action == 0;
+        mb->btn_Right = s.action == 1;
+        mb->btn_Accelerate = s.action == 2;
+        mb->btn_Break = s.action == 3;
+        mb->btn_Respawn = s.action == 4;
+    }
+    mobile->object()->SetActive(options.touchButtons);
+    gm->canvasMobileInputs = mobile->object();
+
+    // The pause page and what opens it.
+    engine::SceneObject* pauseObj = rt.CreateObject("PauseManager");
+    auto* pauser = pauseObj->AddComponent<race::PauseManager>();
+    auto* restore = pauseObj->AddComponent<controls::MobileInitAfterPause>();
+    restore->MobileInputCanvas = mobile->object();
+    auto* pausePage = pauseObj->AddComponent<PausePage>();
+    engine::Ref<PausePage> pp(pausePage);
+    engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
+    engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
+    ui::CreateImage(*pausePanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    ui::CreatePanel(*pausePanel, "PausePanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {460, 300}));
+    Label(*pausePanel, "Txt_Paused", RectSpec::At({0.5f, 0.5f}, {0, 90}, {400, 60}), "PAUSED", 48.0f,
+          engine::TextAnchor::MiddleCenter, kGold);
+    engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", RectSpec::At({0.5f, 0.5f}, {0, 0}, {280, 64}), "Resume",
+                                          *pausePage, [pp] { if (pp) pp->Toggle(); });
+    ActionButton(*pausePanel, "Btn_Pause_Menu", RectSpec::At({0.5f, 0.5f}, {0, -84}, {280, 64}),
+                                        "Menu", *loader, [load] { if (load) load->LoadMenu(); });
+    pausePanel->SetActive(false);
+    pausePage->pauser = pauser;
+    pausePage->page = pausePanel;
+    pausePage->mobileButtons = mobile->object();
+    pausePage->restoreButtons = restore;
+    pausePage->pages = pages;
+    pausePage->resumeButton = resume->object();
+    ActionButton(*racePage, "Btn_Pause", RectSpec::At({1.0f, 1.0f}, {-60, -50}, {84, 64}), "II", *pausePage,
+                 [pp] { if (pp) pp->Toggle(); });
+
+    if (!rt.Find("Check_GamepadInputs")) {
+        engine::SceneObject* checker = rt.CreateObject("Check_GamepadInputs");
+        auto* c = checker->AddComponent<platform::InputChecker>();
+        c->onPause.Add(pausePage, std::function<void()>([pp] { if (pp) pp->Toggle(); }));
+    }
+}
+
+}  // namespace scenes

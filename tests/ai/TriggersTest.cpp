@@ -1,0 +1,132 @@
+// Trigger zones that set the computer cars' lines, and the contact component.
+#include <gtest/gtest.h>
+
+#include "AiFixture.h"
+#include <algorithm>
+
+#include "race/TriggersAI.h"
+
+namespace ai_test {
+namespace {
+
+class Zones : public ::testing::Test {
+protected:
+    TestRuntime rt{1, 0.02f};
+    Layout layers = DefineLayers(rt.runtime());
+    std::vector<Car> cars;  // slots 1, 3 and 4 (slot 2 empty); slot 1 is a person's
+    race::TriggersAI* zone = nullptr;
+
+    void SetUp() override {
+        rt.log().SetEcho(false);
+        Ground(rt, layers);
+        for (int slot : {1, 3, 4}) {
+            CarOptions o;
+            o.playerNumber = slot;
+            o.kinematic = true;
+            o.computer = slot != 1;
+            cars.push_back(BuildCar(rt, layers, "Car" + std::to_string(slot), {6.0f * slot, kRideHeight, 0.0f},
+                                    quat(1, 0, 0, 0), o));
+        }
+        rt.Build("Zone", [&](SceneObject& o) {
+            o.SetTag("TriggerAI");
+            zone = o.AddComponent<race::TriggersAI>();
+        });
+        std::vector<Ref<platform::VehicleController>> slots(4);
+        slots[0] = cars[0].controller;
+        slots[2] = cars[1].controller;
+        slots[3] = cars[2].controller;
+        zone->InitTriggersAI(slots);
+        rt.Step();
+    }
+
+    void Enter(SceneObject* who) {
+        Contact3D c;
+        c.other = who;
+        ComponentAccess::TriggerEntry(*zone, c);
+    }
+    static float TargetX(const Car& c) { return c.path->obj_TargetPart2->transform()->localPosition().x; }
+    static void ResetTarget(const Car& c) { c.path->obj_TargetPart2->transform()->SetLocalPosition(vec3(0.0f)); }
+};
+
+TEST_F(Zones, CarIndicesFollowTheFilledSlotsInOrder) {
+    ASSERT_EQ(zone->l_Cars.size(), 3u);
+    EXPECT_EQ(zone->l_Cars[0].get(), cars[0].ai);
+    EXPECT_EQ(zone->l_Cars[1].get(), cars[1].ai);
+    EXPECT_EQ(zone->l_Cars[2].get(), cars[2].ai);
+}
+
+TEST_F(Zones, ARateOfHundredAlwaysSetsTheCarsLine) {
+    zone->l_allowRandomValue = {true, false, true};
+    zone->l_targetsValues = {1.0f, 2.0f, -3.0f};
+    zone->successRate_BestTargetPos = {100, 100, 100};
+    Enter(cars[1].root);
+    EXPECT_FLOAT_EQ(TargetX(cars[1]), 2.0f);
+    EXPECT_FALSE(cars[1].ai->allowRandomValues);
+    EXPECT_FLOAT_EQ(TargetX(cars[2]), 0.0f);  // only the entering car
+    // Its line now holds through the car's own re-rolls.
+    cars[1].ai->successRate_BestTargetPos = 0;
+    cars[1].ai->F_RandomCarValues();
+    EXPECT_FLOAT_EQ(TargetX(cars[1]), 2.0f);
+    Enter(cars[2].root);
+    EXPECT_FLOAT_EQ(TargetX(cars[2]), -3.0f);
+    EXPECT_TRUE(cars[2].ai->allowRandomValues);
+}
+
+TEST_F(Zones, PlayersCarsAndOtherObjectsChangeNothing) {
+    zone->l_allowRandomValue = {false, false, false};
+    zone->l_targetsValues = {1.0f, 2.0f, 3.0f};
+    zone->successRate_BestTargetPos = {100, 100, 100};
+    Enter(cars[0].root);  // a person's car: its driver is off
+    EXPECT_FLOAT_EQ(TargetX(cars[0]), 0.0f);
+    EXPECT_TRUE(cars[0].ai->allowRandomValues);
+    cars[1].root->SetTag("Untagged");
+    Enter(cars[1].root);
+    EXPECT_FLOAT_EQ(TargetX(cars[1]), 0.0f);
+}
+
+TEST_F(Zones, RatesApplyWithTheirChance) {
+    zone->l_allowRandomValue = {true, true, true};
+    zone->l_targetsValues = {0.0f, 1.0f, 1.0f};
+    const int entries = 2020;
+    struct { int rate; double expected; double spread; } cases[] = {
+        {0, entries / 101.0, 14.0},            // only a draw of 0
+        {50, entries * 51 / 101.0, 70.0},
+        {99, entries * 100 / 101.0, 14.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        zone->successRate_BestTargetPos = {100, c.rate, c.rate};
+        int applied = 0;
+        for (int i = 0; i < entries; ++i) {
+            ResetTarget(cars[1]);
+            Enter(cars[1].root);
+            applied += TargetX(cars[1]) == 1.0f;
+        }
+        EXPECT_NEAR(applied, c.expected, c.spread);
+    }
+}
+
+TEST_F(Zones, AZoneWithoutValuesForACarLeavesItAlone) {
+    zone->l_allowRandomValue = {true};
+    zone->l_targetsValues = {1.0f};
+    zone->successRate_BestTargetPos = {100};
+    Enter(cars[2].root);
+    Enter(cars[2].root);
+    EXPECT_FLOAT_EQ(TargetX(cars[2]), 0.0f);
+    EXPECT_EQ(std::count_if(rt.log().Lines().begin(), rt.log().Lines().end(),
+                            [](const LogLine& l) { return l.text.find("no values for car index 2") != std::string::npos; }),
+              1);
+}
+
+TEST_F(Zones, ContactComponentMovesItsCarsTarget) {
+    cars[1].contact->ChangeCarTargetPosition(0.15f);
+    EXPECT_FLOAT_EQ(TargetX(cars[1]), 0.15f);
+    EXPECT_EQ(cars[1].contact->CarTarget.get(), cars[1].ai->Target.get());
+    cars[1].contact->ChangeCarTargetPosition(0.0f);
+    EXPECT_FLOAT_EQ(TargetX(cars[1]), 0.0f);
+    SceneObject* bare = rt.Create("Bare");
+    bare->AddComponent<race::CheckOtherCarCollision>()->ChangeCarTargetPosition(1.0f);
+}
+
+}  // namespace
+}  // namespace ai_test

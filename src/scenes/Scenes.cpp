@@ -4,6 +4,7 @@ namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
+    RegisterRaceMenu(runtime);
     RegisterGallery(runtime);
     RegisterMain(runtime);
     RegisterCharacterSelection(runtime);

@@ -8,6 +8,7 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime);
 
 void RegisterStartup(engine::Runtime& runtime);
+void RegisterRaceMenu(engine::Runtime& runtime);
 void RegisterGallery(engine::Runtime& runtime);
 void RegisterMain(engine::Runtime& runtime);
 void RegisterCharacterSelection(engine::Runtime& runtime);

@@ -44,6 +44,7 @@ std::int64_t DailyRewardController::SecondsUntilReward() const { return std::max
 void DailyRewardController::RestartInterval() {
     settings().SetString(NEXT_REWARD_TIME_KEY, std::to_string(Now() + IntervalWhole()));
     shownSeconds_ = -1;
+    nextRefresh_ = 0.0;
 }
 
 std::string DailyRewardController::FormatWait(std::int64_t seconds) {
@@ -55,6 +56,9 @@ std::string DailyRewardController::FormatWait(std::int64_t seconds) {
 }
 
 void DailyRewardController::OnFrame() {
+    // The faces show whole seconds: a few looks a second are enough.
+    if (shownDue_ >= 0 && time().realtime < nextRefresh_) return;
+    nextRefresh_ = time().realtime + 0.25;
     const std::int64_t left = SecondsUntilReward();
     const int due = left == 0 ? 1 : 0;
     if (due != shownDue_) {

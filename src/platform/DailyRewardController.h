@@ -58,6 +58,7 @@ private:
     std::int64_t NextTime() const;
     std::int64_t shownSeconds_ = -1;
     int shownDue_ = -1;
+    double nextRefresh_ = 0.0;  // real time of the faces' next refresh
 };
 
 }  // namespace platform

@@ -42,17 +42,17 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
 
     // Behind everything on the panel: the sunburst, turning slowly.
     TurnedImage* rays = Turned(*root, "Sunburst", RectSpec::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
-                               engine::pictures::Sunburst(512, 16), Color(1.0f, 0.86f, 0.35f, 0.55f));
+                               Picture(c.rt, "sunburst", [] { return engine::pictures::Sunburst(384, 16); }), Color(1.0f, 0.86f, 0.35f, 0.55f));
     rays->object()->AddComponent<engine::Animator>()->AddState("Turn", engine::AnimationClip::Spin({0, 0, 1}, 18.0f));
     anim->sunburst = rays->object();
 
     TurnedImage* gift = Turned(*root, "Gift Box", RectSpec::At({0.5f, 0.5f}, {0, 10}, {220, 220}),
-                               engine::pictures::GiftBox(256), Color::White());
+                               Picture(c.rt, "gift256", [] { return engine::pictures::GiftBox(256); }), Color::White());
     anim->animatedGiftBox = gift->object();
 
     engine::SceneObject* reward = engine::ui::CreateRect(*root, "Reward Amount", RectSpec::At({0.5f, 0.5f}, {0, 10}, {380, 140}))->object();
     engine::ui::CreateImage(*reward, "Coin", RectSpec::At({0, 0.5f}, {70, 0}, {120, 120}), Color::White(),
-                            engine::pictures::Coin(192))
+                            Picture(c.rt, "coin192", [] { return engine::pictures::Coin(192); }))
         ->raycastTarget = false;
     anim->rewardText = Label(*reward, "Amount", RectSpec::At({1, 0.5f}, {-120, 0}, {230, 130}), "0", 96.0f,
                              TextAnchor::MiddleLeft, look.gold, true);
@@ -164,7 +164,9 @@ void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion)
     Panel(*car, "Stripe", RectSpec::At({0.5f, 0}, {0, 58}, {420, 14}), Color::White(), 6.0f);
     for (float x : {-130.0f, 130.0f}) {
         engine::ui::CreateImage(*car, "Wheel", RectSpec::At({0.5f, 0}, {x, 26}, {92, 92}), Color::White(),
-                                engine::pictures::Circle(128, Color::Hex(0x1C1F27FF), 22.0f, Color::Hex(0xB9BFCCFF)))
+                                Picture(c.rt, "wheel", [] {
+                                    return engine::pictures::Circle(128, Color::Hex(0x1C1F27FF), 22.0f, Color::Hex(0xB9BFCCFF));
+                                }))
             ->raycastTarget = false;
     }
     Label(*root, "Call", RectSpec::At({0.5f, 0}, {0, 110}, {1100, 40}), "Press Race on the start screen to play it.",

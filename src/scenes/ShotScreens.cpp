@@ -5,6 +5,8 @@
 #include "scenes/ShotScreens.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
@@ -28,9 +30,29 @@ namespace scenes {
 
 namespace shotscreens {
 
+namespace {
+
+class PictureCache final : public engine::Service {
+public:
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::Image>>> pictures;
+};
+
+}  // namespace
+
+std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::string& key,
+                                             const std::function<std::shared_ptr<const engine::Image>()>& make) {
+    auto* cache = rt.GetService<PictureCache>();
+    if (!cache) cache = rt.AddService<PictureCache>();
+    for (const auto& [k, picture] : cache->pictures)
+        if (k == key) return picture;
+    cache->pictures.emplace_back(key, make());
+    return cache->pictures.back().second;
+}
+
 engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,
                        float radius) {
-    engine::UiImage* img = engine::ui::CreateImage(parent, name, spec, color, engine::RoundedBoxPicture(radius), radius + 2.0f);
+    auto box = Picture(parent.runtime(), "box" + std::to_string(radius), [radius] { return engine::RoundedBoxPicture(radius); });
+    engine::UiImage* img = engine::ui::CreateImage(parent, name, spec, color, std::move(box), radius + 2.0f);
     img->raycastTarget = false;  // decoration: the pointer goes through to what is behind
     return img;
 }
@@ -145,7 +167,7 @@ void Builder::Header() {
 
     engine::UiImage* coins = Panel(*header, "Coin Card", RectSpec::At({1, 1}, {-114, -52}, {180, 56}), look.card, look.radius);
     engine::ui::CreateImage(*coins->object(), "Coin", RectSpec::At({0, 0.5f}, {32, 0}, {38, 38}), Color::White(),
-                            engine::pictures::Coin(96))
+                            Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
         ->raycastTarget = false;
     ui->coinText = Label(*coins->object(), "Coins", RectSpec::At({1, 0.5f}, {-64, 0}, {104, 44}), "0", 30.0f,
                          TextAnchor::MiddleRight, Color::White(), true);
@@ -253,7 +275,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
                                   &UIManager::GrabDailyReward, 0.0f, look.darkLabel);
     RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(grab)->rectTransform());
     engine::ui::CreateImage(*grab->object(), "Gift", RectSpec::At({0, 0.5f}, {40, 2}, {52, 52}), Color::White(),
-                            engine::pictures::GiftBox(128))
+                            Picture(rt, "gift128", [] { return engine::pictures::GiftBox(128); }))
         ->raycastTarget = false;
     engine::UiImage* waiting = Panel(*gift, "Waiting", RectSpec::Fill(), look.card, look.radius);
     engine::Text* wait = Label(*waiting->object(), "txt", RectSpec::Fill(12, 0, 12, 0), "Next gift in 6:00:00", 21.0f,
@@ -267,7 +289,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
                                    &UIManager::WatchRewardedAdForCoins, 24.0f);
     RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(watch)->rectTransform());
     engine::ui::CreateImage(*watch->object(), "Coin", RectSpec::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
-                            engine::pictures::Coin(96))
+                            Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
         ->raycastTarget = false;
 }
 

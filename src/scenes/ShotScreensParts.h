@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the builders of the shot game's screens: the look (colours and sizes, in one
 // place), widget helpers, and two small scene-side components.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,11 @@ struct Look {
     float buttonFont = 26.0f;                 // button labels
     float captionFont = 18.0f;                // captions on cards
 };
+
+// The screens' pictures, drawn once per run and kept across scene loads (a restart would
+// otherwise draw them again). `make` draws the picture named `key` the first time.
+std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::string& key,
+                                             const std::function<std::shared_ptr<const engine::Image>()>& make);
 
 // A rounded rectangle of `color` that lets the pointer through.
 engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,

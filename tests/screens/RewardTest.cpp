@@ -170,7 +170,7 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
     ASSERT_FALSE(s.ui().rewardUI->activeSelf());
 
     now += 6 * 3600 - 1;
-    s.rt.Step();
+    s.rt.StepSeconds(0.3);  // the faces refresh a few times a second
     EXPECT_FALSE(daily.IsRewardDue());
     EXPECT_EQ(daily.SecondsUntilReward(), 1);
     EXPECT_EQ(daily.waitingText->text, "Next gift in 0:00:01");
@@ -181,7 +181,7 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
     EXPECT_EQ(s.coins().Coins(), coins);
 
     now += 1;
-    s.rt.Step();
+    s.rt.StepSeconds(0.3);
     EXPECT_TRUE(daily.IsRewardDue());
     EXPECT_TRUE(daily.readyFace->activeSelf());
     EXPECT_FALSE(daily.waitingFace->activeSelf());

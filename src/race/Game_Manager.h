@@ -81,6 +81,8 @@ public:
     void InputsNoData();
 
     bool testMode() const { return inventoryItemList && inventoryItemList->testMode(); }
+    // The race is over for the human players (RaceIsFinished has run).
+    bool raceOver() const { return resultsStarted_; }
 
 protected:
     void OnCreate() override;

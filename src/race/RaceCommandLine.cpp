@@ -1,0 +1,75 @@
+#include "race/RaceCommandLine.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "race/RaceRun.h"
+
+namespace race {
+
+namespace {
+
+struct RaceChoice {
+    std::string track;
+    std::string mode = "Arcade";
+    int players = 1;
+    int difficulty = 1;
+    int laps = 3;
+};
+
+// Stores what the menus would have stored before loading a track.
+void StoreChoices(engine::Runtime& rt, const RaceChoice& c) {
+    auto& s = rt.settings();
+    s.SetString("Which_GameMode", c.mode);
+    s.SetInt("HowManyPlayers", c.players);
+    s.SetInt("DifficultyChoise", c.difficulty);
+    for (int i = 0; i < 4; ++i) {
+        const std::string last = "Player_" + std::to_string(i) + "_CarLastSelection";
+        const std::string chosen = "Player_" + std::to_string(i) + "_Car";
+        if (!s.HasKey(last)) s.SetInt(last, 0);
+        if (!s.HasKey(chosen)) s.SetInt(chosen, s.GetInt(last));
+    }
+}
+
+}  // namespace
+
+void AddRaceOptions(engine::Application& app) {
+    auto choice = std::make_shared<RaceChoice>();
+    engine::CommandLine& cli = app.cli();
+    cli.String("--race", "TRACK", "race on the track scene TRACK (see --list-scenes)", choice->track);
+    cli.Value("--mode", "Arcade|TimeTrial", "the race's game mode (with --race)", [choice](const std::string& v) {
+        if (v != "Arcade" && v != "TimeTrial") return std::string("expects Arcade or TimeTrial, not \"" + v + "\"");
+        choice->mode = v;
+        return std::string();
+    });
+    cli.Int("--players", "1|2", "human players in an arcade race (with --race)", choice->players, 1, 2);
+    cli.Int("--difficulty", "0|1|2", "computer drivers: 0 easy, 1 medium, 2 expert (with --race)", choice->difficulty, 0, 2);
+    cli.Int("--laps", "N", "laps of the race (with --race; default 3)", choice->laps, 1, 99);
+
+    auto previous = app.beforeFirstFrame;
+    app.beforeFirstFrame = [choice, previous](engine::Runtime& rt, const engine::AppOptions& options) {
+        if (previous) previous(rt, options);
+        if (choice->track.empty()) return;
+        if (rt.scenes().IndexOf(choice->track) < 0) {
+            std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-scenes\n";
+            rt.log().Error("--race names no scene: \"" + choice->track + "\"");
+            rt.Quit();
+            return;
+        }
+        StoreChoices(rt, *choice);
+        RaceRunSettings run;
+        run.mode = choice->mode;
+        run.players = choice->players;
+        run.difficulty = choice->difficulty;
+        run.laps = choice->laps;
+        run.endWhenDone = options.headless;
+        run.maxSimulatedSeconds = options.maxSimulatedSeconds;
+        auto* watcher = rt.AddService<RaceRun>(rt, run);
+        rt.scenes().LoadImmediately(choice->track);
+        watcher->WriteReport();
+    };
+}
+
+}  // namespace race

@@ -1,0 +1,19 @@
+#pragma once
+// The race from the command line:
+//   holeshot --headless --race TRACK --mode Arcade|TimeTrial --players 1|2 --difficulty 0|1|2
+//            [--laps N] [--bot] --report json
+// stores the choices the menus would store ("HowManyPlayers", "Which_GameMode",
+// "DifficultyChoise", each slot's car choice when none is stored), loads the track scene and
+// watches the race: the report gets a "race" section, and a headless run ends once every car
+// has finished (or at --frames, or after ten simulated minutes, saying so).
+namespace engine {
+class Application;
+}
+
+namespace race {
+
+// Declares --race, --mode, --players, --difficulty and --laps, and chains the race's start
+// onto the application's beforeFirstFrame.
+void AddRaceOptions(engine::Application& app);
+
+}  // namespace race

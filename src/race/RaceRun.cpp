@@ -1,0 +1,105 @@
+#include "race/RaceRun.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/racingkit/VehicleController.h"
+#include "race/CarAI.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
+
+namespace race {
+
+namespace {
+constexpr int kReportEveryFrames = 15;
+}
+
+void RaceRun::OnBeginFrame() {
+    Game_Manager* gm = Game_Manager::instance.get();
+    if (!gm || configured_.get() == gm) return;
+    configured_ = gm;
+    ended_ = false;
+    if (gm->lapcounter) gm->lapcounter->lapNumber = settings_.laps;
+}
+
+bool RaceRun::allFinished() const {
+    Game_Manager* gm = Game_Manager::instance.get();
+    if (!gm || !gm->lapcounter) return false;
+    const LapCounter& lc = *gm->lapcounter;
+    int cars = 0;
+    for (std::size_t i = 0; i < lc.carController.size(); ++i) {
+        if (!lc.carController[i]) continue;
+        ++cars;
+        if (i >= lc.raceFinished.size() || !lc.raceFinished[i]) return false;
+    }
+    return cars > 0;
+}
+
+void RaceRun::WriteReport() {
+    nlohmann::json race;
+    race["track"] = runtime_.scenes().activeName();
+    race["mode"] = runtime_.settings().GetString("Which_GameMode");
+    race["players"] = runtime_.settings().GetInt("HowManyPlayers");
+    race["difficulty"] = runtime_.settings().GetInt("DifficultyChoise");
+    race["current_score"] = runtime_.settings().HasKey("CurrentScore")
+                                ? nlohmann::json(runtime_.settings().GetInt("CurrentScore"))
+                                : nlohmann::json(nullptr);
+    Game_Manager* gm = Game_Manager::instance.get();
+    const LapCounter* lc = gm ? gm->lapcounter.get() : nullptr;
+    race["laps"] = lc ? lc->lapNumber : settings_.laps;
+    race["finished"] = gm && gm->raceOver();
+    nlohmann::json cars = nlohmann::json::array();
+    if (gm)
+        for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
+            platform::VehicleController* vc = gm->list_Cars[i].get();
+            if (!vc) continue;
+            const bool finished = lc && i < lc->raceFinished.size() && lc->raceFinished[i];
+            nlohmann::json car;
+            car["slot"] = i + 1;
+            car["name"] = vc->object()->name();
+            car["driver"] = IsComputerDriven(*vc) ? "computer" : "person";
+            car["finished"] = finished;
+            car["time_ms"] = finished && i < lc->carTime.size()
+                                 ? nlohmann::json(std::lround(static_cast<double>(lc->carTime[i]) * 1000.0))
+                                 : nlohmann::json(nullptr);
+            car["position"] = lc && i < lc->carPosition.size() ? lc->carPosition[i] : 0;
+            car["respawns"] = vc->respawnCount();
+            const CarAI* ai = vc->object()->GetComponent<CarAI>();
+            car["backups"] = ai ? ai->backups() : 0;
+            cars.push_back(std::move(car));
+        }
+    race["cars"] = std::move(cars);
+    runtime_.report()["race"] = std::move(race);
+}
+
+void RaceRun::OnEndOfFrame() {
+    ++frames_;
+    if (frames_ % kReportEveryFrames == 0) WriteReport();
+    if (ended_) return;
+    Game_Manager* gm = Game_Manager::instance.get();
+    if (settings_.endWhenDone && gm && gm->raceOver() && gm->GameState() == platform::GameState::GameOver &&
+        allFinished()) {
+        ended_ = true;
+        WriteReport();
+        runtime_.log().Info("Race over: every car has finished");
+        runtime_.Quit();
+        return;
+    }
+    // The application stops a headless run at its time limit; say why the race did not end.
+    const double next = runtime_.time().time + runtime_.time().deltaTime;
+    if (settings_.endWhenDone && !warnedTime_ && next >= settings_.maxSimulatedSeconds) {
+        warnedTime_ = true;
+        WriteReport();
+        int finished = 0, cars = 0;
+        if (gm && gm->lapcounter)
+            for (std::size_t i = 0; i < gm->lapcounter->carController.size(); ++i)
+                if (gm->lapcounter->carController[i]) {
+                    ++cars;
+                    finished += i < gm->lapcounter->raceFinished.size() && gm->lapcounter->raceFinished[i];
+                }
+        runtime_.log().Warning("Race not over after ten minutes of simulated time: " + std::to_string(finished) + " of " +
+                               std::to_string(cars) + " cars finished");
+    }
+}
+
+}  // namespace race

@@ -1,0 +1,44 @@
+#pragma once
+// Watches one race run from the command line: gives each new race scene the chosen number of
+// laps before its first frame, keeps the report's "race" section up to date, and ends a
+// headless run once every car has finished and the result sequence has run.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+
+namespace race {
+
+class Game_Manager;
+
+struct RaceRunSettings {
+    std::string mode = "Arcade";
+    int players = 1;
+    int difficulty = 1;
+    int laps = 3;
+    bool endWhenDone = true;            // headless: quit once every car has finished
+    double maxSimulatedSeconds = 600.0;  // where the application stops a headless run
+};
+
+class RaceRun : public engine::Service {
+public:
+    RaceRun(engine::Runtime& runtime, RaceRunSettings settings) : runtime_(runtime), settings_(std::move(settings)) {}
+
+    void OnBeginFrame() override;
+    void OnEndOfFrame() override;
+
+    // Writes the "race" section of the report from the live race (if any).
+    void WriteReport();
+    // Every car of the race has finished.
+    bool allFinished() const;
+
+private:
+    engine::Runtime& runtime_;
+    RaceRunSettings settings_;
+    engine::Ref<Game_Manager> configured_;  // the race the laps were given to
+    long long frames_ = 0;
+    bool ended_ = false;
+    bool warnedTime_ = false;
+};
+
+}  // namespace race

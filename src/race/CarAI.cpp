@@ -408,4 +408,14 @@ engine::Routine CarAI::ContactMode() {
     b_contactWithOtherCar = false;
 }
 
+CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, engine::SceneObject* frontRightPivot,
+                         engine::SceneObject* rearRightPivot) {
+    auto* ai = car.AddComponent<CarAI>();
+    ai->myLayerMask = obstacles;
+    ai->obj_pivotCheckCarCollisionFrontRight = frontRightPivot;
+    ai->obj_pivotCheckCarCollisionRearRight = rearRightPivot;
+    car.AddComponent<CheckOtherCarCollision>()->car = ai;
+    return ai;
+}
+
 }  // namespace race

@@ -127,4 +127,11 @@ private:
     int backups_ = 0;
 };
 
+// Fits a car with its computer driver and contact component: the driver's obstacle rays see
+// `obstacles` (barriers and cars, not the road), its right-flank rays start at the two pivots
+// (children of the car just outside its body). The driver is left enabled; the race manager
+// decides who drives. Returns the driver.
+CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, engine::SceneObject* frontRightPivot,
+                         engine::SceneObject* rearRightPivot);
+
 }  // namespace race

@@ -127,8 +127,10 @@ struct Car {
     race::CheckOtherCarCollision* contact = nullptr;
 };
 
-inline Car BuildCar(TestRuntime& rt, const Layout& l, const std::string& name, const vec3& position,
-                    const quat& rotation, const CarOptions& o = {}) {
+// `Driver` is the computer driver's class (a benchmark derives one to time its step alone).
+template <class Driver = race::CarAI>
+Car BuildCar(TestRuntime& rt, const Layout& l, const std::string& name, const vec3& position, const quat& rotation,
+             const CarOptions& o = {}) {
     Car car;
     car.root = rt.Build(name, [&](SceneObject& root) {
         root.SetTag("Car");
@@ -151,7 +153,7 @@ inline Car BuildCar(TestRuntime& rt, const Layout& l, const std::string& name, c
             vc->RayCastWheels.emplace_back(child("Wheel", m));
         vc->frontCapsuleCollider = child("Nose", {0.0f, 0.0f, 1.95f});
         if (o.pathFollower) car.path = root.AddComponent<platform::PathFollower>();
-        auto* ai = root.AddComponent<race::CarAI>();
+        race::CarAI* ai = root.AddComponent<Driver>();
         ai->myLayerMask = l.obstacles();
         ai->obj_pivotCheckCarCollisionFrontRight = child("PivotFrontRight", {0.95f, 0.0f, 1.7f});
         ai->obj_pivotCheckCarCollisionRearRight = child("PivotRearRight", {0.95f, 0.0f, -1.7f});

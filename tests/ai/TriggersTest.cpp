@@ -128,5 +128,19 @@ TEST_F(Zones, ContactComponentMovesItsCarsTarget) {
     bare->AddComponent<race::CheckOtherCarCollision>()->ChangeCarTargetPosition(1.0f);
 }
 
+TEST(FitComputerDriver, GivesACarItsDriverAndContactComponent) {
+    TestRuntime rt;
+    SceneObject* car = rt.Create("Car");
+    SceneObject* front = rt.Create("Front", car->transform());
+    SceneObject* rear = rt.Create("Rear", car->transform());
+    race::CarAI* ai = race::FitComputerDriver(*car, 0x30u, front, rear);
+    EXPECT_EQ(car->GetComponent<race::CarAI>(), ai);
+    EXPECT_EQ(ai->myLayerMask, 0x30u);
+    EXPECT_EQ(ai->obj_pivotCheckCarCollisionFrontRight.get(), front);
+    EXPECT_EQ(ai->obj_pivotCheckCarCollisionRearRight.get(), rear);
+    ASSERT_NE(car->GetComponent<race::CheckOtherCarCollision>(), nullptr);
+    EXPECT_EQ(car->GetComponent<race::CheckOtherCarCollision>()->car.get(), ai);
+}
+
 }  // namespace
 }  // namespace ai_test

@@ -48,6 +48,15 @@ void AddRaceOptions(engine::Application& app) {
     cli.Int("--difficulty", "0|1|2", "computer drivers: 0 easy, 1 medium, 2 expert (with --race)", choice->difficulty, 0, 2);
     cli.Int("--laps", "N", "laps of the race (with --race; default 3)", choice->laps, 1, 99);
 
+    // A track that is no scene stops the run with an error code, once the scenes are registered.
+    auto setup = app.setup;
+    app.setup = [choice, setup](engine::Runtime& rt, const engine::AppOptions& options) {
+        if (setup && !setup(rt, options)) return false;
+        if (choice->track.empty() || rt.scenes().IndexOf(choice->track) >= 0) return true;
+        std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-scenes\n";
+        return false;
+    };
+
     auto previous = app.beforeFirstFrame;
     app.beforeFirstFrame = [choice, previous](engine::Runtime& rt, const engine::AppOptions& options) {
         if (previous) previous(rt, options);

@@ -13,7 +13,8 @@ class Application;
 namespace race {
 
 // Declares --race, --mode, --players, --difficulty and --laps, and chains the race's start
-// onto the application's beforeFirstFrame.
+// onto the application's beforeFirstFrame. Call it after app.setup is assigned: it wraps
+// setup so that a --race naming no scene ends the run with exit code 2.
 void AddRaceOptions(engine::Application& app);
 
 }  // namespace race

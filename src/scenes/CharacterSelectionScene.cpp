@@ -302,20 +302,19 @@ protected:
     }
 };
 
-// Keeps the shown action button selected, so Submit presses it; only one of them is shown.
+// Keeps the shown action button selected, so Submit always presses it (a click on another
+// button would otherwise take the selection); only one of them is shown at a time.
 class SelectShownButton final : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Button>> buttons;
 
 protected:
     void OnFrame() override {
-        engine::EventSystem& events = engine::EventSystem::Of(runtime());
-        if (engine::SceneObject* sel = events.currentSelected(); sel && sel->activeInHierarchy()) return;
+        engine::Button* shown = nullptr;
         for (const auto& b : buttons)
-            if (engine::Button* button = b.get(); button && button->object()->activeInHierarchy()) {
-                events.SetSelected(button->object());
-                return;
-            }
+            if (engine::Button* button = b.get(); button && button->object()->activeInHierarchy()) shown = button;
+        engine::EventSystem& events = engine::EventSystem::Of(runtime());
+        if (shown && events.currentSelected() != shown->object()) events.SetSelected(shown->object());
     }
 };
 

@@ -46,7 +46,7 @@ struct VehicleTuning {
     float springFrequency = 2.4f;      // suspension natural frequency, hertz
     float springDamping = 0.55f;       // share of critical damping, 0..1
     float uprightStrength = 18.0f;     // self-righting towards the ground normal, 1/s²
-    float downforce = 0.012f;          // extra grip load per (wu/s)², as a share of weight
+    float downforce = 0.0006f;         // extra load per (wu/s)² of speed, as a share of weight
     engine::vec3 centerOfMass{0.0f, -0.25f, 0.0f};  // local offset, world units
 };
 

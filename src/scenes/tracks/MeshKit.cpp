@@ -1,0 +1,115 @@
+#include "scenes/tracks/MeshKit.h"
+
+#include <cmath>
+
+namespace scenes {
+
+using engine::vec3;
+
+void MeshKit::Reserve(std::size_t triangles) {
+    vertices_.reserve(vertices_.size() + triangles * 3);
+    normals_.reserve(normals_.size() + triangles * 3);
+    colors_.reserve(colors_.size() + triangles * 3);
+    indices_.reserve(indices_.size() + triangles * 3);
+}
+
+void MeshKit::Triangle(const vec3& a, const vec3& b, const vec3& c, const engine::Color& color, const vec3& facing) {
+    vec3 n = glm::cross(b - a, c - a);
+    const float l = glm::length(n);
+    if (l < 1e-9f) return;  // degenerate
+    n /= l;
+    const bool flip = glm::dot(facing, facing) > 0.0f && glm::dot(n, facing) < 0.0f;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back(a);
+    vertices_.push_back(flip ? c : b);
+    vertices_.push_back(flip ? b : c);
+    for (int i = 0; i < 3; ++i) {
+        normals_.push_back(flip ? -n : n);
+        colors_.push_back(color);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
+}
+
+void MeshKit::Quad(const vec3& a, const vec3& b, const vec3& c, const vec3& d, const engine::Color& color,
+                   const vec3& facing) {
+    vec3 f = facing;
+    if (glm::dot(f, f) == 0.0f) f = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+    Triangle(a, b, c, color, f);
+    Triangle(a, c, d, color, f);
+}
+
+void MeshKit::Box(const vec3& center, const vec3& size, const engine::Color& color, const engine::quat& rotation,
+                  bool bottom) {
+    const vec3 h = size * 0.5f;
+    auto p = [&](float x, float y, float z) { return center + rotation * vec3(x * h.x, y * h.y, z * h.z); };
+    const vec3 up = rotation * vec3(0, 1, 0), right = rotation * vec3(1, 0, 0), fwd = rotation * vec3(0, 0, 1);
+    Quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), color, up);
+    if (bottom) Quad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), color, -up);
+    Quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), color, right);
+    Quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), color, -right);
+    Quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), color, fwd);
+    Quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), color, -fwd);
+}
+
+void MeshKit::TaperedBox(const vec3& center, const vec3& size, float taper, float drop, const engine::Color& color,
+                         const engine::quat& rotation) {
+    const vec3 h = size * 0.5f;
+    const float front = 1.0f - taper;
+    // Corners: bottom four as a box; the top front pair pulled in and down.
+    auto p = [&](float x, float y, float z) {
+        float sx = x, sy = y;
+        if (y > 0.0f && z > 0.0f) {
+            sx *= front;
+            sy = 1.0f - 2.0f * drop / std::max(size.y, 1e-4f);
+        }
+        return center + rotation * vec3(sx * h.x, sy * h.y, z * h.z);
+    };
+    const vec3 up = rotation * vec3(0, 1, 0), right = rotation * vec3(1, 0, 0), fwd = rotation * vec3(0, 0, 1);
+    Quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), color, up);
+    Quad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), color, -up);
+    Quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), color, right);
+    Quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), color, -right);
+    Quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), color, fwd);
+    Quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), color, -fwd);
+}
+
+void MeshKit::Cone(const vec3& base, float radius, float height, int sides, const engine::Color& color,
+                   float twistDegrees) {
+    const vec3 tip = base + vec3(0, height, 0);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = (static_cast<float>(i) / sides * 360.0f + twistDegrees) * engine::maths::kDeg2Rad;
+        const float a1 = (static_cast<float>(i + 1) / sides * 360.0f + twistDegrees) * engine::maths::kDeg2Rad;
+        const vec3 p0 = base + vec3(std::cos(a0) * radius, 0, std::sin(a0) * radius);
+        const vec3 p1 = base + vec3(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        const vec3 out = (p0 + p1) * 0.5f - base + vec3(0, radius * radius / std::max(height, 0.01f), 0);
+        Triangle(p0, p1, tip, color, out);
+    }
+}
+
+void MeshKit::Prism(const vec3& base, float radius, float height, int sides, const engine::Color& color) {
+    const vec3 up(0, height, 0);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = static_cast<float>(i) / sides * 2.0f * engine::maths::kPi;
+        const float a1 = static_cast<float>(i + 1) / sides * 2.0f * engine::maths::kPi;
+        const vec3 p0 = base + vec3(std::cos(a0) * radius, 0, std::sin(a0) * radius);
+        const vec3 p1 = base + vec3(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        Quad(p0, p1, p1 + up, p0 + up, color, (p0 + p1) * 0.5f - base);
+        Triangle(p0 + up, p1 + up, base + up, color, vec3(0, 1, 0));
+    }
+}
+
+engine::Mesh MeshKit::Build() {
+    engine::Mesh m;
+    m.SetVertices(vertices_);
+    m.SetNormals(normals_);
+    m.SetColors(colors_);
+    m.SetTriangles(std::span<const std::uint32_t>(indices_));
+    m.RecalculateBounds();
+    vertices_.clear();
+    normals_.clear();
+    colors_.clear();
+    indices_.clear();
+    return m;
+}
+
+}  // namespace scenes

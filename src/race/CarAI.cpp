@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/settings/SettingsStore.h"
@@ -410,6 +411,22 @@ engine::Routine CarAI::ContactMode() {
 
 CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, engine::SceneObject* frontRightPivot,
                          engine::SceneObject* rearRightPivot) {
+    if (!frontRightPivot || !rearRightPivot) {
+        // Just outside the right flank, half way up the body, a little in from its ends.
+        const auto* box = car.GetComponent<engine::BoxCollider>();
+        const vec3 size = box ? box->size : vec3(1.8f, 0.8f, 4.0f);
+        const vec3 centre = box ? box->center : vec3(0.0f);
+        const float x = centre.x + 0.5f * size.x + 0.06f;
+        const float along = std::max(0.0f, 0.5f * size.z - 0.3f);
+        auto pivot = [&](const char* name, float z) {
+            engine::SceneObject* o = car.runtime().CreateObject(name, car.transform());
+            o->SetLayer(car.layer());
+            o->transform()->SetLocalPosition(vec3(x, centre.y, centre.z + z));
+            return o;
+        };
+        if (!frontRightPivot) frontRightPivot = pivot("Pivot_CheckCarCollision_FrontRight", along);
+        if (!rearRightPivot) rearRightPivot = pivot("Pivot_CheckCarCollision_RearRight", -along);
+    }
     auto* ai = car.AddComponent<CarAI>();
     ai->myLayerMask = obstacles;
     ai->obj_pivotCheckCarCollisionFrontRight = frontRightPivot;

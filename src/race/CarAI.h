@@ -129,8 +129,9 @@ private:
 
 // Fits a car with its computer driver and contact component: the driver's obstacle rays see
 // `obstacles` (barriers and cars, not the road), its right-flank rays start at the two pivots
-// (children of the car just outside its body). The driver is left enabled; the race manager
-// decides who drives. Returns the driver.
+// (children of the car just outside its body; a null pivot is made here, beside the front or
+// rear corner of the car's box collider). The driver is left enabled; the race manager decides
+// who drives. Returns the driver.
 CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, engine::SceneObject* frontRightPivot,
                          engine::SceneObject* rearRightPivot);
 

@@ -140,6 +140,23 @@ TEST(FitComputerDriver, GivesACarItsDriverAndContactComponent) {
     EXPECT_EQ(ai->obj_pivotCheckCarCollisionRearRight.get(), rear);
     ASSERT_NE(car->GetComponent<race::CheckOtherCarCollision>(), nullptr);
     EXPECT_EQ(car->GetComponent<race::CheckOtherCarCollision>()->car.get(), ai);
+
+    // Without pivots, they are made beside the right corners of the car's box.
+    SceneObject* other = rt.Build("Other", [](SceneObject& o) {
+        auto* box = o.AddComponent<BoxCollider>();
+        box->size = {2.0f, 1.0f, 4.0f};
+        box->center = {0.0f, 0.2f, 0.1f};
+    });
+    race::CarAI* made = race::FitComputerDriver(*other, 0x30u, nullptr, nullptr);
+    ASSERT_TRUE(made->obj_pivotCheckCarCollisionFrontRight);
+    ASSERT_TRUE(made->obj_pivotCheckCarCollisionRearRight);
+    EXPECT_EQ(made->obj_pivotCheckCarCollisionFrontRight->transform()->parent(), other->transform());
+    const vec3 madeFront = made->obj_pivotCheckCarCollisionFrontRight->transform()->localPosition();
+    const vec3 madeRear = made->obj_pivotCheckCarCollisionRearRight->transform()->localPosition();
+    EXPECT_NEAR(madeFront.x, 1.06f, 1e-5f);
+    EXPECT_NEAR(madeFront.z, 1.8f, 1e-5f);
+    EXPECT_NEAR(madeRear.z, -1.6f, 1e-5f);
+    EXPECT_NEAR(madeRear.y, 0.2f, 1e-5f);
 }
 
 }  // namespace

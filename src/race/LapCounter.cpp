@@ -110,8 +110,14 @@ void LapCounter::Rank() {
     auto setPosition = [this](int slot, int r) {
         if (slot < static_cast<int>(carPosition.size())) carPosition[static_cast<std::size_t>(slot)] = r;
     };
+    // Cars still racing rank behind every car that has finished: a finished car that stopped
+    // past the line must not be overtaken by one whose lap rose before it reached the line,
+    // which would give two cars the same place.
     int r = 0;
+    for (const progressionCompare& rec : records_)
+        if (rec.car && finished(rec.slot)) ++r;
     for (const progressionCompare& rec : records_) {
+        if (rec.car && finished(rec.slot)) continue;
         ++r;
         const int slot = rec.slot;
         if (slot > 1) {

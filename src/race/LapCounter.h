@@ -4,6 +4,9 @@
 // and the end of the race: in a one-player race when player 1 finishes (storing
 // "CurrentScore" in milliseconds), in a two-player race when both players have finished.
 //
+// Positions: cars still racing are ranked by distance covered (laps × lap length + progress),
+// behind every car that has finished; a finished car keeps the position it finished in.
+//
 // Per-slot lists have four entries, index = slot - 1; the lap counter only writes existing
 // entries. Laps themselves are counted by each car's path follower.
 #include <memory>

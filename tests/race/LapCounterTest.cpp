@@ -96,6 +96,23 @@ TEST(LapCounter, OnePlayerFinishStoresCurrentScoreAndEndsTheRace) {
     EXPECT_GT(r.lap->carTime[2], time);
 }
 
+TEST(LapCounter, CarsStillRacingRankBehindEveryFinishedCar) {
+    LapRace r;
+    r.Start();
+    r.tr.StepSeconds(0.5);
+    for (int n = 1; n <= 4; ++n) r.Progress(n, 3, 10.0f * (5 - n));
+    r.tr.Step();
+    r.Progress(1, 4, 1.0f);
+    r.Cross(1);
+    r.tr.Step();
+    r.Progress(2, 4, 1.0f);
+    r.Cross(2);
+    // Both stop just past the line; slot 4's lap has already risen before it reaches the line.
+    r.Progress(4, 4, 30.0f);
+    r.tr.StepSeconds(0.3);
+    EXPECT_EQ(r.lap->carPosition, (std::vector<int>{1, 2, 4, 3}));
+}
+
 TEST(LapCounter, TwoPlayersEndTheRaceWhenBothHaveFinished) {
     LapRace r(RaceOptions{"Arcade", 2});
     ASSERT_FALSE(r.lap->player2IsManageByCPU);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/Desktop.h"
 #include "scenes/Scenes.h"
 #include "shot/ShotBot.h"
 
@@ -24,8 +25,10 @@ int main(int argc, char** argv) {
             app.options().dataDir = scratch.string();
         }
     });
-    app.setup = [&bot](engine::Runtime& runtime, const engine::AppOptions&) {
+    app.setup = [&bot](engine::Runtime& runtime, const engine::AppOptions& options) {
         scenes::RegisterAll(runtime);
+        // Saved pictures go beside the stored settings when no pictures folder exists.
+        if (!options.dataDir.empty()) engine::Desktop::Of(runtime).dataFolder = options.dataDir;
         if (bot) shot::ShotBot::Enable(runtime);
         return true;
     };

@@ -25,6 +25,7 @@
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
+#include "scenes/ShotScreens.h"
 #include "shot/BackGroundScrollerController.h"
 #include "shot/BackgroundGenerator.h"
 #include "shot/CameraController.h"
@@ -66,16 +67,6 @@ public:
             cache->themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", rt.log());
         }
         return cache->themes;
-    }
-};
-
-// Stand-in for the start screen until the shot game's screens exist: while the game is being
-// prepared, a press anywhere starts it.
-class StartScreenStandIn final : public engine::Component {
-protected:
-    void OnFrame() override {
-        shot::GameManager* gm = shot::GameManager::Instance();
-        if (gm && gm->gameState() == platform::GameState::Prepare && input().GetButtonDown("Fire1")) gm->StartGame();
     }
 };
 
@@ -406,7 +397,7 @@ void BuildMain(engine::Runtime& rt) {
     wind->body = windBody;
     wind->head = windHead;
 
-    rt.CreateObject("Start Screen Stand-in")->AddComponent<StartScreenStandIn>();
+    BuildShotScreens(rt);
     if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
 }
 

@@ -93,9 +93,14 @@ TEST(ShotGame, WithoutTheBotTheGameWaitsForThePlayer) {
     rt->scenes().LoadImmediately("Main");
     rt.StepSeconds(5.0);
     EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Prepare);
-    // The stand-in for the start screen: a press anywhere starts the game.
+    // A press beside the play button starts nothing; a click on it starts the game.
+    rt.Pointer({100, 600});
     rt.Tap(engine::KeyCode::Mouse0);
-    rt.Step(2);
+    rt.Step(3);
+    EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Prepare);
+    rt.Pointer({640, 320});  // the play button, centred 40 units below the middle of the 1280x720 canvas
+    rt.Tap(engine::KeyCode::Mouse0);
+    rt.Step(3);
     EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Playing);
     EXPECT_EQ(shot::report::Get(rt.runtime(), "strokes_used"), 0) << "the starting press launches nothing";
     EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 0u);

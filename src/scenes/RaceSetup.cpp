@@ -145,7 +145,7 @@ Displays RaceDisplay(engine::SceneObject& page) {
                     engine::TextAnchor::MiddleCenter, kGold);
     };
     player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
-    player(0.9f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
+    player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
     ui::CreatePanel(page, "TimerPanel", RectSpec::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", RectSpec::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     return d;

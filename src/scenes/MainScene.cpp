@@ -22,6 +22,9 @@
 #include "engine/render/TrailRenderer.h"
 #include "platform/SoundManager.h"
 #include "platform/ViewQueries.h"
+#include "progress/AndroidBackButtonHandler.h"
+#include "progress/CharacterCatalog.h"
+#include "progress/CharacterManager.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
@@ -194,6 +197,10 @@ void BuildMain(engine::Runtime& rt) {
     if (!progress::ScoreManager::Instance()) rt.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
     if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
     if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    if (!progress::CharacterManager::Instance())
+        rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>()->characters =
+            progress::CharacterCatalog::Of(rt).Templates();
+    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
 
     auto sky = engine::Material::Create(engine::Shading::SkyGradient);
     auto ground = Flat(Color::Hex(0x4F8A5BFF));
@@ -370,7 +377,9 @@ void BuildMain(engine::Runtime& rt) {
     painter->player = look->GetComponent<engine::SpriteRenderer>();
     painter->trailRender = trail;
     painter->fallingEffect = falling;
+    // The ball wears the chosen character's colour whatever the theme.
     painter->backgr = ShotThemes::Of(rt);
+    for (auto& theme : painter->backgr) theme.ballColor = progress::CurrentCharacterColor(rt);
     for (auto* part : {glow, rays, disc}) painter->sunParts.push_back(part->GetComponent<engine::SpriteRenderer>());
 
     // --- Wind indicator, at the top of the view -------------------------------------------------

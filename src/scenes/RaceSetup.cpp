@@ -278,7 +278,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     gm->obj_RestartButton = restart->object();
 
     // Page 9: the time trial's name entry on the letter wheel.
-    ui::CreatePanel(*entryPage, "EntryPanel", RectSpec::At({0.5f, 0.5f}, {0, 10}, {720, 480}));
+    ui::CreatePanel(*entryPage, "EntryPanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
     Label(*entryPage, "Txt_YourTime", RectSpec::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
           engine::TextAnchor::MiddleCenter, kDim);
     auto* leaderboard = entryPage->AddComponent<race::LeaderboardSystem>();

@@ -26,7 +26,15 @@ void SetupInputs::InputsNoData() { WriteAndShow(nullptr); }
 
 void SetupInputs::InputsData() { WriteAndShow(defaultInputsValues.get()); }
 
+void SetupInputs::EnsureShape() {
+    for (auto& p : ListOfInputs) {
+        p.Desktop.resize(kActions);
+        p.Gamepad.resize(kActions);
+    }
+}
+
 void SetupInputs::WriteAndShow(const DefaultInputsValues* record) {
+    EnsureShape();
     const BindingTable t = WriteDefaultInputs(settings(), record, &log());
     for (std::size_t p = 0; p < 2; ++p)
         for (std::size_t s = 0; s < kActions; ++s) {
@@ -45,6 +53,7 @@ void SetupInputs::RefreshRows() {
 }
 
 void SetupInputs::LoadInputsValues() {
+    EnsureShape();
     for (int p = 0; p < 2; ++p) {
         auto& row = ListOfInputs[static_cast<std::size_t>(p)];
         for (int s = 0; s < kActions; ++s) {

@@ -44,6 +44,8 @@ protected:
 private:
     void WriteAndShow(const DefaultInputsValues* record);
     void RefreshRows();
+    // Puts the table back into its shape (nine entries per row) if someone changed it.
+    void EnsureShape();
 };
 
 }  // namespace controls

@@ -20,6 +20,7 @@ struct AppRun {
     int code = -1;
     nlohmann::json report;
     std::string err;
+    bool toldTimeLimit = false;  // the run said the race did not end within ten minutes
 };
 
 AppRun RunApp(std::vector<std::string> args, bool bot) {
@@ -56,6 +57,7 @@ AppRun RunApp(std::vector<std::string> args, bool bot) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     r.err = ::testing::internal::GetCapturedStderr();
     r.report = nlohmann::json::parse(out, nullptr, false);
+    if (app.runtime()) r.toldTimeLimit = app.runtime()->log().Contains("Race not over after ten minutes");
     std::filesystem::remove_all(dir);
     return r;
 }
@@ -93,6 +95,14 @@ TEST(RaceCommandLine, WithoutTheBotTheRunStopsAtTheFrameLimitUnfinished) {
     EXPECT_EQ(r.report["frames"], 300);
     EXPECT_FALSE(r.report["race"]["finished"].get<bool>());
     EXPECT_EQ(r.report["race"]["cars"].size(), 1u);
+}
+
+TEST(RaceCommandLine, ARaceThatNeverEndsStopsAfterTenSimulatedMinutesAndSaysSo) {
+    const AppRun r = RunApp({"--race", FirstTrack(), "--mode", "TimeTrial"}, false);  // nobody drives
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NEAR(r.report["simulated_seconds"].get<double>(), 600.0, 0.1);
+    EXPECT_FALSE(r.report["race"]["finished"].get<bool>());
+    EXPECT_TRUE(r.toldTimeLimit);
 }
 
 TEST(RaceCommandLine, BadValuesAreRefusedWithAClearMessage) {

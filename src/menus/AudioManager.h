@@ -1,0 +1,33 @@
+#pragma once
+// The game's master volume, kept in "GlobalVolume" (1 when absent) and applied to the audio
+// service; the slider and the sound toggle mirror it. Turning the sound on restores half
+// volume, not the volume used before it was turned off.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Slider;
+class Toggle;
+}  // namespace engine
+
+namespace menus {
+
+class AudioManager : public engine::Component {
+public:
+    float volume = 1.0f;                         // the master volume, 0..1 as stored
+    engine::Ref<engine::Slider> tmpSliderVolume;       // may be empty
+    engine::Ref<engine::Toggle> tmpToggleEnebleAudio;  // may be empty
+
+    // Bound to the slider: stores and applies the volume; the toggle follows (off at 0).
+    void ChangeGlobalVolume(float newVolume);
+    // Bound to the toggle: on stores 0.5, off stores 0; the slider follows.
+    void MuteUnmuteAudio(bool newAudioState);
+
+protected:
+    void OnCreate() override;
+
+private:
+    void Apply();
+};
+
+}  // namespace menus

@@ -1,0 +1,243 @@
+#include "menus/CarSelection.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/racingkit/VehicleController.h"
+#include "race/CarAI.h"
+#include "race/InventoryCar.h"
+
+namespace menus {
+
+namespace {
+
+std::string Key(int slot, std::string_view what) { return "Player_" + std::to_string(slot) + "_" + std::string(what); }
+std::string Binding(int player, std::string_view device, std::string_view action) {
+    return "PP_" + std::to_string(player) + "_" + std::string(device) + "_" + std::string(action);
+}
+
+}  // namespace
+
+std::string FirstKeyDownName(const engine::Input& input) {
+    for (int k = 0; k < engine::kKeyCount; ++k) {
+        const auto key = static_cast<engine::KeyCode>(k);
+        if (key != engine::KeyCode::None && input.GetKeyDown(key)) return std::string(engine::KeyName(key));
+    }
+    return "None";
+}
+
+void CarSelection::OnCreate() {
+    // The scene fills ListOfCars; the latches are built on the first frame.
+    l_gamepadActivateJoystick.clear();
+}
+
+void CarSelection::OnFirstFrame() {
+    auto* es = runtime().Find("EventSystem");
+    eventSystem = es ? es->GetComponent<engine::EventSystem>() : nullptr;
+    if (!eventSystem)
+        log().Warning("Zandrel : The scene needs an object named EventSystem with an event system for car selection.");
+    updateInputs();
+}
+
+void CarSelection::updateInputs() {
+    l_gamepadActivateJoystick.assign(input().GetJoystickNames().size(), false);
+}
+
+int CarSelection::CarCount(int slot) const {
+    if (!inventoryItemCar || slot < 0 || slot >= static_cast<int>(inventoryItemCar->inventoryItem.size())) return 0;
+    return static_cast<int>(inventoryItemCar->inventoryItem[slot].Cars.size());
+}
+
+void CarSelection::lastCar(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(ListOfCars.size())) return;
+    const int count = CarCount(slot);
+    if (count == 0) return;
+    int& c = ListOfCars[slot].currentCarSelection;
+    c = c - 1 < 0 ? count - 1 : c - 1;
+    LoadNewCar(slot);
+}
+
+void CarSelection::NextCar(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(ListOfCars.size())) return;
+    const int count = CarCount(slot);
+    if (count == 0) return;
+    int& c = ListOfCars[slot].currentCarSelection;
+    c = (c + 1) % count;
+    LoadNewCar(slot);
+}
+
+void CarSelection::LoadNewCar(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(ListOfCars.size())) return;
+    _ListOfCars& entry = ListOfCars[slot];
+    auto* pivot = entry.pivotToSpawnCar.get();
+    if (pivot)
+        while (pivot->transform()->childCount() > 0)
+            runtime().DestroyImmediate(pivot->transform()->GetChild(0)->object());
+
+    const int car = entry.currentCarSelection;
+    const bool has = car >= 0 && car < CarCount(slot) && !inventoryItemCar->inventoryItem[slot].Cars[car].empty();
+    if (!has || !pivot) {
+        if (!has)
+            log().Warning("Zandrel : You need to add a car on slot " + std::to_string(car) + " for player " +
+                          std::to_string(slot + 1) +
+                          " (see the object CheckCarSelection under Canvas_MainMenu)");
+        return;
+    }
+    engine::SceneObject* copy =
+        runtime().Instantiate(inventoryItemCar->inventoryItem[slot].Cars[car], pivot->transform()->position(),
+                              pivot->transform()->rotation(), pivot->transform());
+    if (!copy) return;
+    std::string name = copy->name();
+    if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at, 7);
+    copy->SetName(name);
+
+    // A display, not a car: no physics, no driver, no engine sound.
+    if (auto* body = copy->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
+    auto* vc = copy->GetComponent<platform::VehicleController>();
+    if (vc) {
+        vc->SetEnabled(false);
+        for (auto* s : {vc->engineSound.get(), vc->skidSound.get(), vc->impactSound.get()})
+            if (s) s->mute = true;
+    }
+    if (auto* ai = copy->GetComponent<race::CarAI>()) ai->SetEnabled(false);
+
+    // Hang the car by its own chosen point, facing the way the display faces.
+    if (auto* own = vc ? vc->selectionPivot.get() : nullptr) {
+        own->transform()->SetParent(pivot->transform(), true);
+        copy->transform()->SetParent(own->transform(), true);
+        own->transform()->SetLocalPosition(engine::vec3(0.0f));
+        own->transform()->SetRotation(pivot->transform()->rotation());
+    }
+    settings().SetString(Key(slot, "Car"), name);
+    settings().SetInt(Key(slot, "CarLastSelection"), car);
+}
+
+void CarSelection::Restore(int slot) {
+    if (slot >= static_cast<int>(ListOfCars.size())) return;
+    const std::string key = Key(slot, "CarLastSelection");
+    if (settings().HasKey(key)) {
+        const int stored = settings().GetInt(key);
+        if (stored >= 0 && stored < CarCount(slot)) {
+            ListOfCars[slot].currentCarSelection = stored;
+        } else {
+            settings().SetInt(key, 0);
+            ListOfCars[slot].currentCarSelection = 0;
+        }
+    }
+    LoadNewCar(slot);
+}
+
+void CarSelection::initCarSelection(int NumberOfPlayer) {
+    if (ListOfCars.empty()) return;
+    Restore(0);
+    const int slots = static_cast<int>(ListOfCars.size());
+    std::vector<int> candidates;
+    for (int c = 0; c < slots; ++c) {
+        if (c == ListOfCars[0].currentCarSelection) continue;
+        if (NumberOfPlayer == 2 && slots > 1 && c == ListOfCars[1].currentCarSelection) continue;
+        candidates.push_back(c);
+    }
+    // Fisher-Yates with the game's seeded source: every order equally likely.
+    for (int i = static_cast<int>(candidates.size()) - 1; i > 0; --i)
+        std::swap(candidates[i], candidates[random().IntInclusive(0, i)]);
+
+    const int players = settings().GetInt("HowManyPlayers");
+    auto take = [&](int slot, int index) {
+        if (index >= 0 && index < static_cast<int>(candidates.size())) ListOfCars[slot].currentCarSelection = candidates[index];
+        LoadNewCar(slot);
+    };
+    for (int k = 1; k < slots; ++k) {
+        if (k == 1) {
+            if (players == 2) Restore(1);
+            else if (players == 1) take(1, 0);
+        } else if (NumberOfPlayer == 2) {
+            take(k, k - 2);
+        } else if (NumberOfPlayer == 1) {
+            take(k, k - 1);
+        } else {
+            LoadNewCar(k);
+        }
+    }
+}
+
+void CarSelection::initCarSelectionFromTrackSelection() {
+    for (int i = 0; i < static_cast<int>(ListOfCars.size()); ++i) {
+        auto* pivot = ListOfCars[i].pivotToSpawnCar.get();
+        if (pivot && pivot->transform()->childCount() > 0) continue;
+        ListOfCars[i].currentCarSelection = settings().GetInt(Key(i, "CarLastSelection"), 0);
+        LoadNewCar(i);
+    }
+}
+
+std::string CarSelection::FindTheKeyCodeUpdate() const {
+    const std::string name = FirstKeyDownName(input());
+    if (name == "None") return name;
+    if (name == "LeftArrow" || name == "RightArrow") return name;
+    for (int p = 1; p <= 2; ++p)
+        for (const char* device : {"Desktop", "Pad"})
+            for (const char* action : {"Left", "Right"})
+                if (settings().GetString(Binding(p, device, action)) == name) return name;
+    return "None";
+}
+
+void CarSelection::OnFrame() {
+    auto* page = parentMenu.get();
+    if (!page || !page->activeInHierarchy()) return;
+    Sticks();
+    if (input().anyKeyDown()) Keys();
+}
+
+void CarSelection::Sticks() {
+    const int joysticks = static_cast<int>(input().GetJoystickNames().size());
+    if (static_cast<int>(l_gamepadActivateJoystick.size()) < joysticks)
+        l_gamepadActivateJoystick.resize(joysticks, false);  // pads plugged in while the page is open
+    const std::string leftP1 = settings().GetString("PP_1_Pad_Left");
+    const std::string leftP2 = settings().GetString("PP_2_Pad_Left");
+    for (int j = 0; j < std::min(joysticks, 2); ++j) {
+        const std::string right = settings().GetString(Binding(j + 1, "Pad", "Right"));
+        const std::string left = settings().GetString(Binding(j + 1, "Pad", "Left"));
+        for (int a = 1; a <= 10; ++a) {
+            const std::string name = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(a);
+            const float v = input().GetAxis(name);
+            if (v > 0.5f && !l_gamepadActivateJoystick[j] && right == name) {
+                l_gamepadActivateJoystick[j] = true;
+                NextCar(j);
+            } else if (v < -0.5f && !l_gamepadActivateJoystick[j] && left == name) {
+                l_gamepadActivateJoystick[j] = true;
+                lastCar(j);
+            } else {
+                const float raw = input().GetAxisRaw(name);
+                if (raw > -0.5f && raw < 0.5f && l_gamepadActivateJoystick[j] && (name == leftP1 || name == leftP2))
+                    l_gamepadActivateJoystick[j] = false;
+            }
+        }
+    }
+}
+
+void CarSelection::Keys() {
+    const std::string text = FindTheKeyCodeUpdate();
+    const bool two = settings().GetInt("HowManyPlayers") == 2;
+    for (int i = 0; i < (two ? 2 : 1); ++i) {
+        const int n = i + 1;
+        if (text == settings().GetString(Binding(n, "Desktop", "Left")) ||
+            (i == 0 && settings().GetString("PP_1_Desktop_Left") != "LeftArrow" && text == "LeftArrow"))
+            lastCar(i);
+        if (text == settings().GetString(Binding(n, "Desktop", "Right")) ||
+            (i == 0 && settings().GetString("PP_1_Desktop_Right") != "RightArrow" && text == "RightArrow"))
+            NextCar(i);
+        if (text == settings().GetString(Binding(n, "Pad", "Left"))) lastCar(i);
+        if (text == settings().GetString(Binding(n, "Pad", "Right"))) NextCar(i);
+    }
+}
+
+}  // namespace menus

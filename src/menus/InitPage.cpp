@@ -1,0 +1,23 @@
+#include "menus/InitPage.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace menus {
+
+void InitPage::OnCreate() {
+    if (ForceStoredSettingsInitialization) {
+        settings().DeleteAll();
+        log().Info("Stored settings erased at start-up.");
+    }
+    StartRoutine(F_WaitBeforeLaunchingGame());
+}
+
+engine::Routine InitPage::F_WaitBeforeLaunchingGame() {
+    co_await engine::Seconds(WaitDuration);
+    settings().SetInt("WeAreOnTrack", 0);
+    scenes().Load(menuSceneNumber);
+}
+
+}  // namespace menus

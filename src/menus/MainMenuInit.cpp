@@ -1,0 +1,32 @@
+#include "menus/MainMenuInit.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/racingkit/MenuPageManager.h"
+
+namespace menus {
+
+namespace {
+void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
+    if (auto* p = o.get()) p->SetActive(on);
+}
+}  // namespace
+
+void MainMenuInit::OnCreate() {
+    const bool afterRace = settings().GetInt("WeAreOnTrack") == 1;
+    if (auto* m = menuManager.get()) m->GoToPage(afterRace ? 2 : 0);
+    if (auto* es = eventSystem.get())
+        es->SetSelected(afterRace ? Case01_FirstSelectedWidget.get() : Case02_FirstSelectedWidget.get());
+    settings().SetInt("WeAreOnTrack", 0);
+    ShowModeFurniture();
+}
+
+void MainMenuInit::ShowModeFurniture() {
+    const bool timeTrial = settings().GetString("Which_GameMode") == "TimeTrial";
+    Show(leaderboard, timeTrial);
+    Show(leaderboardShadow, timeTrial);
+    for (auto* d : {&difficulty_01, &difficulty_02, &difficulty_03, &difficulty_04}) Show(*d, !timeTrial);
+}
+
+}  // namespace menus

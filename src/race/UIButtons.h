@@ -1,0 +1,61 @@
+#pragma once
+// The race menu's track buttons: browse the track list, choose the difficulty, refresh the
+// time-trial board, unlock a locked track and Play, which loads the track in the background
+// behind the loading page ("Loading N%") and lets it replace the menu once it is ready.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+class UiImage;
+}  // namespace engine
+namespace platform {
+class MenuPageManager;
+}
+
+namespace race {
+
+class MainMenu;
+
+class UIButtons : public engine::Component {
+public:
+    engine::Ref<MainMenu> obj_MainMenu;              // found on "ScrollMenu_Manager" at creation
+    engine::Ref<engine::Text> LoadingText;
+    engine::Ref<engine::UiImage> S_CurrentBackground;
+    engine::Ref<engine::Text> TextTableName;
+    bool b_lock = true;                              // Play must unlock first
+    engine::Ref<engine::Text> TextDifficulty;
+    engine::Ref<platform::MenuPageManager> menuManager;
+    int loadingPage = 10;                            // the menu page shown while loading
+
+    void LastScene();
+    void NextScene();
+    // Play: unlocks first when locked, otherwise loads the current track.
+    void LoadASceneWhenPlayIsPressed_MainMenu();
+    void Unlock_A_Lock();
+    // Locked tracks are unlocked through a rewarded advert (F_Reward); this only says so.
+    void UnlockIfNo_CorvidAds();
+    // Easy, Medium, Expert, Easy, ... stored in "DifficultyChoise".
+    void chooseDifficulty();
+    void F_QuitGame();
+    void UIButtonUpdateLeaderboardSystem();
+    void ShowDefaultAd() {}
+    void ShowRewardedAd();
+    // A rewarded advert was watched: the current track is unlocked for good.
+    void F_Reward();
+
+    // The background load behind the loading page.
+    engine::Routine AsynchronousLoad();
+    bool loading() const { return loading_; }
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+private:
+    void RefreshLock();
+    void AfterBrowse();
+    bool loading_ = false;
+};
+
+}  // namespace race

@@ -1,0 +1,101 @@
+// The race menu scene as built for the game: the way from the first page to a loading track,
+// the page after a race, and the start-up page's hand-over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "platform/racingkit/MenuPageManager.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using engine::KeyCode;
+
+struct MenuScene : ::testing::Test {
+    engine::testing::TestRuntime t;
+    void SetUp() override { scenes::RegisterAll(t.runtime()); }
+    int page() {
+        auto* o = t->Find("MenuManager");
+        auto* m = o ? o->GetComponent<platform::MenuPageManager>() : nullptr;
+        return m ? m->currentPage() : -99;
+    }
+    std::string selected() {
+        auto* s = engine::EventSystem::Of(t.runtime()).currentSelected();
+        return s ? s->name() : "";
+    }
+    void Submit() {
+        t.Tap(KeyCode::Return);
+        t.Step(3);
+    }
+};
+
+TEST_F(MenuScene, StartupWaitsTwoSecondsLowersTheRaceFlagAndOpensTheMenuOnPageZero) {
+    t.settings().SetInt("WeAreOnTrack", 1);
+    t->scenes().LoadImmediately("Startup");
+    t.StepSeconds(1.9);
+    EXPECT_EQ(t->scenes().activeName(), "Startup");
+    t.StepSeconds(0.2);
+    EXPECT_EQ(t->scenes().activeName(), "RaceMenu");
+    EXPECT_EQ(t.settings().GetInt("WeAreOnTrack", -1), 0);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(selected(), "Btn_Solo");
+    EXPECT_FALSE(t->Find("Leaderboard")) << "arcade furniture without a chosen mode";
+}
+
+TEST_F(MenuScene, AfterARaceTheMenuOpensOnTheTrackPageOnce) {
+    t.settings().SetInt("WeAreOnTrack", 1);
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(selected(), "Btn_Play");
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    EXPECT_EQ(page(), 0);
+}
+
+TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    Submit();
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(selected(), "Btn_Arcade");
+    Submit();
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(t.settings().GetString("Which_GameMode"), "Arcade");
+    EXPECT_EQ(t.settings().GetInt("HowManyPlayers"), 1);
+    t.Tap(KeyCode::RightArrow);
+    t.Step(3);
+    EXPECT_EQ(t.settings().GetInt("Player_0_CarLastSelection"), 1);
+    EXPECT_EQ(selected(), "Btn_ChooseTrack") << "left and right step cars, not the selection";
+    Submit();
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(selected(), "Btn_Play");
+    Submit();
+    EXPECT_EQ(page(), 10);
+    auto* text = t->Find("LoadingText")->GetComponent<engine::Text>();
+    EXPECT_EQ(text->text.rfind("Loading ", 0), 0u);
+    // The track is prepared on a worker thread while the menu goes on: wait in real time.
+    int shown = -1, firstShown = -1;
+    ASSERT_TRUE(t.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (t->scenes().activeName() != "RaceMenu") return true;
+            shown = std::stoi(text->text.substr(8));
+            if (firstShown < 0) firstShown = shown;
+            return false;
+        },
+        20000));
+    EXPECT_EQ(firstShown, 0);
+    EXPECT_GE(shown, 0);
+    EXPECT_EQ(t->scenes().activeName(), "Meadow_Ring") << "the first track of data/tracks/index.json";
+}
+
+}  // namespace

@@ -210,7 +210,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
 
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
-    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", RectSpec::At({0.5f, 0.5f}, {0, 60}, {600, 200}),
+    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", RectSpec::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
                                     "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
 
     // "Game_Manager": race manager and countdown (and whatever the options add).

@@ -429,6 +429,7 @@ CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, 
     }
     auto* ai = car.AddComponent<CarAI>();
     ai->myLayerMask = obstacles;
+    ai->CarAIEulerRotation = kFittedTurningSpeed;
     ai->obj_pivotCheckCarCollisionFrontRight = frontRightPivot;
     ai->obj_pivotCheckCarCollisionRearRight = rearRightPivot;
     car.AddComponent<CheckOtherCarCollision>()->car = ai;

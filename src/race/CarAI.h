@@ -130,8 +130,12 @@ private:
 // Fits a car with its computer driver and contact component: the driver's obstacle rays see
 // `obstacles` (barriers and cars, not the road), its right-flank rays start at the two pivots
 // (children of the car just outside its body; a null pivot is made here, beside the front or
-// rear corner of the car's box collider). The driver is left enabled; the race manager decides
-// who drives. Returns the driver.
+// rear corner of the car's box collider) and it turns at kFittedTurningSpeed. The driver is left
+// enabled; the race manager decides who drives. Returns the driver.
+// The fitted driver's base turning speed, degrees per second: the vehicle controller scales its
+// turning rate down at low and at top speed, so the drivers need this much to hold the line
+// through the tracks' hairpins (70, the bare default, runs them wide into the barriers).
+constexpr int kFittedTurningSpeed = 140;
 CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, engine::SceneObject* frontRightPivot,
                          engine::SceneObject* rearRightPivot);
 

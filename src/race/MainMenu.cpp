@@ -1,5 +1,7 @@
 #include "race/MainMenu.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -52,7 +54,9 @@ void MainMenu::OnCreate() {
     if (auto* lock = ButtonLock.get()) lock->SetActive(!IsUnlocked(CurrentScene));
     if (auto* t = TextTableName.get(); t && At(TableName, CurrentScene)) t->text = TableName[CurrentScene];
     ShowBackground(S_CurrentBackground.get());
-    ShowPicture(S_CurrentScene.get(), At(TableSpriteList, CurrentScene));
+    // The neighbours too, so the strip is full before the first browse.
+    const int n = std::max(count(), 1);
+    ShowThumbnails((CurrentScene + n - 1) % n, CurrentScene, (CurrentScene + 1) % n);
 }
 
 void MainMenu::ShowBackground(engine::UiImage* target) const {

@@ -193,7 +193,7 @@ struct Showroom {
 Showroom BuildShowroom(engine::Runtime& rt) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0.0f, 4.2f, -17.5f});
+    camObj->transform()->SetPosition({0.0f, 5.0f, -21.0f});
     camObj->transform()->LookAt({0.0f, 0.4f, 0.0f});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = 34.0f;
@@ -222,11 +222,11 @@ Showroom BuildShowroom(engine::Runtime& rt) {
     const Color rim[] = {kAccent, kBlue, Color::Hex(0x9CA3AFFF), Color::Hex(0x9CA3AFFF)};
     for (int i = 0; i < 4; ++i) {
         auto* display = rt.CreateObject("J" + std::to_string(i + 1), s.root->transform());
-        display->transform()->SetPosition({(1.5f - i) * 4.7f, 0.0f, 0.0f});  // slot 1 on the left of the view
+        display->transform()->SetPosition({(i - 1.5f) * 5.4f, 0.0f, 0.0f});  // slot 1 on the left of the view
         auto* disc = rt.CreateObject("Podium", display->transform());
-        disc->transform()->SetLocalPosition({0.0f, -0.06f, 0.0f});
+        disc->transform()->SetLocalPosition({0.0f, 0.03f, 0.0f});  // clear of the floor
         disc->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});  // the mesh's axis is x
-        *disc->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Cylinder(2.15f, 0.12f, 48);
+        *disc->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Cylinder(2.45f, 0.12f, 48);
         disc->AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::Lit, rim[i]);
         auto* pivot = rt.CreateObject("Pivot_J" + std::to_string(i + 1), display->transform());
         pivot->transform()->SetLocalEulerAngles({0.0f, 150.0f + 25.0f * i, 0.0f});
@@ -395,7 +395,7 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
 
 void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons, race::MainMenu& list,
                  menus::MainMenuInit& init, race::LeaderboardSystem& board, platform::AdvertDisplayer& ads) {
-    auto* backdrop = ui::CreateImage(page, "Background", RectSpec::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color(1, 1, 1, 0.55f));
+    auto* backdrop = ui::CreateImage(page, "Background", RectSpec::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
     backdrop->raycastTarget = false;
     list.S_CurrentBackground = backdrop;
     buttons.S_CurrentBackground = backdrop;

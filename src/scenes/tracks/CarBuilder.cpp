@@ -14,6 +14,7 @@
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Pictures.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/VehicleController.h"
 #include "scenes/tracks/CarCatalog.h"
@@ -46,13 +47,14 @@ CarFrame FrameOf(const CarSpec& spec) {
     CarFrame f{};
     f.wheelY = -(t.suspensionLength - sag);
     f.groundY = f.wheelY - t.wheelRadius;
-    f.bodyBottom = f.groundY + 0.16f + 0.25f * t.wheelRadius;
+    // The body rides just above the axles, so the wheels show below it and at its sides.
+    f.bodyBottom = f.wheelY + 0.1f;
     f.bodyTop = f.bodyBottom + spec.look.height;
     f.halfLength = spec.look.length * 0.5f;
     f.halfWidth = spec.look.width * 0.5f;
     f.frontAxle = f.halfLength - spec.look.length * 0.2f;
-    f.rearAxle = -f.halfLength + spec.look.length * 0.19f;
-    f.wheelX = f.halfWidth - kWheelWidth * 0.4f;
+    f.rearAxle = -f.halfLength + spec.look.length * 0.17f;
+    f.wheelX = f.halfWidth - 0.04f;
     return f;
 }
 
@@ -143,13 +145,19 @@ std::shared_ptr<engine::Mesh> WheelMesh(const CarSpec& spec) {
 }
 
 struct CarMeshes {
-    std::shared_ptr<engine::Mesh> body, wheel;
-    std::shared_ptr<engine::Material> material;
+    std::shared_ptr<engine::Mesh> body, wheel, shadow;
+    std::shared_ptr<engine::Material> material, shadowMaterial;
 };
 
 CarMeshes MakeMeshes(const CarSpec& spec) {
     const CarFrame f = FrameOf(spec);
-    return {BodyMesh(spec, f), WheelMesh(spec), engine::Material::Create(engine::Shading::Lit, Color::White())};
+    CarMeshes m{BodyMesh(spec, f), WheelMesh(spec), nullptr, engine::Material::Create(engine::Shading::Lit, Color::White()),
+                nullptr};
+    // A soft dark patch under the car sets it on the road.
+    m.shadow = std::make_shared<engine::Mesh>(engine::Mesh::Quad(spec.look.width * 1.35f, spec.look.length * 1.2f));
+    m.shadowMaterial = engine::Material::Create(engine::Shading::Sprite, Color(0.0f, 0.0f, 0.0f, 0.55f));
+    m.shadowMaterial->texture = engine::pictures::SoftDot(64);
+    return m;
 }
 
 void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, const CarMeshes& meshes) {
@@ -182,6 +190,11 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, cons
     capsule->radius = 0.25f;
     capsule->height = std::max(0.6f, 2.0f * (f.wheelX - kWheelWidth));
     capsule->center = vec3(0.0f, f.bodyBottom + 0.25f, f.frontAxle + 0.4f) - noseAt;
+
+    auto* shadow = child("Shadow", {0.0f, f.groundY + 0.04f, 0.0f});
+    shadow->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    shadow->AddComponent<engine::MeshFilter>()->mesh = meshes.shadow;
+    shadow->AddComponent<engine::MeshRenderer>()->material = meshes.shadowMaterial;
 
     auto* bodyObj = child("Body", {0, 0, 0});
     bodyObj->AddComponent<engine::MeshFilter>()->mesh = meshes.body;

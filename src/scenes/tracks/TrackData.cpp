@@ -83,6 +83,7 @@ void ReadScenery(DataFile& f, const Json& root, TrackScenery& s) {
     }
     s.hillsHeight = f.Number(n, "scenery", "hillsHeight", 40.0f, 0.0f, 300.0f);
     s.groundRelief = f.Number(n, "scenery", "groundRelief", 3.0f, 0.0f, 50.0f);
+    s.groundMargin = f.Number(n, "scenery", "groundMargin", 170.0f, 30.0f, 600.0f);
     s.groundRise = f.Number(n, "scenery", "groundRise", 0.02f, 0.0f, 1.0f);
 }
 

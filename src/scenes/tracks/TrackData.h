@@ -65,6 +65,7 @@ struct TrackScenery {
     engine::Color waterColor;
     float hillsHeight = 40.0f;
     float groundRelief = 3.0f;   // height of the ground's own waves away from the road
+    float groundMargin = 170.0f; // the ground reaches this far beyond the road, world units
     float groundRise = 0.02f;    // how steeply the ground climbs away from the road (valleys, canyons)
 };
 

@@ -21,7 +21,6 @@ constexpr float kBarrierFooting = 1.6f;    // barriers reach this far below the 
 constexpr float kLineWidth = 0.3f;         // painted edge lines
 constexpr float kGroundBelowRoad = 0.35f;  // the ground next to the road
 constexpr float kGroundSpacing = 8.0f;     // between ground grid points
-constexpr float kGroundMargin = 170.0f;    // ground beyond the track's extent
 constexpr float kMaxGrade = 0.22f;
 
 std::string Num(float v) {
@@ -230,8 +229,9 @@ GroundField::GroundField(const TrackData& t, const Centreline& line) : t_(t), li
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    boundsMin = lo - vec3(kGroundMargin, 0, kGroundMargin);
-    boundsMax = hi + vec3(kGroundMargin, 0, kGroundMargin);
+    const float margin = t.scenery.groundMargin;
+    boundsMin = lo - vec3(margin, 0, margin);
+    boundsMax = hi + vec3(margin, 0, margin);
     cols_ = static_cast<int>((boundsMax.x - boundsMin.x) / cell_) + 1;
     rows_ = static_cast<int>((boundsMax.z - boundsMin.z) / cell_) + 1;
     cells_.resize(static_cast<std::size_t>(cols_ * rows_));

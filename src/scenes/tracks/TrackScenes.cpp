@@ -27,8 +27,8 @@ class FreeDriveCamera final : public engine::Component {
 public:
     engine::Ref<platform::VehicleController> car;
     engine::Ref<engine::Text> speedText;
-    float distance = 7.5f;        // behind the target, world units
-    float height = 2.8f;          // above the target, world units
+    float distance = 6.8f;        // behind the target, world units
+    float height = 2.3f;          // above the target, world units
     float rotationDamping = 4.0f; // 1/s
     float heightDamping = 3.0f;   // 1/s
 
@@ -209,18 +209,14 @@ engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build
     ui::CreatePanel(*canvas->object(), "SpeedPanel", ui::RectSpec::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {200.0f, 76.0f}));
     follow->speedText = ui::CreateText(*canvas->object(), "Speed", ui::RectSpec::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {190.0f, 60.0f}),
                                        "0 km/h", 34.0f, engine::TextAnchor::MiddleCenter);
-    ui::CreateText(*canvas->object(), "Hint", ui::RectSpec::At({0.0f, 0.0f}, {250.0f, 34.0f}, {470.0f, 36.0f}),
+    ui::CreateText(*canvas->object(), "Hint", ui::RectSpec::At({0.0f, 0.0f}, {330.0f, 34.0f}, {630.0f, 36.0f}),
                    "<color=#FFFFFFCC>" + (build.data ? build.data->name : std::string()) +
                        "</color>   <color=#FFFFFF88>arrows drive, H puts the car back</color>",
                    20.0f, engine::TextAnchor::MiddleLeft);
     return car;
 }
 
-void RegisterTracks(engine::Runtime& runtime, const TrackSceneOptions& options) {
-    const CarCatalog& cars = CarCatalog::Of(runtime);
-    RegisterCarTemplates(runtime, cars, options.cars);
-    const TrackCatalog& catalog = TrackCatalog::Of(runtime);
-    StoreStartUnlocks(runtime, catalog);
+void RegisterTrackScenes(engine::Runtime& runtime, const TrackCatalog& catalog, const TrackSceneOptions& options) {
     auto registerOne = [&](const TrackData& t, const std::string& scene, bool tuningZone) {
         runtime.scenes().Register(
             scene, [options, tuningZone](engine::Runtime& rt) { BuildScene(rt, options, tuningZone); },
@@ -228,6 +224,13 @@ void RegisterTracks(engine::Runtime& runtime, const TrackSceneOptions& options) 
     };
     for (const TrackData& t : catalog.tracks) registerOne(t, t.scene, false);
     if (!catalog.tracks.empty()) registerOne(catalog.tracks.front(), kTuningZoneScene, true);
+}
+
+void RegisterTracks(engine::Runtime& runtime, const TrackSceneOptions& options) {
+    RegisterCarTemplates(runtime, CarCatalog::Of(runtime), options.cars);
+    const TrackCatalog& catalog = TrackCatalog::Of(runtime);
+    StoreStartUnlocks(runtime, catalog);
+    RegisterTrackScenes(runtime, catalog, options);
 }
 
 void RegisterTracks(engine::Runtime& runtime) { RegisterTracks(runtime, TrackSceneOptions{}); }

@@ -49,8 +49,11 @@ struct TrackSceneOptions {
     CarFurnisher cars;   // added to every car template
 };
 
-// Registers the car templates and the track scenes, and stores the start unlocks.
+// Registers the car templates and the track scenes of the game's catalogs (data/cars.json,
+// data/tracks), and stores the start unlocks.
 void RegisterTracks(engine::Runtime& runtime, const TrackSceneOptions& options);
+// Registers one scene per track of `catalog`, and the tuning zone on its first track.
+void RegisterTrackScenes(engine::Runtime& runtime, const TrackCatalog& catalog, const TrackSceneOptions& options);
 // The tuning zone's scene name.
 inline constexpr const char* kTuningZoneScene = "Tuning_Zone";
 

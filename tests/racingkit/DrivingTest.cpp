@@ -1,0 +1,170 @@
+// Driving: the car on its springs, the throttle and top speed, the brake that backs up a
+// standing car, steering, the countdown hold, pause, and a whole lap of the first track.
+#include <cmath>
+
+#include "KitFixture.h"
+#include "platform/racingkit/RaceLinks.h"
+
+namespace racingkit_test {
+namespace {
+
+TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
+    Ground();
+    SceneObject* car = Car(1, {0, 0.75f, -190});
+    auto* vc = Controller(car);
+    rt.StepSeconds(1.0);
+    EXPECT_EQ(vc->groundedWheels(), 4);
+    EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.05f);
+    const float rest = car->transform()->position().y;
+    EXPECT_GT(rest, 0.5f);
+    vc->b_btn_Acce = true;
+    rt.StepSeconds(9.0);
+    EXPECT_NEAR(vc->localForwardSpeed(), vc->topSpeed(), 0.5f);
+    EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.5f) << "straight on";
+    EXPECT_GT(car->transform()->position().y, rest - 0.1f) << "the body never scrapes";
+    // The offsets add shares of the top speed.
+    vc->offsetSpeedDifficultyManager = 0.1f;
+    vc->randomSpeedOffset = -0.05f;
+    EXPECT_NEAR(vc->topSpeed(), vc->tuning.maxSpeed * 1.05f, 1e-4f);
+}
+
+TEST_F(Kit, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
+    Ground();
+    auto* vc = Controller(Car());
+    vc->b_btn_Acce = true;
+    rt.StepSeconds(2.0);
+    const float fast = vc->localForwardSpeed();
+    ASSERT_GT(fast, 15.0f);
+    vc->b_btn_Acce = false;
+    vc->b_btn_Break = true;
+    rt.StepSeconds(0.5);
+    EXPECT_LT(vc->localForwardSpeed(), fast - 0.5f * vc->tuning.brakeDeceleration * 0.8f);
+    EXPECT_GT(vc->localForwardSpeed(), 0.0f);
+    rt.StepSeconds(3.0);
+    EXPECT_LT(vc->localForwardSpeed(), -3.0f) << "standing, the brake backs it up";
+    EXPECT_GE(vc->localForwardSpeed(), -vc->tuning.reverseSpeed - 0.2f);
+}
+
+TEST_F(Kit, SteeringTurnsAtTheTurningSpeedAndTheOtherWayBackingUp) {
+    Ground();
+    SceneObject* car = Car();
+    auto* vc = Controller(car);
+    vc->b_btn_Right = true;
+    rt.StepSeconds(1.0);
+    EXPECT_NEAR(car->transform()->eulerAngles().y, 0.0f, 1.0f) << "a standing car does not turn";
+    vc->b_btn_Acce = true;
+    rt.StepSeconds(2.0);
+    const float yaw = car->transform()->eulerAngles().y;
+    EXPECT_GT(yaw, 60.0f);
+    EXPECT_LT(yaw, 330.0f);
+    // A turning speed of 0 holds the heading.
+    vc->eulerAngleVelocity.y = 0.0f;
+    vc->b_btn_Acce = false;
+    rt.StepSeconds(0.5);
+    const float held = car->transform()->eulerAngles().y;
+    rt.StepSeconds(0.5);
+    EXPECT_NEAR(engine::maths::DeltaAngle(held, car->transform()->eulerAngles().y), 0.0f, 1.0f);
+    // Backing up with right held swings the nose left.
+    vc->eulerAngleVelocity.y = 95.0f;
+    vc->b_btn_Break = true;
+    rt.StepSeconds(3.0);
+    ASSERT_LT(vc->localForwardSpeed(), -2.0f);
+    const float before = car->transform()->eulerAngles().y;
+    rt.StepSeconds(0.5);
+    EXPECT_LT(engine::maths::DeltaAngle(before, car->transform()->eulerAngles().y), -5.0f);
+}
+
+TEST_F(Kit, TheCountdownHoldsTheCarAndAHostDecidesItAtCreation) {
+    bool hostCountdown = true;
+    rt.Build("Game_Manager", [&](SceneObject& o) { o.AddComponent<platform::RaceHost>()->b_UseCountdown = hostCountdown; });
+    Ground();
+    SceneObject* car = Car();
+    auto* vc = Controller(car);
+    EXPECT_TRUE(vc->b_CountdownActivate) << "copied from the race manager when the car is created";
+    vc->b_btn_Acce = true;
+    vc->b_btn_Left = true;
+    rt.StepSeconds(2.0);
+    EXPECT_LT(glm::length(vec3(car->transform()->position().x, 0, car->transform()->position().z)), 0.05f);
+    EXPECT_NEAR(car->transform()->eulerAngles().y, 0.0f, 0.5f);
+    vc->b_CountdownActivate = false;
+    rt.StepSeconds(1.0);
+    EXPECT_GT(vc->localForwardSpeed(), 5.0f);
+}
+
+TEST_F(Kit, PauseFreezesTheCarAndResumesItWhereItWas) {
+    Ground();
+    SceneObject* car = Car();
+    auto* vc = Controller(car);
+    vc->b_btn_Acce = true;
+    rt.StepSeconds(1.5);
+    const float speed = vc->localForwardSpeed();
+    vc->Pause();
+    EXPECT_TRUE(vc->b_Pause);
+    const vec3 at = car->transform()->position();
+    rt.StepSeconds(1.0);
+    EXPECT_NEAR(glm::length(car->transform()->position() - at), 0.0f, 1e-4f);
+    vc->Pause();
+    EXPECT_FALSE(vc->b_Pause);
+    EXPECT_NEAR(vc->localForwardSpeed(), speed, 0.2f) << "two toggles restore the car as it was";
+    rt.StepSeconds(0.5);
+    EXPECT_GT(car->transform()->position().z, at.z + 5.0f);
+}
+
+// Records the lap each car is on when it enters the start line.
+class StartLineLog final : public platform::LapListener {
+public:
+    std::vector<int> entries;
+
+protected:
+    void OnTriggerEntry(const engine::Contact3D& other) override {
+        if (auto* f = other.other->GetComponent<PathFollower>()) entries.push_back(f->iLapCounter);
+    }
+};
+
+// A simple rule: steer at the path follower's target, lift off and brake into sharp bends.
+void SteerAtTarget(VehicleController& vc, PathFollower& f) {
+    auto* target = f.obj_TargetPart2.get();
+    if (!target) return;
+    const engine::Transform* t = vc.object()->transform();
+    const float angle = engine::maths::SignedAngle(t->forward(), target->transform()->position() - t->position(), {0, 1, 0});
+    vc.b_btn_Right = angle > 2.0f;
+    vc.b_btn_Left = angle < -2.0f;
+    const bool sharp = std::abs(angle) > 20.0f && vc.localForwardSpeed() > 16.0f;
+    vc.b_btn_Acce = !sharp;
+    vc.b_btn_Break = sharp;
+}
+
+TEST_F(Kit, ACarDrivenByItsButtonsLapsTheFirstTrack) {
+    const scenes::TrackData& first = scenes::TrackCatalog::Of(rt.runtime()).tracks.at(0);
+    LoadTrack(first.scene);
+    SceneObject* car = rt->FindWithTag("Car");
+    ASSERT_NE(car, nullptr);
+    auto* line = rt->Find("StartLine_lapCounter")->AddComponent<StartLineLog>();
+    auto* vc = Controller(car);
+    auto* f = car->GetComponent<PathFollower>();
+    const float lap = rt->Find("Track_Path")->GetComponent<TrackCircuit>()->lapLength();
+    float lowestUp = 1.0f, widest = 0.0f;
+    int frames = 0;
+    while (f->iLapCounter < 2 && frames < 50 * 120) {
+        SteerAtTarget(*vc, *f);
+        rt.Step();
+        ++frames;
+        lowestUp = std::min(lowestUp, car->transform()->up().y);
+        widest = std::max(widest, std::abs(f->lateralOffset()));
+    }
+    EXPECT_EQ(f->iLapCounter, 2) << "no lap in two minutes";
+    const float seconds = static_cast<float>(frames) / 50.0f;
+    EXPECT_LT(seconds, 1.6f * lap / vc->tuning.maxSpeed) << "a lap near the car's pace";
+    EXPECT_EQ(vc->respawnCount(), 0);
+    EXPECT_GT(lowestUp, 0.9f) << "kerbs and curves never tip the car";
+    EXPECT_LT(widest, first.roadWidth * 0.5f + first.kerbWidth + first.shoulderWidth) << "inside the barriers";
+    // The lap rises before the car reaches the start line, so the line sees the new lap.
+    for (int i = 0; i < 100; ++i) {
+        SteerAtTarget(*vc, *f);
+        rt.Step();
+    }
+    EXPECT_EQ(line->entries, (std::vector<int>{1, 2})) << "entered on lap 1 from the grid, then on lap 2";
+}
+
+}  // namespace
+}  // namespace racingkit_test

@@ -7,6 +7,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Desktop.h"
+#include "race/RaceBot.h"
+#include "race/RaceCommandLine.h"
 #include "scenes/Scenes.h"
 #include "shot/ShotBot.h"
 
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
     // so they never add to the player's score total and the same seed reports the same run.
     bool bot = false;
     std::filesystem::path scratch;
-    app.cli().Flag("--bot", "let the computer play the shot game, on scratch stored settings", [&] {
+    app.cli().Flag("--bot", "let the computer play (the shot game, or the human cars of a race), on scratch stored settings", [&] {
         bot = true;
         if (app.options().dataDir.empty()) {
             scratch = std::filesystem::temp_directory_path() / ("holeshot-bot-" + std::to_string(::getpid()));
@@ -29,9 +31,13 @@ int main(int argc, char** argv) {
         scenes::RegisterAll(runtime);
         // Saved pictures go beside the stored settings when no pictures folder exists.
         if (!options.dataDir.empty()) engine::Desktop::Of(runtime).dataFolder = options.dataDir;
-        if (bot) shot::ShotBot::Enable(runtime);
+        if (bot) {
+            shot::ShotBot::Enable(runtime);
+            race::RaceBot::Enable(runtime);
+        }
         return true;
     };
+    race::AddRaceOptions(app);  // wraps setup: call after it is set
     const int code = app.Run(argc, argv);
     if (!scratch.empty() && app.options().dataDir == scratch.string()) {
         std::error_code ignored;

@@ -8,7 +8,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterGallery(runtime);
     RegisterMain(runtime);
     RegisterCharacterSelection(runtime);
-    RegisterTracks(runtime);
+    RegisterRaceTracks(runtime);
     RegisterServicesTestPanel(runtime);
 }
 

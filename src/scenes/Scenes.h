@@ -14,6 +14,8 @@ void RegisterMain(engine::Runtime& runtime);
 void RegisterCharacterSelection(engine::Runtime& runtime);
 // The track scenes from data/tracks and the car templates from data/cars.json.
 void RegisterTracks(engine::Runtime& runtime);
+// The track scenes furnished for a race (what the build list holds).
+void RegisterRaceTracks(engine::Runtime& runtime);
 void RegisterServicesTestPanel(engine::Runtime& runtime);
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -78,6 +79,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     Submit();
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(selected(), "Btn_Play");
+    const auto play = std::chrono::steady_clock::now();
     Submit();
     EXPECT_EQ(page(), 10);
     auto* text = t->Find("LoadingText")->GetComponent<engine::Text>();
@@ -93,6 +95,8 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
             return false;
         },
         20000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - play).count();
+    std::printf("Play to the track's first frame: %.3f s\n", seconds);
     EXPECT_EQ(firstShown, 0);
     EXPECT_GE(shown, 0);
     EXPECT_EQ(t->scenes().activeName(), "Meadow_Ring") << "the first track of data/tracks/index.json";

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
 #include "menus/AudioManager.h"
@@ -140,6 +141,40 @@ protected:
             if (display && caption && caption->activeSelf() != display->activeSelf()) caption->SetActive(display->activeSelf());
     }
 };
+
+// A bright outline around the selected widget, so keyboard and pad players always see where
+// Return or Validate will land.
+class FocusRing final : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> ring;
+
+protected:
+    void OnLateFrame() override {
+        auto* r = ring.get();
+        if (!r) return;
+        engine::SceneObject* selected = engine::EventSystem::Of(runtime()).currentSelected();
+        const bool show = selected && selected->activeInHierarchy() && selected->GetComponent<engine::RectTransform>();
+        if (show && r->transform()->parent() != selected->transform()) r->transform()->SetParent(selected->transform(), false);
+        if (r->activeSelf() != show) r->SetActive(show);
+    }
+};
+
+// A white rounded outline, `thickness` pixels wide, meant to be drawn sliced.
+std::shared_ptr<engine::Image> RingPicture(int size, float radius, float thickness) {
+    auto img = std::make_shared<engine::Image>(size, size);
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance to the rounded box's outline.
+            const vec2 q = glm::abs(vec2(x + 0.5f - half, y + 0.5f - half)) - vec2(half - radius - 1.0f);
+            const float outside = glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+            const float a = std::clamp(thickness * 0.5f + 0.5f - std::abs(outside + thickness * 0.5f), 0.0f, 1.0f);
+            std::uint8_t* p = img->at(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(a * 255.0f);
+        }
+    return img;
+}
 
 // --- Data ------------------------------------------------------------------------------------
 
@@ -493,7 +528,7 @@ void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioMa
     ui::CreateText(*card, "Txt_Volume", RectSpec::At({0, 1}, {150, -60}, {240, 36}), "Volume", 26.0f, TextAnchor::MiddleLeft);
     engine::Slider* slider = ui::CreateSlider(*card, "Slider_Volume", RectSpec::At({0.5f, 1}, {60, -60}, {320, 36}), 0, 1, 1);
     slider->onValueChanged.Add(&audio, [a = &audio](float v) { a->ChangeGlobalVolume(v); });
-    engine::Toggle* mute = ui::CreateToggle(*card, "Mute", RectSpec::At({0.5f, 1}, {-150, -130}, {300, 44}), "Sound", true);
+    engine::Toggle* mute = ui::CreateToggle(*card, "Mute", RectSpec::At({0, 1}, {180, -130}, {300, 44}), "Sound", true);
     mute->onValueChanged.Add(&audio, [a = &audio](bool on) { a->MuteUnmuteAudio(on); });
     audio.tmpSliderVolume = slider;
     audio.tmpToggleEnebleAudio = mute;
@@ -590,6 +625,11 @@ void BuildRaceMenu(engine::Runtime& rt) {
     init->eventSystem = &events;
     init->Case01_FirstSelectedWidget = flow->tracksFocus;
     init->Case02_FirstSelectedWidget = flow->homeFocus;
+
+    auto* ring = ui::CreateImage(root, "FocusRing", RectSpec::Fill(-6, -6, -6, -6), Color::Hex(0xFFD23FFF),
+                                 RingPicture(72, 22.0f, 4.0f), 26.0f);
+    ring->raycastTarget = false;
+    rt.CreateObject("FocusRing")->AddComponent<FocusRing>()->ring = ring->object();
 
     // The advert's overlay sits above every page.
     engine::Canvas* top = ui::CreateCanvas(rt, "Canvas_Promotion", 100);

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Physics3DWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/TrackCircuit.h"

@@ -337,7 +337,10 @@ void VehicleController::Drive(float dt) {
                 drive -= Force * 0.6f * brake_ * fade * rearShare;
             }
         }
-        if (throttle_ == 0.0f && brake_ == 0.0f) longitudinal -= maths::Clamp(vz, -1.0f, 1.0f) * tuning.coastDeceleration;
+        if (throttle_ == 0.0f && brake_ == 0.0f) {
+            // Rolling resistance; a car at walking pace stops and stays put, even on a slope.
+            longitudinal -= std::abs(vz) > 1.0f ? maths::Sign(vz) * tuning.coastDeceleration : vz / std::max(dt, 1e-4f);
+        }
         if (vz > top && top > 0.0f) longitudinal -= (vz - top) * 1.5f;  // past the top speed (downhill, offsets)
         if (drive != 0.0f) rb->AddForceAtPosition(forward * drive, rearAxle);
     }

@@ -169,10 +169,10 @@ bool CheckTrackShape(const TrackData& t, std::string& field, std::string& proble
     for (int k = 0; k < m; ++k) {
         const float hw = line.halfWidths[static_cast<std::size_t>(k)];
         const float need = OuterOffset(t, hw) + kBarrierThickness + 2.0f;
-        // Averaged over a few samples, so that one sample's rounding does not decide.
+        // Averaged over neighbouring samples, so that one sample's rounding does not decide.
         float c = 0.0f;
-        for (int j = -2; j <= 2; ++j) c += line.curvature[static_cast<std::size_t>((k + j + m) % m)];
-        c = std::abs(c / 5.0f);
+        for (int j = -1; j <= 1; ++j) c += line.curvature[static_cast<std::size_t>((k + j + m) % m)];
+        c = std::abs(c / 3.0f);
         if (c > 0.0f && 1.0f / c < need) {
             field = blame(k);
             problem = "the curve here has a radius of " + Num(1.0f / c) + " units; the road needs at least " + Num(need);

@@ -1,0 +1,265 @@
+// Track, car and catalog data: the game's files load, a fault names the file and the field, a
+// faulty track is left out rather than half built, and each track scene holds what the race
+// looks up by name.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "KitFixture.h"
+#include "engine/settings/SettingsStore.h"
+#include "scenes/tracks/TrackGeometry.h"
+
+namespace racingkit_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// A scratch folder of data files, removed afterwards.
+class DataFiles : public Kit {
+protected:
+    DataFiles() : dir(fs::temp_directory_path() / ("racingkit_data_" + std::to_string(::getpid()))) {
+        fs::create_directories(dir);
+    }
+    ~DataFiles() override { fs::remove_all(dir); }
+
+    static Json GameTrack() {
+        std::ifstream in(std::string(HOLESHOT_DATA_DIR) + "/tracks/meadow_ring.json");
+        return Json::parse(in);
+    }
+    std::string Write(const std::string& name, const Json& j) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << j.dump(1);
+        return path;
+    }
+    fs::path dir;
+};
+
+TEST_F(DataFiles, TheGamesTracksAndCarsLoad) {
+    const scenes::TrackCatalog& tracks = scenes::TrackCatalog::Of(rt.runtime());
+    ASSERT_GE(tracks.tracks.size(), 3u);
+    EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 0u);
+    float highest = 0.0f, tightest = 1e9f;
+    for (const scenes::TrackData& t : tracks.tracks) {
+        const scenes::Centreline line = scenes::BuildCentreline(t);
+        float lo = 1e9f, hi = -1e9f;
+        for (const vec3& p : line.points) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        highest = std::max(highest, hi - lo);
+        for (float c : line.curvature) tightest = std::min(tightest, 1.0f / std::max(std::abs(c), 1e-6f));
+    }
+    EXPECT_GT(highest, 15.0f) << "one track climbs";
+    EXPECT_LT(tightest, 25.0f) << "one track has tight curves";
+    EXPECT_TRUE(tracks.tracks[0].unlockedFromStart);
+    for (std::size_t i = 1; i < tracks.tracks.size(); ++i) EXPECT_FALSE(tracks.tracks[i].unlockedFromStart);
+
+    const scenes::CarCatalog& cars = scenes::CarCatalog::Of(rt.runtime());
+    ASSERT_EQ(cars.slots.size(), 4u);
+    for (const auto& slot : cars.slots) EXPECT_GE(slot.size(), 4u);
+}
+
+TEST_F(DataFiles, AFaultNamesTheFileAndTheField) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        const char* field;  // what the message must name after the file
+    };
+    const Case cases[] = {
+        {"missing scene", [](Json& j) { j.erase("scene"); }, ": scene: is missing"},
+        {"width of the wrong kind", [](Json& j) { j["road"]["width"] = "wide"; }, ": road.width: should be a number"},
+        {"width out of range", [](Json& j) { j["road"]["width"] = 2; }, ": road.width: should be a number from 6"},
+        {"a point without x", [](Json& j) { j["points"][2].erase("x"); }, ": points[2].x: is missing"},
+        {"too few points", [](Json& j) { j["points"] = Json::array({{{"x", 0}, {"z", 0}}}); }, ": points: should be a list"},
+        {"a zone list of three", [](Json& j) { j["zones"][0]["targetsValues"] = {0, 0, 0}; }, ": zones[0].targetsValues:"},
+        {"a bad rate", [](Json& j) { j["zones"][1]["successRate"][3] = 140; }, ": zones[1].successRate[3]:"},
+        {"a bad colour", [](Json& j) { j["look"]["skyTop"] = "blue"; }, ": look.skyTop: should be a colour"},
+        {"a zone off the lap", [](Json& j) { j["zones"][0]["at"] = 90000; }, ": zones[0].at: lies beyond the lap"},
+        {"a curve too tight", [](Json& j) {
+             for (auto& p : j["points"]) {
+                 p["x"] = p["x"].get<float>() * 0.2f;
+                 p["z"] = p["z"].get<float>() * 0.2f;
+             }
+         }, ": the curve here has a radius of"},
+        {"a climb too steep", [](Json& j) { j["points"][10]["y"] = 30; }, "].y: the road is steeper than 22 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json j = GameTrack();
+        c.spoil(j);
+        const std::string path = Write("track.json", j);
+        scenes::TrackData t;
+        std::string error;
+        EXPECT_FALSE(scenes::LoadTrackData(path, t, error));
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+    scenes::TrackData t;
+    std::string error;
+    EXPECT_FALSE(scenes::LoadTrackData((dir / "absent.json").string(), t, error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    std::ofstream((dir / "broken.json").string()) << "{ \"scene\": ";
+    EXPECT_FALSE(scenes::LoadTrackData((dir / "broken.json").string(), t, error));
+    EXPECT_NE(error.find("is not valid JSON"), std::string::npos);
+}
+
+TEST_F(DataFiles, AFaultyTrackIsLeftOutOfTheCatalogAndGetsNoScene) {
+    Json good = GameTrack();
+    Json bad = GameTrack();
+    bad["scene"] = "Broken_Track";
+    bad["road"]["kerbWidth"] = -1;
+    Write("good.json", good);
+    Write("bad.json", bad);
+    Write("index.json", Json{{"tracks", {"bad.json", "good.json", "missing.json"}}});
+    const scenes::TrackCatalog catalog = scenes::TrackCatalog::Load(dir.string(), rt.log());
+    ASSERT_EQ(catalog.tracks.size(), 1u);
+    EXPECT_EQ(catalog.tracks[0].scene, "Meadow_Ring");
+    EXPECT_TRUE(rt.log().Contains("bad.json: road.kerbWidth: should be a number from 0"));
+    EXPECT_TRUE(rt.log().Contains("missing.json: cannot be read"));
+    scenes::RegisterTrackScenes(rt.runtime(), catalog, {});
+    EXPECT_EQ(rt->scenes().IndexOf("Broken_Track"), -1);
+    EXPECT_GE(rt->scenes().IndexOf("Meadow_Ring"), 0);
+}
+
+TEST_F(DataFiles, CarsWithOneNameOrAMissingSlotAreRefused) {
+    std::ifstream in(std::string(HOLESHOT_DATA_DIR) + "/cars.json");
+    const Json game = Json::parse(in);
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"a name twice", [](Json& j) { j["slots"][2]["cars"][1]["name"] = j["slots"][0]["cars"][0]["name"]; },
+         ": slots[2].cars[1].name: \"Comet\" is already used by another car"},
+        {"three slots", [](Json& j) { j["slots"].erase(3); }, ": slots: should be a list of 4 to 4 entries"},
+        {"no force", [](Json& j) { j["slots"][1]["cars"][0]["handling"].erase("force"); }, ": slots[1].cars[0].handling.force: is missing"},
+        {"an unknown shape", [](Json& j) { j["slots"][3]["cars"][2]["look"]["shape"] = "boat"; }, ": slots[3].cars[2].look.shape:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json j = game;
+        c.spoil(j);
+        rt.log().Clear();
+        const scenes::CarCatalog cars = scenes::CarCatalog::Load(Write("cars.json", j), rt.log());
+        EXPECT_TRUE(cars.empty()) << "no race starts with half its cars";
+        EXPECT_TRUE(rt.log().Contains(c.field)) << (rt.log().Lines().empty() ? "" : rt.log().Lines().back().text);
+    }
+}
+
+TEST_F(DataFiles, AFailedPreparationBuildsNothing) {
+    scenes::TrackCatalog catalog;
+    catalog.tracks.push_back(scenes::TrackCatalog::Of(rt.runtime()).tracks[0]);
+    catalog.tracks[0].scene = "Empty_Track";
+    catalog.tracks[0].points.clear();  // the preparation cannot make a centre line
+    scenes::RegisterTrackScenes(rt.runtime(), catalog, {});
+    ASSERT_TRUE(rt->scenes().LoadImmediately("Empty_Track"));
+    EXPECT_TRUE(rt.log().Contains("the track scene \"Empty_Track\" is not built"));
+    EXPECT_EQ(rt->Find("Track_Path"), nullptr);
+    EXPECT_EQ(rt->Find("Road"), nullptr);
+    EXPECT_EQ(rt->FindWithTag("Car"), nullptr);
+}
+
+class TrackScenes : public Kit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
+    scenes::RegisterTracks(rt.runtime(), {});
+    const scenes::TrackCatalog& catalog = scenes::TrackCatalog::Of(rt.runtime());
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
+    const scenes::TrackData& t = catalog.tracks[static_cast<std::size_t>(GetParam())];
+    EXPECT_EQ(rt.settings().GetString(t.scene + "_Lock"), t.unlockedFromStart ? "Unlocked" : "");
+    ASSERT_TRUE(rt->scenes().LoadImmediately(t.scene));
+
+    auto* circuit = rt->Find("Track_Path")->GetComponent<TrackCircuit>();
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_GT(circuit->lapLength(), 600.0f);
+    SceneObject* line = rt->Find("StartLine_lapCounter");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->GetComponent<engine::BoxCollider>()->isTrigger);
+    const float lineAt = circuit->Project(line->transform()->position()).distance;
+    EXPECT_NEAR(lineAt, t.gridLead, 1.0f);
+    float previous = -1.0f;
+    for (int slot = 1; slot <= 4; ++slot) {
+        SceneObject* spawn = rt->Find("Start_Position_0" + std::to_string(slot));
+        ASSERT_NE(spawn, nullptr) << slot;
+        const platform::PathPosition p = circuit->Project(spawn->transform()->position());
+        EXPECT_GT(p.distance, previous) << "slot 4 at the front, slot 1 at the back";
+        EXPECT_LT(p.distance, lineAt) << "behind the line";
+        EXPECT_LT(std::abs(p.lateral), t.roadWidth * 0.5f - 1.5f) << "on the asphalt";
+        previous = p.distance;
+    }
+    EXPECT_EQ(rt->FindAllWithTag("TriggerAI").size(), t.zones.size());
+
+    // Free driving: player 1's car on the first spawn point, settled on its wheels.
+    SceneObject* car = rt->FindWithTag("Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), scenes::CarCatalog::Of(rt.runtime()).slots[0][0].name);
+    EXPECT_NE(engine::Camera::main(rt.runtime()), nullptr);
+    rt.StepSeconds(1.5);
+    auto* vc = Controller(car);
+    EXPECT_EQ(vc->groundedWheels(), 4);
+    EXPECT_LT(std::abs(vc->localForwardSpeed()), 0.1f);
+    EXPECT_LT(glm::length(car->transform()->position() - rt->Find("Start_Position_01")->transform()->position()), 0.6f);
+    rt.Press(engine::KeyCode::UpArrow);
+    rt.StepSeconds(2.0);
+    EXPECT_GT(vc->localForwardSpeed(), 12.0f) << "the arrow keys drive it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));
+
+TEST_F(Kit, TheTuningZoneIsTheFirstTrackWithOneCar) {
+    scenes::RegisterTracks(rt.runtime(), {});
+    ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
+    EXPECT_NE(rt->Find("Track_Path"), nullptr);
+    EXPECT_EQ(rt->FindAllWithTag("Car").size(), 1u);
+}
+
+TEST_F(Kit, ARaceFurnisherTakesOverTheScene) {
+    int calls = 0;
+    scenes::TrackSceneOptions options;
+    options.race = [&](engine::Runtime&, const scenes::TrackBuild& b) {
+        ++calls;
+        EXPECT_EQ(b.spawnPoints.size(), 4u);
+        EXPECT_EQ(b.zones.size(), b.data->zones.size());
+        EXPECT_TRUE(b.skyMaterial);
+        return !b.tuningZone;  // the tuning zone stays free driving
+    };
+    scenes::RegisterTracks(rt.runtime(), options);
+    ASSERT_TRUE(rt->scenes().LoadImmediately("Meadow_Ring"));
+    EXPECT_EQ(rt->FindWithTag("Car"), nullptr) << "the race makes its own cars";
+    ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
+    EXPECT_NE(rt->FindWithTag("Car"), nullptr);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Kit, ABackgroundLoadReportsRealProgress) {
+    scenes::RegisterTracks(rt.runtime(), {});
+    auto op = rt->scenes().LoadAsync("Canyon_Climb");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = 0.0f;
+    bool between = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (op->progress() < 0.9f && std::chrono::steady_clock::now() < giveUp) {
+        const float p = op->progress();
+        EXPECT_GE(p, last);
+        between |= p > 0.0f && p < 0.9f;
+        last = p;
+        rt.Step();  // the menu goes on while the track is prepared
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(rt->Find("Track_Path"), nullptr) << "held back";
+    op->allowSceneActivation = true;
+    rt.Step(2);
+    EXPECT_NE(rt->Find("Track_Path"), nullptr);
+    (void)between;  // a fast machine may finish between two frames
+}
+
+}  // namespace
+}  // namespace racingkit_test

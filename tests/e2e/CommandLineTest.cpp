@@ -44,7 +44,7 @@ TEST_F(CommandLine, HeadlessRunReportsJson) {
     const auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["frames"], 120);
     EXPECT_NEAR(report["simulated_seconds"].get<double>(), 2.0, 1e-6);
-    EXPECT_EQ(report["scene"], "Startup");
+    EXPECT_EQ(report["scene"], "RaceMenu") << "the start-up page hands over to the race menu after two seconds";
     for (const char* key : {"wall_seconds", "log_warnings", "log_errors"}) EXPECT_TRUE(report.contains(key)) << key;
 }
 

@@ -1,0 +1,165 @@
+// The remapping page: captures, every refusal and its message, the companion Left/Right of a
+// stick, the views and the defaults button.
+#include <gtest/gtest.h>
+
+#include "controls/RemappingMenu.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::KeyCode;
+
+const char* const kRows[] = {"Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"};
+
+struct Remap : ::testing::Test {
+    engine::testing::TestRuntime t;
+    controls::RemappingMenu* menu = nullptr;
+    engine::EventSystem* events = nullptr;
+    std::vector<engine::SceneObject*> buttons[2];
+    engine::Text* info[2]{};
+
+    void Make(int pads = 0) {
+        for (int i = 0; i < pads; ++i) t.input().feed().joystickNames.push_back(i == 0 ? "Pad A" : "Pad B");
+        events = &engine::EventSystem::Of(t.runtime());
+        t.Build("Input", [&](engine::SceneObject& o) {
+            menu = o.AddComponent<controls::RemappingMenu>();
+            for (int p = 0; p < 2; ++p) {
+                auto& v = menu->ListOfVisualizationObjects[p];
+                for (const char* row : kRows) {
+                    v.Names.push_back(t.Create(std::string("Lbl_") + row)->AddComponent<engine::Text>());
+                    auto* b = t.Create(std::string("Btn_") + row + "_J" + std::to_string(p + 1));
+                    b->SetTag("btnRemapInput");
+                    v.Buttons.push_back(b);
+                    v.Shadow.push_back(nullptr);
+                    v.InputNames.push_back(t.Create("txt", b->transform())->AddComponent<engine::Text>());
+                    buttons[p].push_back(b);
+                }
+                v.Info = info[p] = t.Create("Info" + std::to_string(p + 1))->AddComponent<engine::Text>();
+            }
+            menu->b_Enabled = true;
+        });
+        t.Step();
+    }
+    std::string Shown(int p, int row) { return menu->ListOfVisualizationObjects[p].InputNames[row]->text; }
+    // Selects a row and presses Return to start its capture.
+    void Capture(int p, int row) {
+        events->SetSelected(buttons[p][row]);
+        t.Tap(KeyCode::Return);
+        t.Step(3);
+        ASSERT_TRUE(menu->b_WaitForInputs);
+        ASSERT_EQ(Shown(p, row), "press key");
+        ASSERT_FALSE(events->sendNavigationEvents);
+    }
+};
+
+TEST_F(Remap, FirstStartShowsDefaultsInTheKeyboardViewWithoutTheLastThreeRows) {
+    Make();
+    EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow");
+    EXPECT_EQ(Shown(0, 0), "LeftArrow");
+    EXPECT_EQ(Shown(1, 2), "E");
+    EXPECT_TRUE(buttons[0][5]->activeSelf());
+    EXPECT_FALSE(buttons[0][6]->activeSelf());
+    EXPECT_FALSE(buttons[1][8]->activeSelf());
+}
+
+TEST_F(Remap, AFreeKeyIsStoredForItsRowOnly) {
+    Make();
+    Capture(1, 0);
+    t.Tap(KeyCode::K);
+    t.Step(2);
+    EXPECT_EQ(t.settings().GetString("PP_2_Desktop_Left"), "K");
+    EXPECT_EQ(menu->ListOfInputs[1].Desktop[0], "K");
+    EXPECT_EQ(Shown(1, 0), "K");
+    EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow");
+    EXPECT_TRUE(events->sendNavigationEvents);
+}
+
+TEST_F(Remap, KeyboardRefusalsKeepTheBindingAndShowTheirMessageForTwoSeconds) {
+    struct Case {
+        KeyCode key;
+        const char* message;
+    } cases[] = {{KeyCode::UpArrow, "Key is already used"},
+                 {KeyCode::LeftArrow, "Key is already used"},
+                 {KeyCode::Joystick1Button3, "Joystick button is not allowed"},
+                 {KeyCode::Escape, "Input canceled"}};
+    Make();
+    for (const Case& c : cases) {
+        Capture(0, 0);
+        t.Tap(c.key);
+        t.Step(2);
+        EXPECT_EQ(info[0]->text, c.message) << engine::KeyName(c.key);
+        EXPECT_EQ(Shown(0, 0), "LeftArrow");
+        EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow");
+        EXPECT_FALSE(menu->b_WaitForInputs);
+    }
+    t.StepSeconds(2.1);
+    EXPECT_EQ(info[0]->text, "");
+}
+
+TEST_F(Remap, ANewMessageCancelsTheClearingOfTheFirst) {
+    Make();
+    menu->NewTextInfo(info[0], "one");
+    t.StepSeconds(1.0);
+    menu->NewTextInfo(info[1], "two");
+    t.StepSeconds(2.5);
+    EXPECT_EQ(info[0]->text, "one") << "stays until its line gets a new message";
+    EXPECT_EQ(info[1]->text, "");
+    menu->StopAllRoutines();
+    EXPECT_EQ(info[0]->text, "");
+}
+
+TEST_F(Remap, AFullStickOnLeftStoresBothDirectionsAndAThreeQuarterStickIsIgnored) {
+    Make(1);
+    menu->s_ControllerType = "Gamepad";
+    menu->SwitchInputFromKeyboardToGamepad(0);
+    EXPECT_TRUE(buttons[0][6]->activeSelf());
+    Capture(0, 0);
+    t.Axis(1, 3, 0.99f);
+    t.Step(3);
+    EXPECT_TRUE(menu->b_WaitForInputs);
+    t.Axis(1, 3, -1.0f);
+    t.Step(3);
+    EXPECT_FALSE(menu->b_WaitForInputs);
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Left"), "Joystick1Axis3");
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Right"), "Joystick1Axis3");
+    EXPECT_EQ(Shown(0, 1), "Joystick1Axis3");
+}
+
+TEST_F(Remap, PadRefusalsForButtonActionsAndOtherPlayersPads) {
+    Make(2);
+    menu->s_ControllerType = "Gamepad";
+    menu->SwitchInputFromKeyboardToGamepad(0);
+    Capture(0, 5);
+    t.Axis(1, 6, 1.0f);
+    t.Step(3);
+    EXPECT_EQ(info[0]->text, "You need to use a Joystick button");
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Respawn"), "Joystick1Button19");
+    EXPECT_EQ(Shown(0, 5), "Joystick1Button19");
+    t.Axis(1, 6, 0.0f);
+    t.Step(3);
+    Capture(0, 2);
+    t.Press(KeyCode::Joystick2Button4);
+    t.Step(3);
+    t.Release(KeyCode::Joystick2Button4);
+    t.Step(2);
+    EXPECT_EQ(info[0]->text, "You need to use Joystick 1");
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Axis6");
+}
+
+TEST_F(Remap, DefaultsRewriteEverythingAndRefreshTheShownViews) {
+    Make(1);
+    t.settings().SetString("PP_1_Desktop_Left", "K");
+    menu->LoadInputsValues();
+    menu->s_ControllerTypeP2 = "Gamepad";
+    menu->DefaultInputsParameters();
+    EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow");
+    EXPECT_EQ(Shown(0, 0), "LeftArrow");
+    EXPECT_EQ(Shown(1, 0), "Joystick2Axis1");
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// Rendering benchmarks on the gallery scene: the headless frame (everything computed, nothing
+// Rendering benchmarks on the gallery scene (and real frames of the game's scenes): the headless frame (everything computed, nothing
 // drawn), windowed frames at 1280×720 on whatever display is available (Xvfb, or the
 // offscreen driver when SDL_VIDEODRIVER=offscreen) with median and 99th percentile, and the
 // time from opening the window to the first presented frame.
@@ -15,20 +15,25 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "scenes/Scenes.h"
+#include "shot/ShotBot.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<engine::Runtime> GalleryRuntime(int width, int height) {
+// A runtime showing one scene of the build list; the shot game is played by its bot.
+std::unique_ptr<engine::Runtime> SceneRuntime(const std::string& scene, int width, int height) {
     auto rt = std::make_unique<engine::Runtime>(nullptr, 1);
     rt->log().SetEcho(false);
     rt->display().width = width;
     rt->display().height = height;
-    scenes::RegisterGallery(*rt);
-    rt->scenes().LoadImmediately("Gallery");
+    scenes::RegisterAll(*rt);
+    if (scene == "Main") shot::ShotBot::Enable(*rt);
+    rt->scenes().LoadImmediately(scene);
     return rt;
 }
+
+std::unique_ptr<engine::Runtime> GalleryRuntime(int width, int height) { return SceneRuntime("Gallery", width, height); }
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -68,8 +73,8 @@ struct Windowed {
     }
 };
 
-// Opens the window and attaches the renderer; builds the gallery first unless it is built.
-bool OpenGallery(Windowed& w, std::string& error) {
+// Opens the window and attaches the renderer; builds `scene` first unless a runtime is there.
+bool OpenScene(Windowed& w, const std::string& scene, std::string& error) {
     engine::WindowOptions o;
     o.width = 1280;
     o.height = 720;
@@ -77,17 +82,18 @@ bool OpenGallery(Windowed& w, std::string& error) {
     o.vsync = false;
     w.window = engine::Window::Open(o, error);
     if (!w.window) return false;
-    if (!w.runtime) w.runtime = GalleryRuntime(w.window->width(), w.window->height());
+    if (!w.runtime) w.runtime = SceneRuntime(scene, w.window->width(), w.window->height());
     auto backend = engine::CreateGlBackend(w.runtime->log(), error);
     if (!backend) return false;
     engine::RenderService::Of(*w.runtime).SetBackend(std::move(backend));
     return true;
 }
 
-void BM_GalleryWindowedFrame(benchmark::State& state) {
+// Median and 99th percentile of a real frame (simulate, draw, present) of a scene at 1280x720.
+void BM_WindowedFrame(benchmark::State& state, const char* scene) {
     Windowed w;
     std::string error;
-    if (!OpenGallery(w, error)) {
+    if (!OpenScene(w, scene, error)) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
@@ -110,7 +116,9 @@ void BM_GalleryWindowedFrame(benchmark::State& state) {
     state.counters["fps_at_median"] = 1000.0 / median;
     state.SetLabel(w.window->driver());
 }
-BENCHMARK(BM_GalleryWindowedFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, Gallery, "Gallery")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, ShotGame, "Main")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, CharacterSelection, "CharacterSelection")->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The scene is built before the window opens, as the program does.
 void BM_WindowOpenToFirstFrame(benchmark::State& state) {
@@ -119,7 +127,7 @@ void BM_WindowOpenToFirstFrame(benchmark::State& state) {
         w.runtime = GalleryRuntime(1280, 720);
         const auto t0 = Clock::now();
         std::string error;
-        if (!OpenGallery(w, error)) {
+        if (!OpenScene(w, "Gallery", error)) {
             state.SkipWithError(("no window: " + error).c_str());
             return;
         }

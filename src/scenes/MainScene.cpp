@@ -22,6 +22,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "platform/SoundManager.h"
 #include "platform/ViewQueries.h"
+#include "progress/AchievementUnlocker.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/CharacterCatalog.h"
 #include "progress/CharacterManager.h"
@@ -200,6 +201,11 @@ void BuildMain(engine::Runtime& rt) {
     if (!progress::CharacterManager::Instance())
         rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>()->characters =
             progress::CharacterCatalog::Of(rt).Templates();
+    if (!progress::AchievementUnlocker::Instance()) {
+        auto* unlocker = rt.CreateObject("AchievementUnlocker")->AddComponent<progress::AchievementUnlocker>();
+        for (int threshold : progress::AchievementUnlocker::Thresholds("score"))
+            unlocker->achievements.push_back({std::to_string(threshold) + " SCORE", threshold});
+    }
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
 
     auto sky = engine::Material::Create(engine::Shading::SkyGradient);

@@ -22,6 +22,17 @@ TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
     EXPECT_NEAR(vc->localForwardSpeed(), vc->topSpeed(), 0.5f);
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.5f) << "straight on";
     EXPECT_GT(car->transform()->position().y, rest - 0.1f) << "the body never scrapes";
+    // The engine's hum rises with the speed.
+    auto* hum = vc->engineSound.get();
+    ASSERT_NE(hum, nullptr);
+    ASSERT_TRUE(hum->clip);
+    EXPECT_EQ(hum->clip->name, "engine_hum");
+    EXPECT_TRUE(hum->isPlaying());
+    const float fastPitch = hum->pitch;
+    vc->b_btn_Acce = false;
+    vc->b_btn_Break = true;
+    rt.StepSeconds(2.0);
+    EXPECT_LT(hum->pitch, fastPitch - 0.5f);
     // The offsets add shares of the top speed.
     vc->offsetSpeedDifficultyManager = 0.1f;
     vc->randomSpeedOffset = -0.05f;
@@ -108,6 +119,59 @@ TEST_F(Kit, PauseFreezesTheCarAndResumesItWhereItWas) {
     EXPECT_NEAR(vc->localForwardSpeed(), speed, 0.2f) << "two toggles restore the car as it was";
     rt.StepSeconds(0.5);
     EXPECT_GT(car->transform()->position().z, at.z + 5.0f);
+}
+
+TEST_F(Kit, AHitOnTheBarrierAtSpeedLeavesTheCarOnItsWheels) {
+    LoadTrack("Meadow_Ring");
+    SceneObject* car = rt->FindWithTag("Car");
+    auto* vc = Controller(car);
+    vc->b_btn_Acce = true;
+    rt.StepSeconds(3.0);
+    ASSERT_GT(vc->localForwardSpeed(), 25.0f);
+    // Swerve over the kerb and the run-off into the barrier, then carry on.
+    float lowestUp = 1.0f;
+    bool banged = false;
+    for (int i = 0; i < 50 * 4; ++i) {
+        vc->b_btn_Right = i < 25;
+        rt.Step();
+        lowestUp = std::min(lowestUp, car->transform()->up().y);
+        banged |= vc->impactSound->isPlaying();
+    }
+    EXPECT_TRUE(banged) << "the impact sound plays";
+    EXPECT_GT(lowestUp, 0.7f);
+    EXPECT_EQ(vc->respawnCount(), 0);
+    EXPECT_EQ(vc->groundedWheels(), 4);
+}
+
+// Counts the rolls asked of a computer driver.
+class CountingDriver final : public platform::ComputerDriver {
+public:
+    int rolls = 0;
+    void F_RandomCarValues() override { ++rolls; }
+};
+
+TEST_F(Kit, AComputerDrivenCarRerollsItsDriverAfterARespawnAndOnEachLap) {
+    Rectangle();
+    Ground();
+    SceneObject* car = rt.Build("Robot", [&](SceneObject& o) {
+        o.transform()->SetPosition({0, 0.75f, 20});
+        scenes::BuildCar(o, scenes::CarCatalog::Of(rt.runtime()).slots[2][0], 3);
+        o.AddComponent<CountingDriver>();
+    });
+    auto* vc = Controller(car);
+    auto* driver = car->GetComponent<CountingDriver>();
+    rt.Step();
+    ASSERT_TRUE(vc->Respawn());
+    rt.StepSeconds(vc->respawnHoldSeconds + 0.1);
+    EXPECT_EQ(driver->rolls, 1);
+    car->GetComponent<PathFollower>()->iLapCounter = 2;  // as the path follower does on a new lap
+    rt.Step();
+    EXPECT_EQ(driver->rolls, 2);
+    // A person's car asks nothing.
+    driver->SetEnabled(false);
+    ASSERT_TRUE(vc->Respawn());
+    rt.StepSeconds(vc->respawnHoldSeconds + 0.1);
+    EXPECT_EQ(driver->rolls, 2);
 }
 
 // Records the lap each car is on when it enters the start line.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/RemappingMenu.h"
+#include "controls/UpdateCarSettingInUI.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -61,7 +63,7 @@ constexpr Color kGreen = Color::Hex(0x22B573FF);
 constexpr Color kMuted = Color(1.0f, 1.0f, 1.0f, 0.68f);
 constexpr Color kQuiet = Color(1.0f, 1.0f, 1.0f, 0.16f);
 
-enum Page { kHome = 0, kMode = 1, kTracks = 2, kCars = 3, kSettings = 4, kLoading = 10 };
+enum Page { kHome = 0, kMode = 1, kTracks = 2, kCars = 3, kSettings = 4, kControls = 5, kLoading = 10 };
 
 ui::Theme ButtonTheme(Color c, float radius = 18.0f) {
     ui::Theme t;
@@ -286,7 +288,9 @@ public:
     engine::Ref<race::UIButtons> buttons;
     engine::Ref<engine::SceneObject> timeTrialButton;
     // The widget selected first on each page.
-    engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus;
+    engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus, controlsFocus;
+    engine::Ref<controls::RemappingMenu> remap;
+    engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
     void Open(int page) {
         if (auto* p = pages.get()) p->GoToPage(page);
@@ -297,6 +301,7 @@ public:
             case kCars: focus = carsFocus.get(); break;
             case kTracks: focus = tracksFocus.get(); break;
             case kSettings: focus = settingsFocus.get(); break;
+            case kControls: focus = controlsFocus.get(); break;
             default: break;
         }
         engine::EventSystem::Of(runtime()).SetSelected(focus);
@@ -321,6 +326,24 @@ public:
     void BackToCars() {
         Open(kCars);
         if (auto* t = trackPage.get()) t->BackFromTrackSelection();
+    }
+    void OpenControls() {
+        Open(kControls);
+        if (auto* r = remap.get()) {
+            r->InitWhenButtonInputsIsPressed();
+            r->EnableDisabled_SetupInput(true);
+        }
+    }
+    void CloseControls() {
+        if (auto* r = remap.get()) {
+            r->StopAllRoutines();
+            r->EnableDisabled_SetupInput(false);
+            r->b_WaitForInputs = false;
+            engine::EventSystem::Of(runtime()).sendNavigationEvents = true;
+        }
+        // Cars standing in the scene (none on the menu itself) read their new bindings.
+        if (auto* u = carInputs.get()) u->updateAllCarInputsWhenExitInputMenu();
+        Open(kSettings);
     }
     void Browse(int step) {
         auto* b = buttons.get();
@@ -537,14 +560,59 @@ void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioMa
     auto* dev = Bind(Big(*card, "Btn_Developer", RectSpec::At({0.5f, 1}, {0, -226}, {420, 56}), "Developer: services test panel",
                          kQuiet, 21.0f),
                      flow, [f = &flow] { f->scenes().Load("ServicesTestPanel"); });
-    ui::CreateText(*card, "Txt_Controls", RectSpec::At({0.5f, 1}, {0, -290}, {540, 30}),
-                   "Players 1 and 2 drive with their own keys or pads (change them from the pause page).", 17.0f,
-                   TextAnchor::MiddleCenter, kMuted);
+    Bind(Big(*card, "Btn_Controls", RectSpec::At({0.5f, 1}, {0, -296}, {420, 56}), "Controls", kBlue, 24.0f), flow,
+         [f = &flow] { f->OpenControls(); });
     auto* back = Bind(Big(*card, "Btn_Back", RectSpec::At({0.5f, 0}, {0, 52}, {220, 56}), "Back", kQuiet, 24.0f), flow,
                       [f = &flow] { f->Open(kHome); });
     (void)dev;
     (void)back;
     flow.settingsFocus = slider->object();
+}
+
+// Both players' bindings side by side: the device switch, nine rows (the last three only in
+// the pad view) and the player's message line.
+void BuildControls(engine::SceneObject& page, RaceMenuFlow& flow, controls::RemappingMenu& menu) {
+    Title(page, "Controls", "Select a row and press Return (or click it), then the new key, button or stick");
+    static const char* const kActionNames[] = {"Left", "Right", "Acceleration", "Break", "Other",
+                                               "Respawn", "Validate", "Back", "Pause"};
+    static const char* const kShown[] = {"Steer left", "Steer right", "Accelerate", "Brake", "Spare",
+                                         "Respawn", "Validate", "Back", "Pause"};
+    engine::Button* firstRow = nullptr;
+    for (int p = 0; p < 2; ++p) {
+        const std::string j = "_J" + std::to_string(p + 1);
+        auto* card = Card(page, p == 0 ? "Player1" : "Player2", RectSpec::At({0.5f, 1}, {p == 0 ? -300.0f : 300.0f, -378}, {560, 466}));
+        engine::Text* head = ui::CreateText(*card, "Txt_Player", RectSpec::At({0, 1}, {110, -36}, {180, 40}),
+                                            p == 0 ? "Player 1" : "Player 2", 28.0f, TextAnchor::MiddleLeft);
+        head->bold = true;
+        auto* device = Bind(Big(*card, "Btn_Choose_Controller" + j, RectSpec::At({1, 1}, {-110, -36}, {190, 46}), "Keyboard",
+                                kBlue, 22.0f),
+                            menu, [m = &menu, p] { m->ControllerType(p); });
+        device->object()->SetTag("btnNavigationInputMenu");
+        auto& rows = menu.ListOfVisualizationObjects[static_cast<std::size_t>(p)];
+        for (int r = 0; r < 9; ++r) {
+            const float y = -92.0f - 40.0f * r;
+            engine::Text* label = ui::CreateText(*card, std::string("Lbl_") + kActionNames[r] + j,
+                                                 RectSpec::At({0, 1}, {130, y}, {220, 36}), kShown[r], 21.0f,
+                                                 TextAnchor::MiddleLeft, kMuted);
+            auto* row = Big(*card, std::string("Btn_") + kActionNames[r] + j, RectSpec::At({1, 1}, {-150, y}, {270, 34}), "",
+                            kQuiet, 19.0f);
+            row->object()->SetTag("btnRemapInput");
+            if (!firstRow) firstRow = row;
+            rows.Names.push_back(label);
+            rows.Buttons.push_back(row->object());
+            rows.Shadow.push_back(nullptr);
+            rows.InputNames.push_back(LabelOf(row));
+        }
+        rows.Info = ui::CreateText(*card, "Txt_Info" + j, RectSpec::At({0.5f, 0}, {0, 28}, {520, 30}), "", 20.0f,
+                                   TextAnchor::MiddleCenter, Color::Hex(0xFFD23FFF));
+    }
+    auto* defaults = Bind(Big(page, "Btn_DefaultValue", RectSpec::At({0.5f, 0}, {-130, 50}, {240, 54}), "Default values",
+                              kQuiet, 22.0f),
+                          menu, [m = &menu] { m->DefaultInputsParameters(); });
+    defaults->object()->SetTag("btnNavigationInputMenu");
+    Bind(Big(page, "Btn_BackFromControls", RectSpec::At({0.5f, 0}, {130, 50}, {200, 54}), "Back", kQuiet, 24.0f), flow,
+         [f = &flow] { f->CloseControls(); });
+    flow.controlsFocus = firstRow->object();
 }
 
 void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons) {
@@ -582,8 +650,8 @@ void BuildRaceMenu(engine::Runtime& rt) {
     engine::SceneObject& root = *canvas->object();
     // The pages are made before the components that show them, so their creation sees them.
     std::vector<engine::SceneObject*> page(11, nullptr);
-    const char* names[] = {"Page_Home", "Page_Mode", "Page_Tracks", "Page_Cars", "Page_Settings"};
-    for (int i = 0; i < 5; ++i) page[i] = NewPage(root, names[i]);
+    const char* names[] = {"Page_Home", "Page_Mode", "Page_Tracks", "Page_Cars", "Page_Settings", "Page_Controls"};
+    for (int i = 0; i < 6; ++i) page[i] = NewPage(root, names[i]);
     page[kLoading] = NewPage(root, "Page_Loading");
 
     auto* trackObj = rt.CreateObject("TrackSelection");
@@ -596,6 +664,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     mirror->showroom = room.root;
     manager->onPageShown.Add(mirror, [m = mirror](int p) { m->PageShown(p); });
 
+    auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
     auto* flowObj = rt.CreateObject("RaceMenuFlow");
     auto* flow = flowObj->AddComponent<RaceMenuFlow>();
     flow->pages = manager;
@@ -603,6 +672,8 @@ void BuildRaceMenu(engine::Runtime& rt) {
     flow->cars = carSel;
     flow->trackPage = trackPage;
     flow->buttons = buttons;
+    flow->remap = remap;
+    flow->carInputs = remap->object()->AddComponent<controls::UpdateCarSettingInUI>();
     carSel->parentMenu = page[kCars];
     trackPage->carSelection = carSel;
     trackPage->J2 = room.displays[1];
@@ -617,6 +688,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     BuildCars(*page[kCars], *flow, *carSel, *trackPage, *mirror, room);
     BuildTracks(*page[kTracks], *flow, *buttons, *list, *init, *board, *ads);
     BuildSettings(*page[kSettings], *flow, *audio, *padSound);
+    BuildControls(*page[kControls], *flow, *remap);
     BuildLoading(*page[kLoading], *buttons);
     for (engine::SceneObject* p : page)
         if (p) p->SetActive(false);

@@ -103,3 +103,15 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(MenuScene, ArrowsMoveTheFocusDownTheHomePage) {
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    t.Press(KeyCode::DownArrow);
+    t.Step(6);
+    t.Release(KeyCode::DownArrow);
+    t.Step(3);
+    EXPECT_EQ(selected(), "Btn_Multi");
+}
+}  // namespace

@@ -62,6 +62,7 @@ constexpr Color kBlue = Color::Hex(0x3B82F6FF);
 constexpr Color kGreen = Color::Hex(0x22B573FF);
 constexpr Color kMuted = Color(1.0f, 1.0f, 1.0f, 0.68f);
 constexpr Color kQuiet = Color(1.0f, 1.0f, 1.0f, 0.16f);
+constexpr Color kShade = Color(0.04f, 0.06f, 0.14f, 0.45f);  // quiet buttons over bright pictures
 
 enum Page { kHome = 0, kMode = 1, kTracks = 2, kCars = 3, kSettings = 4, kControls = 5, kLoading = 10 };
 
@@ -159,6 +160,27 @@ protected:
         if (show && r->transform()->parent() != selected->transform()) r->transform()->SetParent(selected->transform(), false);
         if (r->activeSelf() != show) r->SetActive(show);
     }
+};
+
+// The track page centres its strip and buttons when the time-trial board is hidden (arcade)
+// and moves them left to make room for it.
+class TrackPageLayout final : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> board;
+    std::vector<engine::Ref<engine::RectTransform>> shifted;  // moved together
+    float shift = -180.0f;  // canvas units, with the board shown
+
+protected:
+    void OnLateFrame() override {
+        const float want = board && board->activeSelf() ? shift : 0.0f;
+        if (want == applied_) return;
+        for (auto& r : shifted)
+            if (r) r->anchoredPosition.x += want - applied_;
+        applied_ = want;
+    }
+
+private:
+    float applied_ = 0.0f;
 };
 
 // A white rounded outline, `thickness` pixels wide, meant to be drawn sliced.
@@ -460,16 +482,16 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     Title(page, "Choose a track", "");
 
     // The three thumbnails: the current one large, its neighbours small and dimmed.
-    auto* strip = ui::CreateRect(page, "Strip", RectSpec::At({0.5f, 1}, {-150, -270}, {900, 260}))->object();
+    auto* strip = ui::CreateRect(page, "Strip", RectSpec::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
     auto side = [&](const char* name, float x) {
-        auto* frame = ui::CreatePanel(*strip, std::string(name) + "_Frame", RectSpec::At({0.5f, 0.5f}, {x, 0}, {196, 128}),
+        auto* frame = ui::CreatePanel(*strip, std::string(name) + "_Frame", RectSpec::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
                                       PanelTheme(kCard, 14.0f));
         auto* img = ui::CreateImage(*frame->object(), name, RectSpec::Fill(6, 6, 6, 6), Color(1, 1, 1, 0.55f));
         img->preserveAspect = true;
         return img;
     };
-    list.S_LastScene = side("S_LastScene", -330);
-    list.S_NextScene = side("S_NextScene", 330);
+    list.S_LastScene = side("S_LastScene", -300);
+    list.S_NextScene = side("S_NextScene", 300);
     auto* frame = ui::CreatePanel(*strip, "S_CurrentScene_Frame", RectSpec::At({0.5f, 0.5f}, {0, 0}, {384, 244}),
                                   PanelTheme(Color(1, 1, 1, 0.9f), 18.0f));
     auto* current = ui::CreateImage(*frame->object(), "S_CurrentScene", RectSpec::Fill(8, 8, 8, 8), Color::White());
@@ -485,9 +507,9 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     ads.rewardedAdCompleted.Add(&buttons, [b = &buttons] { b->F_Reward(); });
     list.ButtonLock = lock;
 
-    auto* prev = Bind(Big(*strip, "Btn_LastScene", RectSpec::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", kQuiet, 30.0f), flow,
+    auto* prev = Bind(Big(*strip, "Btn_LastScene", RectSpec::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", kShade, 30.0f), flow,
                       [f = &flow] { f->Browse(-1); });
-    auto* next = Bind(Big(*strip, "Btn_NextScene", RectSpec::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">", kQuiet, 30.0f), flow,
+    auto* next = Bind(Big(*strip, "Btn_NextScene", RectSpec::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">", kShade, 30.0f), flow,
                       [f = &flow] { f->Browse(1); });
     engine::Text* name = ui::CreateText(*strip, "TextTableName", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
     name->bold = true;
@@ -495,16 +517,16 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     buttons.TextTableName = name;
 
     // Difficulty (arcade) and Play, under the strip.
-    engine::Text* caption = ui::CreateText(page, "Txt_DifficultyCaption", RectSpec::At({0.5f, 0}, {-400, 200}, {220, 30}),
+    engine::Text* caption = ui::CreateText(page, "Txt_DifficultyCaption", RectSpec::At({0.5f, 0}, {-250, 200}, {220, 30}),
                                            "Rivals", 20.0f, TextAnchor::MiddleCenter, kMuted);
-    auto* difficulty = Bind(Big(page, "Btn_Difficulty", RectSpec::At({0.5f, 0}, {-400, 150}, {220, 60}), "Easy", kBlue, 26.0f),
+    auto* difficulty = Bind(Big(page, "Btn_Difficulty", RectSpec::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy", kBlue, 26.0f),
                             buttons, [b = &buttons] { b->chooseDifficulty(); });
     buttons.TextDifficulty = LabelOf(difficulty);
     init.difficulty_01 = difficulty->object();
     init.difficulty_02 = caption->object();
-    auto* play = Bind(Big(page, "Btn_Play", RectSpec::At({0.5f, 0}, {-150, 150}, {240, 72}), "Play", kGreen, 34.0f), buttons,
+    auto* play = Bind(Big(page, "Btn_Play", RectSpec::At({0.5f, 0}, {0, 150}, {240, 72}), "Play", kGreen, 34.0f), buttons,
                       [b = &buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
-    auto* ret = Bind(Big(page, "Btn_BackFromTracks", RectSpec::At({0.5f, 0}, {-150, 70}, {200, 56}), "Back", kQuiet, 24.0f),
+    auto* ret = Bind(Big(page, "Btn_BackFromTracks", RectSpec::At({0.5f, 0}, {0, 70}, {200, 56}), "Back", kShade, 24.0f),
                      flow, [f = &flow] { f->BackToCars(); });
     (void)prev;
     (void)next;
@@ -531,6 +553,12 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     board.txt_OnLeaderboard_Score = column("Txt_Score", 190, 130, TextAnchor::MiddleRight);
     board.txt_OnLeaderboard_Loop = column("Txt_Loop", 326, 40, TextAnchor::MiddleCenter);
     board.MaxScoreDisplay = 17;  // what fits the panel
+    auto* layout = page.AddComponent<TrackPageLayout>();
+    layout->board = panel->object();
+    for (engine::Component* c : {static_cast<engine::Component*>(strip->GetComponent<engine::RectTransform>()),
+                                 static_cast<engine::Component*>(caption), static_cast<engine::Component*>(difficulty),
+                                 static_cast<engine::Component*>(play), static_cast<engine::Component*>(ret)})
+        layout->shifted.push_back(c->object()->GetComponent<engine::RectTransform>());
     init.leaderboard = panel->object();
     init.leaderboardShadow = shadow->object();
 

@@ -54,7 +54,7 @@ void BuildStartup(engine::Runtime& rt) {
     title->bold = true;
     ui::CreateText(root, "Subtitle", RectSpec::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
                    "<color=#FF7A3DFF>RACING</color>  and  <color=#FFD23FFF>SHOT</color>", 34.0f);
-    auto* track = ui::CreateImage(root, "Bar", RectSpec::At({0.5f, 0.5f}, {0, -110}, {360, 8}), Color(1, 1, 1, 0.15f),
+    auto* track = ui::CreateImage(root, "Bar", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color(1, 1, 1, 0.15f),
                                   engine::RoundedBoxPicture(3.0f), 4.0f);
     auto* fill = ui::CreateImage(*track->object(), "Fill", RectSpec::At({0.5f, 0.5f}, {-180, 0}, {0, 8}),
                                  Color::Hex(0xFF7A3DFF), engine::RoundedBoxPicture(3.0f), 4.0f);

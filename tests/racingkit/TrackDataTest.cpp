@@ -256,7 +256,11 @@ TEST_F(Kit, ABackgroundLoadReportsRealProgress) {
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_EQ(rt->Find("Track_Path"), nullptr) << "held back";
     op->allowSceneActivation = true;
-    rt.Step(2);
+    // The worker's last report can come a moment before it hands the data over.
+    while (!op->isDone() && std::chrono::steady_clock::now() < giveUp) {
+        rt.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_NE(rt->Find("Track_Path"), nullptr);
     (void)between;  // a fast machine may finish between two frames
 }

@@ -18,17 +18,22 @@ void PathFollower::OnFirstFrame() {
     car_ = object()->GetComponent<VehicleController>();
     if (auto* path = runtime().Find("Track_Path")) track_ = path->GetComponent<TrackCircuit>();
     if (auto* line = runtime().Find("StartLine_lapCounter")) lapListener_ = line->GetComponent<LapListener>();
-    if (!obj_Target) {
-        auto* ahead = runtime().CreateObject("P_Target");
-        auto* steer = runtime().CreateObject("P_Target_Part2", ahead->transform());
-        obj_Target = ahead;
-        obj_TargetPart2 = steer;
-    }
+    EnsureTargets();
     NameTargets();
     if (TrackCircuit* t = track_.get(); t && t->lapLength() > 0.0f) {
         Measure(true);
         PlaceTarget();
     }
+}
+
+void PathFollower::EnsureTargets() {
+    // A car shown in a menu (its controller switched off) leaves no targets in the scene.
+    if (obj_Target || (car_ && !car_->enabled())) return;
+    auto* ahead = runtime().CreateObject("P_Target");
+    auto* steer = runtime().CreateObject("P_Target_Part2", ahead->transform());
+    obj_Target = ahead;
+    obj_TargetPart2 = steer;
+    namedFor_ = -1;
 }
 
 void PathFollower::NameTargets() {
@@ -93,6 +98,7 @@ void PathFollower::PlaceTarget() {
 }
 
 void PathFollower::OnPhysicsStep() {
+    EnsureTargets();
     NameTargets();
     TrackCircuit* t = track_.get();
     if (!t || t->lapLength() <= 0.0f) {

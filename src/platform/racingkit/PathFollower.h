@@ -28,7 +28,8 @@ public:
     float lookAheadDistance = 9.0f;     // the target object's lead at a standstill, world units
     float lookAheadPerSpeed = 0.45f;    // extra lead per unit of speed, seconds
     // The object kept ahead ("P<n>_Target") and the steering target under it
-    // ("P<n>_Target_Part2"); created on the first frame, at the scene's root.
+    // ("P<n>_Target_Part2"); created on the first frame at the scene's root (once the car's
+    // controller is enabled: a car shown in a menu makes none).
     engine::Ref<engine::SceneObject> obj_Target;
     engine::Ref<engine::SceneObject> obj_TargetPart2;
 
@@ -61,6 +62,7 @@ protected:
 private:
     void Measure(bool fromScratch);
     void PlaceTarget();
+    void EnsureTargets();
     void NameTargets();
 
     engine::Ref<TrackCircuit> track_;

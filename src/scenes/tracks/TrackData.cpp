@@ -57,6 +57,7 @@ void ReadScenery(DataFile& f, const Json& root, TrackScenery& s) {
     s.rocks = f.Integer(n, "scenery", "rocks", 0, 0, 2000);
     s.rockColor = f.Colour(n, "scenery", "rockColor", engine::Color::Hex(0x9A8C7EFF));
     s.containers = f.Integer(n, "scenery", "containers", 0, 0, 2000);
+    s.cranes = f.Integer(n, "scenery", "cranes", 0, 0, 50);
     if (const Json* colours = f.Array(n, "scenery", "containerColors", false, 1, 16))
         for (std::size_t i = 0; i < colours->size(); ++i) {
             engine::Color c;

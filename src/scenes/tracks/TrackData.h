@@ -59,6 +59,7 @@ struct TrackScenery {
     engine::Color rockColor;
     int containers = 0;
     std::vector<engine::Color> containerColors;
+    int cranes = 0;
     std::vector<TrackStand> stands;
     bool water = false;
     float waterLevel = -2.0f;

@@ -114,6 +114,24 @@ void Containers(const TrackData& t, const Centreline& line, const GroundField& g
     }
 }
 
+// Harbour cranes: four legs, a deck and a long boom over the quay.
+void Cranes(const TrackData& t, const Centreline& line, const GroundField& g, Dice& dice, MeshKit& kit) {
+    const Color paint = Color::Hex(0xE0A21BFF), dark = Color::Hex(0x3A3F47FF);
+    for (int i = 0; i < t.scenery.cranes; ++i) {
+        vec3 p;
+        if (!FindSpot(t, line, g, dice, 12.0f, 60.0f, 14.0f, p)) continue;
+        const engine::quat turn = maths::FromEuler({0.0f, dice.Uniform(0.0f, 360.0f), 0.0f});
+        const float h = dice.Uniform(22.0f, 30.0f);
+        for (float x : {-4.0f, 4.0f})
+            for (float z : {-4.0f, 4.0f}) kit.Box(p + turn * vec3(x, h * 0.5f, z), {0.8f, h, 0.8f}, paint, turn, false);
+        kit.Box(p + turn * vec3(0, h + 1.0f, 0), {10.0f, 2.0f, 10.0f}, paint, turn);
+        kit.Box(p + turn * vec3(0, h + 4.0f, 1.0f), {3.0f, 4.0f, 4.0f}, dark, turn);
+        kit.Box(p + turn * vec3(0, h + 2.6f, 14.0f), {1.6f, 1.2f, 36.0f}, paint, turn);
+        kit.Box(p + turn * vec3(0, h + 2.6f, -9.0f), {1.6f, 1.2f, 10.0f}, paint, turn);
+        kit.Box(p + turn * vec3(0, h - 4.0f, 24.0f), {0.1f, 12.0f, 0.1f}, dark, turn, false);
+    }
+}
+
 void Stands(const TrackData& t, const Centreline& line, Dice& dice, MeshKit& kit) {
     const Color concrete = Color::Hex(0xB8B8B2FF), roof = Color::Hex(0xE8E6DDFF), steel = Color::Hex(0x59606BFF);
     const Color crowd[] = {Color::Hex(0xE74C3CFF), Color::Hex(0xF1C40FFF), Color::Hex(0x3498DBFF), Color::Hex(0xECF0F1FF),
@@ -240,6 +258,7 @@ void BuildScenery(const TrackData& t, const Centreline& line, const GroundField&
     Trees(t, line, ground, dice, out);
     Rocks(t, line, ground, dice, out);
     Containers(t, line, ground, dice, out);
+    Cranes(t, line, ground, dice, out);
     Horizon(t, line, ground, dice, horizon);
 }
 

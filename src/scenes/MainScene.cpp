@@ -20,6 +20,7 @@
 #include "engine/render/Pictures.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "platform/GameServices.h"
 #include "platform/SoundManager.h"
 #include "platform/ViewQueries.h"
 #include "progress/AchievementUnlocker.h"
@@ -71,6 +72,19 @@ public:
             cache->themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", rt.log());
         }
         return cache->themes;
+    }
+};
+
+// Hands the score total to the game services' leaderboard when a game ends.
+class ScoreReporter final : public engine::Component {
+protected:
+    void OnEnabled() override { shot::GameManager::GameStateChanged.Add(this, &ScoreReporter::OnGameState); }
+    void OnDisabled() override { shot::GameManager::GameStateChanged.Remove(this, &ScoreReporter::OnGameState); }
+
+private:
+    void OnGameState(platform::GameState now, platform::GameState) {
+        if (now != platform::GameState::GameOver) return;
+        if (const auto* score = progress::ScoreManager::Instance()) platform::GameServices::Of(runtime()).ReportScore(score->Score());
     }
 };
 
@@ -207,6 +221,7 @@ void BuildMain(engine::Runtime& rt) {
             unlocker->achievements.push_back({std::to_string(threshold) + " SCORE", threshold});
     }
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
+    rt.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
 
     auto sky = engine::Material::Create(engine::Shading::SkyGradient);
     auto ground = Flat(Color::Hex(0x4F8A5BFF));

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/TestRuntime.h"
+#include "platform/GameServices.h"
+#include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "shot/GameManager.h"
 #include "shot/PlayerController.h"
@@ -104,6 +106,24 @@ TEST(ShotGame, WithoutTheBotTheGameWaitsForThePlayer) {
     EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Playing);
     EXPECT_EQ(shot::report::Get(rt.runtime(), "strokes_used"), 0) << "the starting press launches nothing";
     EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShotGame, AFinishedGameReachesTheLeaderboard) {
+    engine::testing::TestRuntime rt;
+    shot::GameManager::isRestart = false;
+    scenes::RegisterAll(rt.runtime());
+    rt->scenes().LoadImmediately("Main");
+    rt.Step(3);
+    shot::GameManager::Instance()->StartGame();
+    progress::ScoreManager::Instance()->AddScore(4);
+    shot::GameManager::Instance()->GameOver();
+    const auto board = platform::GameServices::Of(rt.runtime()).Leaderboard();
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board.front(), progress::ScoreManager::Instance()->Score());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/Strings.h"
 #include "engine/settings/SqliteSettings.h"
 
 extern char** environ;
@@ -18,13 +19,6 @@ extern char** environ;
 namespace engine {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 std::filesystem::path Home() {
     const char* home = std::getenv("HOME");

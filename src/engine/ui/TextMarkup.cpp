@@ -2,16 +2,11 @@
 
 #include <cctype>
 
+#include "engine/core/Strings.h"
+
 namespace engine {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 void Append(std::vector<TextRun>& runs, std::string_view text, const Color& color) {
     if (text.empty()) return;

@@ -86,10 +86,10 @@ engine::Text* LabelOf(engine::Component* widget) {
 }
 
 template <class F>
-engine::Button* MenuButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Button* MenuButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                            const std::string& label, Color color, engine::Component& owner, F action,
                            float fontSize = 28.0f) {
-    engine::Button* b = ui::CreateButton(parent, name, spec, label, ButtonTheme(color));
+    engine::Button* b = ui::CreateButton(parent, name, place, label, ButtonTheme(color));
     if (engine::Text* t = LabelOf(b)) {
         t->fontSize = fontSize;
         t->bold = true;
@@ -382,9 +382,9 @@ engine::Button* Bind(engine::Button* b, engine::Component& owner, F action) {
     return b;
 }
 
-engine::Button* Big(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, const std::string& label,
+engine::Button* Big(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& label,
                     Color color, float fontSize = 28.0f) {
-    engine::Button* b = ui::CreateButton(parent, name, spec, label, ButtonTheme(color));
+    engine::Button* b = ui::CreateButton(parent, name, place, label, ButtonTheme(color));
     if (engine::Text* t = LabelOf(b)) {
         t->fontSize = fontSize;
         t->bold = true;
@@ -392,8 +392,8 @@ engine::Button* Big(engine::SceneObject& parent, const std::string& name, const 
     return b;
 }
 
-engine::SceneObject* Card(engine::SceneObject& page, const char* name, const RectSpec& spec) {
-    return ui::CreatePanel(page, name, spec, PanelTheme())->object();
+engine::SceneObject* Card(engine::SceneObject& page, const char* name, const RectSpec& place) {
+    return ui::CreatePanel(page, name, place, PanelTheme())->object();
 }
 
 void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons) {

@@ -71,10 +71,10 @@ protected:
     }
 };
 
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, const std::string& text,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& text,
                     float size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                     engine::Color color = engine::Color::White()) {
-    engine::Text* t = ui::CreateText(parent, name, spec, text, size, align, color);
+    engine::Text* t = ui::CreateText(parent, name, place, text, size, align, color);
     t->bold = size >= 40.0f;
     return t;
 }
@@ -84,9 +84,9 @@ engine::SceneObject* Page(engine::SceneObject& canvas, const std::string& name) 
 }
 
 template <class F>
-engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                              const std::string& label, engine::Component& owner, F action) {
-    engine::Button* b = ui::CreateButton(parent, name, spec, label);
+    engine::Button* b = ui::CreateButton(parent, name, place, label);
     b->onClick.Add(&owner, std::function<void()>(std::move(action)));
     return b;
 }
@@ -331,18 +331,18 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Canvas* mobile = ui::CreateCanvas(rt, "Canvas_MobileButtons", 8);
     mobile->object()->AddComponent<controls::InitMobileInputs>();
     auto* group = mobile->object()->GetComponent<controls::InitMobileInputs>();
-    struct Spec {
+    struct PedalButton {
         const char* name;
         const char* label;
         vec2 anchor, pos;
         int action;
     };
-    const Spec specs[] = {{"Btn_Mobile_Left", "<", {0, 0}, {100, 100}, 0},
-                          {"Btn_Mobile_Right", ">", {0, 0}, {240, 100}, 1},
-                          {"Btn_Mobile_Accelerate", "GO", {1, 0}, {-100, 110}, 2},
-                          {"Btn_Mobile_Break", "BRAKE", {1, 0}, {-240, 90}, 3},
-                          {"Btn_Mobile_Respawn", "BACK", {1, 0}, {-100, 250}, 4}};
-    for (const Spec& s : specs) {
+    const PedalButton pedals[] = {{"Btn_Mobile_Left", "<", {0, 0}, {100, 100}, 0},
+                                  {"Btn_Mobile_Right", ">", {0, 0}, {240, 100}, 1},
+                                  {"Btn_Mobile_Accelerate", "GO", {1, 0}, {-100, 110}, 2},
+                                  {"Btn_Mobile_Break", "BRAKE", {1, 0}, {-240, 90}, 3},
+                                  {"Btn_Mobile_Respawn", "BACK", {1, 0}, {-100, 250}, 4}};
+    for (const PedalButton& s : pedals) {
         engine::Button* b = ui::CreateButton(*mobile->object(), s.name, RectSpec::At(s.anchor, s.pos, {120, 120}), s.label);
         b->object()->AddComponent<engine::PointerEntries>();
         auto* mb = b->object()->AddComponent<controls::MobileButtons>();

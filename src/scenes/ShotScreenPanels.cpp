@@ -20,11 +20,11 @@ namespace {
 using engine::TextAnchor;
 using progress::UIManager;
 
-TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                     std::shared_ptr<const engine::Image> picture, Color color) {
     engine::Runtime::BuildScope scope(parent.runtime());
     engine::SceneObject* o = parent.runtime().CreateObject(name, parent.transform());
-    spec.ApplyTo(*o->AddComponent<engine::RectTransform>());
+    place.ApplyTo(*o->AddComponent<engine::RectTransform>());
     auto* img = o->AddComponent<TurnedImage>();
     img->picture = std::move(picture);
     img->color = color;

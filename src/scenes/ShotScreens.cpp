@@ -49,29 +49,29 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::str
     return cache->pictures.back().second;
 }
 
-engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& place, Color color,
                        float radius) {
     auto box = Picture(parent.runtime(), "box" + std::to_string(radius), [radius] { return engine::RoundedBoxPicture(radius); });
-    engine::UiImage* img = engine::ui::CreateImage(parent, name, spec, color, std::move(box), radius + 2.0f);
+    engine::UiImage* img = engine::ui::CreateImage(parent, name, place, color, std::move(box), radius + 2.0f);
     img->raycastTarget = false;  // decoration: the pointer goes through to what is behind
     return img;
 }
 
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                     const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold) {
-    engine::Text* t = engine::ui::CreateText(parent, name, spec, text, size, anchor, color);
+    engine::Text* t = engine::ui::CreateText(parent, name, place, text, size, anchor, color);
     t->bold = bold;
     return t;
 }
 
-engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                            const std::string& label, Color fill, const Look& look, float fontSize, Color labelColor) {
     engine::ui::Theme theme;
     theme.button = fill;
     theme.label = labelColor;
     theme.cornerRadius = look.radius;
     theme.fontSize = fontSize > 0.0f ? fontSize : look.buttonFont;
-    return engine::ui::CreateButton(parent, name, spec, label, theme);
+    return engine::ui::CreateButton(parent, name, place, label, theme);
 }
 
 engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name, const Look& look) {
@@ -124,10 +124,10 @@ std::shared_ptr<engine::AnimationClip> Pulse(float peak, float seconds) {
 }
 
 // A card with a small caption at its top.
-engine::UiImage* CaptionCard(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::UiImage* CaptionCard(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                              const std::string& caption, const Look& look) {
-    engine::UiImage* card = Panel(parent, name, spec, look.card, look.radius);
-    Label(*card->object(), "Caption", RectSpec::At({0.5f, 1.0f}, {0, -19}, {spec.size.x - 20, 24}), caption,
+    engine::UiImage* card = Panel(parent, name, place, look.card, look.radius);
+    Label(*card->object(), "Caption", RectSpec::At({0.5f, 1.0f}, {0, -19}, {place.size.x - 20, 24}), caption,
           look.captionFont, TextAnchor::MiddleCenter, look.caption, true);
     return card;
 }
@@ -140,10 +140,10 @@ struct Builder {
     engine::SceneObject* canvas = nullptr;
 
     template <class T>
-    engine::Button* Button(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+    engine::Button* Button(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                            const std::string& label, Color fill, T* target, void (T::*op)(), float font = 0.0f,
                            Color labelColor = Color::White()) {
-        engine::Button* b = MakeButton(parent, name, spec, label, fill, look, font, labelColor);
+        engine::Button* b = MakeButton(parent, name, place, label, fill, look, font, labelColor);
         OnClick(b, target, op, links);
         return b;
     }

@@ -53,13 +53,13 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::str
                                              const std::function<std::shared_ptr<const engine::Image>()>& make);
 
 // A rounded rectangle of `color` that lets the pointer through.
-engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& spec, Color color,
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& place, Color color,
                        float radius);
 // A text; bold for headings.
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                     const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold = false);
 // A rounded button with a bold label.
-engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& spec,
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
                            const std::string& label, Color fill, const Look& look, float fontSize = 0.0f,
                            Color labelColor = Color::White());
 // A full-screen dimmer that takes the pointer, so nothing behind a modal panel is pressed.

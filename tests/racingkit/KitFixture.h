@@ -39,10 +39,10 @@ protected:
     }
     // The first car of a slot of the game's catalog, standing at `at` facing `yaw` degrees.
     SceneObject* Car(int slot = 1, vec3 at = {0, 0.75f, 0}, float yaw = 0.0f) {
-        const scenes::CarSpec& spec = scenes::CarCatalog::Of(rt.runtime()).slots.at(static_cast<std::size_t>(slot - 1)).at(0);
-        SceneObject* car = rt.Build(spec.name, [&](SceneObject& o) {
+        const scenes::CarSpec& carSpec = scenes::CarCatalog::Of(rt.runtime()).slots.at(static_cast<std::size_t>(slot - 1)).at(0);
+        SceneObject* car = rt.Build(carSpec.name, [&](SceneObject& o) {
             o.transform()->SetPositionAndRotation(at, engine::maths::FromEuler({0, yaw, 0}));
-            scenes::BuildCar(o, spec, slot);
+            scenes::BuildCar(o, carSpec, slot);
         });
         return car;
     }

@@ -35,9 +35,9 @@ void RectSpec::ApplyTo(RectTransform& r) const {
 
 namespace {
 
-SceneObject* Child(SceneObject& parent, std::string name, const RectSpec& spec) {
+SceneObject* Child(SceneObject& parent, std::string name, const RectSpec& place) {
     SceneObject* o = parent.runtime().CreateObject(std::move(name), parent.transform());
-    spec.ApplyTo(*o->AddComponent<RectTransform>());
+    place.ApplyTo(*o->AddComponent<RectTransform>());
     return o;
 }
 
@@ -78,15 +78,15 @@ Canvas* CreateCanvas(Runtime& runtime, std::string name, int sortingOrder, vec2 
     return c;
 }
 
-RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& spec) {
+RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& place) {
     Runtime::BuildScope scope(parent.runtime());
-    return Child(parent, std::move(name), spec)->GetComponent<RectTransform>();
+    return Child(parent, std::move(name), place)->GetComponent<RectTransform>();
 }
 
-UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& spec, Color color,
+UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& place, Color color,
                      std::shared_ptr<const Image> picture, float sliceBorder) {
     Runtime::BuildScope scope(parent.runtime());
-    auto* img = Child(parent, std::move(name), spec)->AddComponent<UiImage>();
+    auto* img = Child(parent, std::move(name), place)->AddComponent<UiImage>();
     img->color = color;
     if (picture && sliceBorder > 0.0f)
         img->SetSlicedPicture(std::move(picture), sliceBorder);
@@ -95,14 +95,14 @@ UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& spec
     return img;
 }
 
-UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& spec, const Theme& theme) {
-    return CreateImage(parent, std::move(name), spec, theme.panel, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
+UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& place, const Theme& theme) {
+    return CreateImage(parent, std::move(name), place, theme.panel, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
 }
 
-Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, std::string text, float fontSize,
+Text* CreateText(SceneObject& parent, std::string name, const RectSpec& place, std::string text, float fontSize,
                  TextAnchor alignment, Color color) {
     Runtime::BuildScope scope(parent.runtime());
-    auto* t = Child(parent, std::move(name), spec)->AddComponent<Text>();
+    auto* t = Child(parent, std::move(name), place)->AddComponent<Text>();
     t->text = std::move(text);
     t->fontSize = fontSize;
     t->alignment = alignment;
@@ -110,10 +110,10 @@ Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, st
     return t;
 }
 
-Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& spec, std::string label,
+Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& place, std::string label,
                      const Theme& theme, std::string labelName) {
     Runtime::BuildScope scope(parent.runtime());
-    UiImage* img = CreateImage(parent, std::move(name), spec, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
+    UiImage* img = CreateImage(parent, std::move(name), place, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     auto* b = img->object()->AddComponent<Button>();
     b->targetGraphic = img;
     Text* t = CreateText(*img->object(), std::move(labelName), RectSpec::Fill(8, 4, 8, 4), std::move(label),
@@ -123,11 +123,11 @@ Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& spec
     return b;
 }
 
-Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& spec, std::string label, bool on,
+Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& place, std::string label, bool on,
                      const Theme& theme) {
     Runtime::BuildScope scope(parent.runtime());
-    SceneObject* root = Child(parent, std::move(name), spec);
-    const float side = spec.size.y;
+    SceneObject* root = Child(parent, std::move(name), place);
+    const float side = place.size.y;
     RectSpec boxSpec = RectSpec::At({0.0f, 0.5f}, {side * 0.5f, 0.0f}, {side, side});
     UiImage* box = CreateImage(*root, "Background", boxSpec, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     UiImage* check = CreateImage(*box->object(), "Checkmark", RectSpec::Fill(side * 0.22f, side * 0.22f, side * 0.22f, side * 0.22f),
@@ -147,13 +147,13 @@ Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& spec
     return toggle;
 }
 
-Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& spec, float minValue, float maxValue,
+Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& place, float minValue, float maxValue,
                      float value, const Theme& theme) {
     Runtime::BuildScope scope(parent.runtime());
-    SceneObject* root = Child(parent, std::move(name), spec);
+    SceneObject* root = Child(parent, std::move(name), place);
     UiImage* hit = root->AddComponent<UiImage>();  // the whole rectangle takes the pointer
     hit->color = Color::Clear();
-    const float h = spec.size.y, trackH = std::max(6.0f, h * 0.3f);
+    const float h = place.size.y, trackH = std::max(6.0f, h * 0.3f);
     RectSpec trackSpec = RectSpec::Fill(0, (h - trackH) * 0.5f, 0, (h - trackH) * 0.5f);
     const float r = std::min(theme.cornerRadius, trackH * 0.5f);
     CreateImage(*root, "Background", trackSpec, theme.track, Rounded(parent.runtime(), r), r + 1.0f)->raycastTarget = false;

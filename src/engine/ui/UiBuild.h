@@ -51,23 +51,23 @@ struct Theme {
 Canvas* CreateCanvas(Runtime& runtime, std::string name, int sortingOrder = 0,
                      vec2 referenceResolution = vec2(1280.0f, 720.0f));
 // An empty rectangle (a group or page).
-RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& spec);
+RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& place);
 // A plain or pictured rectangle; `sliceBorder` > 0 draws the picture sliced.
-UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& spec, Color color,
+UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& place, Color color,
                      std::shared_ptr<const Image> picture = nullptr, float sliceBorder = 0.0f);
 // A rounded panel in the theme's panel colour.
-UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& spec, const Theme& theme = {});
-Text* CreateText(SceneObject& parent, std::string name, const RectSpec& spec, std::string text,
+UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& place, const Theme& theme = {});
+Text* CreateText(SceneObject& parent, std::string name, const RectSpec& place, std::string text,
                  float fontSize = 28.0f, TextAnchor alignment = TextAnchor::MiddleCenter,
                  Color color = Color::White());
 // A rounded button with a centred label in a child object named `labelName`.
-Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& spec, std::string label,
+Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& place, std::string label,
                      const Theme& theme = {}, std::string labelName = "txt");
 // A box with a checkmark, and a label to its right in a child named "txt".
-Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& spec, std::string label, bool on,
+Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& place, std::string label, bool on,
                      const Theme& theme = {});
 // A track with a fill and a round handle.
-Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& spec, float minValue, float maxValue,
+Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& place, float minValue, float maxValue,
                      float value, const Theme& theme = {});
 
 }  // namespace engine::ui

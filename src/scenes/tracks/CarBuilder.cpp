@@ -40,8 +40,8 @@ struct CarFrame {
     float halfLength, halfWidth;
 };
 
-CarFrame FrameOf(const CarSpec& spec) {
-    const platform::VehicleTuning& t = spec.tuning;
+CarFrame FrameOf(const CarSpec& carSpec) {
+    const platform::VehicleTuning& t = carSpec.tuning;
     const float omega = 2.0f * maths::kPi * t.springFrequency;
     const float sag = 9.81f / (omega * omega);
     CarFrame f{};
@@ -49,18 +49,18 @@ CarFrame FrameOf(const CarSpec& spec) {
     f.groundY = f.wheelY - t.wheelRadius;
     // The body rides just above the axles, so the wheels show below it and at its sides.
     f.bodyBottom = f.wheelY + 0.1f;
-    f.bodyTop = f.bodyBottom + spec.look.height;
-    f.halfLength = spec.look.length * 0.5f;
-    f.halfWidth = spec.look.width * 0.5f;
-    f.frontAxle = f.halfLength - spec.look.length * 0.2f;
-    f.rearAxle = -f.halfLength + spec.look.length * 0.17f;
+    f.bodyTop = f.bodyBottom + carSpec.look.height;
+    f.halfLength = carSpec.look.length * 0.5f;
+    f.halfWidth = carSpec.look.width * 0.5f;
+    f.frontAxle = f.halfLength - carSpec.look.length * 0.2f;
+    f.rearAxle = -f.halfLength + carSpec.look.length * 0.17f;
     f.wheelX = f.halfWidth - 0.04f;
     return f;
 }
 
-std::shared_ptr<engine::Mesh> BodyMesh(const CarSpec& spec, const CarFrame& f) {
+std::shared_ptr<engine::Mesh> BodyMesh(const CarSpec& carSpec, const CarFrame& f) {
     MeshKit kit;
-    const CarLook& look = spec.look;
+    const CarLook& look = carSpec.look;
     const float L = look.length, W = look.width, H = look.height;
     const float midY = (f.bodyBottom + f.bodyTop) * 0.5f;
     const Color dark = Color::Lerp(look.body, Color::Black(), 0.45f);
@@ -123,22 +123,22 @@ std::shared_ptr<engine::Mesh> BodyMesh(const CarSpec& spec, const CarFrame& f) {
 }
 
 // A tyre round the x axis with a rim on each face.
-std::shared_ptr<engine::Mesh> WheelMesh(const CarSpec& spec) {
+std::shared_ptr<engine::Mesh> WheelMesh(const CarSpec& carSpec) {
     MeshKit kit;
-    const float r = spec.tuning.wheelRadius, hw = kWheelWidth * 0.5f;
+    const float r = carSpec.tuning.wheelRadius, hw = kWheelWidth * 0.5f;
     constexpr int kSides = 14;
-    const Color hub = Color::Lerp(spec.look.rims, Color::Black(), 0.5f);
+    const Color hub = Color::Lerp(carSpec.look.rims, Color::Black(), 0.5f);
     for (int i = 0; i < kSides; ++i) {
         const float a0 = static_cast<float>(i) / kSides * 2.0f * maths::kPi;
         const float a1 = static_cast<float>(i + 1) / kSides * 2.0f * maths::kPi;
         const vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
         kit.Quad(d0 * r + vec3(-hw, 0, 0), d1 * r + vec3(-hw, 0, 0), d1 * r + vec3(hw, 0, 0), d0 * r + vec3(hw, 0, 0),
-                 spec.look.wheels, (d0 + d1) * 0.5f);
+                 carSpec.look.wheels, (d0 + d1) * 0.5f);
         for (float side : {-1.0f, 1.0f}) {
             const vec3 x(side * (hw + 0.002f), 0, 0);
-            kit.Quad(x + d0 * r, x + d1 * r, x + d1 * (r * 0.62f), x + d0 * (r * 0.62f), spec.look.wheels, vec3(side, 0, 0));
+            kit.Quad(x + d0 * r, x + d1 * r, x + d1 * (r * 0.62f), x + d0 * (r * 0.62f), carSpec.look.wheels, vec3(side, 0, 0));
             // Spokes show as alternating faces of the rim.
-            kit.Triangle(x + d0 * (r * 0.62f), x + d1 * (r * 0.62f), x, i % 2 == 0 ? spec.look.rims : hub, vec3(side, 0, 0));
+            kit.Triangle(x + d0 * (r * 0.62f), x + d1 * (r * 0.62f), x, i % 2 == 0 ? carSpec.look.rims : hub, vec3(side, 0, 0));
         }
     }
     return std::make_shared<engine::Mesh>(kit.Build());
@@ -149,21 +149,21 @@ struct CarMeshes {
     std::shared_ptr<engine::Material> material, shadowMaterial;
 };
 
-CarMeshes MakeMeshes(const CarSpec& spec) {
-    const CarFrame f = FrameOf(spec);
-    CarMeshes m{BodyMesh(spec, f), WheelMesh(spec), nullptr, engine::Material::Create(engine::Shading::Lit, Color::White()),
+CarMeshes MakeMeshes(const CarSpec& carSpec) {
+    const CarFrame f = FrameOf(carSpec);
+    CarMeshes m{BodyMesh(carSpec, f), WheelMesh(carSpec), nullptr, engine::Material::Create(engine::Shading::Lit, Color::White()),
                 nullptr};
     // A soft dark patch under the car sets it on the road.
-    m.shadow = std::make_shared<engine::Mesh>(engine::Mesh::Quad(spec.look.width * 1.35f, spec.look.length * 1.2f));
+    m.shadow = std::make_shared<engine::Mesh>(engine::Mesh::Quad(carSpec.look.width * 1.35f, carSpec.look.length * 1.2f));
     m.shadowMaterial = engine::Material::Create(engine::Shading::Sprite, Color(0.0f, 0.0f, 0.0f, 0.55f));
     m.shadowMaterial->texture = engine::pictures::SoftDot(64);
     return m;
 }
 
-void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, const CarMeshes& meshes) {
+void BuildCarWith(engine::SceneObject& root, const CarSpec& carSpec, int slot, const CarMeshes& meshes) {
     engine::Runtime& rt = root.runtime();
     const int carLayer = rt.layers().Define("Car");
-    const CarFrame f = FrameOf(spec);
+    const CarFrame f = FrameOf(carSpec);
     root.SetTag("Car");
     root.SetLayer(carLayer);
     auto child = [&](const char* name, vec3 local) {
@@ -174,11 +174,11 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, cons
     };
 
     auto* rb = root.AddComponent<engine::Rigidbody>();
-    rb->SetMass(spec.tuning.mass);
-    rb->SetCenterOfMass(spec.tuning.centerOfMass);
+    rb->SetMass(carSpec.tuning.mass);
+    rb->SetCenterOfMass(carSpec.tuning.centerOfMass);
     auto* box = root.AddComponent<engine::BoxCollider>();
     const float bodyFront = f.frontAxle - 0.02f;
-    box->size = {spec.look.width, f.bodyTop - f.bodyBottom, bodyFront + f.halfLength};
+    box->size = {carSpec.look.width, f.bodyTop - f.bodyBottom, bodyFront + f.halfLength};
     box->center = {0.0f, (f.bodyTop + f.bodyBottom) * 0.5f, (bodyFront - f.halfLength) * 0.5f};
 
     // The nose object sits just ahead of the car; the capsule it carries fills the nose
@@ -202,9 +202,9 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, cons
 
     auto* vc = root.AddComponent<platform::VehicleController>();
     vc->playerNumber = slot;
-    vc->tuning = spec.tuning;
-    vc->Force = spec.force;
-    vc->eulerAngleVelocity = {0.0f, spec.turnRate, 0.0f};
+    vc->tuning = carSpec.tuning;
+    vc->Force = carSpec.force;
+    vc->eulerAngleVelocity = {0.0f, carSpec.turnRate, 0.0f};
     const char* mountNames[4] = {"Wheel_FR_Mount", "Wheel_FL_Mount", "Wheel_RR_Mount", "Wheel_RL_Mount"};
     const char* wheelNames[4] = {"Wheel_FR", "Wheel_FL", "Wheel_RR", "Wheel_RL"};
     const vec3 mounts[4] = {{f.wheelX, 0.0f, f.frontAxle + 0.03f}, {-f.wheelX, 0.0f, f.frontAxle + 0.03f},
@@ -241,17 +241,17 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& spec, int slot, cons
 
 }  // namespace
 
-void BuildCar(engine::SceneObject& root, const CarSpec& spec, int slot) { BuildCarWith(root, spec, slot, MakeMeshes(spec)); }
+void BuildCar(engine::SceneObject& root, const CarSpec& carSpec, int slot) { BuildCarWith(root, carSpec, slot, MakeMeshes(carSpec)); }
 
 void RegisterCarTemplates(engine::Runtime& runtime, const CarCatalog& catalog, CarFurnisher furnish) {
     for (std::size_t s = 0; s < catalog.slots.size(); ++s)
-        for (const CarSpec& spec : catalog.slots[s]) {
+        for (const CarSpec& carSpec : catalog.slots[s]) {
             const int slot = static_cast<int>(s) + 1;
             // Meshes are made once and shared by every copy of the car.
-            auto meshes = std::make_shared<CarMeshes>(MakeMeshes(spec));
-            runtime.RegisterTemplate(spec.name, [spec, slot, meshes, furnish](engine::SceneObject& root) {
-                BuildCarWith(root, spec, slot, *meshes);
-                if (furnish) furnish(root, spec, slot);
+            auto meshes = std::make_shared<CarMeshes>(MakeMeshes(carSpec));
+            runtime.RegisterTemplate(carSpec.name, [carSpec, slot, meshes, furnish](engine::SceneObject& root) {
+                BuildCarWith(root, carSpec, slot, *meshes);
+                if (furnish) furnish(root, carSpec, slot);
             });
         }
 }

@@ -50,11 +50,11 @@ public:
 // Builds a car under `root` (which becomes the car: tag "Car", layer "Car", body, colliders,
 // vehicle controller, path follower, sound sources). `slot` (1..4) is its player number until
 // the race sets one.
-void BuildCar(engine::SceneObject& root, const CarSpec& spec, int slot);
+void BuildCar(engine::SceneObject& root, const CarSpec& carSpec, int slot);
 
 // Adds to a car what the race needs beside the kit (the computer driver, ...); called at the
 // end of every car template's build.
-using CarFurnisher = std::function<void(engine::SceneObject& car, const CarSpec& spec, int slot)>;
+using CarFurnisher = std::function<void(engine::SceneObject& car, const CarSpec& carSpec, int slot)>;
 
 // Registers one template per car, named after the car.
 void RegisterCarTemplates(engine::Runtime& runtime, const CarCatalog& catalog, CarFurnisher furnish = {});

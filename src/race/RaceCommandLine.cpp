@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "race/RaceRun.h"
+#include "race/TrackList.h"
 
 namespace race {
 
@@ -13,6 +14,7 @@ namespace {
 
 struct RaceChoice {
     std::string track;
+    bool listTracks = false;
     std::string mode = "Arcade";
     int players = 1;
     int difficulty = 1;
@@ -38,7 +40,8 @@ void StoreChoices(engine::Runtime& rt, const RaceChoice& c) {
 void AddRaceOptions(engine::Application& app) {
     auto choice = std::make_shared<RaceChoice>();
     engine::CommandLine& cli = app.cli();
-    cli.String("--race", "TRACK", "race on the track scene TRACK (see --list-scenes)", choice->track);
+    cli.String("--race", "TRACK", "race on the track scene TRACK (see --list-tracks)", choice->track);
+    cli.Flag("--list-tracks", "print the track scenes' names, one a line, and exit", choice->listTracks);
     cli.Value("--mode", "Arcade|TimeTrial", "the race's game mode (with --race)", [choice](const std::string& v) {
         if (v != "Arcade" && v != "TimeTrial") return std::string("expects Arcade or TimeTrial, not \"" + v + "\"");
         choice->mode = v;
@@ -52,18 +55,33 @@ void AddRaceOptions(engine::Application& app) {
     auto setup = app.setup;
     app.setup = [choice, setup](engine::Runtime& rt, const engine::AppOptions& options) {
         if (setup && !setup(rt, options)) return false;
-        if (choice->track.empty() || rt.scenes().IndexOf(choice->track) >= 0) return true;
-        std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-scenes\n";
-        return false;
+        if (choice->track.empty()) return true;
+        if (rt.scenes().IndexOf(choice->track) < 0) {
+            std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-tracks\n";
+            return false;
+        }
+        if (!TrackList::Of(rt).Contains(choice->track)) {
+            std::cerr << "holeshot: --race \"" << choice->track << "\" is a scene but not a track; try --list-tracks\n";
+            return false;
+        }
+        return true;
+    };
+
+    auto listOnly = app.listOnly;
+    app.listOnly = [choice, listOnly, &app](const engine::AppOptions& options) {
+        if (listOnly && listOnly(options)) return true;
+        if (!choice->listTracks || !app.runtime()) return false;
+        for (const auto& name : TrackList::Of(*app.runtime()).scenes) std::cout << name << "\n";
+        return true;
     };
 
     auto previous = app.beforeFirstFrame;
     app.beforeFirstFrame = [choice, previous](engine::Runtime& rt, const engine::AppOptions& options) {
         if (previous) previous(rt, options);
         if (choice->track.empty()) return;
-        if (rt.scenes().IndexOf(choice->track) < 0) {
-            std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-scenes\n";
-            rt.log().Error("--race names no scene: \"" + choice->track + "\"");
+        if (!TrackList::Of(rt).Contains(choice->track)) {
+            std::cerr << "holeshot: --race \"" << choice->track << "\" is not a track; try --list-tracks\n";
+            rt.log().Error("--race names no track: \"" + choice->track + "\"");
             rt.Quit();
             return;
         }

@@ -110,6 +110,7 @@ TEST(RaceCommandLine, BadValuesAreRefusedWithAClearMessage) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {{{"--race", "NoSuchTrack"}, "is not a scene"},
+                 {{"--race", scenes::kTuningZoneScene}, "is a scene but not a track"},
                  {{"--race", "x", "--mode", "Rally"}, "Arcade or TimeTrial"},
                  {{"--race", "x", "--players", "3"}, "--players"},
                  {{"--race", "x", "--difficulty", "5"}, "--difficulty"}};
@@ -118,6 +119,30 @@ TEST(RaceCommandLine, BadValuesAreRefusedWithAClearMessage) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.says << ": " << r.err;
         EXPECT_EQ(r.code, 2) << c.says;
     }
+}
+
+TEST(RaceCommandLine, ListTracksPrintsEveryTrackSceneAndNothingElse) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("holeshot-race-cli-" + std::to_string(std::rand()));
+    std::vector<std::string> args = {"holeshot", "--list-tracks", "--data-dir", dir.string()};
+    engine::Application app;
+    app.setup = [](engine::Runtime& rt, const engine::AppOptions&) {
+        rt.log().SetEcho(false);
+        scenes::RegisterTracks(rt, {});
+        return true;
+    };
+    race::AddRaceOptions(app);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ::testing::internal::CaptureStdout();
+    const int code = app.Run(static_cast<int>(argv.size()), argv.data());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(code, 0);
+    std::string expected;
+    for (const auto& t : scenes::TrackCatalog::Of(*app.runtime()).tracks) expected += t.scene + "\n";
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(out, expected) << "the tuning zone is a scene on a track's road, but no track";
 }
 
 }  // namespace

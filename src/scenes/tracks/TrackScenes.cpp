@@ -11,6 +11,7 @@
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
+#include "race/TrackList.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -222,7 +223,10 @@ void RegisterTrackScenes(engine::Runtime& runtime, const TrackCatalog& catalog, 
             scene, [options, tuningZone](engine::Runtime& rt) { BuildScene(rt, options, tuningZone); },
             [t](engine::PrepareProgress& progress) -> std::shared_ptr<void> { return PrepareTrack(t, &progress); });
     };
-    for (const TrackData& t : catalog.tracks) registerOne(t, t.scene, false);
+    for (const TrackData& t : catalog.tracks) {
+        registerOne(t, t.scene, false);
+        race::TrackList::Of(runtime).Add(t.scene);
+    }
     if (!catalog.tracks.empty()) registerOne(catalog.tracks.front(), kTuningZoneScene, true);
 }
 

@@ -37,6 +37,7 @@
 #include "race/LeaderboardSystem.h"
 #include "race/MainMenu.h"
 #include "race/UIButtons.h"
+#include "scenes/ControlsPage.h"
 #include "scenes/Scenes.h"
 #include "scenes/tracks/CarCatalog.h"
 #include "scenes/tracks/TrackData.h"
@@ -351,20 +352,11 @@ public:
     }
     void OpenControls() {
         Open(kControls);
-        if (auto* r = remap.get()) {
-            r->InitWhenButtonInputsIsPressed();
-            r->EnableDisabled_SetupInput(true);
-        }
+        if (auto* r = remap.get()) OpenControlsPage(*r);
     }
     void CloseControls() {
-        if (auto* r = remap.get()) {
-            r->StopAllRoutines();
-            r->EnableDisabled_SetupInput(false);
-            r->b_WaitForInputs = false;
-            engine::EventSystem::Of(runtime()).sendNavigationEvents = true;
-        }
         // Cars standing in the scene (none on the menu itself) read their new bindings.
-        if (auto* u = carInputs.get()) u->updateAllCarInputsWhenExitInputMenu();
+        if (auto* r = remap.get()) CloseControlsPage(*r, carInputs.get());
         Open(kSettings);
     }
     void Browse(int step) {
@@ -597,50 +589,10 @@ void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioMa
     flow.settingsFocus = slider->object();
 }
 
-// Both players' bindings side by side: the device switch, nine rows (the last three only in
-// the pad view) and the player's message line.
 void BuildControls(engine::SceneObject& page, RaceMenuFlow& flow, controls::RemappingMenu& menu) {
-    Title(page, "Controls", "Select a row and press Return (or click it), then the new key, button or stick");
-    static const char* const kActionNames[] = {"Left", "Right", "Acceleration", "Break", "Other",
-                                               "Respawn", "Validate", "Back", "Pause"};
-    static const char* const kShown[] = {"Steer left", "Steer right", "Accelerate", "Brake", "Spare",
-                                         "Respawn", "Validate", "Back", "Pause"};
-    engine::Button* firstRow = nullptr;
-    for (int p = 0; p < 2; ++p) {
-        const std::string j = "_J" + std::to_string(p + 1);
-        auto* card = Card(page, p == 0 ? "Player1" : "Player2", RectSpec::At({0.5f, 1}, {p == 0 ? -300.0f : 300.0f, -378}, {560, 466}));
-        engine::Text* head = ui::CreateText(*card, "Txt_Player", RectSpec::At({0, 1}, {110, -36}, {180, 40}),
-                                            p == 0 ? "Player 1" : "Player 2", 28.0f, TextAnchor::MiddleLeft);
-        head->bold = true;
-        auto* device = Bind(Big(*card, "Btn_Choose_Controller" + j, RectSpec::At({1, 1}, {-110, -36}, {190, 46}), "Keyboard",
-                                kBlue, 22.0f),
-                            menu, [m = &menu, p] { m->ControllerType(p); });
-        device->object()->SetTag("btnNavigationInputMenu");
-        auto& rows = menu.ListOfVisualizationObjects[static_cast<std::size_t>(p)];
-        for (int r = 0; r < 9; ++r) {
-            const float y = -92.0f - 40.0f * r;
-            engine::Text* label = ui::CreateText(*card, std::string("Lbl_") + kActionNames[r] + j,
-                                                 RectSpec::At({0, 1}, {130, y}, {220, 36}), kShown[r], 21.0f,
-                                                 TextAnchor::MiddleLeft, kMuted);
-            auto* row = Big(*card, std::string("Btn_") + kActionNames[r] + j, RectSpec::At({1, 1}, {-150, y}, {270, 34}), "",
-                            kQuiet, 19.0f);
-            row->object()->SetTag("btnRemapInput");
-            if (!firstRow) firstRow = row;
-            rows.Names.push_back(label);
-            rows.Buttons.push_back(row->object());
-            rows.Shadow.push_back(nullptr);
-            rows.InputNames.push_back(LabelOf(row));
-        }
-        rows.Info = ui::CreateText(*card, "Txt_Info" + j, RectSpec::At({0.5f, 0}, {0, 28}, {520, 30}), "", 20.0f,
-                                   TextAnchor::MiddleCenter, Color::Hex(0xFFD23FFF));
-    }
-    auto* defaults = Bind(Big(page, "Btn_DefaultValue", RectSpec::At({0.5f, 0}, {-130, 50}, {240, 54}), "Default values",
-                              kQuiet, 22.0f),
-                          menu, [m = &menu] { m->DefaultInputsParameters(); });
-    defaults->object()->SetTag("btnNavigationInputMenu");
-    Bind(Big(page, "Btn_BackFromControls", RectSpec::At({0.5f, 0}, {130, 50}, {200, 54}), "Back", kQuiet, 24.0f), flow,
-         [f = &flow] { f->CloseControls(); });
-    flow.controlsFocus = firstRow->object();
+    const ControlsPageParts parts = BuildControlsPage(page, menu);
+    Bind(parts.back, flow, [f = &flow] { f->CloseControls(); });
+    flow.controlsFocus = parts.firstRow;
 }
 
 void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons) {

@@ -1,11 +1,14 @@
 #include "scenes/RaceSetup.h"
 
+#include <cstdint>
 #include <string>
 
 #include "controls/DefaultInputsValues.h"
 #include "controls/InitMobileInputs.h"
 #include "controls/MobileButtons.h"
 #include "controls/MobileInitAfterPause.h"
+#include "controls/RemappingMenu.h"
+#include "controls/UpdateCarSettingInUI.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -24,6 +27,7 @@
 #include "race/LeaderboardSystem.h"
 #include "race/PauseManager.h"
 #include "race/TimeResult.h"
+#include "scenes/ControlsPage.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
@@ -50,9 +54,34 @@ public:
     engine::Ref<controls::MobileInitAfterPause> restoreButtons;
     engine::Ref<platform::MenuPageManager> pages;
     engine::Ref<engine::SceneObject> resumeButton;
+    // The remapping page over the paused race; the pause keys wait while it is open, so a key
+    // being captured does not also resume the race.
+    engine::Ref<engine::SceneObject> controlsPage;
+    engine::Ref<engine::SceneObject> controlsFocus;
+    engine::Ref<controls::RemappingMenu> remap;
+    engine::Ref<controls::UpdateCarSettingInUI> carInputs;
+
+    // Opens on the next frame: the Return that pressed "Controls" would otherwise also start a
+    // capture on the row selected as the page opens.
+    void OpenControls() { openControlsAt_ = runtime().time().frameCount + 1; }
+    void OpenControlsNow() {
+        if (!page || !page->activeSelf() || !controlsPage || !remap) return;
+        page->SetActive(false);
+        controlsPage->SetActive(true);
+        OpenControlsPage(*remap);
+        engine::EventSystem::Of(runtime()).SetSelected(controlsFocus.get());
+    }
+    void CloseControls() {
+        if (!controlsPage || !controlsPage->activeSelf()) return;
+        if (remap) CloseControlsPage(*remap, carInputs.get());
+        controlsPage->SetActive(false);
+        if (page) page->SetActive(true);
+        engine::EventSystem::Of(runtime()).SetSelected(resumeButton.get());
+    }
+    bool controlsOpen() const { return controlsPage && controlsPage->activeSelf(); }
 
     void Toggle() {
-        if (!pauser || !page) return;
+        if (!pauser || !page || controlsOpen()) return;
         const bool open = !page->activeSelf();
         if (open && (!pages || pages->currentPage() != kPageRace)) return;
         pauser->PauseGame();
@@ -67,8 +96,16 @@ public:
 
 protected:
     void OnFrame() override {
+        if (openControlsAt_ >= 0 && runtime().time().frameCount >= openControlsAt_) {
+            openControlsAt_ = -1;
+            OpenControlsNow();
+            return;
+        }
         if (input().GetKeyDown(engine::KeyCode::Escape) || input().GetKeyDown(engine::KeyCode::P)) Toggle();
     }
+
+private:
+    std::int64_t openControlsAt_ = -1;
 };
 
 engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& text,
@@ -366,14 +403,27 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     ui::CreateImage(*pausePanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
-    ui::CreatePanel(*pausePanel, "PausePanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {460, 300}));
-    Label(*pausePanel, "Txt_Paused", RectSpec::At({0.5f, 0.5f}, {0, 90}, {400, 60}), "PAUSED", 48.0f,
+    ui::CreatePanel(*pausePanel, "PausePanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
+    Label(*pausePanel, "Txt_Paused", RectSpec::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,
           engine::TextAnchor::MiddleCenter, kGold);
-    engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", RectSpec::At({0.5f, 0.5f}, {0, 0}, {280, 64}), "Resume",
+    engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", RectSpec::At({0.5f, 0.5f}, {0, 42}, {280, 64}), "Resume",
                                           *pausePage, [pp] { if (pp) pp->Toggle(); });
-    ActionButton(*pausePanel, "Btn_Pause_Menu", RectSpec::At({0.5f, 0.5f}, {0, -84}, {280, 64}),
+    ActionButton(*pausePanel, "Btn_Pause_Controls", RectSpec::At({0.5f, 0.5f}, {0, -42}, {280, 64}), "Controls", *pausePage,
+                 [pp] { if (pp) pp->OpenControls(); });
+    ActionButton(*pausePanel, "Btn_Pause_Menu", RectSpec::At({0.5f, 0.5f}, {0, -126}, {280, 64}),
                                         "Menu", *loader, [load] { if (load) load->LoadMenu(); });
     pausePanel->SetActive(false);
+    engine::SceneObject* controlsPanel = Page(*pauseCanvas->object(), "Page_Pause_Controls");
+    ui::CreateImage(*controlsPanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
+    auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
+    remap->defaultInputsValues = options.defaultInputs;
+    const ControlsPageParts controlsParts = BuildControlsPage(*controlsPanel, *remap);
+    controlsParts.back->onClick.Add(pausePage, std::function<void()>([pp] { if (pp) pp->CloseControls(); }));
+    controlsPanel->SetActive(false);
+    pausePage->controlsPage = controlsPanel;
+    pausePage->controlsFocus = controlsParts.firstRow;
+    pausePage->remap = remap;
+    pausePage->carInputs = remap->object()->AddComponent<controls::UpdateCarSettingInUI>();
     pausePage->pauser = pauser;
     pausePage->page = pausePanel;
     pausePage->mobileButtons = mobile->object();

@@ -1,0 +1,81 @@
+// The remapping page reached from a paused race: a binding changed there reaches the car as the
+// page is left, without restarting the race.
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/racingkit/VehicleController.h"
+#include "race/DifficultyManager.h"
+#include "scenes/RaceSetup.h"
+#include "scenes/tracks/TrackData.h"
+#include "scenes/tracks/TrackScenes.h"
+
+namespace {
+
+using engine::KeyCode;
+
+TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingThePage) {
+    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+    tr.log().SetEcho(false);
+    engine::Runtime& rt = tr.runtime();
+    scenes::TrackSceneOptions options;
+    options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
+        scenes::RaceSetupOptions o;
+        o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
+        scenes::BuildRaceObjects(r, build, o);
+        return true;
+    };
+    scenes::RegisterTracks(rt, options);
+    const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
+    ASSERT_FALSE(tracks.empty());
+    rt.settings().SetString("Which_GameMode", "TimeTrial");
+    rt.settings().SetInt("HowManyPlayers", 1);
+    rt.scenes().LoadImmediately(tracks.front().scene);
+
+    engine::SceneObject* canvas = rt.Find("Canvas_Pause");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* pausePage = canvas->transform()->Find("Page_Pause");
+    engine::Transform* controlsPage = canvas->transform()->Find("Page_Pause_Controls");
+    ASSERT_TRUE(pausePage && controlsPage);
+    // The pause key works once the race page is up (after the countdown's set-up).
+    ASSERT_TRUE(tr.StepUntil([&] {
+        tr.Tap(KeyCode::Escape);
+        return pausePage->object()->activeSelf();
+    }, 60 * 20));
+    tr.Step();
+
+    platform::VehicleController* car = nullptr;
+    for (engine::SceneObject* o : rt.FindAllWithTag("Car"))
+        if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == 1) car = vc;
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->bindings.keyAcceleration, KeyCode::K);
+
+    auto& events = engine::EventSystem::Of(rt);
+    auto press = [&](const char* name) {
+        engine::SceneObject* b = rt.Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        events.SetSelected(b);
+        tr.Tap(KeyCode::Return);
+        tr.Step(3);
+    };
+    press("Btn_Pause_Controls");
+    ASSERT_TRUE(controlsPage->object()->activeSelf());
+    EXPECT_FALSE(pausePage->object()->activeSelf());
+
+    press("Btn_Acceleration_J1");
+    tr.Tap(KeyCode::K);
+    tr.Step(2);
+    EXPECT_EQ(rt.settings().GetString("PP_1_Desktop_Acceleration"), "K");
+    EXPECT_NE(car->bindings.keyAcceleration, KeyCode::K) << "the car reads its bindings when the page is left";
+
+    tr.Tap(KeyCode::Escape);  // the pause keys wait while the page is open
+    tr.Step(2);
+    EXPECT_TRUE(controlsPage->object()->activeSelf());
+
+    press("Btn_BackFromControls");
+    EXPECT_FALSE(controlsPage->object()->activeSelf());
+    EXPECT_TRUE(pausePage->object()->activeSelf()) << "back on the pause page, the race still paused";
+    EXPECT_EQ(car->bindings.keyAcceleration, KeyCode::K);
+}
+
+}  // namespace

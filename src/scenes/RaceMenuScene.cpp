@@ -38,6 +38,7 @@
 #include "race/MainMenu.h"
 #include "race/UIButtons.h"
 #include "scenes/ControlsPage.h"
+#include "scenes/RaceSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/tracks/CarCatalog.h"
 #include "scenes/tracks/TrackData.h"
@@ -202,16 +203,6 @@ std::shared_ptr<engine::Image> RingPicture(int size, float radius, float thickne
 }
 
 // --- Data ------------------------------------------------------------------------------------
-
-std::shared_ptr<race::InventoryCar> Inventory(const CarCatalog& catalog) {
-    auto inv = std::make_shared<race::InventoryCar>();
-    for (const auto& slot : catalog.slots) {
-        race::ItemCar item;
-        for (const CarSpec& car : slot) item.Cars.push_back({car.name});
-        inv->inventoryItem.push_back(std::move(item));
-    }
-    return inv;
-}
 
 // The track list from the catalog: names, scenes, start unlocks, pictures drawn from each
 // track's centre line and colours, and a modest initial board to beat.
@@ -623,7 +614,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     FillTrackList(*list, TrackCatalog::Of(rt));
     auto* board = rt.CreateObject("LeaderboardSystem")->AddComponent<race::LeaderboardSystem>();
     auto* carSel = rt.CreateObject("CarSelection")->AddComponent<menus::CarSelection>();
-    carSel->inventoryItemCar = Inventory(CarCatalog::Of(rt));
+    carSel->inventoryItemCar = CarInventory(CarCatalog::Of(rt));
     for (engine::SceneObject* pivot : room.pivots) carSel->ListOfCars.push_back({0, pivot});
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu");

@@ -128,15 +128,6 @@ engine::Button* ActionButton(engine::SceneObject& parent, const std::string& nam
     return b;
 }
 
-std::shared_ptr<race::InventoryCar> InventoryFrom(const CarCatalog& catalog) {
-    auto inv = std::make_shared<race::InventoryCar>();
-    for (const auto& slot : catalog.slots) {
-        race::ItemCar item;
-        for (const CarSpec& car : slot) item.Cars.push_back({car.name});
-        inv->inventoryItem.push_back(std::move(item));
-    }
-    return inv;
-}
 
 race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, const TrackBuild& build,
                               engine::ViewportRect rect, float depth) {
@@ -194,7 +185,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Runtime::BuildScope scope(rt);
     const CarCatalog& catalog = CarCatalog::Of(rt);
     if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
-    const std::shared_ptr<const race::InventoryCar> inventory = InventoryFrom(catalog);
+    const std::shared_ptr<const race::InventoryCar> inventory = CarInventory(catalog);
     engine::EventSystem& events = engine::EventSystem::Of(rt);
 
     // Start line.
@@ -438,6 +429,16 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         auto* c = checker->AddComponent<platform::InputChecker>();
         c->onPause.Add(pausePage, std::function<void()>([pp] { if (pp) pp->Toggle(); }));
     }
+}
+
+std::shared_ptr<race::InventoryCar> CarInventory(const CarCatalog& catalog) {
+    auto inv = std::make_shared<race::InventoryCar>();
+    for (const auto& slot : catalog.slots) {
+        race::ItemCar item;
+        for (const CarSpec& car : slot) item.Cars.push_back({car.name});
+        inv->inventoryItem.push_back(std::move(item));
+    }
+    return inv;
 }
 
 }  // namespace scenes

@@ -13,6 +13,9 @@
 namespace controls {
 struct DefaultInputsValues;
 }
+namespace race {
+struct InventoryCar;
+}
 
 namespace scenes {
 
@@ -28,5 +31,8 @@ struct RaceSetupOptions {
 // Builds the race's objects into the current track scene. The car templates are the car
 // catalog's, by slot.
 void BuildRaceObjects(engine::Runtime& runtime, const TrackBuild& build, const RaceSetupOptions& options = {});
+
+// The race's list of cars by slot, named as the car catalog names them (menus and races share it).
+std::shared_ptr<race::InventoryCar> CarInventory(const CarCatalog& catalog);
 
 }  // namespace scenes

@@ -1,31 +1,21 @@
 // The program as a user or a script runs it: options, exit codes and the JSON report.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/RunProgram.h"
+
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = engine::testing::ProgramResult;
 
 // Runs the game binary with `args`; stderr is dropped, stdout captured.
 Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null");
 }
 
 class CommandLine : public ::testing::Test {
@@ -82,13 +72,9 @@ TEST_F(CommandLine, InputScriptErrorsNameTheLine) {
     std::FILE* f = std::fopen(script.c_str(), "w");
     std::fputs("0 tap Return\n1 press Nothing\n", f);
     std::fclose(f);
-    const std::string cmd = std::string(HOLESHOT_BINARY) + " --headless --input-script " + script +
-                            " --data-dir " + dir + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 1024> buf{};
-    std::string out;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
+    const std::string out = engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " --headless --input-script " +
+                                                        script + " --data-dir " + dir + " 2>&1")
+                                .out;
     EXPECT_NE(out.find("bad.txt: line 2: unknown key name"), std::string::npos) << out;
 }
 

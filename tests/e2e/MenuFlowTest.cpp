@@ -2,7 +2,6 @@
 // next car, the first track, Play) end in that track's scene with the choices stored.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,21 +12,16 @@
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/SqliteSettings.h"
+#include "engine/testing/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string RunHoleshot(const std::string& args, int& code) {
-    const std::string cmd = std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    auto r = engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null");
+    code = r.code;
+    return r.out;
 }
 
 TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoTheChosenTrack) {

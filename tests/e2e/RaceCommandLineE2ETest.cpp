@@ -2,30 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/testing/RunProgram.h"
+
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+
+using Result = engine::testing::ProgramResult;
 
 Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(HOLESHOT_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " " + args + " 2>&1");
 }
 
 class RaceTracksE2E : public ::testing::Test {

@@ -1,0 +1,21 @@
+#include "engine/testing/RunProgram.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+namespace engine::testing {
+
+ProgramResult RunProgram(const std::string& command) {
+    ProgramResult r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace engine::testing

@@ -173,9 +173,14 @@ void RemappingMenu::TryStart(const char* tag, int player, const std::string& key
     }
 }
 
+void RemappingMenu::EnableDisabled_SetupInput(bool newBool) {
+    if (newBool && !b_Enabled) enabledFrame_ = time().frameCount;
+    b_Enabled = newBool;
+}
+
 void RemappingMenu::OnFrame() {
     const std::string key = FindTheKeyCodeUpdate();
-    if (b_Enabled && key != "None") {
+    if (b_Enabled && key != "None" && time().frameCount != enabledFrame_) {
         bool handled = false;
         TryStart("J1", 1, key, handled);
         handled = false;

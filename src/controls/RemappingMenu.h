@@ -3,6 +3,7 @@
 // one device (keyboard or pad) and replaces them one at a time. A capture takes the next
 // suitable key, pad button or full stick deflection; unsuitable inputs are refused with a
 // message on the player's line for 2 seconds. Accepted bindings are stored at once.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ public:
     std::vector<_ListOfVisualizationObjects> ListOfVisualizationObjects{2};
     float messageSeconds = 2.0f;
 
-    void EnableDisabled_SetupInput(bool newBool) { b_Enabled = newBool; }
+    // Enabling ignores the keys of the frame it happens in: the press that opened the page
+    // would otherwise also start a capture on the row selected as it opens.
+    void EnableDisabled_SetupInput(bool newBool);
     // Opening the page: reload, both players on the keyboard view.
     void InitWhenButtonInputsIsPressed();
     // The device buttons: 0 player 1 (needs a pad), 1 player 2 (needs two).
@@ -75,6 +78,7 @@ private:
     void TryStart(const char* tag, int player, const std::string& key, bool& handled);
     void FlipDevice(int player);
     engine::RoutineId capture_{}, message_{};
+    std::int64_t enabledFrame_ = -1;
 };
 
 }  // namespace controls

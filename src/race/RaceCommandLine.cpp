@@ -78,7 +78,14 @@ void AddRaceOptions(engine::Application& app) {
     auto previous = app.beforeFirstFrame;
     app.beforeFirstFrame = [choice, previous](engine::Runtime& rt, const engine::AppOptions& options) {
         if (previous) previous(rt, options);
-        if (choice->track.empty()) return;
+        if (choice->track.empty()) {
+            // Races entered from the menus keep their own rules; the report still follows them.
+            RaceRunSettings watch;
+            watch.laps = 0;
+            watch.endWhenDone = false;
+            rt.AddService<RaceRun>(rt, watch);
+            return;
+        }
         if (!TrackList::Of(rt).Contains(choice->track)) {
             std::cerr << "holeshot: --race \"" << choice->track << "\" is not a track; try --list-tracks\n";
             rt.log().Error("--race names no track: \"" + choice->track + "\"");

@@ -19,7 +19,7 @@ void RaceRun::OnBeginFrame() {
     if (!gm || configured_.get() == gm) return;
     configured_ = gm;
     ended_ = false;
-    if (gm->lapcounter) gm->lapcounter->lapNumber = settings_.laps;
+    if (gm->lapcounter && settings_.laps > 0) gm->lapcounter->lapNumber = settings_.laps;
 }
 
 bool RaceRun::allFinished() const {
@@ -36,6 +36,8 @@ bool RaceRun::allFinished() const {
 }
 
 void RaceRun::WriteReport() {
+    Game_Manager* gm = Game_Manager::instance.get();
+    if (!gm) return;  // the last race's section stays once the menus are back
     nlohmann::json race;
     race["track"] = runtime_.scenes().activeName();
     race["mode"] = runtime_.settings().GetString("Which_GameMode");
@@ -44,30 +46,30 @@ void RaceRun::WriteReport() {
     race["current_score"] = runtime_.settings().HasKey("CurrentScore")
                                 ? nlohmann::json(runtime_.settings().GetInt("CurrentScore"))
                                 : nlohmann::json(nullptr);
-    Game_Manager* gm = Game_Manager::instance.get();
-    const LapCounter* lc = gm ? gm->lapcounter.get() : nullptr;
+    const LapCounter* lc = gm->lapcounter.get();
     race["laps"] = lc ? lc->lapNumber : settings_.laps;
-    race["finished"] = gm && gm->raceOver();
+    race["state"] = platform::GameStateName(gm->GameState());
+    race["clock_seconds"] = lc ? lc->Timer : 0.0f;
+    race["finished"] = gm->raceOver();
     nlohmann::json cars = nlohmann::json::array();
-    if (gm)
-        for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
-            platform::VehicleController* vc = gm->list_Cars[i].get();
-            if (!vc) continue;
-            const bool finished = lc && i < lc->raceFinished.size() && lc->raceFinished[i];
-            nlohmann::json car;
-            car["slot"] = i + 1;
-            car["name"] = vc->object()->name();
-            car["driver"] = IsComputerDriven(*vc) ? "computer" : "person";
-            car["finished"] = finished;
-            car["time_ms"] = finished && i < lc->carTime.size()
-                                 ? nlohmann::json(std::lround(static_cast<double>(lc->carTime[i]) * 1000.0))
-                                 : nlohmann::json(nullptr);
-            car["position"] = lc && i < lc->carPosition.size() ? lc->carPosition[i] : 0;
-            car["respawns"] = vc->respawnCount();
-            const CarAI* ai = vc->object()->GetComponent<CarAI>();
-            car["backups"] = ai ? ai->backups() : 0;
-            cars.push_back(std::move(car));
-        }
+    for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
+        platform::VehicleController* vc = gm->list_Cars[i].get();
+        if (!vc) continue;
+        const bool finished = lc && i < lc->raceFinished.size() && lc->raceFinished[i];
+        nlohmann::json car;
+        car["slot"] = i + 1;
+        car["name"] = vc->object()->name();
+        car["driver"] = IsComputerDriven(*vc) ? "computer" : "person";
+        car["finished"] = finished;
+        car["time_ms"] = finished && i < lc->carTime.size()
+                             ? nlohmann::json(std::lround(static_cast<double>(lc->carTime[i]) * 1000.0))
+                             : nlohmann::json(nullptr);
+        car["position"] = lc && i < lc->carPosition.size() ? lc->carPosition[i] : 0;
+        car["respawns"] = vc->respawnCount();
+        const CarAI* ai = vc->object()->GetComponent<CarAI>();
+        car["backups"] = ai ? ai->backups() : 0;
+        cars.push_back(std::move(car));
+    }
     race["cars"] = std::move(cars);
     runtime_.report()["race"] = std::move(race);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Watches one race run from the command line: gives each new race scene the chosen number of
-// laps before its first frame, keeps the report's "race" section up to date, and ends a
+// Watches the races of a run: keeps the report's "race" section up to date with the live race
+// (whether the command line or the menus started it); for a race chosen on the command line it
+// also gives each new race scene the chosen number of laps before its first frame and ends a
 // headless run once every car has finished and the result sequence has run.
 #include <string>
 
@@ -15,7 +16,7 @@ struct RaceRunSettings {
     std::string mode = "Arcade";
     int players = 1;
     int difficulty = 1;
-    int laps = 3;
+    int laps = 3;                       // 0 keeps the track's own number
     bool endWhenDone = true;            // headless: quit once every car has finished
     double maxSimulatedSeconds = 600.0;  // where the application stops a headless run
 };

@@ -61,10 +61,7 @@ public:
     engine::Ref<controls::RemappingMenu> remap;
     engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
-    // Opens on the next frame: the Return that pressed "Controls" would otherwise also start a
-    // capture on the row selected as the page opens.
-    void OpenControls() { openControlsAt_ = runtime().time().frameCount + 1; }
-    void OpenControlsNow() {
+    void OpenControls() {
         if (!page || !page->activeSelf() || !controlsPage || !remap) return;
         page->SetActive(false);
         controlsPage->SetActive(true);
@@ -96,16 +93,8 @@ public:
 
 protected:
     void OnFrame() override {
-        if (openControlsAt_ >= 0 && runtime().time().frameCount >= openControlsAt_) {
-            openControlsAt_ = -1;
-            OpenControlsNow();
-            return;
-        }
         if (input().GetKeyDown(engine::KeyCode::Escape) || input().GetKeyDown(engine::KeyCode::P)) Toggle();
     }
-
-private:
-    std::int64_t openControlsAt_ = -1;
 };
 
 engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& text,

@@ -1,5 +1,6 @@
 // The whole program: a new player's key presses from the start-up page (solo, arcade, the
-// next car, the first track, Play) end in that track's scene with the choices stored.
+// next car, the first track, Play) start a race on that track with the choices stored; the
+// pause page's Menu button then leads back to the race menu's after-race page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,21 +25,30 @@ std::string RunHoleshot(const std::string& args, int& code) {
     return r.out;
 }
 
-TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoTheChosenTrack) {
+TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {
     char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
     const fs::path dir = mkdtemp(tmpl);
     const fs::path script = fs::path(__FILE__).parent_path() / "menu_to_race.txt";
     int code = -1;
-    // The track is prepared on a worker thread while headless frames run as fast as they can
-    // (thousands of menu frames a second), so the run is given frames to spare after Play;
-    // the player's car stands still, so the race is still on when the run ends.
-    const std::string out = RunHoleshot("--headless --frames 60000 --report json --input-script " + script.string() +
-                                    " --data-dir " + dir.string(),
-                                code);
+    // A headless run waits for the track's background preparation at the end of each frame, so
+    // the script's frame numbers meet the same moments of the race every time.
+    const std::string out = RunHoleshot("--headless --frames 600 --report json --input-script " + script.string() +
+                                            " --data-dir " + dir.string(),
+                                        code);
     ASSERT_EQ(code, 0) << out;
     const auto report = nlohmann::json::parse(out);
-    EXPECT_EQ(report["scene"], "Meadow_Ring") << "the first track of data/tracks/index.json";
     EXPECT_EQ(report["log_errors"], 0);
+    const auto& race = report["race"];
+    ASSERT_TRUE(race.is_object()) << out;
+    EXPECT_EQ(race["track"], "Meadow_Ring") << "the first track of data/tracks/index.json";
+    EXPECT_EQ(race["mode"], "Arcade");
+    EXPECT_GT(race["clock_seconds"].get<double>(), 1.5) << "the countdown ran out and the race clock ran until the pause";
+    ASSERT_EQ(race["cars"].size(), 4u);
+    EXPECT_EQ(race["cars"][0]["driver"], "person");
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(race["cars"][i]["driver"], "computer");
+    EXPECT_EQ(report["scene"], "RaceMenu");
+    EXPECT_EQ(report["menu"]["scene"], "RaceMenu");
+    EXPECT_EQ(report["menu"]["page"], 2) << "back from a race, the menu opens on its after-race page";
     {
         engine::Log log;
         log.SetEcho(false);
@@ -47,7 +57,7 @@ TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoTheChosenTrack) {
         EXPECT_EQ(store.GetInt("HowManyPlayers"), 1);
         EXPECT_EQ(store.GetInt("Player_0_CarLastSelection", -1), 1);
         EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
-        EXPECT_EQ(store.GetInt("WeAreOnTrack", -1), 1) << "the race scene marks that a race was entered";
+        EXPECT_EQ(store.GetInt("WeAreOnTrack", -1), 0) << "the menu took the after-race mark";
     }
     fs::remove_all(dir);
 }

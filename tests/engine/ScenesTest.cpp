@@ -105,6 +105,17 @@ TEST_F(Scenes, BackgroundLoadReportsProgressAndHoldsActivation) {
     EXPECT_NE(rt->Find("Road42"), nullptr) << "the builder gets what the preparation made";
 }
 
+TEST_F(Scenes, WaitingForPreparationsMakesABackgroundLoadLandOnTheSameFrame) {
+    rt->scenes().LoadImmediately("Menu");
+    rt->scenes().waitForPreparations = true;
+    release = true;
+    auto op = rt->scenes().LoadAsync("Track");
+    ASSERT_NE(op, nullptr);
+    rt.Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(rt->scenes().activeName(), "Track");
+}
+
 TEST_F(Scenes, PlainLoadOfAPreparedSceneRunsItsPreparationToo) {
     rt->scenes().Load("Track");
     rt.Step();

@@ -13,6 +13,7 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "controls/RemappingMenu.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "scenes/Scenes.h"
 
@@ -113,5 +114,27 @@ TEST_F(MenuScene, ArrowsMoveTheFocusDownTheHomePage) {
     t.Release(KeyCode::DownArrow);
     t.Step(3);
     EXPECT_EQ(selected(), "Btn_Multi");
+}
+}  // namespace
+
+namespace {
+// The Return that presses "Controls" must not also start a capture on the row it selects.
+TEST_F(MenuScene, TheReturnThatOpensTheControlsPageStartsNoCapture) {
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    auto& events = engine::EventSystem::Of(t.runtime());
+    events.SetSelected(t->Find("Btn_Settings"));
+    Submit();
+    events.SetSelected(t->Find("Btn_Controls"));
+    Submit();
+    auto* menu = t->Find("InputMenu")->GetComponent<controls::RemappingMenu>();
+    ASSERT_NE(menu, nullptr);
+    auto* first = events.currentSelected();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->name().find("J1"), std::string::npos) << first->name();
+    EXPECT_FALSE(menu->b_WaitForInputs);
+    for (auto* text : first->GetComponentsInChildren<engine::Text>()) EXPECT_NE(text->text, "press key");
+    Submit();
+    EXPECT_TRUE(menu->b_WaitForInputs) << "a second Return on the row starts its capture";
 }
 }  // namespace

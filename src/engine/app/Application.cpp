@@ -123,6 +123,7 @@ int Application::RunFrames() {
         }
     }
     if (!windowed) {
+        runtime_->scenes().waitForPreparations = true;
         const float dt = static_cast<float>(options_.dt);
         while (!runtime_->quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
             if (options_.frames < 0 && runtime_->time().time >= options_.maxSimulatedSeconds) {

@@ -103,6 +103,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int index) {
 }
 
 void SceneManager::ProcessPending() {
+    if (waitForPreparations)
+        for (auto& op : async_)
+            if (op->worker_.joinable()) op->worker_.join();
     // A background load whose preparation is done and whose activation is allowed goes first.
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto op = async_[i];

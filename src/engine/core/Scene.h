@@ -81,6 +81,10 @@ public:
     int activeIndex() const { return activeIndex_; }
     bool loadPending() const { return pendingIndex_ >= 0; }
 
+    // When set, the end of each frame waits for background preparations to finish, so a run on
+    // a fixed frame time reaches a loaded scene on the same frame every time (headless runs).
+    bool waitForPreparations = false;
+
     // The data the scene's preparation made, while its builder runs (null otherwise).
     template <class T>
     std::shared_ptr<T> Prepared() const { return std::static_pointer_cast<T>(prepared_); }

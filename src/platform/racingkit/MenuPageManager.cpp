@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +42,8 @@ void MenuPageManager::GoToPage(int number) {
         elapsed_ = 0.0f;
         sliding_ = true;
     }
+    // Scripted runs read where the menus ended from the report.
+    runtime().report()["menu"] = {{"scene", scenes().activeName()}, {"object", object()->name()}, {"page", number}};
     onPageShown.Raise(number);
 }
 

@@ -12,6 +12,8 @@
 
 #include "engine/app/Window.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "scenes/Scenes.h"
@@ -89,15 +91,22 @@ bool OpenScene(Windowed& w, const std::string& scene, std::string& error) {
     return true;
 }
 
-// Median and 99th percentile of a real frame (simulate, draw, present) of a scene at 1280x720.
-void BM_WindowedFrame(benchmark::State& state, const char* scene) {
+// Median and 99th percentile of a real frame (simulate, draw, present) of a scene at 1280x720;
+// `keys` (an input script) leads to the page measured during the warm-up.
+void BM_WindowedFrame(benchmark::State& state, const char* scene, const char* keys) {
     Windowed w;
     std::string error;
     if (!OpenScene(w, scene, error)) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    for (int i = 0; i < 30; ++i) {  // warm up: shaders and textures
+    auto script = engine::ScriptedInput::Parse(keys, error);
+    if (!script) {
+        state.SkipWithError(("bad keys: " + error).c_str());
+        return;
+    }
+    w.runtime->input().AddSource(&*script);
+    for (int i = 0; i < 60; ++i) {  // warm up: shaders, textures, the way to the page
         w.runtime->Step(1.0f / 60.0f);
         w.window->Present();
     }
@@ -115,10 +124,20 @@ void BM_WindowedFrame(benchmark::State& state, const char* scene) {
     state.counters["p99_over_median"] = p99 / median;
     state.counters["fps_at_median"] = 1000.0 / median;
     state.SetLabel(w.window->driver());
+    w.runtime->input().RemoveSource(&*script);
 }
-BENCHMARK_CAPTURE(BM_WindowedFrame, Gallery, "Gallery")->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_WindowedFrame, ShotGame, "Main")->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_WindowedFrame, CharacterSelection, "CharacterSelection")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, Gallery, "Gallery", "")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, ShotGame, "Main", "")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, CharacterSelection, "CharacterSelection", "")->Unit(benchmark::kMillisecond)->Iterations(600);
+// The race menu's home page, and its car page (Play solo, Arcade) with the four models turning.
+BENCHMARK_CAPTURE(BM_WindowedFrame, RaceMenuHome, "RaceMenu", "")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_WindowedFrame, RaceMenuCars, "RaceMenu", "2 tap Return\n12 tap Return\n")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+// The track page (three track pictures, the board) after a car is taken.
+BENCHMARK_CAPTURE(BM_WindowedFrame, RaceMenuTracks, "RaceMenu", "2 tap Return\n12 tap Return\n22 tap Return\n")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 // The scene is built before the window opens, as the program does.
 void BM_WindowOpenToFirstFrame(benchmark::State& state) {

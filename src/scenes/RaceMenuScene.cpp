@@ -244,8 +244,9 @@ struct Showroom {
 Showroom BuildShowroom(engine::Runtime& rt) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0.0f, 5.0f, -21.0f});
-    camObj->transform()->LookAt({0.0f, 0.4f, 0.0f});
+    // Low and nearly level: the horizon's glow runs behind the cars, under the page titles.
+    camObj->transform()->SetPosition({0.0f, 3.0f, -21.0f});
+    camObj->transform()->LookAt({0.0f, 0.7f, 0.0f});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = 34.0f;
     cam->clearFlags = engine::CameraClear::Sky;

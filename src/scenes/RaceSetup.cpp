@@ -163,6 +163,9 @@ Displays RaceDisplay(engine::SceneObject& page) {
     };
     player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
     player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
+    // Over a sunlit track: a soft dark shadow under every figure.
+    for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object()})
+        if (auto* t = o->GetComponent<engine::Text>()) t->shadowColor = engine::Color(0.05f, 0.06f, 0.12f, 0.75f);
     ui::CreatePanel(page, "TimerPanel", RectSpec::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", RectSpec::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     return d;

@@ -172,3 +172,26 @@ TEST(Frame, CaptureFailsClearlyWhenHeadless) {
 }
 
 }  // namespace
+
+namespace {
+// The sky's bottom colour sits on the horizon: at the middle for a level camera, higher up
+// the view for one looking down, at the bottom edge for a flat (orthographic) view.
+TEST(Frame, TheSkyGradientStartsAtTheHorizon) {
+    TestRuntime rt;
+    Camera* cam = AddCamera(rt, 0, kAllLayers, {0, 5, -20});
+    cam->orthographic = false;
+    cam->fieldOfView = 40.0f;
+    auto horizon = [&] { return SkyHorizon(cam->MakeView()); };
+    EXPECT_NEAR(horizon(), 0.0f, 1e-4f);
+    const float pitch = 10.0f;
+    cam->transform()->SetEulerAngles({pitch, 0, 0});  // looking down
+    EXPECT_NEAR(horizon(), std::tan(glm::radians(pitch)) / std::tan(glm::radians(20.0f)), 1e-3f);
+    cam->transform()->SetEulerAngles({-pitch, 0, 0});
+    EXPECT_LT(horizon(), 0.0f);
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    EXPECT_EQ(horizon(), -1.0f) << "straight down: no horizon in view";
+    cam->orthographic = true;
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    EXPECT_EQ(horizon(), -1.0f);
+}
+}  // namespace

@@ -162,6 +162,29 @@ TEST_F(TextUi, DrawsFromOneAtlasPerSizeAndRasterisesOnlyNewGlyphs) {
     }
 }
 
+TEST_F(TextUi, AShadowDrawsEachGlyphOnceMoreUnderneathAndOffset) {
+    Text* t = Make("Lap", {300, 60}, 24.0f);
+    t->color = Color::Hex(0xFFD23F80);
+    DrawList2D plain;
+    canvas->DrawOverlay(plain, 1280, 720);
+    ASSERT_EQ(plain.quads.size(), 3u);
+    t->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.5f);
+    t->shadowOffset = {3.0f, -3.0f};
+    DrawList2D shaded;
+    canvas->DrawOverlay(shaded, 1280, 720);
+    ASSERT_EQ(shaded.quads.size(), 6u);
+    const float scale = (shaded.quads[3].max.x - shaded.quads[3].min.x) / (plain.quads[0].max.x - plain.quads[0].min.x);
+    for (int i = 0; i < 3; ++i) {
+        const Quad2D& shadow = shaded.quads[i];
+        const Quad2D& glyph = shaded.quads[i + 3];
+        EXPECT_EQ(glyph.min, plain.quads[i].min) << "the glyphs stay where they were, drawn last";
+        EXPECT_NEAR(shadow.min.x - glyph.min.x, 3.0f * scale, 1.0f);
+        EXPECT_NEAR(shadow.min.y - glyph.min.y, -3.0f * scale, 1.0f);
+        EXPECT_NEAR(shadow.color.a, 0.25f, 1e-3f) << "the shadow fades with the text";
+        EXPECT_EQ(shadow.color.r, 0.0f);
+    }
+}
+
 TEST(Fonts, UnreadableFileIsAnErrorNotACrash) {
     std::string error;
     EXPECT_EQ(FontFace::Load("/nonexistent/font.ttf", error), nullptr);

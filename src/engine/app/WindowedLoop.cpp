@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,12 @@ void SyncDisplay(Runtime& runtime, const Window& window) {
         d.height = h;
     }
     d.fullscreen = window.fullscreen();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 }  // namespace
@@ -78,7 +85,11 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     auto last = Clock::now();
     auto nextFrame = last;
     bool quit = false;
+    // Frame statistics for the report: the time between frames and the part of it spent working
+    // (events, game step, drawing, presenting), the rest being the frame limiter's wait.
+    std::vector<double> periodMs, workMs;
     while (!quit && !runtime.quitRequested() && (options.frames < 0 || framesRun < options.frames)) {
+        const auto frameStart = Clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
 #ifdef HOLESHOT_SDL_INPUT
@@ -96,6 +107,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
 
         const auto now = Clock::now();
         float realDt = std::chrono::duration<float>(now - last).count();
+        if (framesRun > 0) periodMs.push_back(realDt * 1000.0);
         last = now;
         if (framesRun == 0) realDt = 1.0f / 60.0f;
         runtime.Step(std::min(realDt, kMaxFrameSeconds), realDt);
@@ -106,6 +118,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
             if (renderer.backend().ReadPixels(image, error)) finalFrame = std::move(image);
         }
         window->Present();
+        workMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (framesRun == 0) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
             const double openMs = std::chrono::duration<double, std::milli>(opened - openStart).count();
@@ -129,6 +142,13 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         } else {
             nextFrame = Clock::now();
         }
+    }
+    if (!periodMs.empty()) {
+        nlohmann::json& w = runtime.report()["window"];
+        w["frame_ms_median"] = Percentile(periodMs, 0.5);
+        w["frame_ms_p99"] = Percentile(periodMs, 0.99);
+        w["work_ms_median"] = Percentile(workMs, 0.5);
+        w["work_ms_p99"] = Percentile(workMs, 0.99);
     }
 
     if (!options.screenshot.empty()) {

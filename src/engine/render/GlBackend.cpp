@@ -176,7 +176,7 @@ private:
     void Sweep();
     void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y);
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
-    void DrawSky(const Color& bottom, const Color& top);
+    void DrawSky(const Color& bottom, const Color& top, float horizon);
     void Blur(const CameraPass& pass);
     void DrawOverlay(const RenderFrame& frame);
     void Post(GLuint texture, vec2 step);
@@ -433,13 +433,13 @@ void GlBackend::Sweep() {
     }
 }
 
-void GlBackend::DrawSky(const Color& bottom, const Color& top) {
+void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon) {
     const glm::mat4 identity(1.0f);
     const glm::mat3 n(1.0f);
     glUniformMatrix4fv(scene_.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(scene_.normalMat, 1, GL_FALSE, glm::value_ptr(n));
-    glUniform2f(scene_.gradient, -1.0f, 0.5f);
+    glUniform2f(scene_.gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
     glUniform1i(scene_.shading, 3);
     glUniform4f(scene_.color, bottom.r, bottom.g, bottom.b, bottom.a);
     glUniform4f(scene_.color2, top.r, top.g, top.b, top.a);
@@ -507,7 +507,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
             break;
         case CameraClear::Sky:
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(pass.skyBottom, pass.skyTop);
+            DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
             break;
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;

@@ -67,6 +67,10 @@ struct CameraPass {
     CameraClear clear = CameraClear::SolidColor;
     Color clearColor = Color::Black();
     Color skyBottom = Color::Black(), skyTop = Color::Black();
+    // Normalised device y where the sky's bottom colour sits: the horizon for a perspective
+    // camera that sees it, otherwise the bottom of the view (-1). The gradient runs from there
+    // to the top, so a ground drawn to the horizon meets the sky's bottom colour.
+    float skyHorizon = -1.0f;
     BlurSettings blur;
     std::vector<DrawItem> opaque;       // near to far
     std::vector<DrawItem> transparent;  // sorting order, then far to near

@@ -10,6 +10,16 @@
 
 namespace engine {
 
+float SkyHorizon(const CameraView& view) {
+    if (view.orthographic) return -1.0f;
+    const vec3 level(view.forward.x, 0.0f, view.forward.z);
+    if (glm::length(level) < 1e-4f) return -1.0f;  // looking straight up or down
+    // The horizon is the level direction's vanishing point: a point at infinity (w = 0).
+    const glm::vec4 clip = view.viewProjection * glm::vec4(glm::normalize(level), 0.0f);
+    if (clip.w <= 1e-6f) return -1.0f;
+    return std::clamp(clip.y / clip.w, -1.0f, 0.98f);
+}
+
 namespace {
 
 class NullBackend final : public RenderBackend {
@@ -107,6 +117,7 @@ const RenderFrame& RenderService::BuildFrame() {
             if (cam.skyMaterial) {
                 pass.skyBottom = cam.skyMaterial->GetColor("_Color");
                 pass.skyTop = cam.skyMaterial->GetColor("_Color2");
+                pass.skyHorizon = SkyHorizon(pass.view);
             } else {
                 pass.clear = CameraClear::SolidColor;
             }

@@ -15,6 +15,9 @@ namespace engine {
 class Camera;
 class Renderer;
 
+// Where a camera's sky starts (normalised device y): see CameraPass::skyHorizon.
+float SkyHorizon(const CameraView& view);
+
 class RenderService : public Service {
 public:
     explicit RenderService(Runtime& runtime);

@@ -42,20 +42,24 @@ void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {
     const std::shared_ptr<const Image> atlas = f->AtlasImage(px);
     const float k = ideal / static_cast<float>(px);
     const Color tint = stateTint;
-    for (const LaidGlyph& g : l.glyphs) {
-        const AtlasGlyph* a = f->Glyph(px, g.codepoint);
-        if (!a) continue;
-        Quad2D q;
-        const vec2 pen = ctx.screen.min + g.pen * ctx.pixelScale;
-        q.min = glm::floor(vec2(pen.x, pen.y) + 0.5f) + a->offset * k;
-        q.max = q.min + a->size * k;
-        q.uvMin = a->uvMin;
-        q.uvMax = a->uvMax;
-        q.color = g.color * tint;
-        q.image = atlas;
-        q.clip = ctx.clip;
-        if (q.color.a > 0.0f) list.Add(q);
-    }
+    auto glyphs = [&](vec2 offset, const Color* flat) {
+        for (const LaidGlyph& g : l.glyphs) {
+            const AtlasGlyph* a = f->Glyph(px, g.codepoint);
+            if (!a) continue;
+            Quad2D q;
+            const vec2 pen = ctx.screen.min + g.pen * ctx.pixelScale + offset;
+            q.min = glm::floor(vec2(pen.x, pen.y) + 0.5f) + a->offset * k;
+            q.max = q.min + a->size * k;
+            q.uvMin = a->uvMin;
+            q.uvMax = a->uvMax;
+            q.color = flat ? Color(flat->r, flat->g, flat->b, flat->a * g.color.a * tint.a) : g.color * tint;
+            q.image = atlas;
+            q.clip = ctx.clip;
+            if (q.color.a > 0.0f) list.Add(q);
+        }
+    };
+    if (shadowColor.a > 0.0f) glyphs(shadowOffset * ctx.pixelScale, &shadowColor);
+    glyphs(vec2(0.0f), nullptr);
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ public:
     bool bestFit = false;          // shrink or grow the size to fit the rectangle
     float minSize = 10.0f;         // best-fit range, canvas units
     float maxSize = 40.0f;
+    // A drop shadow drawn under the glyphs (none while transparent): keeps a label readable
+    // over a busy 3D view. The offset is in canvas units, y up.
+    Color shadowColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    vec2 shadowOffset{2.0f, -2.0f};
 
     // The layout for the current text and rectangle, in canvas units (computed when stale).
     const TextLayout& layout();

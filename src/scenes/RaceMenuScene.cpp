@@ -485,8 +485,8 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     auto* lock = ui::CreateImage(*frame->object(), "ButtonLock", RectSpec::Fill(8, 8, 8, 8), Color(0.05f, 0.06f, 0.1f, 0.78f))->object();
     engine::Text* locked = ui::CreateText(*lock, "Txt_Locked", RectSpec::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
     locked->bold = true;
-    auto* unlock = Big(*lock, "Btn_Unlock", RectSpec::At({0.5f, 0.5f}, {0, -30}, {320, 60}), "Watch an advert to unlock",
-                       kAccent, 21.0f);
+    auto* unlock = Big(*lock, "Btn_Unlock", RectSpec::At({0.5f, 0.5f}, {0, -30}, {330, 60}), "Watch an advert to unlock",
+                       kAccent, 19.0f);
     Bind(unlock, ads, [a = &ads] { a->ShowRewardedAd(); });
     ads.rewardedAdCompleted.Add(&buttons, [b = &buttons] { b->F_Reward(); });
     list.ButtonLock = lock;
@@ -572,12 +572,17 @@ void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioMa
     auto* dev = Bind(Big(*card, "Btn_Developer", RectSpec::At({0.5f, 1}, {0, -226}, {420, 56}), "Developer: services test panel",
                          kQuiet, 21.0f),
                      flow, [f = &flow] { f->scenes().Load("ServicesTestPanel"); });
-    Bind(Big(*card, "Btn_Controls", RectSpec::At({0.5f, 1}, {0, -296}, {420, 56}), "Controls", kBlue, 24.0f), flow,
-         [f = &flow] { f->OpenControls(); });
+    auto* controlsButton = Bind(Big(*card, "Btn_Controls", RectSpec::At({0.5f, 1}, {0, -296}, {420, 56}), "Controls", kBlue, 24.0f),
+                                flow, [f = &flow] { f->OpenControls(); });
     auto* back = Bind(Big(*card, "Btn_Back", RectSpec::At({0.5f, 0}, {0, 52}, {220, 56}), "Back", kQuiet, 24.0f), flow,
                       [f = &flow] { f->Open(kHome); });
-    (void)dev;
-    (void)back;
+    // One column top to bottom: the toggle sits to the left, where the nearest-widget rule
+    // would pass it over.
+    Vertical(slider, nullptr, mute);
+    Vertical(mute, slider, dev);
+    Vertical(dev, mute, controlsButton);
+    Vertical(controlsButton, dev, back);
+    Vertical(back, controlsButton, nullptr);
     flow.settingsFocus = slider->object();
 }
 
@@ -587,10 +592,16 @@ void BuildControls(engine::SceneObject& page, RaceMenuFlow& flow, controls::Rema
     flow.controlsFocus = parts.firstRow;
 }
 
-void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons) {
+void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::MainMenu& list, platform::MenuPageManager& pages) {
     auto* card = Card(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {520, 180}));
     engine::Text* name = ui::CreateText(*card, "Txt_Track", RectSpec::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
     name->bold = true;
+    // The card names the track being loaded.
+    pages.onPageShown.Add(name, [l = &list, n = name](int shown) {
+        if (shown != kLoading) return;
+        const int c = l->CurrentScene;
+        n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)] : "Get ready";
+    });
     buttons.LoadingText = ui::CreateText(*card, "LoadingText", RectSpec::At({0.5f, 0}, {0, 56}, {460, 40}), "Loading 0%", 26.0f,
                                          TextAnchor::MiddleCenter, kMuted);
 }
@@ -661,7 +672,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     BuildTracks(*page[kTracks], *flow, *buttons, *list, *init, *board, *ads);
     BuildSettings(*page[kSettings], *flow, *audio, *padSound);
     BuildControls(*page[kControls], *flow, *remap);
-    BuildLoading(*page[kLoading], *buttons);
+    BuildLoading(*page[kLoading], *buttons, *list, *manager);
     for (engine::SceneObject* p : page)
         if (p) p->SetActive(false);
 

@@ -83,6 +83,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     const auto play = std::chrono::steady_clock::now();
     Submit();
     EXPECT_EQ(page(), 10);
+    EXPECT_EQ(t->Find("Txt_Track")->GetComponent<engine::Text>()->text, "Meadow Ring") << "the card names the track";
     auto* text = t->Find("LoadingText")->GetComponent<engine::Text>();
     EXPECT_EQ(text->text.rfind("Loading ", 0), 0u);
     // The track is prepared on a worker thread while the menu goes on: wait in real time.
@@ -136,5 +137,25 @@ TEST_F(MenuScene, TheReturnThatOpensTheControlsPageStartsNoCapture) {
     for (auto* text : first->GetComponentsInChildren<engine::Text>()) EXPECT_NE(text->text, "press key");
     Submit();
     EXPECT_TRUE(menu->b_WaitForInputs) << "a second Return on the row starts its capture";
+}
+}  // namespace
+
+namespace {
+TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Settings"));
+    Submit();
+    ASSERT_EQ(selected(), "Slider_Volume");
+    for (const char* next : {"Mute", "Btn_Developer", "Btn_Controls", "Btn_Back"}) {
+        t.Tap(KeyCode::DownArrow);
+        t.Step(2);
+        EXPECT_EQ(selected(), next);
+    }
+    for (const char* next : {"Btn_Controls", "Btn_Developer", "Mute", "Slider_Volume", "Slider_Volume"}) {
+        t.Tap(KeyCode::UpArrow);
+        t.Step(2);
+        EXPECT_EQ(selected(), next);
+    }
 }
 }  // namespace

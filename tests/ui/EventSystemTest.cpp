@@ -59,6 +59,22 @@ TEST_F(Events, ArrowsMoveTheSelectionToTheNearestWidgetThatWay) {
     EXPECT_EQ(events().currentSelected(), g.br->object());
 }
 
+// Two wide tiles side by side and a small button under the gap between them: sideways goes to
+// the other tile, not to the nearer button below.
+TEST_F(Events, ATileAcrossAGapBeatsACloserButtonOffToTheSide) {
+    Button* left = MakeButton(*root, "Left", {445, 370}, {340, 190});
+    Button* right = MakeButton(*root, "Right", {835, 370}, {340, 190});
+    Button* back = MakeButton(*root, "Back", {640, 227}, {220, 52});
+    Start();
+    left->Select();
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(events().currentSelected(), right->object());
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(events().currentSelected(), back->object());
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(events().currentSelected(), left->object()) << "both tiles are in reach: the first one";
+}
+
 TEST_F(Events, PadSticksAndDpadNavigateAndHeldDirectionsRepeat) {
     std::vector<Button*> column;
     for (int i = 0; i < 5; ++i) column.push_back(MakeButton(*root, "B" + std::to_string(i), {640, 650 - 120.0f * i}));

@@ -1,5 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -56,20 +59,27 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
     }
     auto* rect = object()->GetComponent<RectTransform>();
     if (!rect) return nullptr;
-    const vec2 from = rect->screenRect().center(), dir = DirectionVector(direction);
-    // Nearest in the direction, favouring those straight ahead: dot / distance².
+    const UiRect here = rect->screenRect();
+    const vec2 dir = DirectionVector(direction), centre = here.center();
+    // Leave from the middle of the edge facing the direction and go to the nearest point of each
+    // candidate ahead; the cheapest trip wins, sideways distance counting double. A neighbour
+    // straight across a wide gap beats one close by but off to the side.
+    const vec2 from = centre + dir * (here.size() * 0.5f);
     Selectable* best = nullptr;
-    float bestScore = 0.0f;
+    float bestCost = 0.0f;
     for (Selectable* s : runtime().FindComponents<Selectable>()) {
         if (s == this || !s->IsInteractable() || s->navigation.mode == NavigationMode::None) continue;
         auto* r = s->object()->GetComponent<RectTransform>();
         if (!r) continue;
-        const vec2 v = r->screenRect().center() - from;
-        const float dot = glm::dot(v, dir);
-        if (dot <= 0.0f) continue;
-        const float score = dot / glm::dot(v, v);
-        if (score > bestScore) {
-            bestScore = score;
+        const UiRect there = r->screenRect();
+        if (glm::dot(there.center() - centre, dir) <= 0.0f) continue;  // not ahead
+        const vec2 v = glm::clamp(from, there.min, there.max) - from;
+        const float along = std::max(0.0f, glm::dot(v, dir));
+        const float side = std::abs(dir.x * v.y - dir.y * v.x);
+        // Ties (several within reach straight ahead) go to the one whose middle is nearest.
+        const float cost = along + 2.0f * side + 0.01f * glm::length(there.center() - centre);
+        if (!best || cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }

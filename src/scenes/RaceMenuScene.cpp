@@ -38,6 +38,7 @@
 #include "race/MainMenu.h"
 #include "race/UIButtons.h"
 #include "scenes/ControlsPage.h"
+#include "scenes/FocusRing.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/tracks/CarCatalog.h"
@@ -147,23 +148,6 @@ protected:
     }
 };
 
-// A bright outline around the selected widget, so keyboard and pad players always see where
-// Return or Validate will land.
-class FocusRing final : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> ring;
-
-protected:
-    void OnLateFrame() override {
-        auto* r = ring.get();
-        if (!r) return;
-        engine::SceneObject* selected = engine::EventSystem::Of(runtime()).currentSelected();
-        const bool show = selected && selected->activeInHierarchy() && selected->GetComponent<engine::RectTransform>();
-        if (show && r->transform()->parent() != selected->transform()) r->transform()->SetParent(selected->transform(), false);
-        if (r->activeSelf() != show) r->SetActive(show);
-    }
-};
-
 // The track page centres its strip and buttons when the time-trial board is hidden (arcade)
 // and moves them left to make room for it.
 class TrackPageLayout final : public engine::Component {
@@ -185,22 +169,6 @@ private:
     float applied_ = 0.0f;
 };
 
-// A white rounded outline, `thickness` pixels wide, meant to be drawn sliced.
-std::shared_ptr<engine::Image> RingPicture(int size, float radius, float thickness) {
-    auto img = std::make_shared<engine::Image>(size, size);
-    const float half = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Distance to the rounded box's outline.
-            const vec2 q = glm::abs(vec2(x + 0.5f - half, y + 0.5f - half)) - vec2(half - radius - 1.0f);
-            const float outside = glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-            const float a = std::clamp(thickness * 0.5f + 0.5f - std::abs(outside + thickness * 0.5f), 0.0f, 1.0f);
-            std::uint8_t* p = img->at(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(a * 255.0f);
-        }
-    return img;
-}
 
 // --- Data ------------------------------------------------------------------------------------
 
@@ -681,10 +649,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     init->Case01_FirstSelectedWidget = flow->tracksFocus;
     init->Case02_FirstSelectedWidget = flow->homeFocus;
 
-    auto* ring = ui::CreateImage(root, "FocusRing", RectSpec::Fill(-6, -6, -6, -6), Color::Hex(0xFFD23FFF),
-                                 RingPicture(72, 22.0f, 4.0f), 26.0f);
-    ring->raycastTarget = false;
-    rt.CreateObject("FocusRing")->AddComponent<FocusRing>()->ring = ring->object();
+    AddFocusRing(rt, root);
 
     // The advert's overlay sits above every page.
     engine::Canvas* top = ui::CreateCanvas(rt, "Canvas_Promotion", 100);

@@ -28,6 +28,7 @@
 #include "race/PauseManager.h"
 #include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
+#include "scenes/FocusRing.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
@@ -385,6 +386,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Ref<PausePage> pp(pausePage);
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
+    AddFocusRing(rt, *pauseCanvas->object());
     ui::CreateImage(*pausePanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     ui::CreatePanel(*pausePanel, "PausePanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
     Label(*pausePanel, "Txt_Paused", RectSpec::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,

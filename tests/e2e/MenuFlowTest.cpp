@@ -62,4 +62,30 @@ TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {
     fs::remove_all(dir);
 }
 
+TEST(MenuFlow, AScriptEndingOnPlayEndsInTheRunningRace) {
+    char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path script = fs::path(__FILE__).parent_path() / "menu_into_race.txt";
+    int code = -1;
+    const std::string out =
+        RunHoleshot("--headless --report json --input-script " + script.string() + " --data-dir " + dir.string(), code);
+    ASSERT_EQ(code, 0) << out;
+    const auto report = nlohmann::json::parse(out);
+    EXPECT_EQ(report["frames"], 172 + 300) << "five seconds after the last step (the release of frame 171)";
+    EXPECT_EQ(report["scene"], "Meadow_Ring");
+    EXPECT_EQ(report["log_warnings"], 0);
+    EXPECT_GT(report["race"]["clock_seconds"].get<double>(), 0.5) << "past the countdown";
+    EXPECT_EQ(report["race"]["finished"], false);
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        engine::SettingsStore store(engine::OpenSqliteSettings(dir / "settings.db", log));
+        EXPECT_EQ(store.GetString("Which_GameMode"), "Arcade");
+        EXPECT_EQ(store.GetInt("HowManyPlayers"), 1);
+        EXPECT_EQ(store.GetInt("Player_0_CarLastSelection", -1), 1);
+        EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

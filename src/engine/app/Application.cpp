@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -92,6 +94,7 @@ int Application::Run(int argc, char** argv) {
             return 2;
         }
         runtime_->input().AddSource(&*script);
+        scriptLastFrame_ = script->lastFrame();
     }
 
     if (!options_.scene.empty()) {
@@ -125,6 +128,10 @@ int Application::RunFrames() {
     if (!windowed) {
         runtime_->scenes().waitForPreparations = true;
         const float dt = static_cast<float>(options_.dt);
+        // A scripted run without --frames ends five simulated seconds after the script's last
+        // step, long enough for what that step started to show in the report.
+        if (options_.frames < 0 && scriptLastFrame_ >= 0)
+            options_.frames = scriptLastFrame_ + 1 + static_cast<long long>(std::ceil(5.0 / std::max(options_.dt, 1e-4)));
         while (!runtime_->quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
             if (options_.frames < 0 && runtime_->time().time >= options_.maxSimulatedSeconds) {
                 runtime_->log().Warning("Headless run stopped after " +

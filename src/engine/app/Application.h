@@ -51,6 +51,7 @@ public:
 
 private:
     int RunFrames();
+    long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
     void PrintReport(long long frames, double wallSeconds);
 
     CommandLine cli_;

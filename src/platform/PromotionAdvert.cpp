@@ -46,7 +46,7 @@ void PromotionAdvert::Refresh() {
     shownSeconds_ = whole;
     if (auto* t = countdownText.get()) {
         if (kind_ == Kind::Rewarded)
-            t->text = "Your coins in " + std::to_string(whole);
+            t->text = rewardCountdown + std::to_string(whole);
         else
             t->text = whole > 0 ? "Close in " + std::to_string(whole) : "";
     }

@@ -21,6 +21,7 @@ class PromotionAdvert : public AdvertProvider {
 public:
     float rewardedSeconds = 5.0f;      // real seconds a rewarded advert lasts
     float interstitialSeconds = 3.0f;  // real seconds before an interstitial can be closed
+    std::string rewardCountdown = "Your coins in ";  // before the seconds left of a rewarded advert
 
     engine::Ref<engine::SceneObject> overlay;  // the promotion, shown while an advert runs
     engine::Ref<engine::Text> countdownText;   // "Your coins in 4", "Close in 2"

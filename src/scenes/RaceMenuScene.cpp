@@ -456,7 +456,11 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     auto* unlock = Big(*lock, "Btn_Unlock", RectSpec::At({0.5f, 0.5f}, {0, -30}, {330, 60}), "Watch an advert to unlock",
                        kAccent, 19.0f);
     Bind(unlock, ads, [a = &ads] { a->ShowRewardedAd(); });
-    ads.rewardedAdCompleted.Add(&buttons, [b = &buttons] { b->F_Reward(); });
+    // The unlock button goes with the lock: Play takes the focus.
+    ads.rewardedAdCompleted.Add(&buttons, [b = &buttons, f = &flow] {
+        b->F_Reward();
+        engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get());
+    });
     list.ButtonLock = lock;
 
     auto* prev = Bind(Big(*strip, "Btn_LastScene", RectSpec::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", kShade, 30.0f), flow,
@@ -583,6 +587,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     auto* services = rt.CreateObject("Services");
     auto* ads = services->AddComponent<platform::AdvertDisplayer>();
     auto* promotion = services->AddComponent<platform::PromotionAdvert>();
+    promotion->rewardCountdown = "Track unlocked in ";  // the race menu's reward opens a track
     ads->provider = promotion;
     auto* audio = rt.CreateObject("AudioManager")->AddComponent<menus::AudioManager>();
     auto* padSound = rt.CreateObject("ToggleSoundManager")->AddComponent<menus::ToggleSoundManager>();

@@ -159,3 +159,28 @@ TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
     }
 }
 }  // namespace
+
+namespace {
+// The rewarded advert on a locked track: its countdown speaks of the track, its end unlocks
+// the track and hands the focus to Play (the unlock button went away with the lock).
+TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    Submit();  // Play solo
+    Submit();  // Arcade
+    Submit();  // Choose a track
+    ASSERT_EQ(page(), 2);
+    engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_NextScene"));
+    Submit();
+    ASSERT_NE(t.settings().GetString("Canyon_Climb_Lock"), "Unlocked") << "the second track starts locked";
+    ASSERT_TRUE(t->Find("ButtonLock"));
+    engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Unlock"));
+    Submit();
+    t.StepSeconds(1.0);
+    EXPECT_EQ(t->Find("Countdown")->GetComponent<engine::Text>()->text.rfind("Track unlocked in ", 0), 0u);
+    t.StepSeconds(5.0);
+    EXPECT_EQ(t.settings().GetString("Canyon_Climb_Lock"), "Unlocked");
+    EXPECT_FALSE(t->Find("ButtonLock")) << "the lock is hidden";
+    EXPECT_EQ(selected(), "Btn_Play");
+}
+}  // namespace

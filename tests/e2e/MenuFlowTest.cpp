@@ -19,27 +19,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunHoleshot(const std::string& args, int& code) {
-    auto r = engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " " + args + " 2>/dev/null");
-    code = r.code;
-    return r.out;
-}
+// A run of the game on fresh stored settings in a scratch folder, with one of the scripts
+// beside this file; the stored settings are read back afterwards.
+class MenuFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { fs::remove_all(dir); }
 
-TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {
-    char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    const fs::path script = fs::path(__FILE__).parent_path() / "menu_to_race.txt";
-    int code = -1;
+    nlohmann::json Run(const char* script, const std::string& more) {
+        const fs::path path = fs::path(__FILE__).parent_path() / script;
+        const auto r = engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " --headless --report json " + more +
+                                                   " --input-script " + path.string() + " --data-dir " + dir.string() +
+                                                   " 2>/dev/null");
+        EXPECT_EQ(r.code, 0) << r.out;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    }
+    // What the new player chose: solo, arcade, the second car, the first track.
+    void ExpectTheChoicesStored(int weAreOnTrack) {
+        engine::Log log;
+        log.SetEcho(false);
+        engine::SettingsStore store(engine::OpenSqliteSettings(dir / "settings.db", log));
+        EXPECT_EQ(store.GetString("Which_GameMode"), "Arcade");
+        EXPECT_EQ(store.GetInt("HowManyPlayers"), 1);
+        EXPECT_EQ(store.GetInt("Player_0_CarLastSelection", -1), 1);
+        EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
+        EXPECT_EQ(store.GetInt("WeAreOnTrack", -1), weAreOnTrack);
+    }
+    fs::path dir;
+};
+
+TEST_F(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {
     // A headless run waits for the track's background preparation at the end of each frame, so
     // the script's frame numbers meet the same moments of the race every time.
-    const std::string out = RunHoleshot("--headless --frames 600 --report json --input-script " + script.string() +
-                                            " --data-dir " + dir.string(),
-                                        code);
-    ASSERT_EQ(code, 0) << out;
-    const auto report = nlohmann::json::parse(out);
+    const auto report = Run("menu_to_race.txt", "--frames 600");
+    ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["log_errors"], 0);
     const auto& race = report["race"];
-    ASSERT_TRUE(race.is_object()) << out;
+    ASSERT_TRUE(race.is_object()) << report.dump();
     EXPECT_EQ(race["track"], "Meadow_Ring") << "the first track of data/tracks/index.json";
     EXPECT_EQ(race["mode"], "Arcade");
     EXPECT_GT(race["clock_seconds"].get<double>(), 1.5) << "the countdown ran out and the race clock ran until the pause";
@@ -49,43 +68,18 @@ TEST(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {
     EXPECT_EQ(report["scene"], "RaceMenu");
     EXPECT_EQ(report["menu"]["scene"], "RaceMenu");
     EXPECT_EQ(report["menu"]["page"], 2) << "back from a race, the menu opens on its after-race page";
-    {
-        engine::Log log;
-        log.SetEcho(false);
-        engine::SettingsStore store(engine::OpenSqliteSettings(dir / "settings.db", log));
-        EXPECT_EQ(store.GetString("Which_GameMode"), "Arcade");
-        EXPECT_EQ(store.GetInt("HowManyPlayers"), 1);
-        EXPECT_EQ(store.GetInt("Player_0_CarLastSelection", -1), 1);
-        EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
-        EXPECT_EQ(store.GetInt("WeAreOnTrack", -1), 0) << "the menu took the after-race mark";
-    }
-    fs::remove_all(dir);
+    ExpectTheChoicesStored(0);  // the menu took the after-race mark
 }
 
-TEST(MenuFlow, AScriptEndingOnPlayEndsInTheRunningRace) {
-    char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    const fs::path script = fs::path(__FILE__).parent_path() / "menu_into_race.txt";
-    int code = -1;
-    const std::string out =
-        RunHoleshot("--headless --report json --input-script " + script.string() + " --data-dir " + dir.string(), code);
-    ASSERT_EQ(code, 0) << out;
-    const auto report = nlohmann::json::parse(out);
+TEST_F(MenuFlow, AScriptEndingOnPlayEndsInTheRunningRace) {
+    const auto report = Run("menu_into_race.txt", "");
+    ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["frames"], 172 + 300) << "five seconds after the last step (the release of frame 171)";
     EXPECT_EQ(report["scene"], "Meadow_Ring");
     EXPECT_EQ(report["log_warnings"], 0);
     EXPECT_GT(report["race"]["clock_seconds"].get<double>(), 0.5) << "past the countdown";
     EXPECT_EQ(report["race"]["finished"], false);
-    {
-        engine::Log log;
-        log.SetEcho(false);
-        engine::SettingsStore store(engine::OpenSqliteSettings(dir / "settings.db", log));
-        EXPECT_EQ(store.GetString("Which_GameMode"), "Arcade");
-        EXPECT_EQ(store.GetInt("HowManyPlayers"), 1);
-        EXPECT_EQ(store.GetInt("Player_0_CarLastSelection", -1), 1);
-        EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
-    }
-    fs::remove_all(dir);
+    ExpectTheChoicesStored(1);  // the race scene marks that a race was entered
 }
 
 }  // namespace

@@ -12,4 +12,7 @@ cmake --build --preset "$preset" -j "$(nproc)"
 # Tests never need a display or a sound card.
 unset DISPLAY
 export SDL_AUDIODRIVER=dummy
+# The sanitizers stop at the first fault and leave the system libraries' caches alone.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --preset "$preset" -j "$(nproc)"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/DriverAllocations.h"
+
 namespace engine {
 
 struct Window::Impl {
@@ -75,6 +77,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    KeepDriverModulesLoaded();
     impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     return std::unique_ptr<Window>(new Window(std::move(impl)));

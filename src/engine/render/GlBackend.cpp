@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
@@ -694,6 +695,7 @@ bool GlBackend::ReadPixels(Image& out, std::string& error) {
 std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error) {
     auto backend = std::make_unique<GlBackend>(log);
     if (!backend->Init(error)) return nullptr;
+    KeepDriverModulesLoaded();  // the shader compiler may have brought its own
     return backend;
 }
 

@@ -184,3 +184,24 @@ TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
     EXPECT_EQ(selected(), "Btn_Play");
 }
 }  // namespace
+
+namespace {
+// On a first start the pad bindings are written while the menu opens; the pad's Validate button
+// works at once, with no second start needed.
+TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {
+    t.script().Connect(t.frame(), "Pad");
+    t->scenes().LoadImmediately("RaceMenu");
+    t.Step(2);
+    t.Tap(KeyCode::Joystick1Button16);  // the default pad Validate
+    t.Step(3);
+    EXPECT_EQ(page(), 1) << "Play solo was pressed";
+    t.Axis(1, 7, 1.0f);  // d-pad right: to "Time trial"
+    t.Step();
+    t.Axis(1, 7, 0.0f);
+    t.Step();
+    t.Tap(KeyCode::Joystick1Button16);
+    t.Step(3);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(t.settings().GetString("Which_GameMode"), "TimeTrial");
+}
+}  // namespace

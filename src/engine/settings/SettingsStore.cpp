@@ -36,6 +36,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::Put(std::string_view key, SettingValue value) {
     std::string k(key);
     ++writes_;
+    ++changes_;
     if (backend_) backend_->Write(k, value);
     values_[std::move(k)] = std::move(value);
 }
@@ -53,10 +54,12 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (it == values_.end()) return;
     if (backend_) backend_->Erase(it->first);
     values_.erase(it);
+    ++changes_;
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    ++changes_;
     if (backend_) backend_->EraseAll();
 }
 

@@ -50,6 +50,9 @@ public:
     std::size_t size() const { return values_.size(); }
     // Counts writes (benchmarks, tests of "written once").
     std::size_t writeCount() const { return writes_; }
+    // Counts every change (writes and deletions): a reader caching values compares it with the
+    // count it last saw to know when to read again.
+    std::size_t changeCount() const { return changes_; }
 
 private:
     const SettingValue* Find(std::string_view key) const;
@@ -58,6 +61,7 @@ private:
     std::unordered_map<std::string, SettingValue> values_;
     std::unique_ptr<SettingsBackend> backend_;
     std::size_t writes_ = 0;
+    std::size_t changes_ = 0;
 };
 
 }  // namespace engine

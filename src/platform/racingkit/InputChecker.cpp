@@ -14,6 +14,7 @@ void InputChecker::OnCreate() { ReloadPadBindings(); }
 
 void InputChecker::ReloadPadBindings() {
     auto& s = settings();
+    settingsSeen_ = s.changeCount();
     s_P1Validate = ReadBinding(s, 1, BindingDevice::Pad, BindingAction::Validate);
     s_P1Pause = ReadBinding(s, 1, BindingDevice::Pad, BindingAction::Pause);
     s_P2Validate = ReadBinding(s, 2, BindingDevice::Pad, BindingAction::Validate);
@@ -38,6 +39,7 @@ void InputChecker::ValidateSelected() {
 
 void InputChecker::OnFrame() {
     if (!b_Enabled) return;
+    if (settings().changeCount() != settingsSeen_) ReloadPadBindings();
     const engine::Input& in = input();
     // One press per frame at most, even when both players press together.
     bool validate = false, pause = false;

@@ -4,6 +4,7 @@
 // the players' stored pad Validate and Pause bindings: Validate presses the selected widget
 // (a button clicks, a toggle flips; on the toggle named "Mute" it raises onMuteToggle
 // instead, since the sound switch has its own gamepad path), Pause raises onPause.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,7 +27,9 @@ public:
     // is selected (bound to the sound switch's gamepad flip).
     engine::Event<> onMuteToggle;
 
-    // Re-reads "PP_1_Pad_Validate", "PP_1_Pad_Pause", "PP_2_Pad_Validate", "PP_2_Pad_Pause".
+    // Re-reads "PP_1_Pad_Validate", "PP_1_Pad_Pause", "PP_2_Pad_Validate", "PP_2_Pad_Pause";
+    // also done by itself whenever the stored settings have changed (the defaults written on a
+    // first start, a remapping).
     void ReloadPadBindings();
     // Presses the selected widget as a Validate would (no effect without a selection).
     void ValidateSelected();
@@ -38,6 +41,7 @@ protected:
 private:
     engine::KeyCode validate_[2]{engine::KeyCode::None, engine::KeyCode::None};
     engine::KeyCode pause_[2]{engine::KeyCode::None, engine::KeyCode::None};
+    std::size_t settingsSeen_ = 0;  // the stored settings' change count at the last reading
 };
 
 }  // namespace platform

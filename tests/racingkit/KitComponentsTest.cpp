@@ -72,16 +72,17 @@ TEST_F(Menus, ValidateOnTheMuteToggleHandsItToTheSoundSwitch) {
     EXPECT_FALSE(other->isOn());
 }
 
-TEST_F(Menus, TheReReadTakesNewPadBindings) {
+TEST_F(Menus, ANewlyStoredPadBindingIsTakenWithoutWaitingForAReRead) {
     rt.settings().SetString("PP_1_Pad_Validate", "Joystick1Button18");
     Select(play);
     TapPad(1, 18);
-    EXPECT_EQ(clicks, 0) << "still the old binding";
-    checker->ReloadPadBindings();
-    TapPad(1, 18);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(checker->s_P1Validate, "Joystick1Button18");
     TapPad(1, 16);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 1) << "the old binding is gone";
+    rt.settings().DeleteKey("PP_1_Pad_Validate");
+    TapPad(1, 18);
+    EXPECT_EQ(clicks, 1) << "an erased binding validates nothing";
 }
 
 TEST_F(Kit, PagesShowOneAtATimeAndSlideIn) {

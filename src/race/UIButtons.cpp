@@ -152,6 +152,7 @@ engine::Routine UIButtons::AsynchronousLoad() {
         const float progress = op->progress();
         const float p = std::clamp(progress / 0.9f, 0.0f, 1.0f);
         if (auto* t = LoadingText.get()) t->text = "Loading " + std::to_string(static_cast<int>(std::lround(p * 100.0f))) + "%";
+        loadingProgressShown.Raise(p);
         if (progress >= 0.9f) op->allowSceneActivation = true;
         co_await engine::NextFrame();
     }

@@ -3,6 +3,7 @@
 // time-trial board, unlock a locked track and Play, which loads the track in the background
 // behind the loading page ("Loading N%") and lets it replace the menu once it is ready.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ public:
     // The background load behind the loading page.
     engine::Routine AsynchronousLoad();
     bool loading() const { return loading_; }
+    // Raised with what the loading text shows, 0 to 1, each time it is written.
+    engine::Event<float> loadingProgressShown;
 
 protected:
     void OnCreate() override;

@@ -39,6 +39,7 @@
 #include "race/UIButtons.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
+#include "scenes/ProgressBar.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/tracks/CarCatalog.h"
@@ -574,8 +575,10 @@ void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::Mai
         const int c = l->CurrentScene;
         n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)] : "Get ready";
     });
-    buttons.LoadingText = ui::CreateText(*card, "LoadingText", RectSpec::At({0.5f, 0}, {0, 56}, {460, 40}), "Loading 0%", 26.0f,
+    buttons.LoadingText = ui::CreateText(*card, "LoadingText", RectSpec::At({0.5f, 0}, {0, 62}, {460, 40}), "Loading 0%", 26.0f,
                                          TextAnchor::MiddleCenter, kMuted);
+    ProgressBar* bar = CreateProgressBar(*card, "LoadingBar", RectSpec::At({0.5f, 0}, {0, 34}, {360, 8}), kAccent);
+    buttons.loadingProgressShown.Add(bar, [b = bar](float p) { b->Show(p); });
 }
 
 void BuildRaceMenu(engine::Runtime& rt) {

@@ -1,10 +1,10 @@
 // The start-up scene (build number 0): the game's title page for a moment, then the race menu.
-#include <algorithm>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuild.h"
 #include "menus/InitPage.h"
+#include "scenes/ProgressBar.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -19,18 +19,15 @@ using ui::RectSpec;
 class WaitBar final : public engine::Component {
 public:
     engine::Ref<menus::InitPage> page;
-    engine::Ref<engine::RectTransform> fill;
-    float width = 360.0f;  // canvas units at full
+    engine::Ref<ProgressBar> bar;
 
 protected:
     void OnFrame() override {
         auto* p = page.get();
-        auto* f = fill.get();
-        if (!p || !f) return;
+        auto* b = bar.get();
+        if (!p || !b) return;
         elapsed_ += time().deltaTime;
-        const float t = p->WaitDuration > 0.0f ? std::clamp(elapsed_ / p->WaitDuration, 0.0f, 1.0f) : 1.0f;
-        f->sizeDelta.x = width * t;
-        f->anchoredPosition.x = -width * 0.5f * (1.0f - t);
+        b->Show(p->WaitDuration > 0.0f ? elapsed_ / p->WaitDuration : 1.0f);
     }
 
 private:
@@ -54,13 +51,9 @@ void BuildStartup(engine::Runtime& rt) {
     title->bold = true;
     ui::CreateText(root, "Subtitle", RectSpec::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
                    "<color=#FF7A3DFF>RACING</color>  and  <color=#FFD23FFF>SHOT</color>", 34.0f);
-    auto* track = ui::CreateImage(root, "Bar", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color(1, 1, 1, 0.15f),
-                                  engine::RoundedBoxPicture(3.0f), 4.0f);
-    auto* fill = ui::CreateImage(*track->object(), "Fill", RectSpec::At({0.5f, 0.5f}, {-180, 0}, {0, 8}),
-                                 Color::Hex(0xFF7A3DFF), engine::RoundedBoxPicture(3.0f), 4.0f);
-    auto* bar = rt.CreateObject("WaitBar")->AddComponent<WaitBar>();
-    bar->page = page;
-    bar->fill = fill->object()->GetComponent<engine::RectTransform>();
+    auto* wait = rt.CreateObject("WaitBar")->AddComponent<WaitBar>();
+    wait->page = page;
+    wait->bar = CreateProgressBar(root, "Bar", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color::Hex(0xFF7A3DFF));
 }
 
 }  // namespace

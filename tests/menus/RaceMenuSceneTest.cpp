@@ -12,6 +12,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "controls/RemappingMenu.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -85,6 +86,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     EXPECT_EQ(page(), 10);
     EXPECT_EQ(t->Find("Txt_Track")->GetComponent<engine::Text>()->text, "Meadow Ring") << "the card names the track";
     auto* text = t->Find("LoadingText")->GetComponent<engine::Text>();
+    auto* fill = t->Find("LoadingBar")->transform()->Find("Fill")->object()->GetComponent<engine::RectTransform>();
     EXPECT_EQ(text->text.rfind("Loading ", 0), 0u);
     // The track is prepared on a worker thread while the menu goes on: wait in real time.
     int shown = -1, firstShown = -1;
@@ -94,6 +96,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
             if (t->scenes().activeName() != "RaceMenu") return true;
             shown = std::stoi(text->text.substr(8));
             if (firstShown < 0) firstShown = shown;
+            EXPECT_NEAR(fill->sizeDelta.x, 3.6f * shown, 2.0f) << "the bar shows what the text says";
             return false;
         },
         20000));

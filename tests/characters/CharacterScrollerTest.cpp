@@ -1,5 +1,7 @@
 // The character carousel: the row at start, dragging and snapping, the tie rule, the
 // buttons, unlocking with coins, selecting, leaving, and stepping with keys.
+#include <ostream>
+
 #include "CarouselFixture.h"
 
 namespace characters_test {
@@ -8,6 +10,7 @@ namespace {
 struct StartCase {
     int stored, centre;
 };
+void PrintTo(const StartCase& c, std::ostream* out) { *out << "stored_" << c.stored; }
 class CarouselStart : public Carousel, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(CarouselStart, LaysOutTheRowAroundTheStoredCharacterClampedToTheList) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "RaceFixture.h"
 #include "platform/racingkit/InputBindings.h"
 
@@ -16,6 +18,8 @@ struct SetupCase {
     bool slot2Person;
     bool split;
 };
+// Test names read "Arcade_2_players" rather than the case's bytes.
+void PrintTo(const SetupCase& c, std::ostream* out) { *out << c.mode << "_" << c.players << "_players"; }
 
 class RaceSetupByMode : public ::testing::TestWithParam<SetupCase> {};
 

@@ -21,6 +21,7 @@
 #include "platform/ViewQueries.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/CoinManager.h"
+#include "scenes/FocusRing.h"
 #include "scenes/Scenes.h"
 #include "testpanel/ServicesPanelPages.h"
 #include "testpanel/TestScriptVexo.h"
@@ -243,6 +244,7 @@ void BuildServicesTestPanel(engine::Runtime& rt) {
     services->AddComponent<progress::AndroidBackButtonHandler>();
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_TestPanel");
+    AddFocusRing(rt, *canvas->object());
     auto* controller = rt.CreateObject("Screens")->AddComponent<framework::UIScreenController>();
     controller->animationSpeed = 420.0f;
     auto* pages = controller->object()->AddComponent<testpanel::ServicesPanelPages>();

@@ -22,6 +22,7 @@
 #include "platform/StoreAndSocial.h"
 #include "progress/CoinManager.h"
 #include "progress/UIManager.h"
+#include "scenes/FocusRing.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/PlayerController.h"
 #include "shot/WindArrow.h"
@@ -339,6 +340,7 @@ void BuildShotScreens(engine::Runtime& rt) {
 
     engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas_ShotScreens", 10);
     b.canvas = canvas->object();
+    AddFocusRing(rt, *canvas->object());
     b.ui = rt.CreateObject("UI Manager")->AddComponent<UIManager>();
     b.ui->storeAndSocial = b.links;
     b.ui->dailyReward = daily;

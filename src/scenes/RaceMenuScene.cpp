@@ -395,7 +395,7 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
     engine::SceneObject* p2Buttons = nullptr;
     for (int i = 0; i < 4; ++i) {
         const float x = -480.0f + 320.0f * i;
-        auto* slot = ui::CreateRect(page, "Slot_" + std::to_string(i + 1), RectSpec::At({0.5f, 0}, {x, 170}, {260, 70}))->object();
+        auto* slot = ui::CreateRect(page, "Slot_" + std::to_string(i + 1), RectSpec::At({0.5f, 0}, {x, 215}, {260, 70}))->object();
         ui::Theme pill = PanelTheme(Color(0.07f, 0.09f, 0.16f, 0.8f), 30.0f);
         auto* tag = ui::CreatePanel(*slot, "Tag", RectSpec::At({0.5f, 0.5f}, {0, 0}, {96, 52}), pill)->object();
         engine::Text* label = ui::CreateText(*tag, "txt", RectSpec::Fill(), captions[i], 26.0f);

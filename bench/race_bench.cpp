@@ -4,14 +4,16 @@
 // second of a headless four-car three-lap race on each track, and the peak memory (VmHWM).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/Window.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
@@ -25,19 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double PeakMegabytes() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
+using bench::PeakMegabytes;
 
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
+using engine::maths::Percentile;
 
 // The program's scenes with the bot driving the human cars; the track is not loaded yet.
 std::unique_ptr<engine::Runtime> RaceRuntime(int players, int width, int height) {

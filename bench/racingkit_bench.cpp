@@ -4,8 +4,9 @@
 // Cars are driven through their button flags by a simple rule towards their path targets.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +23,7 @@ namespace {
 using engine::SceneObject;
 using engine::vec3;
 
-double PeakMegabytes() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
+using bench::PeakMegabytes;
 
 void SteerAtTarget(platform::VehicleController& vc, platform::PathFollower& f) {
     auto* target = f.obj_TargetPart2.get();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/Window.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -37,11 +38,7 @@ std::unique_ptr<engine::Runtime> SceneRuntime(const std::string& scene, int widt
 
 std::unique_ptr<engine::Runtime> GalleryRuntime(int width, int height) { return SceneRuntime("Gallery", width, height); }
 
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
+using engine::maths::Percentile;
 
 // Building the scene: pictures drawn in code, meshes, particles prewarmed, the interface.
 void BM_GalleryBuild(benchmark::State& state) {

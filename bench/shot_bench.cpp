@@ -3,7 +3,8 @@
 // (1,000 times real time at 60 frames a second), at most 80 MB.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include "BenchSupport.h"
+
 #include <string>
 
 #include "engine/testing/TestRuntime.h"
@@ -13,15 +14,6 @@
 #include "shot/ShotReport.h"
 
 namespace {
-
-// Kilobytes of the process's peak resident memory.
-double PeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0.0;
-}
 
 struct BotGame {
     engine::testing::TestRuntime rt{7};
@@ -41,7 +33,7 @@ void BM_ShotFrameWithBot(benchmark::State& state) {
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["holes"] = shot::report::Get(game.rt.runtime(), "holes");
-    state.counters["peak_MB"] = PeakKilobytes() / 1024.0;
+    state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_ShotFrameWithBot)->Unit(benchmark::kMicrosecond);
 
@@ -57,7 +49,7 @@ void BM_ShotHeadlessRun(benchmark::State& state) {
     state.counters["holes"] = holes;
     state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames / 60.0,
                                                       benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = PeakKilobytes() / 1024.0;
+    state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_ShotHeadlessRun)->Arg(36000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

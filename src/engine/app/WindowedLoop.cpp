@@ -13,6 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Window.h"
+#include "engine/core/Maths.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
@@ -40,12 +41,6 @@ void SyncDisplay(Runtime& runtime, const Window& window) {
         d.height = h;
     }
     d.fullscreen = window.fullscreen();
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 }  // namespace
@@ -86,7 +81,9 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     auto nextFrame = last;
     bool quit = false;
     // Frame statistics for the report: the time between frames and the part of it spent working
-    // (events, game step, drawing, presenting), the rest being the frame limiter's wait.
+    // (events, game step, drawing, presenting), the rest being the frame limiter's wait. Only
+    // kept when a report is asked for, so a long play session does not accumulate them.
+    const bool frameStats = options.report == "json";
     std::vector<double> periodMs, workMs;
     while (!quit && !runtime.quitRequested() && (options.frames < 0 || framesRun < options.frames)) {
         const auto frameStart = Clock::now();
@@ -107,7 +104,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
 
         const auto now = Clock::now();
         float realDt = std::chrono::duration<float>(now - last).count();
-        if (framesRun > 0) periodMs.push_back(realDt * 1000.0);
+        if (frameStats && framesRun > 0) periodMs.push_back(realDt * 1000.0);
         last = now;
         if (framesRun == 0) realDt = 1.0f / 60.0f;
         runtime.Step(std::min(realDt, kMaxFrameSeconds), realDt);
@@ -118,7 +115,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
             if (renderer.backend().ReadPixels(image, error)) finalFrame = std::move(image);
         }
         window->Present();
-        workMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        if (frameStats) workMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (framesRun == 0) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
             const double openMs = std::chrono::duration<double, std::milli>(opened - openStart).count();
@@ -145,10 +142,10 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     }
     if (!periodMs.empty()) {
         nlohmann::json& w = runtime.report()["window"];
-        w["frame_ms_median"] = Percentile(periodMs, 0.5);
-        w["frame_ms_p99"] = Percentile(periodMs, 0.99);
-        w["work_ms_median"] = Percentile(workMs, 0.5);
-        w["work_ms_p99"] = Percentile(workMs, 0.99);
+        w["frame_ms_median"] = maths::Percentile(periodMs, 0.5);
+        w["frame_ms_p99"] = maths::Percentile(periodMs, 0.99);
+        w["work_ms_median"] = maths::Percentile(workMs, 0.5);
+        w["work_ms_p99"] = maths::Percentile(workMs, 0.99);
     }
 
     if (!options.screenshot.empty()) {

@@ -16,28 +16,28 @@ void AudioSource::SetClip(std::string_view name) {
     if (AudioService* s = Service()) clip = s->Clip(name);
 }
 
-void AudioSource::Play() {
+AudioService* AudioSource::ReadyToPlay() {
     AudioService* s = Service();
-    if (!s) return;
+    if (!s) return nullptr;
     if (!isActiveAndEnabled()) {
         log().Warning("AudioSource on \"" + object()->name() + "\": cannot play while disabled or inactive.");
-        return;
+        return nullptr;
     }
     if (!owner_) owner_ = s->NewOwner();
     pushed_ = Params();
+    return s;
+}
+
+void AudioSource::Play() {
+    AudioService* s = ReadyToPlay();
+    if (!s) return;
     s->SetPaused(owner_, false);
     s->Start(owner_, clip, pushed_, false);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
-    AudioService* s = Service();
+    AudioService* s = ReadyToPlay();
     if (!s) return;
-    if (!isActiveAndEnabled()) {
-        log().Warning("AudioSource on \"" + object()->name() + "\": cannot play while disabled or inactive.");
-        return;
-    }
-    if (!owner_) owner_ = s->NewOwner();
-    pushed_ = Params();
     s->Start(owner_, oneShot, pushed_, true, volumeScale);
 }
 

@@ -50,6 +50,9 @@ protected:
 private:
     AudioService::VoiceParams Params() const;
     AudioService* Service() const;
+    // The service, with an owner id for this source, when a sound may start now; null (and a
+    // warning while the source is disabled or inactive) otherwise.
+    AudioService* ReadyToPlay();
 
     AudioService::OwnerId owner_ = 0;
     AudioService::VoiceParams pushed_;  // what the voices were last given

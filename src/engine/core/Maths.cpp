@@ -166,4 +166,11 @@ quat RotateTowards(const quat& from, const quat& to, float maxDegrees) {
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const double at = std::clamp(fraction, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5;
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(at))];
+}
+
 }  // namespace engine::maths

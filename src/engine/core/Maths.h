@@ -1,6 +1,8 @@
 #pragma once
 // Maths helpers on GLM. World axes: x right, y up, z forward (left-handed, as seen by a camera
 // looking along +z). Angles are in degrees unless a name says otherwise.
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -68,6 +70,10 @@ quat AngleAxis(float degrees, const vec3& axis);
 quat RotateTowards(const quat& from, const quat& to, float maxDegrees);
 float AngleBetween(const quat& a, const quat& b);
 quat Slerp(const quat& a, const quat& b, float t);  // t clamped
+
+// The value at `fraction` (0 to 1) of the sorted values, nearest rank; 0 for none. Frame-time
+// statistics of windowed runs and benchmarks.
+double Percentile(std::vector<double> values, double fraction);
 
 }  // namespace maths
 }  // namespace engine

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/PolygonCollider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Polygon2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace {
@@ -45,20 +45,20 @@ std::vector<vec2> SegmentOutline(Random& random) {
 struct ShotWorld {
     testing::TestRuntime rt{7, 0.02f};
     SceneObject* ball = nullptr;
-    Rigidbody2D* body = nullptr;
+    Body2D* body = nullptr;
     int steps = 0;
 
     ShotWorld() {
         for (int i = 0; i < 3; ++i)
             rt.Build("Ground" + std::to_string(i + 1), [&](SceneObject& o) {
                 o.transform()->SetPosition(vec3(20.0f * i, 0.0f, 10.0f * (i == 2)));
-                o.AddComponent<PolygonCollider2D>()->SetPoints(SegmentOutline(rt->random()));
+                o.AddComponent<Polygon2D>()->SetPoints(SegmentOutline(rt->random()));
             });
         ball = rt.Build("Ball", [](SceneObject& o) {
-            o.AddComponent<Rigidbody2D>()->SetAllowSleep(false);
-            o.AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+            o.AddComponent<Body2D>()->SetAllowSleep(false);
+            o.AddComponent<Circle2D>()->SetRadius(0.25f);
         });
-        body = ball->GetComponent<Rigidbody2D>();
+        body = ball->GetComponent<Body2D>();
         Relaunch();
         rt.Step();
     }

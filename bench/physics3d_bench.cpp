@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/CollisionMesh.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -60,25 +60,25 @@ public:
 
 protected:
     void OnPhysicsStep() override {
-        auto* rb = object()->GetComponent<Rigidbody>();
+        auto* rb = object()->GetComponent<Body3D>();
         Physics3DWorld& world = Physics3DWorld::Of(runtime());
         const Transform* t = transform();
         const vec3 up = t->up();
         static const vec3 kWheels[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
         constexpr float kRay = 0.9f, kSpring = 30000.0f, kDamper = 3000.0f;
         for (const vec3& local : kWheels) {
-            const vec3 mount = t->TransformPoint(local);
+            const vec3 mount = t->ToWorldPoint(local);
             const auto hit = world.Raycast(mount, -up, kRay, Layers::Bit(kRoadLayer));
             if (!hit) {
                 ++airborneWheelSteps;
                 continue;
             }
             const float compression = kRay - hit->distance;
-            const float closing = glm::dot(rb->GetPointVelocity(mount), up);
-            rb->AddForceAtPosition(up * (compression * kSpring - closing * kDamper), mount);
+            const float closing = glm::dot(rb->VelocityAt(mount), up);
+            rb->PushAt(up * (compression * kSpring - closing * kDamper), mount);
         }
         const vec3 local = rb->localVelocity();
-        rb->AddRelativeForce({-local.x * rb->mass() * 5.0f, 0.0f, (cruise - local.z) * rb->mass() * 0.5f});
+        rb->PushLocal({-local.x * rb->mass() * 5.0f, 0.0f, (cruise - local.z) * rb->mass() * 0.5f});
 
         // Aim along the ring (anticlockwise seen from above), pulled back to the middle lane.
         const vec3 p = t->position();
@@ -95,7 +95,7 @@ void BuildRace(engine::testing::TestRuntime& rt, std::vector<SceneObject*>& cars
     auto mesh = CollisionMesh::Create(RingVertices(), RingIndices());
     rt.Build("Road", [&](SceneObject& o) {
         o.SetLayer(kRoadLayer);
-        o.AddComponent<MeshCollider>()->mesh = mesh;
+        o.AddComponent<MeshShape3D>()->mesh = mesh;
     });
     for (int i = 0; i < 4; ++i) {
         const float a = static_cast<float>(i) * maths::kPi / 2.0f;
@@ -104,11 +104,11 @@ void BuildRace(engine::testing::TestRuntime& rt, std::vector<SceneObject*>& cars
             const vec3 out(std::cos(a), 0.0f, std::sin(a));
             o.transform()->SetPosition(out * kRingRadius + vec3(0, RoadHeight(a) + 1.1f, 0));
             o.transform()->SetRotation(maths::LookRotation(vec3(-out.z, 0.0f, out.x)));
-            auto* rb = o.AddComponent<Rigidbody>();
+            auto* rb = o.AddComponent<Body3D>();
             rb->SetMass(1200.0f);
             rb->SetCenterOfMass({0.0f, -0.3f, 0.0f});
-            o.AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 4.0f};
-            auto* nose = o.AddComponent<CapsuleCollider>();
+            o.AddComponent<Box3D>()->size = {1.8f, 1.2f, 4.0f};
+            auto* nose = o.AddComponent<Capsule3D>();
             nose->direction = 0;
             nose->radius = 0.3f;
             nose->height = 1.6f;
@@ -124,7 +124,7 @@ bool CarsOnRoad(const std::vector<SceneObject*>& cars) {
         const vec3 p = car->transform()->position();
         const float r = glm::length(vec3(p.x, 0.0f, p.z));
         if (std::abs(r - kRingRadius) > kRoadWidth / 2 || std::abs(p.y - 1.1f) > 3.0f) return false;
-        if (car->GetComponent<Rigidbody>()->localVelocity().z < 20.0f) return false;
+        if (car->GetComponent<Body3D>()->localVelocity().z < 20.0f) return false;
     }
     return true;
 }
@@ -154,7 +154,7 @@ void SixteenWheelRays(benchmark::State& state) {
         for (SceneObject* car : cars)
             for (float x : {-0.8f, 0.8f})
                 for (float z : {-1.4f, 1.4f}) {
-                    const vec3 mount = car->transform()->TransformPoint({x, -0.3f, z});
+                    const vec3 mount = car->transform()->ToWorldPoint({x, -0.3f, z});
                     hits += world.Raycast(mount, -car->transform()->up(), 0.9f, Layers::Bit(kRoadLayer)).has_value();
                 }
     benchmark::DoNotOptimize(hits);

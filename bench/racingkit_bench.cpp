@@ -63,11 +63,11 @@ std::vector<SceneObject*> FourCars(engine::testing::TestRuntime& rt, const std::
     rt.log().SetEcho(false);
     scenes::RegisterTracks(rt.runtime(), {});
     rt->scenes().LoadImmediately(track);
-    std::vector<SceneObject*> cars{rt->FindWithTag("Car")};
+    std::vector<SceneObject*> cars{rt->FindTagged("Car")};
     const auto& catalog = scenes::CarCatalog::Of(rt.runtime());
     for (int slot = 2; slot <= 4; ++slot) {
         const engine::Transform* spawn = rt->Find("Start_Position_0" + std::to_string(slot))->transform();
-        SceneObject* car = rt->Instantiate(catalog.slots[static_cast<std::size_t>(slot - 1)][0].name,
+        SceneObject* car = rt->MakeCopy(catalog.slots[static_cast<std::size_t>(slot - 1)][0].name,
                                            spawn->position() + vec3(0, 0.15f, 0), spawn->rotation());
         car->GetComponent<platform::VehicleController>()->playerNumber = slot;
         cars.push_back(car);

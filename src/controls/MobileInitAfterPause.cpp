@@ -5,11 +5,11 @@
 namespace controls {
 
 void MobileInitAfterPause::OnFirstFrame() {
-    if (MobileInputCanvas && MobileInputCanvas->activeInHierarchy()) b_MobileInputActivated = true;
+    if (MobileInputCanvas && MobileInputCanvas->liveInTree()) b_MobileInputActivated = true;
 }
 
 void MobileInitAfterPause::ActivateMobileInput() {
-    if (MobileInputCanvas && b_MobileInputActivated) MobileInputCanvas->SetActive(true);
+    if (MobileInputCanvas && b_MobileInputActivated) MobileInputCanvas->SetLive(true);
 }
 
 }  // namespace controls

@@ -105,10 +105,10 @@ void RemappingMenu::ShowLastRows(int p, bool show) {
     for (int r = std::max(0, rows - 3); r < rows; ++r) {
         auto* button = r < static_cast<int>(v.Buttons.size()) ? v.Buttons[r].get() : nullptr;
         if (!button) continue;
-        button->SetActive(show);
-        if (auto* n = v.Names[r].get()) n->object()->SetActive(show);
+        button->SetLive(show);
+        if (auto* n = v.Names[r].get()) n->object()->SetLive(show);
         if (r < static_cast<int>(v.Shadow.size()))
-            if (auto* s = v.Shadow[r].get()) s->SetActive(show);
+            if (auto* s = v.Shadow[r].get()) s->SetLive(show);
     }
 }
 
@@ -163,7 +163,7 @@ void RemappingMenu::ControllerType(int PlayerNumber) {
 
 void RemappingMenu::TryStart(const char* tag, int player, const std::string& key, bool& handled) {
     auto* sel = Selected();
-    if (!sel || !sel->CompareTag(kRowTag) || !Has(sel->name(), tag) || b_WaitForInputs) return;
+    if (!sel || !sel->HasTag(kRowTag) || !Has(sel->name(), tag) || b_WaitForInputs) return;
     handled = true;
     const std::string& type = player == 1 ? s_ControllerType : s_ControllerTypeP2;
     const bool mouseOrReturn = key == "Return" || Has(key, "Mouse");
@@ -188,7 +188,7 @@ void RemappingMenu::OnFrame() {
         if (handled) return;
     }
     auto* sel = Selected();
-    if (input().anyKeyDown() && Has(key, "Joystick") && sel && sel->CompareTag(kPageTag)) {
+    if (input().anyKeyDown() && Has(key, "Joystick") && sel && sel->HasTag(kPageTag)) {
         SetNavigation(false);
         if (sel->name() == "Btn_Choose_Controller_J1") FlipDevice(0);
         else if (sel->name() == "Btn_Choose_Controller_J2") FlipDevice(1);

@@ -6,7 +6,7 @@
 namespace controls {
 
 void UpdateCarSettingInUI::updateAllCarInputsWhenExitInputMenu() {
-    for (engine::SceneObject* car : runtime().FindAllWithTag("Car"))
+    for (engine::SceneObject* car : runtime().FindAllTagged("Car"))
         if (auto* vc = car->GetComponent<platform::VehicleController>()) vc->RefreshBindings();
 }
 

@@ -1,10 +1,10 @@
 #include "framework/UIScreen.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace framework {
 
-engine::RectTransform* UIScreen::RectT() const { return object()->GetComponent<engine::RectTransform>(); }
+engine::LayoutRect* UIScreen::RectT() const { return object()->GetComponent<engine::LayoutRect>(); }
 
 }  // namespace framework

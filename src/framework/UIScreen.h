@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class RectTransform;
+class LayoutRect;
 class SceneObject;
 }  // namespace engine
 
@@ -23,7 +23,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> worldObjects;
 
     // The rect transform of the screen's object (null when it has none).
-    engine::RectTransform* RectT() const;
+    engine::LayoutRect* RectT() const;
 
     // Called once, at the controller's start.
     virtual void Initialize() {}

@@ -1,7 +1,7 @@
 #include "framework/UIScreenController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 #include "framework/Utilities.h"
 #include "platform/Tween.h"
 
@@ -24,7 +24,7 @@ void UIScreenController::OnFirstFrame() {
         UIScreen* screen = s.get();
         if (!screen) continue;
         screen->Initialize();
-        screen->object()->SetActive(true);
+        screen->object()->SetLive(true);
         HideScreen(*screen, false, false, {});
     }
     Show(MainScreenId, false, false, false, {}, "");
@@ -51,7 +51,7 @@ void UIScreenController::HideOverlay(const std::string& id, TweenFinished onTwee
 void UIScreenController::ShowScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished,
                                     const std::string& data) {
     screen.OnShowing(data);
-    const engine::RectTransform* rect = screen.RectT();
+    const engine::LayoutRect* rect = screen.RectT();
     const float w = rect ? rect->size().x : 0.0f;
     const float W = Utilities::WorldWidth(runtime());
     isAnimating_ = animate;
@@ -64,7 +64,7 @@ void UIScreenController::ShowScreen(UIScreen& screen, bool animate, bool back, T
 }
 
 void UIScreenController::HideScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished) {
-    const engine::RectTransform* rect = screen.RectT();
+    const engine::LayoutRect* rect = screen.RectT();
     const float w = rect ? rect->size().x : 0.0f;
     const float W = Utilities::WorldWidth(runtime());
     const float d = back ? 1.0f : -1.0f;
@@ -73,15 +73,15 @@ void UIScreenController::HideScreen(UIScreen& screen, bool animate, bool back, T
 
 void UIScreenController::Slide(UIScreen& screen, float fromX, float toX, float worldFromX, float worldToX,
                                bool animate, TweenFinished onFinished) {
-    if (engine::RectTransform* rect = screen.RectT()) {
-        rect->SetAnchoredX(fromX);
+    if (engine::LayoutRect* rect = screen.RectT()) {
+        rect->SetOffsetX(fromX);
         if (animate) {
             platform::Tween::Finished finished;
             if (onFinished) finished = [cb = std::move(onFinished)](engine::SceneObject&) { cb(); };
-            platform::Tween::MoveAnchoredX(*rect, fromX, toX, animationSpeed, platform::Ease::EaseOut,
+            platform::Tween::MoveOffsetX(*rect, fromX, toX, animationSpeed, platform::Ease::EaseOut,
                                            std::move(finished));
         } else {
-            rect->SetAnchoredX(toX);
+            rect->SetOffsetX(toX);
         }
     } else {
         log().Warning("[UIScreenController] The screen " + screen.id + " has no rect transform; it cannot slide");

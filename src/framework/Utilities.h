@@ -122,13 +122,13 @@ public:
                                                  engine::Transform* parent, std::vector<engine::Ref<T>>& list) {
         const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
         while (list.size() < wanted) {
-            engine::SceneObject* copy = runtime.Instantiate(source);
-            if (!copy) return list;  // unknown template: Instantiate logged it
+            engine::SceneObject* copy = runtime.MakeCopy(source);
+            if (!copy) return list;  // unknown template: MakeCopy logged it
             T* item = copy->GetComponent<T>();
             if (!item) {
                 runtime.log().Error("[Utilities] SyncList: template \"" + source.name + "\" has no " +
                                     framework::TypeName(typeid(T)));
-                runtime.DestroyImmediate(copy);
+                runtime.DestroyNow(copy);
                 return list;
             }
             copy->transform()->SetParent(parent, false);

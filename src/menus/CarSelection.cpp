@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/racingkit/VehicleController.h"
@@ -82,7 +82,7 @@ void CarSelection::LoadNewCar(int slot) {
     auto* pivot = entry.pivotToSpawnCar.get();
     if (pivot)
         while (pivot->transform()->childCount() > 0)
-            runtime().DestroyImmediate(pivot->transform()->GetChild(0)->object());
+            runtime().DestroyNow(pivot->transform()->GetChild(0)->object());
 
     const int car = entry.currentCarSelection;
     const bool has = car >= 0 && car < CarCount(slot) && !inventoryItemCar->inventoryItem[slot].Cars[car].empty();
@@ -94,7 +94,7 @@ void CarSelection::LoadNewCar(int slot) {
         return;
     }
     engine::SceneObject* copy =
-        runtime().Instantiate(inventoryItemCar->inventoryItem[slot].Cars[car], pivot->transform()->position(),
+        runtime().MakeCopy(inventoryItemCar->inventoryItem[slot].Cars[car], pivot->transform()->position(),
                               pivot->transform()->rotation(), pivot->transform());
     if (!copy) return;
     std::string name = copy->name();
@@ -102,7 +102,7 @@ void CarSelection::LoadNewCar(int slot) {
     copy->SetName(name);
 
     // A display, not a car: no physics, no driver, no engine sound.
-    if (auto* body = copy->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
+    if (auto* body = copy->GetComponent<engine::Body3D>()) body->SetKinematic(true);
     auto* vc = copy->GetComponent<platform::VehicleController>();
     if (vc) {
         vc->SetEnabled(false);
@@ -192,7 +192,7 @@ std::string CarSelection::FindTheKeyCodeUpdate() const {
 
 void CarSelection::OnFrame() {
     auto* page = parentMenu.get();
-    if (!page || !page->activeInHierarchy()) return;
+    if (!page || !page->liveInTree()) return;
     Sticks();
     if (input().anyKeyDown()) Keys();
 }

@@ -9,7 +9,7 @@ namespace menus {
 
 namespace {
 void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
+    if (auto* p = o.get()) p->SetLive(on);
 }
 }  // namespace
 

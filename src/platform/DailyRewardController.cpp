@@ -62,8 +62,8 @@ void DailyRewardController::OnFrame() {
     const std::int64_t left = SecondsUntilReward();
     const int due = left == 0 ? 1 : 0;
     if (due != shownDue_) {
-        if (auto* f = readyFace.get()) f->SetActive(due == 1);
-        if (auto* f = waitingFace.get()) f->SetActive(due == 0);
+        if (auto* f = readyFace.get()) f->SetLive(due == 1);
+        if (auto* f = waitingFace.get()) f->SetLive(due == 0);
         shownDue_ = due;
     }
     if (!due && left != shownSeconds_) {

@@ -47,12 +47,12 @@ void GameServicesScreens::Open(Screen screen, const std::string& title, const st
     shown_ = screen;
     if (auto* t = titleText.get()) t->text = title;
     if (auto* t = bodyText.get()) t->text = body;
-    if (auto* p = panel.get()) p->SetActive(true);
+    if (auto* p = panel.get()) p->SetLive(true);
 }
 
 void GameServicesScreens::Close() {
     shown_ = Screen::None;
-    if (auto* p = panel.get()) p->SetActive(false);
+    if (auto* p = panel.get()) p->SetLive(false);
 }
 
 }  // namespace platform

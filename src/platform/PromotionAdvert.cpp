@@ -12,12 +12,12 @@ namespace platform {
 
 void PromotionAdvert::OnFirstFrame() {
     if (!showing_)
-        if (auto* o = overlay.get()) o->SetActive(false);
+        if (auto* o = overlay.get()) o->SetLive(false);
 }
 
 bool PromotionAdvert::Show(Kind kind, Done done) {
     if (showing_) return false;
-    if (!isActiveAndEnabled()) {
+    if (!isLiveAndEnabled()) {
         log().Warning("[PromotionAdvert] inactive; no advert is shown");
         return false;
     }
@@ -27,7 +27,7 @@ bool PromotionAdvert::Show(Kind kind, Done done) {
     duration_ = std::max(0.0f, kind == Kind::Rewarded ? rewardedSeconds : interstitialSeconds);
     shownSeconds_ = -1;
     done_ = std::move(done);
-    if (auto* o = overlay.get()) o->SetActive(true);
+    if (auto* o = overlay.get()) o->SetLive(true);
     if (auto* l = closeLabel.get()) l->text = kind == Kind::Rewarded ? "Skip" : "Close";
     Refresh();
     return true;
@@ -74,7 +74,7 @@ void PromotionAdvert::OnDisabled() {
 
 void PromotionAdvert::Finish(Outcome outcome) {
     showing_ = false;
-    if (auto* o = overlay.get()) o->SetActive(false);
+    if (auto* o = overlay.get()) o->SetLive(false);
     Done done = std::move(done_);
     done_ = nullptr;
     if (done) done(outcome);

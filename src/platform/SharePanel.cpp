@@ -52,9 +52,9 @@ void SharePanel::SetImage(std::shared_ptr<const engine::Image> image) {
     if (auto* p = picture.get()) {
         p->SetPicture(has ? image_ : nullptr);
         p->preserveAspect = true;
-        p->object()->SetActive(has);
+        p->object()->SetLive(has);
     }
-    if (auto* n = noPicture.get()) n->SetActive(!has);
+    if (auto* n = noPicture.get()) n->SetLive(!has);
     SetStatus(prompt);
 }
 

@@ -14,7 +14,7 @@ public:
 
 protected:
     void OnFrame() override {
-        left_ -= time().unscaledDeltaTime;
+        left_ -= time().realFrameSeconds;
         if (left_ <= 0.0f) runtime().Destroy(object());
     }
     void OnFirstFrame() override { left_ = seconds; }
@@ -59,16 +59,16 @@ bool Sharing::Share(const std::string& what, const std::string& content, const s
 
 void Sharing::ShowNote(const std::string& text) {
     lastNote_ = text;
-    if (engine::SceneObject* old = note_.get()) runtime_.DestroyImmediate(old);
+    if (engine::SceneObject* old = note_.get()) runtime_.DestroyNow(old);
     namespace ui = engine::ui;
     engine::Runtime::BuildScope scope(runtime_);
     engine::Canvas* canvas = ui::CreateCanvas(runtime_, "ShareNote", 500);
     ui::Theme theme;
     theme.panel = engine::Color(0.07f, 0.08f, 0.13f, 0.94f);
     theme.cornerRadius = 20.0f;
-    auto* panel = ui::CreatePanel(*canvas->object(), "Note", ui::RectSpec::At({0.5f, 0.0f}, {0, 54}, {980, 64}), theme);
-    panel->raycastTarget = false;  // the note never takes a press from what lies under it
-    engine::Text* label = ui::CreateText(*panel->object(), "Txt_Note", ui::RectSpec::Fill(24, 6, 24, 6), text, 22.0f);
+    auto* panel = ui::CreatePanel(*canvas->object(), "Note", ui::Placement::At({0.5f, 0.0f}, {0, 54}, {980, 64}), theme);
+    panel->takesPointer = false;  // the note never takes a press from what lies under it
+    engine::Text* label = ui::CreateText(*panel->object(), "Txt_Note", ui::Placement::Fill(24, 6, 24, 6), text, 22.0f);
     label->bestFit = true;
     label->maxSize = 22.0f;
     canvas->object()->AddComponent<NoteTimer>()->seconds = noteSeconds;

@@ -18,7 +18,7 @@ SoundManager* SoundManager::Instance() { return instance.get(); }
 
 void SoundManager::OnCreate() {
     if (instance && instance.get() != this) {
-        runtime().DestroyImmediate(object());
+        runtime().DestroyNow(object());
         return;
     }
     instance = this;
@@ -87,7 +87,7 @@ void SoundManager::PlaySound(const engine::AudioClipPtr& clip, bool special, boo
         }
     } else if (auto* src = effects_.get()) {
         src->volume = soundVolume;
-        src->PlayOneShot(clip, scale);
+        src->PlayOnce(clip, scale);
     }
 }
 

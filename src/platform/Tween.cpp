@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace platform {
 
@@ -46,9 +46,9 @@ void Tween::SetClock(engine::Runtime& runtime, std::function<double()> nowMs) {
     clock->now = std::move(nowMs);
 }
 
-Tween* Tween::MoveAnchoredX(engine::RectTransform& rect, float from, float to, double durationMs, Ease ease,
+Tween* Tween::MoveOffsetX(engine::LayoutRect& rect, float from, float to, double durationMs, Ease ease,
                             Finished onFinished) {
-    return Start(*rect.object(), Coordinate::AnchoredX, from, to, durationMs, ease, std::move(onFinished));
+    return Start(*rect.object(), Coordinate::OffsetX, from, to, durationMs, ease, std::move(onFinished));
 }
 
 Tween* Tween::MoveWorldX(engine::Transform& transform, float from, float to, double durationMs, Ease ease,
@@ -73,8 +73,8 @@ Tween* Tween::Start(engine::SceneObject& target, Coordinate coordinate, float fr
 }
 
 void Tween::Apply(float x) {
-    if (coordinate_ == Coordinate::AnchoredX) {
-        if (auto* rect = object()->GetComponent<engine::RectTransform>()) rect->SetAnchoredX(x);
+    if (coordinate_ == Coordinate::OffsetX) {
+        if (auto* rect = object()->GetComponent<engine::LayoutRect>()) rect->SetOffsetX(x);
         return;
     }
     engine::vec3 p = transform()->position();

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class RectTransform;
+class LayoutRect;
 class Runtime;
 class SceneObject;
 class Transform;
@@ -31,10 +31,10 @@ float Evaluate(Ease ease, float t);
 class Tween : public engine::Component {
 public:
     using Finished = std::function<void(engine::SceneObject& moved)>;
-    enum class Coordinate { AnchoredX, WorldX };
+    enum class Coordinate { OffsetX, WorldX };
 
     // Starts moving the anchored x of `rect` (canvas units) from `from` to `to`.
-    static Tween* MoveAnchoredX(engine::RectTransform& rect, float from, float to, double durationMs,
+    static Tween* MoveOffsetX(engine::LayoutRect& rect, float from, float to, double durationMs,
                                 Ease ease = Ease::EaseOut, Finished onFinished = {});
     // Starts moving the world x of `transform` (world units) from `from` to `to`.
     static Tween* MoveWorldX(engine::Transform& transform, float from, float to, double durationMs,

@@ -16,7 +16,7 @@ CharacterManager* CharacterManager::Instance() { return instance.get(); }
 
 void CharacterManager::OnCreate() {
     if (instance && instance.get() != this) {
-        runtime().DestroyImmediate(object());
+        runtime().DestroyNow(object());
         return;
     }
     instance = this;

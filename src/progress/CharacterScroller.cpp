@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -23,7 +23,7 @@ constexpr float kStickOn = 0.5f;   // deflection that steps
 constexpr float kStickOff = 0.3f;  // deflection under which the stick counts as back
 
 void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
-    if (auto* button = b.get()) button->object()->SetActive(shown);
+    if (auto* button = b.get()) button->object()->SetLive(shown);
 }
 
 void PlayOrdinary(engine::AudioClipPtr platform::SoundManager::*clip) {
@@ -45,7 +45,7 @@ void CharacterScroller::OnFirstFrame() {
     const int c = std::clamp(manager->CurrentCharacterIndex(), 0, count - 1);
     const engine::quat rest = engine::maths::FromEuler(originalRotation);
     for (int i = 0; i < count; ++i) {
-        engine::SceneObject* copy = runtime().Instantiate(manager->characters[static_cast<std::size_t>(i)],
+        engine::SceneObject* copy = runtime().MakeCopy(manager->characters[static_cast<std::size_t>(i)],
                                                           centerPoint, rest);
         if (!copy) {
             listCharacter_.emplace_back();  // keeps every later index in step with the list
@@ -109,7 +109,7 @@ void CharacterScroller::HandlePointer() {
             if (isCurrentCharacterRotating_) StopRotateCurrentCharacter(true);
             const float direction = startPos_.x - endPos_.x >= 0.0f ? -1.0f : 1.0f;
             const float speed = static_cast<float>(dx / elapsed) / 10.0f;
-            const engine::vec3 move(direction * speed * scrollSpeedFactor * time().deltaTime, 0.0f, 0.0f);
+            const engine::vec3 move(direction * speed * scrollSpeedFactor * time().frameSeconds, 0.0f, 0.0f);
             for (const auto& c : listCharacter_)
                 if (engine::SceneObject* o = c.get()) MoveAndScale(*o->transform(), move);
             startPos_ = endPos_;
@@ -179,10 +179,10 @@ void CharacterScroller::RefreshTexts() {
     const Character* info = currentCharacterInfo();
     const bool priced = info && !info->isFree;
     if (auto* text = priceText.get()) {
-        text->object()->SetActive(priced);
+        text->object()->SetLive(priced);
         if (priced) text->text = std::to_string(info->price);
     }
-    if (auto* image = priceImg.get()) image->object()->SetActive(priced);
+    if (auto* image = priceImg.get()) image->object()->SetLive(priced);
 }
 
 void CharacterScroller::RefreshButtons() {
@@ -237,7 +237,7 @@ engine::Routine CharacterScroller::SnapAndRotate(float s) {
     while (std::abs(moved) < a) {
         const float left = a - std::abs(moved);
         // Without a snap time the row jumps in one step.
-        const float step = snapTime > 0.0f ? std::clamp(sign * speed * time().deltaTime, -left, left) : sign * left;
+        const float step = snapTime > 0.0f ? std::clamp(sign * speed * time().frameSeconds, -left, left) : sign * left;
         for (const auto& c : listCharacter_)
             if (engine::SceneObject* o = c.get()) MoveAndScale(*o->transform(), {step, 0.0f, 0.0f});
         moved += step;
@@ -276,7 +276,7 @@ void CharacterScroller::StopRotateCurrentCharacter(bool resetRotation) {
 engine::Routine CharacterScroller::Turn() {
     for (;;) {
         if (engine::SceneObject* centre = currentCharacter_.get())
-            centre->transform()->Rotate({0.0f, rotateSpeed * time().deltaTime, 0.0f});
+            centre->transform()->Rotate({0.0f, rotateSpeed * time().frameSeconds, 0.0f});
         co_await engine::NextFrame();
     }
 }
@@ -284,7 +284,7 @@ engine::Routine CharacterScroller::Turn() {
 engine::Routine CharacterScroller::ReturnToRest(engine::Ref<engine::SceneObject> character) {
     engine::SceneObject* o = character.get();
     if (!o) co_return;
-    engine::vec3 from = o->transform()->localEulerAngles();
+    engine::vec3 from = o->transform()->localAngles();
     const engine::vec3 to = originalRotation;
     // Turning about y leaves x and z at rest, but they may read back as 359.99…; taken as they
     // read, the return would tumble the model head over heels.
@@ -294,12 +294,12 @@ engine::Routine CharacterScroller::ReturnToRest(engine::Ref<engine::SceneObject>
     float elapsed = 0.0f;
     while (elapsed < duration) {
         co_await engine::NextFrame();
-        elapsed += time().deltaTime;
+        elapsed += time().frameSeconds;
         engine::SceneObject* target = character.get();
         if (!target) co_return;
-        target->transform()->SetLocalEulerAngles(engine::maths::LerpClamped(from, to, elapsed / duration));
+        target->transform()->SetLocalAngles(engine::maths::LerpClamped(from, to, elapsed / duration));
     }
-    if (engine::SceneObject* target = character.get()) target->transform()->SetLocalEulerAngles(to);
+    if (engine::SceneObject* target = character.get()) target->transform()->SetLocalAngles(to);
 }
 
 // --- Buttons ------------------------------------------------------------------------------------
@@ -334,7 +334,7 @@ Character* CharacterScroller::currentCharacterInfo() const {
 }
 
 void CharacterScroller::Tint(engine::SceneObject& character, const engine::Color& color) {
-    for (auto* r : character.GetComponentsInChildren<engine::MeshRenderer>(true))
+    for (auto* r : character.FindAllInTree<engine::MeshDrawer>(true))
         if (r->material) r->material->SetColor("_Color", color);
 }
 

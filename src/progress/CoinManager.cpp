@@ -28,7 +28,7 @@ CoinManager* CoinManager::Instance() { return instance.get(); }
 
 void CoinManager::OnCreate() {
     if (instance && instance.get() != this) {
-        runtime().DestroyImmediate(object());
+        runtime().DestroyNow(object());
         return;
     }
     instance = this;

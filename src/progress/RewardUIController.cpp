@@ -17,7 +17,7 @@ namespace progress {
 namespace {
 
 void Show(const engine::Ref<engine::SceneObject>& o, bool shown) {
-    if (auto* p = o.get()) p->SetActive(shown);
+    if (auto* p = o.get()) p->SetLive(shown);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void RewardUIController::Reward(int rewardValue) {
 
 void RewardUIController::Close() {
     if (isRewarding_) return;
-    object()->SetActive(false);
+    object()->SetLive(false);
 }
 
 engine::Routine RewardUIController::CRReward(int rewardValue) {
@@ -51,7 +51,7 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
     while (time().time - start < 2.0) {
         if (auto* box = animatedGiftBox.get()) {
             engine::Transform* t = box->transform();
-            t->SetLocalEulerAngles({0.0f, 0.0f, random().FloatInclusive(-10.0f, 10.0f)});
+            t->SetLocalAngles({0.0f, 0.0f, random().FloatInclusive(-10.0f, 10.0f)});
             const float a = random().FloatInclusive(0.9f, 1.3f);
             const float b = random().FloatInclusive(0.9f, 1.3f);
             const float c = random().FloatInclusive(0.9f, 1.3f);

@@ -41,7 +41,7 @@ ScoreManager* ScoreManager::Instance() { return instance.get(); }
 
 void ScoreManager::OnCreate() {
     if (instance && instance.get() != this) {
-        runtime().DestroyImmediate(object());
+        runtime().DestroyNow(object());
         return;
     }
     instance = this;

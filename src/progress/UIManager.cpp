@@ -25,14 +25,14 @@ namespace {
 using platform::GameState;
 
 void Set(const UIManager::Obj& o, bool shown) {
-    if (auto* p = o.get()) p->SetActive(shown);
+    if (auto* p = o.get()) p->SetLive(shown);
 }
 
 void Set(const engine::Ref<engine::Text>& t, bool shown) {
-    if (auto* p = t.get()) p->object()->SetActive(shown);
+    if (auto* p = t.get()) p->object()->SetLive(shown);
 }
 
-bool Shown(const UIManager::Obj& o) { return o && o->activeSelf(); }
+bool Shown(const UIManager::Obj& o) { return o && o->live(); }
 
 // Writes `value` into `text` when it differs from what was shown last.
 void Write(const engine::Ref<engine::Text>& text, int value, int& shown) {

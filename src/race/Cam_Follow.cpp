@@ -19,19 +19,19 @@ void Cam_Follow::InitCamera(platform::VehicleController* car, bool b_Splitscreen
 
 void Cam_Follow::OnFirstFrame() {
     if (!b_Find_Target_Automatically) return;
-    for (engine::SceneObject* o : runtime().FindAllWithTag("Car"))
+    for (engine::SceneObject* o : runtime().FindAllTagged("Car"))
         if (auto* vc = o->GetComponent<platform::VehicleController>()) target = vc->camTarget;
 }
 
 void Cam_Follow::OnPhysicsStep() {
     if (b_Pause || !target) return;
-    const float dt = time().fixedDeltaTime;
+    const float dt = time().stepSeconds;
     engine::Transform* me = transform();
     const engine::Transform* t = target->transform();
 
-    const float wantedYaw = t->eulerAngles().y;
+    const float wantedYaw = t->angles().y;
     const float wantedHeight = t->position().y + height;
-    float yaw = me->eulerAngles().y;
+    float yaw = me->angles().y;
     yaw += engine::maths::DeltaAngle(yaw, wantedYaw) * std::min(1.0f, rotationDamping * dt);
     float y = me->position().y;
     y += (wantedHeight - y) * std::min(1.0f, heightDamping * dt);

@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/settings/SettingsStore.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/VehicleController.h"
@@ -38,13 +38,13 @@ constexpr float kGiveWayForceDrop = 80.0f;   // force eased off while giving way
 float GroundAngle(vec2 a, vec2 b) { return maths::Angle(vec3(a.x, 0.0f, a.y), vec3(b.x, 0.0f, b.y)); }
 
 bool IsCarHit(const engine::RaycastHit& hit) {
-    if (hit.object && hit.object->CompareTag("Car")) return true;
-    return hit.rigidbody && hit.rigidbody->object()->CompareTag("Car");
+    if (hit.object && hit.object->HasTag("Car")) return true;
+    return hit.body && hit.body->object()->HasTag("Car");
 }
 
 // The car a hit belongs to: the body's object when the collider moves with one.
 engine::SceneObject* CarOf(const engine::RaycastHit& hit) {
-    return hit.rigidbody ? hit.rigidbody->object() : hit.object;
+    return hit.body ? hit.body->object() : hit.object;
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ bool CarAI::Cast(const vec3& origin, const vec3& direction, float length, engine
     const float dl = glm::length(direction);
     if (dl <= 0.0f || length <= 0.0f) return false;
     const vec3 unit = direction / dl;
-    const engine::Rigidbody* own = vehicleController ? vehicleController->body() : nullptr;
+    const engine::Body3D* own = vehicleController ? vehicleController->body() : nullptr;
     auto& world = engine::Physics3DWorld::Of(runtime());
     vec3 from = origin;
     float travelled = 0.0f;
@@ -185,7 +185,7 @@ bool CarAI::Cast(const vec3& origin, const vec3& direction, float length, engine
     for (int i = 0; i < 4 && travelled < length; ++i) {
         const auto h = world.Raycast(from, unit, length - travelled, mask);
         if (!h) return false;
-        if (!own || h->rigidbody != own) {
+        if (!own || h->body != own) {
             hit = *h;
             hit.distance += travelled;
             return true;
@@ -283,7 +283,7 @@ void CarAI::Steer() {
     }
     float k;
     if (clear) {
-        smoothAvoid = maths::MoveTowards(smoothAvoid, 1.0f, 0.5f * time().fixedDeltaTime);
+        smoothAvoid = maths::MoveTowards(smoothAvoid, 1.0f, 0.5f * time().stepSeconds);
         k = smoothAvoid;
     } else {
         smoothAvoid = 0.0f;
@@ -323,7 +323,7 @@ engine::Routine CarAI::BackingUp() {
     b_endBackward = true;
     while (t < carWaitBeforeBackwardDuration) {
         co_await engine::NextFrame();
-        if (!b_Pause) t += time().deltaTime;
+        if (!b_Pause) t += time().frameSeconds;
     }
     platform::VehicleController* car = vehicleController.get();
     if (HowManyTimeCarCantMove == 3) {
@@ -340,7 +340,7 @@ engine::Routine CarAI::BackingUp() {
         CarMoveForward = false;
         while (t < carBackwardDuration) {
             co_await engine::NextFrame();
-            if (!b_Pause) t += time().deltaTime;
+            if (!b_Pause) t += time().frameSeconds;
         }
     }
     CarMoveForward = true;
@@ -354,7 +354,7 @@ engine::Routine CarAI::GiveWay() {
     WaitBeforeTakingDecision = 0.0f;
     while (WaitBeforeTakingDecision < 1.0f) {
         co_await engine::NextFrame();
-        if (!b_Pause) WaitBeforeTakingDecision = maths::MoveTowards(WaitBeforeTakingDecision, 1.0f, time().deltaTime);
+        if (!b_Pause) WaitBeforeTakingDecision = maths::MoveTowards(WaitBeforeTakingDecision, 1.0f, time().frameSeconds);
     }
     auto moveOther = [this](float x) {
         if (auto* other = SecondCarOnRight.get())
@@ -369,7 +369,7 @@ engine::Routine CarAI::GiveWay() {
     while (WaitBeforeTakingDecision < 4.0f) {
         co_await engine::NextFrame();
         if (b_Pause) continue;
-        const float dt = time().deltaTime;
+        const float dt = time().frameSeconds;
         WaitBeforeTakingDecision = maths::MoveTowards(WaitBeforeTakingDecision, 4.0f, dt);
         if (auto* c = vehicleController.get())
             c->Force = maths::MoveTowards(c->Force, refForce_ - kGiveWayForceDrop, kGiveWayForceDrop * dt);
@@ -386,10 +386,10 @@ engine::Routine CarAI::GiveWay() {
 void CarAI::OnContact(const engine::Contact3D& contact) {
     engine::SceneObject* other = contact.other;
     if (contact.relativeSpeed <= kContactSpeed || !other || b_contactWithOtherCar) return;
-    if (!other->CompareTag("Car")) return;
+    if (!other->HasTag("Car")) return;
     // A car without a computer driver, or with its driver off, is a person's car.
     const CarAI* driver = other->GetComponent<CarAI>();
-    if (driver && driver->isActiveAndEnabled()) return;
+    if (driver && driver->isLiveAndEnabled()) return;
     platform::VehicleController* car = vehicleController.get();
     if (!car) return;
     b_contactWithOtherCar = true;
@@ -404,7 +404,7 @@ engine::Routine CarAI::ContactMode() {
     float t = 0.0f;
     while (t < impact) {
         co_await engine::NextFrame();
-        if (!b_Pause) t = maths::MoveTowards(t, 1.0f, time().deltaTime);
+        if (!b_Pause) t = maths::MoveTowards(t, 1.0f, time().frameSeconds);
     }
     b_contactWithOtherCar = false;
 }
@@ -413,7 +413,7 @@ CarAI* FitComputerDriver(engine::SceneObject& car, engine::LayerMask obstacles, 
                          engine::SceneObject* rearRightPivot) {
     if (!frontRightPivot || !rearRightPivot) {
         // Just outside the right flank, half way up the body, a little in from its ends.
-        const auto* box = car.GetComponent<engine::BoxCollider>();
+        const auto* box = car.GetComponent<engine::Box3D>();
         const vec3 size = box ? box->size : vec3(1.8f, 0.8f, 4.0f);
         const vec3 centre = box ? box->center : vec3(0.0f);
         const float x = centre.x + 0.5f * size.x + 0.06f;

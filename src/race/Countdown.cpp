@@ -19,7 +19,7 @@ void Countdown::OnFirstFrame() {
 
 void Countdown::OnFrame() {
     if (b_Pause || !b_ActivateCountdown || Timer <= 0.0f) return;
-    Timer -= time().deltaTime;
+    Timer -= time().frameSeconds;
     const int whole = static_cast<int>(std::floor(std::fmod(static_cast<double>(Timer), 60.0)));
     // Below zero fmod keeps the sign, so the last second reads -1 as the display expects.
     const int s = Timer < 0.0f ? -1 : whole;

@@ -23,8 +23,8 @@ namespace {
 constexpr int kSlots = 4;
 constexpr float kSpawnLift = 0.15f;  // world units above the spawn point, so wheels settle onto the road
 
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-    if (o) o->SetActive(active);
+void SetLive(const engine::Ref<engine::SceneObject>& o, bool active) {
+    if (o) o->SetLive(active);
 }
 }  // namespace
 
@@ -60,7 +60,7 @@ void Game_Manager::OnCreate() {
         if (auto* line = runtime().Find("StartLine_lapCounter"))
             if (auto* lc = line->GetComponent<LapCounter>()) lapcounter = lc;
     if (testMode() && !inventoryItemList->inventoryItem.front().Canvas_TestMode.empty())
-        if (auto* overlay = runtime().Instantiate(inventoryItemList->inventoryItem.front().Canvas_TestMode))
+        if (auto* overlay = runtime().MakeCopy(inventoryItemList->inventoryItem.front().Canvas_TestMode))
             overlay->SetName("Canvas_TestMode");
 }
 
@@ -83,7 +83,7 @@ void Game_Manager::OnFirstFrame() {
         const std::string lap = "Lap 1/" + std::to_string(lapcounter->lapNumber);
         for (const auto* o : {&Player1LapCounter, &Player2LapCounter})
             if (*o)
-                if (auto* t = (*o)->GetComponentInChildren<engine::Text>(true)) t->text = lap;
+                if (auto* t = (*o)->FindInTree<engine::Text>(true)) t->text = lap;
     }
     if (inventoryItemCar) b_UseCountdown = inventoryItemCar->b_Countdown;
     if (normalRace()) {
@@ -132,14 +132,14 @@ engine::Routine Game_Manager::I_InitGame() {
             } else if (n == 2) {
                 if (players == 2) {
                     SetComputerDriven(*car, false);
-                    SetActive(Player2Position, true);
-                    SetActive(Player2PositionPart2, true);
-                    SetActive(Player2LapCounter, true);
+                    SetLive(Player2Position, true);
+                    SetLive(Player2PositionPart2, true);
+                    SetLive(Player2LapCounter, true);
                 } else if (players == 1) {
                     SetComputerDriven(*car, true);
-                    SetActive(Player2Position, false);
-                    SetActive(Player2PositionPart2, false);
-                    SetActive(Player2LapCounter, false);
+                    SetLive(Player2Position, false);
+                    SetLive(Player2PositionPart2, false);
+                    SetLive(Player2LapCounter, false);
                 }
             } else {
                 SetComputerDriven(*car, true);
@@ -153,11 +153,11 @@ engine::Routine Game_Manager::I_InitGame() {
             SetComputerDriven(*car, false);
             if (engine::SceneObject* spawn = runtime().Find("Start_Position_04")) PlaceOnSpawn(*car->object(), *spawn);
         }
-        SetActive(Player1Position, false);
-        SetActive(Player1PositionPart2, false);
-        SetActive(Player2Position, false);
-        SetActive(Player2PositionPart2, false);
-        SetActive(Player2LapCounter, false);
+        SetLive(Player1Position, false);
+        SetLive(Player1PositionPart2, false);
+        SetLive(Player2Position, false);
+        SetLive(Player2PositionPart2, false);
+        SetLive(Player2LapCounter, false);
     }
 
     CreateCarList();
@@ -169,10 +169,10 @@ engine::Routine Game_Manager::I_InitGame() {
 }
 
 void Game_Manager::RemovePlaceholderCars() {
-    for (engine::SceneObject* o : runtime().FindAllWithTag("Car")) {
+    for (engine::SceneObject* o : runtime().FindAllTagged("Car")) {
         if (!o->GetComponent<platform::VehicleController>()) continue;
         // Deactivated first, so the tag searches below no longer see it.
-        o->SetActive(false);
+        o->SetLive(false);
         runtime().Destroy(o);
     }
 }
@@ -192,7 +192,7 @@ platform::VehicleController* Game_Manager::CreateCar(int slot, int choice) {
                       std::to_string(slot) + " is not a car; the first car is used");
         choice = 0;
     }
-    engine::SceneObject* car = runtime().Instantiate(cars[static_cast<std::size_t>(choice)]);
+    engine::SceneObject* car = runtime().MakeCopy(cars[static_cast<std::size_t>(choice)]);
     if (!car) return nullptr;
     std::string name = car->name();
     if (const auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at, 7);
@@ -205,12 +205,12 @@ platform::VehicleController* Game_Manager::CreateCar(int slot, int choice) {
 void Game_Manager::PlaceOnSpawn(engine::SceneObject& car, const engine::SceneObject& spawn) {
     const engine::Transform* s = spawn.transform();
     car.transform()->SetPosition(s->position() + engine::vec3(0.0f, kSpawnLift, 0.0f));
-    car.transform()->SetEulerAngles(s->eulerAngles());
+    car.transform()->SetAngles(s->angles());
 }
 
 void Game_Manager::CreateCarList() {
     for (int i = 0; i < kSlots; ++i) list_Cars.emplace_back();
-    for (engine::SceneObject* o : runtime().FindAllWithTag("Car")) {
+    for (engine::SceneObject* o : runtime().FindAllTagged("Car")) {
         auto* vc = o->GetComponent<platform::VehicleController>();
         if (!vc) continue;
         if (inventoryItemCar && inventoryItemCar->b_mobile) {
@@ -221,7 +221,7 @@ void Game_Manager::CreateCarList() {
         if (n < 1 || n > kSlots) continue;
         list_Cars[static_cast<std::size_t>(n - 1)] = vc;
     }
-    for (engine::SceneObject* o : runtime().FindAllWithTag("TriggerAI"))
+    for (engine::SceneObject* o : runtime().FindAllTagged("TriggerAI"))
         if (auto* t = o->GetComponent<CarListReceiver>()) t->InitTriggersAI(list_Cars);
 }
 
@@ -236,13 +236,13 @@ void Game_Manager::SetUpCameras() {
     platform::VehicleController* car2 = slot(1);
     const bool secondPerson = car2 && !IsComputerDriven(*car2);
     if (secondPerson && cam_P2) {
-        cam_P2->object()->SetActive(true);
+        cam_P2->object()->SetLive(true);
         cam_P2->InitCamera(car2, false);
     }
     if (platform::VehicleController* car1 = slot(0); car1 && cam_P1) {
         cam_P1->InitCamera(car1, secondPerson);
-        SetActive(obj_LineSplitScreen_Part_01, secondPerson);
-        SetActive(obj_LineSplitScreen_Part_02, secondPerson);
+        SetLive(obj_LineSplitScreen_Part_01, secondPerson);
+        SetLive(obj_LineSplitScreen_Part_02, secondPerson);
     }
 }
 
@@ -256,7 +256,7 @@ void Game_Manager::RaceIsFinished() {
     if (resultsStarted_) return;  // the race ends once; later finishes only fill their own times
     resultsStarted_ = true;
     if (inputModule) inputModule->submitButtonName = "Submit";
-    SetActive(canvasMobileInputs, false);
+    SetLive(canvasMobileInputs, false);
     if (settings().GetString("Which_GameMode") == "Arcade") StartRoutine(WinProcessARcade());
     else StartRoutine(WinProcessTimeTrial());
 }

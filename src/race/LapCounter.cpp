@@ -56,7 +56,7 @@ void LapCounter::ShowLap(int slot, const engine::Ref<engine::Text>& text) {
 }
 
 void LapCounter::InitCar() {
-    for (engine::SceneObject* o : runtime().FindAllWithTag("Car")) {
+    for (engine::SceneObject* o : runtime().FindAllTagged("Car")) {
         auto* vc = o->GetComponent<platform::VehicleController>();
         if (!vc) continue;
         const int n = vc->playerNumber;
@@ -82,13 +82,13 @@ void LapCounter::OnFrame() {
     if (Track && trackLengthReference == 0.0f) trackLengthReference = Track->lapLength();
     Rank();
     if (startTimer) {
-        Timer += time().deltaTime;
+        Timer += time().frameSeconds;
         if (Txt_Timer) Txt_Timer->text = RaceTimeText(Timer);
     }
 }
 
 void LapCounter::Rank() {
-    RefreshPositionTimer = engine::maths::MoveTowards(RefreshPositionTimer, RefreshPosTime, time().deltaTime);
+    RefreshPositionTimer = engine::maths::MoveTowards(RefreshPositionTimer, RefreshPosTime, time().frameSeconds);
     const bool refresh = RefreshPositionTimer == RefreshPosTime;
 
     records_.clear();
@@ -139,10 +139,10 @@ void LapCounter::Rank() {
 
 void LapCounter::OnTriggerEntry(const engine::Contact3D& other) {
     if (!other.other) return;
-    platform::PathFollower* follower = other.other->GetComponentInParent<platform::PathFollower>();
+    platform::PathFollower* follower = other.other->FindUpTree<platform::PathFollower>();
     if (!follower) return;
     engine::SceneObject* entering = follower->object();
-    if (!entering->CompareTag("Car") || !b_ActivateLapCounter) return;
+    if (!entering->HasTag("Car") || !b_ActivateLapCounter) return;
 
     if (follower->iLapCounter < lapNumber + 1) {
         for (int slot = 0; slot < 2; ++slot) {

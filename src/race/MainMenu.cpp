@@ -51,7 +51,7 @@ void MainMenu::OnCreate() {
     for (int i = 0; i < count(); ++i)
         if (i < static_cast<int>(UnlockOrLock.size()) && UnlockOrLock[i]) settings().SetString(SceneName[i] + "_Lock", "Unlocked");
 
-    if (auto* lock = ButtonLock.get()) lock->SetActive(!IsUnlocked(CurrentScene));
+    if (auto* lock = ButtonLock.get()) lock->SetLive(!IsUnlocked(CurrentScene));
     if (auto* t = TextTableName.get(); t && At(TableName, CurrentScene)) t->text = TableName[CurrentScene];
     ShowBackground(S_CurrentBackground.get());
     // The neighbours too, so the strip is full before the first browse.

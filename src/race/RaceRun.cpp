@@ -88,7 +88,7 @@ void RaceRun::OnEndOfFrame() {
         return;
     }
     // The application stops a headless run at its time limit; say why the race did not end.
-    const double next = runtime_.time().time + runtime_.time().deltaTime;
+    const double next = runtime_.time().time + runtime_.time().frameSeconds;
     if (settings_.endWhenDone && !warnedTime_ && next >= settings_.maxSimulatedSeconds) {
         warnedTime_ = true;
         WriteReport();

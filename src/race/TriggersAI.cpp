@@ -17,9 +17,9 @@ void TriggersAI::InitTriggersAI(const std::vector<engine::Ref<platform::VehicleC
 
 void TriggersAI::OnTriggerEntry(const engine::Contact3D& other) {
     engine::SceneObject* entering = other.other;
-    if (!entering || !entering->CompareTag("Car")) return;
+    if (!entering || !entering->HasTag("Car")) return;
     const int r = random().IntInclusive(0, 100);
-    const CarAI* driver = entering->GetComponentInParent<CarAI>();
+    const CarAI* driver = entering->FindUpTree<CarAI>();
     if (!driver) return;
     for (std::size_t i = 0; i < l_Cars.size(); ++i) {
         CarAI* car = l_Cars[i].get();

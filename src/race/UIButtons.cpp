@@ -46,7 +46,7 @@ void UIButtons::RefreshLock() {
     if (!m) return;
     auto* lock = m->ButtonLock.get();
     const bool unlocked = lock && m->IsUnlocked(m->CurrentScene);
-    if (lock) lock->SetActive(!unlocked);
+    if (lock) lock->SetLive(!unlocked);
     if (auto* o = runtime().Find("TrackSelection"))
         if (auto* b = o->GetComponent<UIButtons>()) b->b_lock = !unlocked;
 }
@@ -109,7 +109,7 @@ void UIButtons::F_Reward() {
     if (!m || m->CurrentScene < 0 || m->CurrentScene >= m->count()) return;
     settings().SetString(m->SceneName[m->CurrentScene] + "_Lock", "Unlocked");
     b_lock = false;
-    if (auto* lock = m->ButtonLock.get()) lock->SetActive(false);
+    if (auto* lock = m->ButtonLock.get()) lock->SetLive(false);
     if (m->CurrentScene < static_cast<int>(m->UnlockOrLock.size())) m->UnlockOrLock[m->CurrentScene] = true;
     // The Play button's handler follows the lock too.
     RefreshLock();

@@ -11,7 +11,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
@@ -277,8 +277,8 @@ void RegisterCharacterTemplates(engine::Runtime& runtime) {
             info->characterName = c.name;
             info->price = c.price;
             info->isFree = c.isFree;
-            root.AddComponent<engine::MeshFilter>()->mesh = mesh;
-            root.AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::Lit);
+            root.AddComponent<engine::MeshHolder>()->mesh = mesh;
+            root.AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit);
         });
     }
 }
@@ -312,7 +312,7 @@ protected:
     void OnFrame() override {
         engine::Button* shown = nullptr;
         for (const auto& b : buttons)
-            if (engine::Button* button = b.get(); button && button->object()->activeInHierarchy()) shown = button;
+            if (engine::Button* button = b.get(); button && button->object()->liveInTree()) shown = button;
         engine::EventSystem& events = engine::EventSystem::Of(runtime());
         if (shown && events.currentSelected() != shown->object()) events.SetSelected(shown->object());
     }
@@ -329,7 +329,7 @@ engine::Button* ActionButton(engine::SceneObject& parent, const char* name, cons
     ui::Theme theme;
     theme.button = color;
     theme.cornerRadius = 24.0f;
-    engine::Button* b = ui::CreateButton(parent, name, ui::RectSpec::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, theme);
+    engine::Button* b = ui::CreateButton(parent, name, ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, theme);
     b->navigation.mode = engine::NavigationMode::None;  // the arrows step the carousel
     b->interactable = interactable;
     if (engine::Text* t = LabelOf(b)) {
@@ -347,19 +347,19 @@ void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller
     camObj->transform()->LookAt({0.0f, 0.6f, 0.0f});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = 32.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
     cam->skyMaterial->SetColor("_Color2", kSkyTop);
 
     auto* sun = rt.CreateObject("Light");
-    sun->transform()->SetEulerAngles({42.0f, 28.0f, 0.0f});
+    sun->transform()->SetAngles({42.0f, 28.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
     light->ambient = Color(0.5f, 0.5f, 0.58f);
     light->intensity = 0.9f;
 
     // The floor fades into the sky's lowest colour towards the horizon.
     auto* floor = rt.CreateObject("Floor");
-    auto floorMesh = floor->AddComponent<engine::MeshFilter>()->mesh;
+    auto floorMesh = floor->AddComponent<engine::MeshHolder>()->mesh;
     const vec3 corners[] = {{-90, 0, -20}, {-90, 0, 160}, {90, 0, 160}, {90, 0, -20}};
     const Color shades[] = {kFloor, kSkyBottom, kSkyBottom, kFloor};
     const int quad[] = {0, 1, 2, 0, 2, 3};
@@ -367,50 +367,50 @@ void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller
     floorMesh->SetColors(shades);
     floorMesh->SetTriangles(std::span<const int>(quad));
     floorMesh->RecalculateBounds();
-    floor->AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::VertexColor);
+    floor->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::VertexColor);
     // The spot the centre character is brought forward to.
     ModelMesh pedestal;
     pedestal.Cylinder({0, -0.03f, 0}, 1.45f, 0.1f, kPedestal);
     pedestal.Cylinder({0, -0.04f, 0}, 1.62f, 0.1f, kGold);
     auto* spot = rt.CreateObject("Pedestal");
     spot->transform()->SetPosition(scroller.centerPoint + vec3(0.0f, 0.0f, scroller.moveForwardAmount));
-    spot->AddComponent<engine::MeshFilter>()->mesh = pedestal.Build();
-    spot->AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::Lit);
+    spot->AddComponent<engine::MeshHolder>()->mesh = pedestal.Build();
+    spot->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit);
 }
 
 void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
     namespace ui = engine::ui;
-    using ui::RectSpec;
+    using ui::Placement;
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
     engine::SceneObject& root = *canvas->object();
 
     ui::Theme quiet;
     quiet.button = Color(1.0f, 1.0f, 1.0f, 0.22f);
     quiet.cornerRadius = 22.0f;
-    engine::Button* back = ui::CreateButton(root, "Btn_Back", RectSpec::At({0, 1}, {110, -56}, {170, 60}), "Back", quiet);
+    engine::Button* back = ui::CreateButton(root, "Btn_Back", Placement::At({0, 1}, {110, -56}, {170, 60}), "Back", quiet);
     back->navigation.mode = engine::NavigationMode::None;
     back->onClick.Add(&scroller, [s = &scroller] { s->Exit(); });
 
-    engine::Text* title = ui::CreateText(root, "Title", RectSpec::At({0.5f, 1}, {0, -50}, {700, 56}),
+    engine::Text* title = ui::CreateText(root, "Title", Placement::At({0.5f, 1}, {0, -50}, {700, 56}),
                                          "Choose your character", 42.0f);
     title->bold = true;
-    ui::CreateText(root, "Hint", RectSpec::At({0.5f, 1}, {0, -92}, {700, 30}), "Drag sideways, or use the arrow keys",
+    ui::CreateText(root, "Hint", Placement::At({0.5f, 1}, {0, -92}, {700, 30}), "Drag sideways, or use the arrow keys",
                    21.0f, engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.8f));
 
     // The balance, top right.
     ui::Theme pill;
     pill.panel = Color(kInk.r, kInk.g, kInk.b, 0.55f);
     pill.cornerRadius = 26.0f;
-    auto* wallet = ui::CreatePanel(root, "Wallet", RectSpec::At({1, 1}, {-120, -56}, {200, 60}), pill)->object();
-    ui::CreateImage(*wallet, "Coin", RectSpec::At({0, 0.5f}, {34, 0}, {42, 42}), Color::White(), engine::pictures::Coin(96));
-    engine::Text* coins = ui::CreateText(*wallet, "Txt_Coins", RectSpec::At({0, 0.5f}, {122, 0}, {120, 44}), "0", 30.0f,
+    auto* wallet = ui::CreatePanel(root, "Wallet", Placement::At({1, 1}, {-120, -56}, {200, 60}), pill)->object();
+    ui::CreateImage(*wallet, "Coin", Placement::At({0, 0.5f}, {34, 0}, {42, 42}), Color::White(), engine::pictures::Coin(96));
+    engine::Text* coins = ui::CreateText(*wallet, "Txt_Coins", Placement::At({0, 0.5f}, {122, 0}, {120, 44}), "0", 30.0f,
                                          engine::TextAnchor::MiddleLeft);
     coins->bold = true;
 
     // Steps for the pointer, beside the centre character.
     for (int dir : {-1, 1}) {
         engine::Button* step = ui::CreateButton(root, dir < 0 ? "Btn_Previous" : "Btn_Next",
-                                                RectSpec::At({dir < 0 ? 0.0f : 1.0f, 0.5f}, {dir * -80.0f, 20}, {84, 84}),
+                                                Placement::At({dir < 0 ? 0.0f : 1.0f, 0.5f}, {dir * -80.0f, 20}, {84, 84}),
                                                 dir < 0 ? "<" : ">", quiet);
         step->navigation.mode = engine::NavigationMode::None;
         if (engine::Text* t = LabelOf(step)) {
@@ -421,13 +421,13 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     }
 
     // Name, state and price above the action button.
-    engine::Text* name = ui::CreateText(root, "Txt_Name", RectSpec::At({0.5f, 0}, {0, 204}, {600, 52}), "", 40.0f);
+    engine::Text* name = ui::CreateText(root, "Txt_Name", Placement::At({0.5f, 0}, {0, 204}, {600, 52}), "", 40.0f);
     name->bold = true;
-    engine::Text* state = ui::CreateText(root, "Txt_State", RectSpec::At({0.5f, 0}, {0, 168}, {600, 30}), "", 22.0f);
-    auto* price = ui::CreateRect(root, "Price", RectSpec::At({0.5f, 0}, {0, 128}, {240, 44}))->object();
-    engine::UiImage* priceImg = ui::CreateImage(*price, "Img_Price", RectSpec::At({0.5f, 0.5f}, {-46, 0}, {36, 36}),
+    engine::Text* state = ui::CreateText(root, "Txt_State", Placement::At({0.5f, 0}, {0, 168}, {600, 30}), "", 22.0f);
+    auto* price = ui::CreateRect(root, "Price", Placement::At({0.5f, 0}, {0, 128}, {240, 44}))->object();
+    engine::UiImage* priceImg = ui::CreateImage(*price, "Img_Price", Placement::At({0.5f, 0.5f}, {-46, 0}, {36, 36}),
                                                 Color::White(), engine::pictures::Coin(96));
-    engine::Text* priceText = ui::CreateText(*price, "Txt_Price", RectSpec::At({0.5f, 0.5f}, {30, 0}, {110, 40}), "",
+    engine::Text* priceText = ui::CreateText(*price, "Txt_Price", Placement::At({0.5f, 0.5f}, {30, 0}, {110, 40}), "",
                                              28.0f, engine::TextAnchor::MiddleLeft, Color::Hex(0xFFE08AFF));
     priceText->bold = true;
 

@@ -14,7 +14,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 using engine::TextAnchor;
-using ui::RectSpec;
+using ui::Placement;
 
 constexpr Color kPanel = Color::Hex(0x12172AE6);
 constexpr Color kBlue = Color::Hex(0x3B82F6FF);
@@ -26,7 +26,7 @@ engine::Text* LabelOf(engine::Component* widget) {
     return t ? t->object()->GetComponent<engine::Text>() : nullptr;
 }
 
-engine::Button* Big(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& label,
+engine::Button* Big(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& label,
                     Color color, float fontSize) {
     ui::Theme theme;
     theme.button = color;
@@ -48,9 +48,9 @@ engine::Button* Bind(engine::Button* b, engine::Component& owner, F action) {
 }  // namespace
 
 ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::RemappingMenu& menu) {
-    engine::Text* title = ui::CreateText(page, "Title", RectSpec::At({0.5f, 1}, {0, -58}, {1000, 60}), "Controls", 46.0f);
+    engine::Text* title = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -58}, {1000, 60}), "Controls", 46.0f);
     title->bold = true;
-    ui::CreateText(page, "Subtitle", RectSpec::At({0.5f, 1}, {0, -104}, {1000, 32}),
+    ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -104}, {1000, 32}),
                    "Select a row and press Return (or click it), then the new key, button or stick", 22.0f,
                    TextAnchor::MiddleCenter, kMuted);
     static const char* const kActionNames[] = {"Left", "Right", "Acceleration", "Break", "Other",
@@ -65,12 +65,12 @@ ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::Remappi
         cardTheme.cornerRadius = 24.0f;
         engine::SceneObject* card =
             ui::CreatePanel(page, p == 0 ? "Player1" : "Player2",
-                            RectSpec::At({0.5f, 1}, {p == 0 ? -300.0f : 300.0f, -378}, {560, 466}), cardTheme)
+                            Placement::At({0.5f, 1}, {p == 0 ? -300.0f : 300.0f, -378}, {560, 466}), cardTheme)
                 ->object();
-        engine::Text* head = ui::CreateText(*card, "Txt_Player", RectSpec::At({0, 1}, {110, -36}, {180, 40}),
+        engine::Text* head = ui::CreateText(*card, "Txt_Player", Placement::At({0, 1}, {110, -36}, {180, 40}),
                                             p == 0 ? "Player 1" : "Player 2", 28.0f, TextAnchor::MiddleLeft);
         head->bold = true;
-        auto* device = Bind(Big(*card, "Btn_Choose_Controller" + j, RectSpec::At({1, 1}, {-110, -36}, {190, 46}), "Keyboard",
+        auto* device = Bind(Big(*card, "Btn_Choose_Controller" + j, Placement::At({1, 1}, {-110, -36}, {190, 46}), "Keyboard",
                                 kBlue, 22.0f),
                             menu, [m = &menu, p] { m->ControllerType(p); });
         device->object()->SetTag("btnNavigationInputMenu");
@@ -78,9 +78,9 @@ ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::Remappi
         for (int r = 0; r < 9; ++r) {
             const float y = -92.0f - 40.0f * r;
             engine::Text* label = ui::CreateText(*card, std::string("Lbl_") + kActionNames[r] + j,
-                                                 RectSpec::At({0, 1}, {130, y}, {220, 36}), kShown[r], 21.0f,
+                                                 Placement::At({0, 1}, {130, y}, {220, 36}), kShown[r], 21.0f,
                                                  TextAnchor::MiddleLeft, kMuted);
-            auto* row = Big(*card, std::string("Btn_") + kActionNames[r] + j, RectSpec::At({1, 1}, {-150, y}, {270, 34}), "",
+            auto* row = Big(*card, std::string("Btn_") + kActionNames[r] + j, Placement::At({1, 1}, {-150, y}, {270, 34}), "",
                             kQuiet, 19.0f);
             row->object()->SetTag("btnRemapInput");
             if (!parts.firstRow) parts.firstRow = row->object();
@@ -89,14 +89,14 @@ ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::Remappi
             rows.Shadow.push_back(nullptr);
             rows.InputNames.push_back(LabelOf(row));
         }
-        rows.Info = ui::CreateText(*card, "Txt_Info" + j, RectSpec::At({0.5f, 0}, {0, 28}, {520, 30}), "", 20.0f,
+        rows.Info = ui::CreateText(*card, "Txt_Info" + j, Placement::At({0.5f, 0}, {0, 28}, {520, 30}), "", 20.0f,
                                    TextAnchor::MiddleCenter, Color::Hex(0xFFD23FFF));
     }
-    auto* defaults = Bind(Big(page, "Btn_DefaultValue", RectSpec::At({0.5f, 0}, {-130, 50}, {240, 54}), "Default values",
+    auto* defaults = Bind(Big(page, "Btn_DefaultValue", Placement::At({0.5f, 0}, {-130, 50}, {240, 54}), "Default values",
                               kQuiet, 22.0f),
                           menu, [m = &menu] { m->DefaultInputsParameters(); });
     defaults->object()->SetTag("btnNavigationInputMenu");
-    parts.back = Big(page, "Btn_BackFromControls", RectSpec::At({0.5f, 0}, {130, 50}, {200, 54}), "Back", kQuiet, 24.0f);
+    parts.back = Big(page, "Btn_BackFromControls", Placement::At({0.5f, 0}, {130, 50}, {200, 54}), "Back", kQuiet, 24.0f);
     return parts;
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
 
 namespace scenes {
@@ -27,9 +27,9 @@ protected:
         auto* r = ring.get();
         if (!r) return;
         engine::SceneObject* selected = engine::EventSystem::Of(runtime()).currentSelected();
-        const bool show = selected && selected->activeInHierarchy() && selected->GetComponent<engine::RectTransform>();
+        const bool show = selected && selected->liveInTree() && selected->GetComponent<engine::LayoutRect>();
         if (show && r->transform()->parent() != selected->transform()) r->transform()->SetParent(selected->transform(), false);
-        if (r->activeSelf() != show) r->SetActive(show);
+        if (r->live() != show) r->SetLive(show);
     }
 };
 
@@ -53,9 +53,9 @@ std::shared_ptr<engine::Image> RingPicture(int size, float radius, float thickne
 }  // namespace
 
 engine::SceneObject* AddFocusRing(engine::Runtime& rt, engine::SceneObject& canvasRoot) {
-    auto* ring = engine::ui::CreateImage(canvasRoot, "FocusRing", engine::ui::RectSpec::Fill(-6, -6, -6, -6),
+    auto* ring = engine::ui::CreateImage(canvasRoot, "FocusRing", engine::ui::Placement::Fill(-6, -6, -6, -6),
                                          engine::Color::Hex(0xFFD23FFF), RingPicture(72, 22.0f, 4.0f), 26.0f);
-    ring->raycastTarget = false;
+    ring->takesPointer = false;
     rt.CreateObject("FocusRing")->AddComponent<FocusRing>()->ring = ring->object();
     return ring->object();
 }

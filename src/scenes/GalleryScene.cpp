@@ -14,11 +14,11 @@
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Pictures.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/SpriteDrawer.h"
+#include "engine/render/TrailDrawer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
 #include "scenes/Scenes.h"
@@ -71,14 +71,14 @@ protected:
             // A lazy figure of eight over the ground.
             b->transform()->SetPosition({-2.2f + 3.2f * std::sin(t * 0.9f), 0.9f + 1.1f * std::sin(t * 1.8f), 0.0f});
         }
-        sincePop_ += time().deltaTime;
+        sincePop_ += time().frameSeconds;
         if (sincePop_ >= popInterval) Pop();
         if (input().GetKeyDown(engine::KeyCode::B)) SwitchBlur();
         // Narrow windows see more height rather than losing the sides.
         if (auto* cam = camera.get()) {
-            cam->orthographicSize = std::max(5.0f, halfWidth / cam->aspect());
+            cam->halfHeight = std::max(5.0f, halfWidth / cam->aspect());
             if (auto* s = sky.get()) {
-                const float h = cam->orthographicSize * 2.0f;
+                const float h = cam->halfHeight * 2.0f;
                 s->transform()->SetLocalScale({h * cam->aspect() + 1.0f, h, 1.0f});
             }
         }
@@ -100,7 +100,7 @@ public:
     int OverlayOrder() const override { return -100; }
     void DrawOverlay(engine::DrawList2D& list, int, int) override {
         auto* cam = camera.get();
-        if (!cam || !cam->isActiveAndEnabled()) return;
+        if (!cam || !cam->isLiveAndEnabled()) return;
         const vec2 lo(static_cast<float>(cam->pixelX()), static_cast<float>(cam->pixelY()));
         const vec2 hi = lo + vec2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
         auto rect = [&](vec2 a, vec2 b, Color c) {
@@ -126,10 +126,10 @@ engine::SceneObject* SpriteObject(engine::Runtime& rt, const char* name, std::sh
                                   float pixelsPerUnit, vec3 position, Color color = Color::White(), int order = 0) {
     auto* o = rt.CreateObject(name);
     o->transform()->SetPosition(position);
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    auto* sr = o->AddComponent<engine::SpriteDrawer>();
     sr->sprite = engine::Sprite::Create(std::move(image), pixelsPerUnit);
     sr->color = color;
-    sr->sortingOrder = order;
+    sr->drawOrder = order;
     return o;
 }
 
@@ -167,19 +167,19 @@ void BuildWorld2D(engine::Runtime& rt) {
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 5.0f;
+    cam->halfHeight = 5.0f;
     cam->backgroundColor = kSkyBottom;
-    cam->cullingMask = engine::kAllLayers & ~engine::Layers::Bit(rt.layers().Define("Gallery3D"));
+    cam->seenLayers = engine::kAllLayers & ~engine::Layers::Bit(rt.layers().Define("Gallery3D"));
 
     // Sky: a mesh with the gradient material, behind everything.
     auto* sky = rt.CreateObject("Sky");
     sky->transform()->SetPosition({0, 0, 60});
     auto skyMesh = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1.0f, 1.0f));
     sky->transform()->SetLocalScale({18.8f, 10.0f, 1.0f});
-    sky->AddComponent<engine::MeshFilter>()->mesh = skyMesh;
+    sky->AddComponent<engine::MeshHolder>()->mesh = skyMesh;
     auto skyMat = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
     skyMat->SetColor("_Color2", kSkyTop);
-    sky->AddComponent<engine::MeshRenderer>()->material = skyMat;
+    sky->AddComponent<engine::MeshDrawer>()->material = skyMat;
 
     SpriteObject(rt, "Sun", pictures::SoftDot(256), 50.0f, {-5.0f, 0.4f, 55}, Color(1.0f, 0.97f, 0.88f, 0.95f), -10);
     auto hills = pictures::BackdropHills(1024, 320, 7);
@@ -195,13 +195,13 @@ void BuildWorld2D(engine::Runtime& rt) {
     auto makeGround = [&](const char* name, vec3 pos, Color color) {
         auto* g = rt.CreateObject(name);
         g->transform()->SetPosition(pos);
-        auto mesh = g->AddComponent<engine::MeshFilter>()->mesh;
+        auto mesh = g->AddComponent<engine::MeshHolder>()->mesh;
         mesh->SetVertices(outline);
         mesh->SetTriangles(std::span<const int>(fan));
         mesh->RecalculateBounds();
         auto mat = engine::Material::Create(engine::Shading::UnlitColor, color);
         mat->doubleSided = true;
-        g->AddComponent<engine::MeshRenderer>()->material = mat;
+        g->AddComponent<engine::MeshDrawer>()->material = mat;
     };
     makeGround("Ground", {0, 0, 5}, kGround);
     makeGround("Ground Lip", {0, 0.12f, 5.5f}, kGroundEdge);
@@ -243,7 +243,7 @@ void BuildWorld2D(engine::Runtime& rt) {
     ps->velocityX = engine::ValueRange::Constant(-0.5f);
     ps->velocityY = engine::ValueRange::Between(-1.6f, -0.8f);
     ps->endTint = Color(1, 1, 1, 0);
-    ps->sortingOrder = 5;
+    ps->drawOrder = 5;
     ps->Simulate(8.0f);  // start with the sky already full
 
     auto* burst = rt.CreateObject("Confetti");
@@ -259,20 +259,20 @@ void BuildWorld2D(engine::Runtime& rt) {
     confetti->gravityModifier = 0.6f;
     confetti->simulationSpace = engine::SimulationSpace::World;
     confetti->endTint = Color(1.0f, 0.5f, 0.4f, 0.0f);
-    confetti->sortingOrder = 6;
+    confetti->drawOrder = 6;
 
     // The ball and its trail.
     auto* ball = SpriteObject(rt, "Ball", pictures::Circle(96, Color::White(), 6.0f, Color::Hex(0xE0E4EAFF)), 160.0f,
                               {0, 0, 0}, Color::White(), 10);
     ball->SetTag("Player");
-    auto* trail = ball->AddComponent<engine::TrailRenderer>();
+    auto* trail = ball->AddComponent<engine::TrailDrawer>();
     trail->time = 0.9f;
     trail->startWidth = 0.42f;
     trail->endWidth = 0.02f;
     trail->startColor = Color(1.0f, 1.0f, 1.0f, 0.8f);
     trail->endColor = Color(1.0f, 0.85f, 0.7f, 0.0f);
     trail->minVertexDistance = 0.05f;
-    trail->sortingOrder = 9;
+    trail->drawOrder = 9;
 
     auto* director = rt.CreateObject("Gallery")->AddComponent<GalleryDirector>();
     director->snow = ps;
@@ -296,15 +296,15 @@ void BuildStudio3D(engine::Runtime& rt) {
     cam->fieldOfView = 40.0f;
     cam->rect = {0.62f, 0.50f, 0.35f, 0.44f};
     cam->depth = 1.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kStudio);
     cam->skyMaterial->SetColor("_Color2", Color::Hex(0x48526BFF));
-    cam->cullingMask = engine::Layers::Bit(layer);
+    cam->seenLayers = engine::Layers::Bit(layer);
     auto* blur = camObj->AddComponent<engine::BlurEffect>();
     blur->SetEnabled(false);
 
     auto* sun = rt.CreateObject("Sun Light");
-    sun->transform()->SetEulerAngles({50.0f, -35.0f, 0.0f});
+    sun->transform()->SetAngles({50.0f, -35.0f, 0.0f});
     sun->AddComponent<engine::Light>();
 
     auto lit = [](Color c) { return engine::Material::Create(engine::Shading::Lit, c); };
@@ -312,14 +312,14 @@ void BuildStudio3D(engine::Runtime& rt) {
                     std::shared_ptr<engine::Material> mat) {
         auto* o = onLayer(rt.CreateObject(name, parent));
         o->transform()->SetLocalPosition(pos);
-        o->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
-        o->AddComponent<engine::MeshRenderer>()->material = std::move(mat);
+        o->AddComponent<engine::MeshHolder>()->mesh = std::move(mesh);
+        o->AddComponent<engine::MeshDrawer>()->material = std::move(mat);
         return o;
     };
 
     auto* floor = part("Turntable", nullptr, std::make_shared<engine::Mesh>(engine::Mesh::Cylinder(3.2f, 0.2f, 48)),
                        {1000.0f, -0.1f, 0.0f}, lit(Color::Hex(0x5C6784FF)));
-    floor->transform()->SetLocalEulerAngles({0, 0, 90});
+    floor->transform()->SetLocalAngles({0, 0, 90});
 
     auto* car = onLayer(rt.CreateObject("Car"));
     car->transform()->SetPosition({1000.0f, 0.0f, 0.0f});
@@ -344,7 +344,7 @@ void BuildStudio3D(engine::Runtime& rt) {
 
 void BuildInterface(engine::Runtime& rt) {
     namespace ui = engine::ui;
-    using ui::RectSpec;
+    using ui::Placement;
     auto* director = rt.FindComponent<GalleryDirector>();
     ui::Theme theme;
     theme.panel = Color(kInk.r, kInk.g, kInk.b, 0.9f);
@@ -353,23 +353,23 @@ void BuildInterface(engine::Runtime& rt) {
     theme.fontSize = 24.0f;
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas");
-    auto* panel = ui::CreatePanel(*canvas->object(), "Panel", RectSpec::At({0.795f, 0.25f}, {0, 0}, {448, 280}), theme)
+    auto* panel = ui::CreatePanel(*canvas->object(), "Panel", Placement::At({0.795f, 0.25f}, {0, 0}, {448, 280}), theme)
                       ->object();
     auto top = [](float y, float x = 0.0f) { return vec2(x, y); };
-    ui::CreateText(*panel, "Title", RectSpec::At({0.5f, 1.0f}, top(-32), {410, 40}),
+    ui::CreateText(*panel, "Title", Placement::At({0.5f, 1.0f}, top(-32), {410, 40}),
                    "<color=#FFD166FF>Holeshot</color> gallery", 30.0f)->bold = true;
-    ui::CreateText(*panel, "Info", RectSpec::At({0.5f, 1.0f}, top(-68), {410, 30}),
+    ui::CreateText(*panel, "Info", Placement::At({0.5f, 1.0f}, top(-68), {410, 30}),
                    "Best <color=#7BE0ADFF>1:02:345</color>   Coins <color=#FFD166FF>120</color>", 21.0f,
                    engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
-    engine::Button* pop = ui::CreateButton(*panel, "Btn_Pop", RectSpec::At({0.5f, 1.0f}, top(-120, -100), {184, 52}),
+    engine::Button* pop = ui::CreateButton(*panel, "Btn_Pop", Placement::At({0.5f, 1.0f}, top(-120, -100), {184, 52}),
                                            "Pop", theme);
-    engine::Button* blur = ui::CreateButton(*panel, "Btn_Blur", RectSpec::At({0.5f, 1.0f}, top(-120, 100), {184, 52}),
+    engine::Button* blur = ui::CreateButton(*panel, "Btn_Blur", Placement::At({0.5f, 1.0f}, top(-120, 100), {184, 52}),
                                             "Blur", theme);
-    engine::Toggle* snow = ui::CreateToggle(*panel, "Tgl_Snow", RectSpec::At({0.5f, 1.0f}, top(-180, -96), {192, 36}),
+    engine::Toggle* snow = ui::CreateToggle(*panel, "Tgl_Snow", Placement::At({0.5f, 1.0f}, top(-180, -96), {192, 36}),
                                             "Snow", true, theme);
-    ui::CreateText(*panel, "Wind Label", RectSpec::At({0.5f, 1.0f}, top(-236, -150), {110, 30}), "Wind", 22.0f,
+    ui::CreateText(*panel, "Wind Label", Placement::At({0.5f, 1.0f}, top(-236, -150), {110, 30}), "Wind", 22.0f,
                    engine::TextAnchor::MiddleLeft);
-    engine::Slider* wind = ui::CreateSlider(*panel, "Sld_Wind", RectSpec::At({0.5f, 1.0f}, top(-236, 50), {270, 26}),
+    engine::Slider* wind = ui::CreateSlider(*panel, "Sld_Wind", Placement::At({0.5f, 1.0f}, top(-236, 50), {270, 26}),
                                             -3.0f, 3.0f, -0.5f, theme);
     if (director) {
         pop->onClick.Add(director, [director] { director->Pop(); });

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics2d/CircleCollider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Circle2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Pictures.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/SpriteDrawer.h"
+#include "engine/render/TrailDrawer.h"
 #include "platform/GameServices.h"
 #include "platform/SoundManager.h"
 #include "platform/ViewQueries.h"
@@ -176,9 +176,9 @@ engine::SceneObject* Sprite(engine::Runtime& rt, const char* name, engine::Trans
                             vec2 pivot = vec2(0.5f), int order = 0, Color color = Color::White()) {
     auto* o = rt.CreateObject(name, parent);
     o->transform()->SetLocalPosition(localPosition);
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    auto* sr = o->AddComponent<engine::SpriteDrawer>();
     sr->sprite = engine::Sprite::Create(std::move(image), pixelsPerUnit, pivot);
-    sr->sortingOrder = order;
+    sr->drawOrder = order;
     sr->color = color;
     return o;
 }
@@ -198,8 +198,8 @@ engine::SceneObject* Segment(engine::Runtime& rt, const char* name, vec3 positio
     o->transform()->SetPosition(position);
     auto* band = rt.CreateObject("Edge", o->transform());
     band->transform()->SetLocalPosition({0, 0, -0.05f});
-    band->AddComponent<engine::MeshFilter>();
-    band->AddComponent<engine::MeshRenderer>()->material = edge;
+    band->AddComponent<engine::MeshHolder>();
+    band->AddComponent<engine::MeshDrawer>()->material = edge;
     return o;
 }
 
@@ -234,17 +234,17 @@ void BuildMain(engine::Runtime& rt) {
     camObj->transform()->SetPosition({0, kOrthographicSize * 0.5f + static_cast<float>(kLen / 2), 0});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = kOrthographicSize;
-    cam->nearClipPlane = 0.3f;
-    cam->farClipPlane = 200.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->halfHeight = kOrthographicSize;
+    cam->nearPlane = 0.3f;
+    cam->farPlane = 200.0f;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = sky;
     auto* follow = camObj->AddComponent<shot::CameraFollow>();
     camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
     camObj->AddComponent<shot::CameraController>();
     auto& views = platform::ViewQueries::Of(rt);
     views.mainCameraOrthographicSize = [&rt]() -> std::optional<float> {
-        if (const engine::Camera* c = engine::Camera::main(rt)) return c->orthographicSize;
+        if (const engine::Camera* c = engine::Camera::main(rt)) return c->halfHeight;
         return std::nullopt;
     };
     views.mainCameraAspect = [&rt] {
@@ -265,7 +265,7 @@ void BuildMain(engine::Runtime& rt) {
     falling->shape.box = {viewWidth * 1.6f, 0.2f, 0.0f};
     falling->simulationSpace = engine::SimulationSpace::World;
     falling->endTint = Color(1, 1, 1, 0);
-    falling->sortingOrder = -5;
+    falling->drawOrder = -5;
 
     // The sun, its rays turning slowly.
     auto* sunObj = rt.CreateObject("Sun", camObj->transform());
@@ -324,22 +324,22 @@ void BuildMain(engine::Runtime& rt) {
     ball->SetTag("Player");
     ball->SetLayer(playerLayer);
     ball->transform()->SetPosition({-viewWidth * 0.5f, static_cast<float>(gm->len / 2) + 1.0f, 5});
-    auto* body = ball->AddComponent<engine::Rigidbody2D>();
+    auto* body = ball->AddComponent<engine::Body2D>();
     body->SetMass(1.0f);
-    body->SetFreezeRotation(true);  // the shading and the ground probe stay upright
+    body->SetTurnLock(true);  // the shading and the ground probe stay upright
     body->SetLinearDrag(0.0f);
     body->SetAngularDrag(0.0f);
-    ball->AddComponent<engine::CircleCollider2D>()->SetRadius(kBallRadius);
+    ball->AddComponent<engine::Circle2D>()->SetRadius(kBallRadius);
     auto* control = ball->AddComponent<shot::PlayerController>();
     gm->playerController = control;
     auto* look = Sprite(rt, "Look", ball->transform(), BallPicture(128), 128.0f / (2.0f * kBallRadius), {0, 0, -0.5f},
                         vec2(0.5f), 10);
-    auto* trail = look->AddComponent<engine::TrailRenderer>();
+    auto* trail = look->AddComponent<engine::TrailDrawer>();
     trail->time = 0.55f;
     trail->startWidth = kBallRadius * 1.5f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.08f;
-    trail->sortingOrder = 9;
+    trail->drawOrder = 9;
     auto* probe = rt.CreateObject("Check Ground", ball->transform());
     probe->transform()->SetLocalPosition({0, -kBallRadius * 0.85f, 0});
     gm->checkGround = probe;
@@ -375,33 +375,33 @@ void BuildMain(engine::Runtime& rt) {
     auto* scroller = backdrop->AddComponent<shot::BackGroundScrollerController>();
     auto* painter = backdrop->AddComponent<shot::BackgroundGenerator>();
     auto bottomImage = Blank(8, 8, 255);
-    engine::Ref<engine::SpriteRenderer>* pictures[] = {&painter->emptyBackground0, &painter->emptyBackground1,
+    engine::Ref<engine::SpriteDrawer>* pictures[] = {&painter->emptyBackground0, &painter->emptyBackground1,
                                                        &painter->emptyBackground2};
-    engine::Ref<engine::SpriteRenderer>* bottoms[] = {&painter->bottomBackGround0, &painter->bottomBackGround1,
+    engine::Ref<engine::SpriteDrawer>* bottoms[] = {&painter->bottomBackGround0, &painter->bottomBackGround1,
                                                       &painter->bottomBackGround2};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Tile " + std::to_string(i);
         auto* tile = rt.CreateObject(name, backdrop->transform());
         tile->transform()->SetLocalPosition({shot::BackGroundScrollerController::Range * static_cast<float>(i), 0, 40});
-        auto* hills = tile->AddComponent<engine::SpriteRenderer>();
-        hills->sortingOrder = -10;
+        auto* hills = tile->AddComponent<engine::SpriteDrawer>();
+        hills->drawOrder = -10;
         *pictures[i] = hills;
         // The lower part continues the nearest hills down, far below the lowest view.
         auto* lower = Sprite(rt, "Bottom", tile->transform(), bottomImage, 8.0f, {0, 0.6f, 0.1f}, vec2(0.5f, 1.0f), -11);
         lower->transform()->SetLocalScale({shot::BackGroundScrollerController::Range + 0.2f, 200.0f, 1});
-        *bottoms[i] = lower->GetComponent<engine::SpriteRenderer>();
+        *bottoms[i] = lower->GetComponent<engine::SpriteDrawer>();
         scroller->backGround[static_cast<std::size_t>(i)] = tile;
     }
     painter->ground = ground;
     painter->groundEdge = groundEdge;
     painter->skybox = sky;
-    painter->player = look->GetComponent<engine::SpriteRenderer>();
+    painter->player = look->GetComponent<engine::SpriteDrawer>();
     painter->trailRender = trail;
     painter->fallingEffect = falling;
     // The ball wears the chosen character's colour whatever the theme.
     painter->backgr = ShotThemes::Of(rt);
     for (auto& theme : painter->backgr) theme.ballColor = progress::CurrentCharacterColor(rt);
-    for (auto* part : {glow, rays, disc}) painter->sunParts.push_back(part->GetComponent<engine::SpriteRenderer>());
+    for (auto* part : {glow, rays, disc}) painter->sunParts.push_back(part->GetComponent<engine::SpriteDrawer>());
 
     // --- Wind indicator, at the top of the view -------------------------------------------------
     auto* windBox = rt.CreateObject("Wind Box", camObj->transform());

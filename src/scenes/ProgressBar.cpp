@@ -11,20 +11,20 @@ void ProgressBar::Show(float fraction) {
     auto* f = fill.get();
     if (!f) return;
     const float t = std::clamp(fraction, 0.0f, 1.0f);
-    f->sizeDelta.x = width * t;
-    f->anchoredPosition.x = -width * 0.5f * (1.0f - t);
+    f->extraSize.x = width * t;
+    f->anchorOffset.x = -width * 0.5f * (1.0f - t);
 }
 
-ProgressBar* CreateProgressBar(engine::SceneObject& parent, const std::string& name, const engine::ui::RectSpec& place,
+ProgressBar* CreateProgressBar(engine::SceneObject& parent, const std::string& name, const engine::ui::Placement& place,
                                engine::Color color) {
     namespace ui = engine::ui;
     const float radius = place.size.y * 0.4f;
     auto* track = ui::CreateImage(parent, name, place, engine::Color(1, 1, 1, 0.15f), engine::RoundedBoxPicture(radius),
                                   radius + 1.0f);
-    auto* fill = ui::CreateImage(*track->object(), "Fill", ui::RectSpec::At({0.5f, 0.5f}, {-place.size.x * 0.5f, 0}, {0, place.size.y}),
+    auto* fill = ui::CreateImage(*track->object(), "Fill", ui::Placement::At({0.5f, 0.5f}, {-place.size.x * 0.5f, 0}, {0, place.size.y}),
                                  color, engine::RoundedBoxPicture(radius), radius + 1.0f);
     auto* bar = track->object()->AddComponent<ProgressBar>();
-    bar->fill = fill->object()->GetComponent<engine::RectTransform>();
+    bar->fill = fill->object()->GetComponent<engine::LayoutRect>();
     bar->width = place.size.x;
     return bar;
 }

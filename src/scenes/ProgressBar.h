@@ -5,14 +5,14 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
 
 namespace scenes {
 
 class ProgressBar final : public engine::Component {
 public:
-    engine::Ref<engine::RectTransform> fill;
+    engine::Ref<engine::LayoutRect> fill;
     float width = 360.0f;  // canvas units when full
 
     // Shows `fraction` (clamped to 0..1) of the bar filled.
@@ -20,7 +20,7 @@ public:
 };
 
 // A bar of `place`'s size under `parent`, empty at first.
-ProgressBar* CreateProgressBar(engine::SceneObject& parent, const std::string& name, const engine::ui::RectSpec& place,
+ProgressBar* CreateProgressBar(engine::SceneObject& parent, const std::string& name, const engine::ui::Placement& place,
                                engine::Color color);
 
 }  // namespace scenes

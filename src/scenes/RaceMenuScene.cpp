@@ -18,7 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
@@ -54,7 +54,7 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::vec2;
 using engine::vec3;
-using ui::RectSpec;
+using ui::Placement;
 
 constexpr Color kSkyTop = Color::Hex(0x1B2A4AFF);
 constexpr Color kSkyBottom = Color::Hex(0xF49A6CFF);
@@ -90,7 +90,7 @@ engine::Text* LabelOf(engine::Component* widget) {
 }
 
 template <class F>
-engine::Button* MenuButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Button* MenuButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
                            const std::string& label, Color color, engine::Component& owner, F action,
                            float fontSize = 28.0f) {
     engine::Button* b = ui::CreateButton(parent, name, place, label, ButtonTheme(color));
@@ -103,16 +103,16 @@ engine::Button* MenuButton(engine::SceneObject& parent, const std::string& name,
 }
 
 engine::Text* Title(engine::SceneObject& page, const std::string& text, const std::string& subtitle) {
-    engine::Text* t = ui::CreateText(page, "Title", RectSpec::At({0.5f, 1}, {0, -58}, {1000, 60}), text, 46.0f);
+    engine::Text* t = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -58}, {1000, 60}), text, 46.0f);
     t->bold = true;
     if (!subtitle.empty())
-        ui::CreateText(page, "Subtitle", RectSpec::At({0.5f, 1}, {0, -104}, {1000, 32}), subtitle, 22.0f,
+        ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -104}, {1000, 32}), subtitle, 22.0f,
                        TextAnchor::MiddleCenter, kMuted);
     return t;
 }
 
 engine::SceneObject* NewPage(engine::SceneObject& canvas, const char* name) {
-    return ui::CreateRect(canvas, name, RectSpec::Fill())->object();
+    return ui::CreateRect(canvas, name, Placement::Fill())->object();
 }
 
 // Up/down only: left and right belong to the page (car stepping), not to the selection.
@@ -128,7 +128,7 @@ public:
     float degreesPerSecond = 24.0f;
 
 protected:
-    void OnFrame() override { transform()->Rotate({0.0f, degreesPerSecond * time().unscaledDeltaTime, 0.0f}, true); }
+    void OnFrame() override { transform()->Rotate({0.0f, degreesPerSecond * time().realFrameSeconds, 0.0f}, true); }
 };
 
 // Shows the showroom's cars only on the car page, and keeps each slot's caption beside its
@@ -139,13 +139,13 @@ public:
     std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::SceneObject>>> mirrors;  // display, caption
 
     void PageShown(int page) {
-        if (auto* s = showroom.get()) s->SetActive(page == kCars);
+        if (auto* s = showroom.get()) s->SetLive(page == kCars);
     }
 
 protected:
     void OnLateFrame() override {
         for (auto& [display, caption] : mirrors)
-            if (display && caption && caption->activeSelf() != display->activeSelf()) caption->SetActive(display->activeSelf());
+            if (display && caption && caption->live() != display->live()) caption->SetLive(display->live());
     }
 };
 
@@ -154,15 +154,15 @@ protected:
 class TrackPageLayout final : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> board;
-    std::vector<engine::Ref<engine::RectTransform>> shifted;  // moved together
+    std::vector<engine::Ref<engine::LayoutRect>> shifted;  // moved together
     float shift = -180.0f;  // canvas units, with the board shown
 
 protected:
     void OnLateFrame() override {
-        const float want = board && board->activeSelf() ? shift : 0.0f;
+        const float want = board && board->live() ? shift : 0.0f;
         if (want == applied_) return;
         for (auto& r : shifted)
-            if (r) r->anchoredPosition.x += want - applied_;
+            if (r) r->anchorOffset.x += want - applied_;
         applied_ = want;
     }
 
@@ -218,17 +218,17 @@ Showroom BuildShowroom(engine::Runtime& rt) {
     camObj->transform()->LookAt({0.0f, 0.7f, 0.0f});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = 34.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
     cam->skyMaterial->SetColor("_Color2", kSkyTop);
 
     auto* sun = rt.CreateObject("Light");
-    sun->transform()->SetEulerAngles({48.0f, -30.0f, 0.0f});
+    sun->transform()->SetAngles({48.0f, -30.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
     light->ambient = Color(0.45f, 0.45f, 0.55f);
 
     auto* floor = rt.CreateObject("Floor");
-    auto mesh = floor->AddComponent<engine::MeshFilter>()->mesh;
+    auto mesh = floor->AddComponent<engine::MeshHolder>()->mesh;
     const vec3 corners[] = {{-120, 0, -30}, {-120, 0, 220}, {120, 0, 220}, {120, 0, -30}};
     const Color shades[] = {kFloor, kSkyBottom, kSkyBottom, kFloor};
     const int quad[] = {0, 1, 2, 0, 2, 3};
@@ -236,7 +236,7 @@ Showroom BuildShowroom(engine::Runtime& rt) {
     mesh->SetColors(shades);
     mesh->SetTriangles(std::span<const int>(quad));
     mesh->RecalculateBounds();
-    floor->AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::VertexColor);
+    floor->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::VertexColor);
 
     Showroom s;
     s.root = rt.CreateObject("Showroom");
@@ -246,11 +246,11 @@ Showroom BuildShowroom(engine::Runtime& rt) {
         display->transform()->SetPosition({(i - 1.5f) * 5.4f, 0.0f, 0.0f});  // slot 1 on the left of the view
         auto* disc = rt.CreateObject("Podium", display->transform());
         disc->transform()->SetLocalPosition({0.0f, 0.03f, 0.0f});  // clear of the floor
-        disc->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});  // the mesh's axis is x
-        *disc->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Cylinder(2.45f, 0.12f, 48);
-        disc->AddComponent<engine::MeshRenderer>()->material = engine::Material::Create(engine::Shading::Lit, rim[i]);
+        disc->transform()->SetLocalAngles({0.0f, 0.0f, 90.0f});  // the mesh's axis is x
+        *disc->AddComponent<engine::MeshHolder>()->mesh = engine::Mesh::Cylinder(2.45f, 0.12f, 48);
+        disc->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit, rim[i]);
         auto* pivot = rt.CreateObject("Pivot_J" + std::to_string(i + 1), display->transform());
-        pivot->transform()->SetLocalEulerAngles({0.0f, 150.0f + 25.0f * i, 0.0f});
+        pivot->transform()->SetLocalAngles({0.0f, 150.0f + 25.0f * i, 0.0f});
         pivot->AddComponent<Turntable>();
         s.displays.push_back(display);
         s.pivots.push_back(pivot);
@@ -293,7 +293,7 @@ public:
     void ChoosePlayers(const char* word) {
         if (auto* m = modes.get()) m->ChooseNumberOfPlayers(word);
         // A time trial is one car alone: not offered to two players.
-        if (auto* t = timeTrialButton.get()) t->SetActive(settings().GetInt("HowManyPlayers") != 2);
+        if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt("HowManyPlayers") != 2);
         Open(kMode);
     }
     void ChooseMode(const char* word) {
@@ -335,7 +335,7 @@ engine::Button* Bind(engine::Button* b, engine::Component& owner, F action) {
     return b;
 }
 
-engine::Button* Big(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& label,
+engine::Button* Big(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& label,
                     Color color, float fontSize = 28.0f) {
     engine::Button* b = ui::CreateButton(parent, name, place, label, ButtonTheme(color));
     if (engine::Text* t = LabelOf(b)) {
@@ -345,43 +345,43 @@ engine::Button* Big(engine::SceneObject& parent, const std::string& name, const 
     return b;
 }
 
-engine::SceneObject* Card(engine::SceneObject& page, const char* name, const RectSpec& place) {
+engine::SceneObject* Card(engine::SceneObject& page, const char* name, const Placement& place) {
     return ui::CreatePanel(page, name, place, PanelTheme())->object();
 }
 
 void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons) {
-    engine::Text* logo = ui::CreateText(page, "Logo", RectSpec::At({0.5f, 1}, {0, -118}, {1100, 110}),
+    engine::Text* logo = ui::CreateText(page, "Logo", Placement::At({0.5f, 1}, {0, -118}, {1100, 110}),
                                         "HOLESHOT <color=#FF7A3DFF>RACING</color>", 88.0f);
     logo->bold = true;
-    ui::CreateText(page, "Tagline", RectSpec::At({0.5f, 1}, {0, -184}, {1000, 34}),
+    ui::CreateText(page, "Tagline", Placement::At({0.5f, 1}, {0, -184}, {1000, 34}),
                    "Three rivals, hand-built tracks, one more lap.", 24.0f, TextAnchor::MiddleCenter, kMuted);
-    auto* card = Card(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, -100}, {460, 400}));
-    auto* solo = Bind(Big(*card, "Btn_Solo", RectSpec::At({0.5f, 1}, {0, -54}, {380, 64}), "Play solo", kAccent), flow,
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -100}, {460, 400}));
+    auto* solo = Bind(Big(*card, "Btn_Solo", Placement::At({0.5f, 1}, {0, -54}, {380, 64}), "Play solo", kAccent), flow,
                       [f = &flow] { f->ChoosePlayers("Solo"); });
-    Bind(Big(*card, "Btn_Multi", RectSpec::At({0.5f, 1}, {0, -130}, {380, 64}), "Play with two", kBlue), flow,
+    Bind(Big(*card, "Btn_Multi", Placement::At({0.5f, 1}, {0, -130}, {380, 64}), "Play with two", kBlue), flow,
          [f = &flow] { f->ChoosePlayers("Multi"); });
-    Bind(Big(*card, "Btn_ShotGame", RectSpec::At({0.5f, 1}, {0, -206}, {380, 56}), "The shot game", kQuiet, 24.0f), flow,
+    Bind(Big(*card, "Btn_ShotGame", Placement::At({0.5f, 1}, {0, -206}, {380, 56}), "The shot game", kQuiet, 24.0f), flow,
          [f = &flow] { f->scenes().Load("Main"); });
-    Bind(Big(*card, "Btn_Settings", RectSpec::At({0.5f, 1}, {0, -274}, {380, 56}), "Settings", kQuiet, 24.0f), flow,
+    Bind(Big(*card, "Btn_Settings", Placement::At({0.5f, 1}, {0, -274}, {380, 56}), "Settings", kQuiet, 24.0f), flow,
          [f = &flow] { f->Open(kSettings); });
-    Bind(Big(*card, "Btn_Quit", RectSpec::At({0.5f, 1}, {0, -342}, {380, 56}), "Quit", kQuiet, 24.0f), buttons,
+    Bind(Big(*card, "Btn_Quit", Placement::At({0.5f, 1}, {0, -342}, {380, 56}), "Quit", kQuiet, 24.0f), buttons,
          [b = &buttons] { b->F_QuitGame(); });
     flow.homeFocus = solo->object();
 }
 
 void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow) {
     Title(page, "Choose a race", "Race three rivals, or chase the clock alone.");
-    auto* card = Card(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, -20}, {820, 330}));
-    auto* arcade = Bind(Big(*card, "Btn_Arcade", RectSpec::At({0.25f, 0.5f}, {10, 30}, {340, 190}), "Arcade", kAccent, 36.0f),
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -20}, {820, 330}));
+    auto* arcade = Bind(Big(*card, "Btn_Arcade", Placement::At({0.25f, 0.5f}, {10, 30}, {340, 190}), "Arcade", kAccent, 36.0f),
                         flow, [f = &flow] { f->ChooseMode("Arcade"); });
-    ui::CreateText(*arcade->object(), "Hint", RectSpec::At({0.5f, 0}, {0, 30}, {320, 30}), "Four cars, three laps", 20.0f,
+    ui::CreateText(*arcade->object(), "Hint", Placement::At({0.5f, 0}, {0, 30}, {320, 30}), "Four cars, three laps", 20.0f,
                    TextAnchor::MiddleCenter, kMuted);
-    auto* trial = Bind(Big(*card, "Btn_TimeTrial", RectSpec::At({0.75f, 0.5f}, {-10, 30}, {340, 190}), "Time trial", kBlue,
+    auto* trial = Bind(Big(*card, "Btn_TimeTrial", Placement::At({0.75f, 0.5f}, {-10, 30}, {340, 190}), "Time trial", kBlue,
                            36.0f),
                        flow, [f = &flow] { f->ChooseMode("TimeTrial"); });
-    ui::CreateText(*trial->object(), "Hint", RectSpec::At({0.5f, 0}, {0, 30}, {320, 30}), "One car, best time", 20.0f,
+    ui::CreateText(*trial->object(), "Hint", Placement::At({0.5f, 0}, {0, 30}, {320, 30}), "One car, best time", 20.0f,
                    TextAnchor::MiddleCenter, kMuted);
-    Bind(Big(*card, "Btn_Back", RectSpec::At({0.5f, 0}, {0, 52}, {220, 54}), "Back", kQuiet, 24.0f), flow,
+    Bind(Big(*card, "Btn_Back", Placement::At({0.5f, 0}, {0, 52}, {220, 54}), "Back", kQuiet, 24.0f), flow,
          [f = &flow] { f->Open(kHome); });
     flow.modeFocus = arcade->object();
     flow.timeTrialButton = trial->object();
@@ -395,18 +395,18 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
     engine::SceneObject* p2Buttons = nullptr;
     for (int i = 0; i < 4; ++i) {
         const float x = -480.0f + 320.0f * i;
-        auto* slot = ui::CreateRect(page, "Slot_" + std::to_string(i + 1), RectSpec::At({0.5f, 0}, {x, 215}, {260, 70}))->object();
+        auto* slot = ui::CreateRect(page, "Slot_" + std::to_string(i + 1), Placement::At({0.5f, 0}, {x, 215}, {260, 70}))->object();
         ui::Theme pill = PanelTheme(Color(0.07f, 0.09f, 0.16f, 0.8f), 30.0f);
-        auto* tag = ui::CreatePanel(*slot, "Tag", RectSpec::At({0.5f, 0.5f}, {0, 0}, {96, 52}), pill)->object();
-        engine::Text* label = ui::CreateText(*tag, "txt", RectSpec::Fill(), captions[i], 26.0f);
+        auto* tag = ui::CreatePanel(*slot, "Tag", Placement::At({0.5f, 0.5f}, {0, 0}, {96, 52}), pill)->object();
+        engine::Text* label = ui::CreateText(*tag, "txt", Placement::Fill(), captions[i], 26.0f);
         label->bold = true;
         if (i == 1) back.TextPlayer2 = label;
         if (i < 2) {
-            auto* arrows = ui::CreateRect(*slot, "Arrows", RectSpec::Fill())->object();
-            auto* prev = Bind(Big(*arrows, "Btn_Prev_J" + std::to_string(i + 1), RectSpec::At({0, 0.5f}, {32, 0}, {60, 52}),
+            auto* arrows = ui::CreateRect(*slot, "Arrows", Placement::Fill())->object();
+            auto* prev = Bind(Big(*arrows, "Btn_Prev_J" + std::to_string(i + 1), Placement::At({0, 0.5f}, {32, 0}, {60, 52}),
                                   "<", kQuiet, 30.0f),
                               cars, [c = &cars, i] { c->lastCar(i); });
-            auto* next = Bind(Big(*arrows, "Btn_Next_J" + std::to_string(i + 1), RectSpec::At({1, 0.5f}, {-32, 0}, {60, 52}),
+            auto* next = Bind(Big(*arrows, "Btn_Next_J" + std::to_string(i + 1), Placement::At({1, 0.5f}, {-32, 0}, {60, 52}),
                                   ">", kQuiet, 30.0f),
                               cars, [c = &cars, i] { c->NextCar(i); });
             prev->navigation.mode = engine::NavigationMode::None;
@@ -416,8 +416,8 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
         if (i > 0) mirror.mirrors.push_back({room.displays[i], slot});
     }
     back.Buttons_Choose_Car = p2Buttons;
-    auto* go = Big(page, "Btn_ChooseTrack", RectSpec::At({0.5f, 0}, {130, 70}, {300, 64}), "Choose a track", kGreen);
-    auto* ret = Big(page, "Btn_Back", RectSpec::At({0.5f, 0}, {-130, 70}, {180, 64}), "Back", kQuiet, 24.0f);
+    auto* go = Big(page, "Btn_ChooseTrack", Placement::At({0.5f, 0}, {130, 70}, {300, 64}), "Choose a track", kGreen);
+    auto* ret = Big(page, "Btn_Back", Placement::At({0.5f, 0}, {-130, 70}, {180, 64}), "Back", kQuiet, 24.0f);
     Bind(go, flow, [f = &flow] { f->ToTracks(); });
     Bind(ret, flow, [f = &flow] { f->Open(kMode); });
     // Left and right step the cars on this page; only up and down move the selection.
@@ -428,33 +428,33 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
 
 void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons, race::MainMenu& list,
                  menus::MainMenuInit& init, race::LeaderboardSystem& board, platform::AdvertDisplayer& ads) {
-    auto* backdrop = ui::CreateImage(page, "Background", RectSpec::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
-    backdrop->raycastTarget = false;
+    auto* backdrop = ui::CreateImage(page, "Background", Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
+    backdrop->takesPointer = false;
     list.S_CurrentBackground = backdrop;
     buttons.S_CurrentBackground = backdrop;
     Title(page, "Choose a track", "");
 
     // The three thumbnails: the current one large, its neighbours small and dimmed.
-    auto* strip = ui::CreateRect(page, "Strip", RectSpec::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
+    auto* strip = ui::CreateRect(page, "Strip", Placement::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
     auto side = [&](const char* name, float x) {
-        auto* frame = ui::CreatePanel(*strip, std::string(name) + "_Frame", RectSpec::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
+        auto* frame = ui::CreatePanel(*strip, std::string(name) + "_Frame", Placement::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
                                       PanelTheme(kCard, 14.0f));
-        auto* img = ui::CreateImage(*frame->object(), name, RectSpec::Fill(6, 6, 6, 6), Color(1, 1, 1, 0.55f));
+        auto* img = ui::CreateImage(*frame->object(), name, Placement::Fill(6, 6, 6, 6), Color(1, 1, 1, 0.55f));
         img->preserveAspect = true;
         return img;
     };
     list.S_LastScene = side("S_LastScene", -300);
     list.S_NextScene = side("S_NextScene", 300);
-    auto* frame = ui::CreatePanel(*strip, "S_CurrentScene_Frame", RectSpec::At({0.5f, 0.5f}, {0, 0}, {384, 244}),
+    auto* frame = ui::CreatePanel(*strip, "S_CurrentScene_Frame", Placement::At({0.5f, 0.5f}, {0, 0}, {384, 244}),
                                   PanelTheme(Color(1, 1, 1, 0.9f), 18.0f));
-    auto* current = ui::CreateImage(*frame->object(), "S_CurrentScene", RectSpec::Fill(8, 8, 8, 8), Color::White());
+    auto* current = ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
     list.S_CurrentScene = current;
 
     // The lock over a locked track, with the way to open it.
-    auto* lock = ui::CreateImage(*frame->object(), "ButtonLock", RectSpec::Fill(8, 8, 8, 8), Color(0.05f, 0.06f, 0.1f, 0.78f))->object();
-    engine::Text* locked = ui::CreateText(*lock, "Txt_Locked", RectSpec::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
+    auto* lock = ui::CreateImage(*frame->object(), "ButtonLock", Placement::Fill(8, 8, 8, 8), Color(0.05f, 0.06f, 0.1f, 0.78f))->object();
+    engine::Text* locked = ui::CreateText(*lock, "Txt_Locked", Placement::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
     locked->bold = true;
-    auto* unlock = Big(*lock, "Btn_Unlock", RectSpec::At({0.5f, 0.5f}, {0, -30}, {330, 60}), "Watch an advert to unlock",
+    auto* unlock = Big(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}), "Watch an advert to unlock",
                        kAccent, 19.0f);
     Bind(unlock, ads, [a = &ads] { a->ShowRewardedAd(); });
     // The unlock button goes with the lock: Play takes the focus.
@@ -464,41 +464,41 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     });
     list.ButtonLock = lock;
 
-    auto* prev = Bind(Big(*strip, "Btn_LastScene", RectSpec::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", kShade, 30.0f), flow,
+    auto* prev = Bind(Big(*strip, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", kShade, 30.0f), flow,
                       [f = &flow] { f->Browse(-1); });
-    auto* next = Bind(Big(*strip, "Btn_NextScene", RectSpec::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">", kShade, 30.0f), flow,
+    auto* next = Bind(Big(*strip, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">", kShade, 30.0f), flow,
                       [f = &flow] { f->Browse(1); });
-    engine::Text* name = ui::CreateText(*strip, "TextTableName", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
+    engine::Text* name = ui::CreateText(*strip, "TextTableName", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
     name->bold = true;
     list.TextTableName = name;
     buttons.TextTableName = name;
 
     // Difficulty (arcade) and Play, under the strip.
-    engine::Text* caption = ui::CreateText(page, "Txt_DifficultyCaption", RectSpec::At({0.5f, 0}, {-250, 200}, {220, 30}),
+    engine::Text* caption = ui::CreateText(page, "Txt_DifficultyCaption", Placement::At({0.5f, 0}, {-250, 200}, {220, 30}),
                                            "Rivals", 20.0f, TextAnchor::MiddleCenter, kMuted);
-    auto* difficulty = Bind(Big(page, "Btn_Difficulty", RectSpec::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy", kBlue, 26.0f),
+    auto* difficulty = Bind(Big(page, "Btn_Difficulty", Placement::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy", kBlue, 26.0f),
                             buttons, [b = &buttons] { b->chooseDifficulty(); });
     buttons.TextDifficulty = LabelOf(difficulty);
     init.difficulty_01 = difficulty->object();
     init.difficulty_02 = caption->object();
-    auto* play = Bind(Big(page, "Btn_Play", RectSpec::At({0.5f, 0}, {0, 150}, {240, 72}), "Play", kGreen, 34.0f), buttons,
+    auto* play = Bind(Big(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play", kGreen, 34.0f), buttons,
                       [b = &buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
-    auto* ret = Bind(Big(page, "Btn_BackFromTracks", RectSpec::At({0.5f, 0}, {0, 70}, {200, 56}), "Back", kShade, 24.0f),
+    auto* ret = Bind(Big(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back", kShade, 24.0f),
                      flow, [f = &flow] { f->BackToCars(); });
     (void)prev;
     (void)next;
 
     // The time-trial board of the current track.
-    auto* shadow = ui::CreatePanel(page, "LeaderboardShadow", RectSpec::At({1, 0.5f}, {-222, -26}, {380, 520}),
+    auto* shadow = ui::CreatePanel(page, "LeaderboardShadow", Placement::At({1, 0.5f}, {-222, -26}, {380, 520}),
                                    PanelTheme(Color(0, 0, 0, 0.3f), 26.0f));
-    auto* panel = ui::CreatePanel(page, "Leaderboard", RectSpec::At({1, 0.5f}, {-230, -18}, {380, 520}), PanelTheme());
+    auto* panel = ui::CreatePanel(page, "Leaderboard", Placement::At({1, 0.5f}, {-230, -18}, {380, 520}), PanelTheme());
     auto* p = panel->object();
-    board.txt_OnLeaderboard_LCD_Name = ui::CreateText(*p, "Txt_Track", RectSpec::At({0.5f, 1}, {0, -34}, {340, 40}), "", 26.0f);
+    board.txt_OnLeaderboard_LCD_Name = ui::CreateText(*p, "Txt_Track", Placement::At({0.5f, 1}, {0, -34}, {340, 40}), "", 26.0f);
     board.txt_OnLeaderboard_LCD_Name->bold = true;
-    ui::CreateText(*p, "Txt_Best", RectSpec::At({0.5f, 1}, {0, -64}, {340, 24}), "Best times", 18.0f,
+    ui::CreateText(*p, "Txt_Best", Placement::At({0.5f, 1}, {0, -64}, {340, 24}), "Best times", 18.0f,
                    TextAnchor::MiddleCenter, kMuted);
     auto column = [&](const char* n, float x, float w, TextAnchor a) {
-        engine::Text* t = ui::CreateText(*p, n, RectSpec::At({0, 1}, {x + w * 0.5f, -290}, {w, 400}), "", 19.0f, a);
+        engine::Text* t = ui::CreateText(*p, n, Placement::At({0, 1}, {x + w * 0.5f, -290}, {w, 400}), "", 19.0f, a);
         t->alignment = a == TextAnchor::MiddleLeft ? TextAnchor::UpperLeft
                        : a == TextAnchor::MiddleRight ? TextAnchor::UpperRight
                                                       : TextAnchor::UpperCenter;
@@ -512,10 +512,10 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
     board.MaxScoreDisplay = 17;  // what fits the panel
     auto* layout = page.AddComponent<TrackPageLayout>();
     layout->board = panel->object();
-    for (engine::Component* c : {static_cast<engine::Component*>(strip->GetComponent<engine::RectTransform>()),
+    for (engine::Component* c : {static_cast<engine::Component*>(strip->GetComponent<engine::LayoutRect>()),
                                  static_cast<engine::Component*>(caption), static_cast<engine::Component*>(difficulty),
                                  static_cast<engine::Component*>(play), static_cast<engine::Component*>(ret)})
-        layout->shifted.push_back(c->object()->GetComponent<engine::RectTransform>());
+        layout->shifted.push_back(c->object()->GetComponent<engine::LayoutRect>());
     init.leaderboard = panel->object();
     init.leaderboardShadow = shadow->object();
 
@@ -532,22 +532,22 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons&
 void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioManager& audio,
                    menus::ToggleSoundManager& pad) {
     Title(page, "Settings", "");
-    auto* card = Card(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, -30}, {620, 420}));
-    ui::CreateText(*card, "Txt_Volume", RectSpec::At({0, 1}, {150, -60}, {240, 36}), "Volume", 26.0f, TextAnchor::MiddleLeft);
-    engine::Slider* slider = ui::CreateSlider(*card, "Slider_Volume", RectSpec::At({0.5f, 1}, {60, -60}, {320, 36}), 0, 1, 1);
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -30}, {620, 420}));
+    ui::CreateText(*card, "Txt_Volume", Placement::At({0, 1}, {150, -60}, {240, 36}), "Volume", 26.0f, TextAnchor::MiddleLeft);
+    engine::Slider* slider = ui::CreateSlider(*card, "Slider_Volume", Placement::At({0.5f, 1}, {60, -60}, {320, 36}), 0, 1, 1);
     slider->onValueChanged.Add(&audio, [a = &audio](float v) { a->ChangeGlobalVolume(v); });
-    engine::Toggle* mute = ui::CreateToggle(*card, "Mute", RectSpec::At({0, 1}, {180, -130}, {300, 44}), "Sound", true);
+    engine::Toggle* mute = ui::CreateToggle(*card, "Mute", Placement::At({0, 1}, {180, -130}, {300, 44}), "Sound", true);
     mute->onValueChanged.Add(&audio, [a = &audio](bool on) { a->MuteUnmuteAudio(on); });
     audio.tmpSliderVolume = slider;
     audio.tmpToggleEnebleAudio = mute;
     pad.audioListener = &audio;
     pad.toggle = mute;
-    auto* dev = Bind(Big(*card, "Btn_Developer", RectSpec::At({0.5f, 1}, {0, -226}, {420, 56}), "Developer: services test panel",
+    auto* dev = Bind(Big(*card, "Btn_Developer", Placement::At({0.5f, 1}, {0, -226}, {420, 56}), "Developer: services test panel",
                          kQuiet, 21.0f),
                      flow, [f = &flow] { f->scenes().Load("ServicesTestPanel"); });
-    auto* controlsButton = Bind(Big(*card, "Btn_Controls", RectSpec::At({0.5f, 1}, {0, -296}, {420, 56}), "Controls", kBlue, 24.0f),
+    auto* controlsButton = Bind(Big(*card, "Btn_Controls", Placement::At({0.5f, 1}, {0, -296}, {420, 56}), "Controls", kBlue, 24.0f),
                                 flow, [f = &flow] { f->OpenControls(); });
-    auto* back = Bind(Big(*card, "Btn_Back", RectSpec::At({0.5f, 0}, {0, 52}, {220, 56}), "Back", kQuiet, 24.0f), flow,
+    auto* back = Bind(Big(*card, "Btn_Back", Placement::At({0.5f, 0}, {0, 52}, {220, 56}), "Back", kQuiet, 24.0f), flow,
                       [f = &flow] { f->Open(kHome); });
     // One column top to bottom: the toggle sits to the left, where the nearest-widget rule
     // would pass it over.
@@ -566,8 +566,8 @@ void BuildControls(engine::SceneObject& page, RaceMenuFlow& flow, controls::Rema
 }
 
 void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::MainMenu& list, platform::MenuPageManager& pages) {
-    auto* card = Card(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {520, 180}));
-    engine::Text* name = ui::CreateText(*card, "Txt_Track", RectSpec::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {520, 180}));
+    engine::Text* name = ui::CreateText(*card, "Txt_Track", Placement::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
     name->bold = true;
     // The card names the track being loaded.
     pages.onPageShown.Add(name, [l = &list, n = name](int shown) {
@@ -575,9 +575,9 @@ void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::Mai
         const int c = l->CurrentScene;
         n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)] : "Get ready";
     });
-    buttons.LoadingText = ui::CreateText(*card, "LoadingText", RectSpec::At({0.5f, 0}, {0, 62}, {460, 40}), "Loading 0%", 26.0f,
+    buttons.LoadingText = ui::CreateText(*card, "LoadingText", Placement::At({0.5f, 0}, {0, 62}, {460, 40}), "Loading 0%", 26.0f,
                                          TextAnchor::MiddleCenter, kMuted);
-    ProgressBar* bar = CreateProgressBar(*card, "LoadingBar", RectSpec::At({0.5f, 0}, {0, 34}, {360, 8}), kAccent);
+    ProgressBar* bar = CreateProgressBar(*card, "LoadingBar", Placement::At({0.5f, 0}, {0, 34}, {360, 8}), kAccent);
     buttons.loadingProgressShown.Add(bar, [b = bar](float p) { b->Show(p); });
 }
 
@@ -650,7 +650,7 @@ void BuildRaceMenu(engine::Runtime& rt) {
     BuildControls(*page[kControls], *flow, *remap);
     BuildLoading(*page[kLoading], *buttons, *list, *manager);
     for (engine::SceneObject* p : page)
-        if (p) p->SetActive(false);
+        if (p) p->SetLive(false);
 
     init->menuManager = manager;
     init->eventSystem = &events;
@@ -661,20 +661,20 @@ void BuildRaceMenu(engine::Runtime& rt) {
 
     // The advert's overlay sits above every page.
     engine::Canvas* top = ui::CreateCanvas(rt, "Canvas_Promotion", 100);
-    auto* overlay = ui::CreateImage(*top->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120F2))->object();
-    engine::Text* headline = ui::CreateText(*overlay, "Headline", RectSpec::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
+    auto* overlay = ui::CreateImage(*top->object(), "Promotion", Placement::Fill(), Color::Hex(0x0D1120F2))->object();
+    engine::Text* headline = ui::CreateText(*overlay, "Headline", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
                                             "HOLESHOT <color=#FFD23FFF>SHOT</color>", 84.0f);
     headline->bold = true;
-    ui::CreateText(*overlay, "Tagline", RectSpec::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
+    ui::CreateText(*overlay, "Tagline", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
                    "Aim, drag, release: the endless holes are waiting.", 28.0f, TextAnchor::MiddleCenter, kMuted);
-    promotion->countdownText = ui::CreateText(*overlay, "Countdown", RectSpec::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
+    promotion->countdownText = ui::CreateText(*overlay, "Countdown", Placement::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
                                               TextAnchor::MiddleRight);
-    auto* close = Big(*overlay, "Btn_CloseAdvert", RectSpec::At({1, 1}, {-96, -44}, {136, 52}), "Skip", kQuiet, 22.0f);
+    auto* close = Big(*overlay, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip", kQuiet, 22.0f);
     close->onClick.Add(promotion, [p = promotion] { p->Close(); });
     promotion->closeButton = close;
     promotion->closeLabel = LabelOf(close);
     promotion->overlay = overlay;
-    overlay->SetActive(false);
+    overlay->SetLive(false);
 }
 
 }  // namespace

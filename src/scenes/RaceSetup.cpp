@@ -37,7 +37,7 @@ namespace {
 
 namespace ui = engine::ui;
 using engine::vec2;
-using ui::RectSpec;
+using ui::Placement;
 
 constexpr int kPageRace = 5, kPageResults = 6, kPageSetUp = 7, kPageNameEntry = 9, kPageCongratulation = 10;
 
@@ -63,29 +63,29 @@ public:
     engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
     void OpenControls() {
-        if (!page || !page->activeSelf() || !controlsPage || !remap) return;
-        page->SetActive(false);
-        controlsPage->SetActive(true);
+        if (!page || !page->live() || !controlsPage || !remap) return;
+        page->SetLive(false);
+        controlsPage->SetLive(true);
         OpenControlsPage(*remap);
         engine::EventSystem::Of(runtime()).SetSelected(controlsFocus.get());
     }
     void CloseControls() {
-        if (!controlsPage || !controlsPage->activeSelf()) return;
+        if (!controlsPage || !controlsPage->live()) return;
         if (remap) CloseControlsPage(*remap, carInputs.get());
-        controlsPage->SetActive(false);
-        if (page) page->SetActive(true);
+        controlsPage->SetLive(false);
+        if (page) page->SetLive(true);
         engine::EventSystem::Of(runtime()).SetSelected(resumeButton.get());
     }
-    bool controlsOpen() const { return controlsPage && controlsPage->activeSelf(); }
+    bool controlsOpen() const { return controlsPage && controlsPage->live(); }
 
     void Toggle() {
         if (!pauser || !page || controlsOpen()) return;
-        const bool open = !page->activeSelf();
+        const bool open = !page->live();
         if (open && (!pages || pages->currentPage() != kPageRace)) return;
         pauser->PauseGame();
-        page->SetActive(open);
+        page->SetLive(open);
         if (open) {
-            if (mobileButtons) mobileButtons->SetActive(false);
+            if (mobileButtons) mobileButtons->SetLive(false);
             engine::EventSystem::Of(runtime()).SetSelected(resumeButton.get());
         } else if (restoreButtons) {
             restoreButtons->ActivateMobileInput();
@@ -98,7 +98,7 @@ protected:
     }
 };
 
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place, const std::string& text,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& text,
                     float size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                     engine::Color color = engine::Color::White()) {
     engine::Text* t = ui::CreateText(parent, name, place, text, size, align, color);
@@ -107,11 +107,11 @@ engine::Text* Label(engine::SceneObject& parent, const std::string& name, const 
 }
 
 engine::SceneObject* Page(engine::SceneObject& canvas, const std::string& name) {
-    return ui::CreateRect(canvas, name, RectSpec::Fill())->object();
+    return ui::CreateRect(canvas, name, Placement::Fill())->object();
 }
 
 template <class F>
-engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
                              const std::string& label, engine::Component& owner, F action) {
     engine::Button* b = ui::CreateButton(parent, name, place, label);
     b->onClick.Add(&owner, std::function<void()>(std::move(action)));
@@ -126,8 +126,8 @@ race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, cons
     o->SetTag("CarCamera");
     auto* cam = o->AddComponent<engine::Camera>();
     cam->fieldOfView = 62.0f;
-    cam->farClipPlane = 2000.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->farPlane = 2000.0f;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = build.skyMaterial;
     cam->rect = rect;
     cam->depth = depth;
@@ -154,12 +154,12 @@ Displays RaceDisplay(engine::SceneObject& page) {
     Displays d;
     auto player = [&](float x, const char* tag, engine::SceneObject*& pos, engine::SceneObject*& label,
                       engine::Text*& posText, engine::Text*& lap) {
-        label = Label(page, std::string(tag) + "_PositionLabel", RectSpec::At({x, 1.0f}, {0, -30}, {160, 30}), "POSITION",
+        label = Label(page, std::string(tag) + "_PositionLabel", Placement::At({x, 1.0f}, {0, -30}, {160, 30}), "POSITION",
                       18.0f, engine::TextAnchor::MiddleCenter, kDim)
                     ->object();
-        posText = Label(page, std::string(tag) + "_Position", RectSpec::At({x, 1.0f}, {0, -78}, {200, 64}), "4/4", 58.0f);
+        posText = Label(page, std::string(tag) + "_Position", Placement::At({x, 1.0f}, {0, -78}, {200, 64}), "4/4", 58.0f);
         pos = posText->object();
-        lap = Label(page, std::string(tag) + "_Lap", RectSpec::At({x, 1.0f}, {0, -128}, {200, 34}), "Lap 1/3", 26.0f,
+        lap = Label(page, std::string(tag) + "_Lap", Placement::At({x, 1.0f}, {0, -128}, {200, 34}), "Lap 1/3", 26.0f,
                     engine::TextAnchor::MiddleCenter, kGold);
     };
     player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
@@ -167,8 +167,8 @@ Displays RaceDisplay(engine::SceneObject& page) {
     // Over a sunlit track: a soft dark shadow under every figure.
     for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object()})
         if (auto* t = o->GetComponent<engine::Text>()) t->shadowColor = engine::Color(0.05f, 0.06f, 0.12f, 0.75f);
-    ui::CreatePanel(page, "TimerPanel", RectSpec::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
-    d.timer = Label(page, "Txt_Timer", RectSpec::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
+    ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
+    d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     return d;
 }
 
@@ -195,7 +195,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     // Cameras: player 1 full screen (narrowed to the left half with two players), player 2 right.
     race::Cam_Follow* cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
     race::Cam_Follow* cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
-    cam2->object()->SetActive(false);
+    cam2->object()->SetLive(false);
 
     // The race's pages.
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10);
@@ -211,27 +211,27 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     pages->pages[kPageSetUp] = setUpPage;
     pages->pages[kPageNameEntry] = entryPage;
     pages->pages[kPageCongratulation] = congratsPage;
-    for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation}) pages->pages[static_cast<std::size_t>(i)]->SetActive(false);
+    for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation}) pages->pages[static_cast<std::size_t>(i)]->SetLive(false);
 
-    Label(*setUpPage, "Txt_SettingUp", RectSpec::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
+    Label(*setUpPage, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
     const Displays d = RaceDisplay(*racePage);
-    ui::CreatePanel(*congratsPage, "CongratulationPanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
-    Label(*congratsPage, "Txt_Congratulation", RectSpec::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
+    ui::CreatePanel(*congratsPage, "CongratulationPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
+    Label(*congratsPage, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
           engine::TextAnchor::MiddleCenter, kGold);
-    Label(*congratsPage, "Txt_Congratulation2", RectSpec::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
+    Label(*congratsPage, "Txt_Congratulation2", Placement::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
 
     // Split-screen divider: two pieces, above and below the centre.
     engine::Canvas* splitCanvas = ui::CreateCanvas(rt, "Canvas_SplitScreen", 5);
     auto* divider1 = ui::CreateImage(*splitCanvas->object(), "LineSplitScreen_Part_01",
-                                     RectSpec{{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
+                                     Placement{{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
     auto* divider2 = ui::CreateImage(*splitCanvas->object(), "LineSplitScreen_Part_02",
-                                     RectSpec{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
-    divider1->object()->SetActive(false);
-    divider2->object()->SetActive(false);
+                                     Placement{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
+    divider1->object()->SetLive(false);
+    divider2->object()->SetLive(false);
 
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
-    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", RectSpec::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
+    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
                                     "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
 
     // "Game_Manager": race manager and countdown (and whatever the options add).
@@ -275,38 +275,38 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Ref<platform::SceneLoader> load(loader);
 
     // Page 6: the arcade result board.
-    ui::CreatePanel(*resultsPage, "ResultsPanel", RectSpec::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
-    Label(*resultsPage, "Txt_Results", RectSpec::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
+    ui::CreatePanel(*resultsPage, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
+    Label(*resultsPage, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
           engine::TextAnchor::MiddleCenter, kGold);
     auto* board = resultsPage->AddComponent<race::TimeResult>();
     board->lapCounter = lap;
     for (int r = 0; r < 4; ++r) {
         const float y = 110.0f - r * 62.0f;
-        Label(*resultsPage, "Row" + std::to_string(r + 1), RectSpec::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
+        Label(*resultsPage, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
               std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
         board->Player_Name.emplace_back(Label(*resultsPage, "Player_Name" + std::to_string(r + 1),
-                                              RectSpec::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
+                                              Placement::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleLeft));
         board->Player_Time.emplace_back(Label(*resultsPage, "Player_Time" + std::to_string(r + 1),
-                                              RectSpec::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
+                                              Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleRight));
     }
     board->useCarName = false;
-    engine::Button* restart = ActionButton(*resultsPage, "Btn_Restart", RectSpec::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
+    engine::Button* restart = ActionButton(*resultsPage, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
                                            "Race again", *loader, [load] { if (load) load->ReloadScene(); });
-    ActionButton(*resultsPage, "Btn_Menu", RectSpec::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu",
+    ActionButton(*resultsPage, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu",
                                         *loader, [load] { if (load) load->LoadMenu(); });
     gm->obj_RestartButton = restart->object();
 
     // Page 9: the time trial's name entry on the letter wheel.
-    ui::CreatePanel(*entryPage, "EntryPanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
-    Label(*entryPage, "Txt_YourTime", RectSpec::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
+    ui::CreatePanel(*entryPage, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
+    Label(*entryPage, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
           engine::TextAnchor::MiddleCenter, kDim);
     auto* leaderboard = entryPage->AddComponent<race::LeaderboardSystem>();
     engine::Ref<race::LeaderboardSystem> lb(leaderboard);
-    leaderboard->txt_Leaderboard_Score = Label(*entryPage, "Txt_Score", RectSpec::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
+    leaderboard->txt_Leaderboard_Score = Label(*entryPage, "Txt_Score", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
                                                "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
-    leaderboard->txt_PlayerName = Label(*entryPage, "Txt_PlayerName", RectSpec::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
+    leaderboard->txt_PlayerName = Label(*entryPage, "Txt_PlayerName", Placement::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
     for (char c = 'A'; c <= 'Z'; ++c) leaderboard->arrChara.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) leaderboard->arrChara.emplace_back(1, c);
     leaderboard->arrChara.emplace_back();  // a space
@@ -315,26 +315,26 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     for (int i = 0; i < 9; ++i) {
         const bool centre = i == 4;
         leaderboard->txt_Center.emplace_back(Label(*entryPage, "Wheel" + std::to_string(i),
-                                                   RectSpec::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
+                                                   Placement::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
                                                    centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
                                                    centre ? kGold : kDim));
     }
     auto wheel = [&](const char* name, vec2 pos, vec2 size, const char* label, void (race::LeaderboardSystem::*op)()) {
-        return ActionButton(*entryPage, name, RectSpec::At({0.5f, 0.5f}, pos, size), label, *leaderboard,
+        return ActionButton(*entryPage, name, Placement::At({0.5f, 0.5f}, pos, size), label, *leaderboard,
                             [lb, op] { if (auto* l = lb.get()) (l->*op)(); });
     };
     wheel("Btn_LastLetter", {-300, 0}, {64, 64}, "<", &race::LeaderboardSystem::Display_Last_Letter);
     wheel("Btn_NextLetter", {300, 0}, {64, 64}, ">", &race::LeaderboardSystem::Display_Next_Letter);
     engine::Button* add = wheel("Btn_AddLetter", {-130, -90}, {220, 60}, "Add letter", &race::LeaderboardSystem::AddLetter);
     wheel("Btn_SupprLetter", {130, -90}, {220, 60}, "Delete", &race::LeaderboardSystem::SupprLetter);
-    engine::Text* saved = Label(*entryPage, "Txt_Saved", RectSpec::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
+    engine::Text* saved = Label(*entryPage, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
                                 engine::TextAnchor::MiddleCenter, kDim);
     engine::Ref<engine::Text> savedText(saved);
     engine::Button* validate = nullptr;
-    engine::Button* entryMenu = ActionButton(*entryPage, "Btn_Menu_TimeTrial", RectSpec::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
+    engine::Button* entryMenu = ActionButton(*entryPage, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
                                              "Menu", *loader, [load] { if (load) load->LoadMenu(); });
     engine::Ref<engine::Button> validateRef;
-    validate = ui::CreateButton(*entryPage, "Btn_Validate", RectSpec::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
+    validate = ui::CreateButton(*entryPage, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
     validateRef = validate;
     engine::Ref<engine::Button> menuRef(entryMenu);
     validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, validateRef, menuRef] {
@@ -364,7 +364,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
                                   {"Btn_Mobile_Break", "BRAKE", {1, 0}, {-240, 90}, 3},
                                   {"Btn_Mobile_Respawn", "BACK", {1, 0}, {-100, 250}, 4}};
     for (const PedalButton& s : pedals) {
-        engine::Button* b = ui::CreateButton(*mobile->object(), s.name, RectSpec::At(s.anchor, s.pos, {120, 120}), s.label);
+        engine::Button* b = ui::CreateButton(*mobile->object(), s.name, Placement::At(s.anchor, s.pos, {120, 120}), s.label);
         b->object()->AddComponent<engine::PointerEntries>();
         auto* mb = b->object()->AddComponent<controls::MobileButtons>();
         mb->grpInputs = group;
@@ -374,7 +374,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         mb->btn_Break = s.action == 3;
         mb->btn_Respawn = s.action == 4;
     }
-    mobile->object()->SetActive(options.touchButtons);
+    mobile->object()->SetLive(options.touchButtons);
     gm->canvasMobileInputs = mobile->object();
 
     // The pause page and what opens it.
@@ -387,24 +387,24 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());
-    ui::CreateImage(*pausePanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
-    ui::CreatePanel(*pausePanel, "PausePanel", RectSpec::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
-    Label(*pausePanel, "Txt_Paused", RectSpec::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,
+    ui::CreateImage(*pausePanel, "Shade", Placement::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    ui::CreatePanel(*pausePanel, "PausePanel", Placement::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
+    Label(*pausePanel, "Txt_Paused", Placement::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,
           engine::TextAnchor::MiddleCenter, kGold);
-    engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", RectSpec::At({0.5f, 0.5f}, {0, 42}, {280, 64}), "Resume",
+    engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", Placement::At({0.5f, 0.5f}, {0, 42}, {280, 64}), "Resume",
                                           *pausePage, [pp] { if (pp) pp->Toggle(); });
-    ActionButton(*pausePanel, "Btn_Pause_Controls", RectSpec::At({0.5f, 0.5f}, {0, -42}, {280, 64}), "Controls", *pausePage,
+    ActionButton(*pausePanel, "Btn_Pause_Controls", Placement::At({0.5f, 0.5f}, {0, -42}, {280, 64}), "Controls", *pausePage,
                  [pp] { if (pp) pp->OpenControls(); });
-    ActionButton(*pausePanel, "Btn_Pause_Menu", RectSpec::At({0.5f, 0.5f}, {0, -126}, {280, 64}),
+    ActionButton(*pausePanel, "Btn_Pause_Menu", Placement::At({0.5f, 0.5f}, {0, -126}, {280, 64}),
                                         "Menu", *loader, [load] { if (load) load->LoadMenu(); });
-    pausePanel->SetActive(false);
+    pausePanel->SetLive(false);
     engine::SceneObject* controlsPanel = Page(*pauseCanvas->object(), "Page_Pause_Controls");
-    ui::CreateImage(*controlsPanel, "Shade", RectSpec::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
+    ui::CreateImage(*controlsPanel, "Shade", Placement::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
     auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
     remap->defaultInputsValues = options.defaultInputs;
     const ControlsPageParts controlsParts = BuildControlsPage(*controlsPanel, *remap);
     controlsParts.back->onClick.Add(pausePage, std::function<void()>([pp] { if (pp) pp->CloseControls(); }));
-    controlsPanel->SetActive(false);
+    controlsPanel->SetLive(false);
     pausePage->controlsPage = controlsPanel;
     pausePage->controlsFocus = controlsParts.firstRow;
     pausePage->remap = remap;
@@ -415,7 +415,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     pausePage->restoreButtons = restore;
     pausePage->pages = pages;
     pausePage->resumeButton = resume->object();
-    ActionButton(*racePage, "Btn_Pause", RectSpec::At({1.0f, 1.0f}, {-60, -50}, {84, 64}), "II", *pausePage,
+    ActionButton(*racePage, "Btn_Pause", Placement::At({1.0f, 1.0f}, {-60, -50}, {84, 64}), "II", *pausePage,
                  [pp] { if (pp) pp->Toggle(); });
 
     if (!rt.Find("Check_GamepadInputs")) {
@@ -429,7 +429,7 @@ std::shared_ptr<race::InventoryCar> CarInventory(const CarCatalog& catalog) {
     auto inv = std::make_shared<race::InventoryCar>();
     for (const auto& slot : catalog.slots) {
         race::ItemCar item;
-        for (const CarSpec& car : slot) item.Cars.push_back({car.name});
+        for (const CarDesign& car : slot) item.Cars.push_back({car.name});
         inv->inventoryItem.push_back(std::move(item));
     }
     return inv;

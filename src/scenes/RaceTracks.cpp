@@ -28,7 +28,7 @@ void RegisterRaceTracks(engine::Runtime& runtime) {
         BuildRaceObjects(rt, build, race);
         return true;
     };
-    options.cars = [](engine::SceneObject& car, const CarSpec&, int) {
+    options.cars = [](engine::SceneObject& car, const CarDesign&, int) {
         auto& layers = car.runtime().layers();
         race::FitComputerDriver(car, engine::Layers::Bit(layers.Define("Barrier")) | engine::Layers::Bit(layers.Define("Car")),
                                 nullptr, nullptr);

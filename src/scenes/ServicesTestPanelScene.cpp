@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Pictures.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
 #include "framework/UIScreen.h"
@@ -35,7 +35,7 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::vec2;
 using engine::vec3;
-using ui::RectSpec;
+using ui::Placement;
 
 constexpr Color kInk = Color::Hex(0x141A2EFF);
 constexpr Color kCard = Color::Hex(0x1E2742E6);
@@ -55,7 +55,7 @@ engine::Text* LabelOf(engine::Button* b) {
     return t ? t->object()->GetComponent<engine::Text>() : nullptr;
 }
 
-engine::Button* PanelButton(engine::SceneObject& parent, const std::string& name, const RectSpec& at,
+engine::Button* PanelButton(engine::SceneObject& parent, const std::string& name, const Placement& at,
                             const std::string& label, Color color = kButton) {
     ui::Theme theme;
     theme.button = color;
@@ -76,7 +76,7 @@ void ConnectViewQueries(engine::Runtime& rt) {
     view.mainCameraOrthographicSize = [runtime]() -> std::optional<float> {
         const engine::Camera* cam = engine::Camera::main(*runtime);
         if (!cam || !cam->orthographic) return std::nullopt;
-        return cam->orthographicSize;
+        return cam->halfHeight;
     };
     view.mainCameraAspect = [runtime] {
         const engine::Camera* cam = engine::Camera::main(*runtime);
@@ -91,8 +91,8 @@ void BuildBackdrop(engine::Runtime& rt) {
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = kCameraSize;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->halfHeight = kCameraSize;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, Color::Hex(0x2B3A67FF));
     cam->skyMaterial->SetColor("_Color2", Color::Hex(0x0F1426FF));
 }
@@ -101,7 +101,7 @@ void BuildBackdrop(engine::Runtime& rt) {
 engine::SceneObject* Hills(engine::Runtime& rt, const char* name, std::uint32_t seed, Color tint) {
     auto* o = rt.CreateObject(name);
     o->transform()->SetPosition({0.0f, -3.4f, 5.0f});
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    auto* sr = o->AddComponent<engine::SpriteDrawer>();
     const float viewWidth = 2.0f * kCameraSize * rt.display().aspect();
     sr->sprite = engine::Sprite::Create(engine::pictures::BackdropHills(1024, 256, seed), 1024.0f / viewWidth);
     sr->color = tint;
@@ -110,7 +110,7 @@ engine::SceneObject* Hills(engine::Runtime& rt, const char* name, std::uint32_t 
 
 // A full-screen page of the stack.
 framework::UIScreen* Page(engine::SceneObject& canvas, const char* name, const char* id) {
-    engine::RectTransform* r = ui::CreateRect(canvas, name, RectSpec::Fill());
+    engine::LayoutRect* r = ui::CreateRect(canvas, name, Placement::Fill());
     auto* screen = r->object()->AddComponent<framework::UIScreen>();
     screen->id = id;
     return screen;
@@ -119,23 +119,23 @@ framework::UIScreen* Page(engine::SceneObject& canvas, const char* name, const c
 // The desktop's stand-in for a rewarded advert network.
 void BuildPromotion(engine::Runtime& rt, platform::PromotionAdvert& promotion) {
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Promotion", 100);
-    engine::SceneObject* root = ui::CreateImage(*canvas->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120FF))->object();
-    ui::CreateText(*root, "Tag", RectSpec::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, kMuted)
+    engine::SceneObject* root = ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), Color::Hex(0x0D1120FF))->object();
+    ui::CreateText(*root, "Tag", Placement::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, kMuted)
         ->bold = true;
-    engine::Text* headline = ui::CreateText(*root, "Headline", RectSpec::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
+    engine::Text* headline = ui::CreateText(*root, "Headline", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
                                             "HOLESHOT <color=#FF7A3DFF>RACING</color>", 84.0f);
     headline->bold = true;
-    ui::CreateText(*root, "Tagline", RectSpec::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
+    ui::CreateText(*root, "Tagline", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
                    "Three rivals, hand-built tracks, one more lap.", 28.0f, TextAnchor::MiddleCenter, kMuted);
-    promotion.countdownText = ui::CreateText(*root, "Countdown", RectSpec::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
+    promotion.countdownText = ui::CreateText(*root, "Countdown", Placement::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
                                              TextAnchor::MiddleRight);
-    engine::Button* close = PanelButton(*root, "Btn_CloseAdvert", RectSpec::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
+    engine::Button* close = PanelButton(*root, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
                                         Color(1, 1, 1, 0.25f));
     close->onClick.Add(&promotion, [p = &promotion] { p->Close(); });
     promotion.closeButton = close;
     promotion.closeLabel = LabelOf(close);
     promotion.overlay = root;
-    root->SetActive(false);
+    root->SetLive(false);
 }
 
 struct Operation {
@@ -147,16 +147,16 @@ struct Operation {
 // The main page: status, the grid of operations and the activity lines.
 void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, testpanel::ServicesPanelPages& pages,
                    engine::Runtime& rt) {
-    engine::Text* title = ui::CreateText(page, "Title", RectSpec::At({0.5f, 1}, {0, -54}, {900, 56}), "Services test panel", 44.0f);
+    engine::Text* title = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -54}, {900, 56}), "Services test panel", 44.0f);
     title->bold = true;
-    ui::CreateText(page, "Subtitle", RectSpec::At({0.5f, 1}, {0, -98}, {900, 30}),
+    ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -98}, {900, 30}),
                    "Each button calls one of the platform's mobile services directly.", 21.0f, TextAnchor::MiddleCenter,
                    kMuted);
 
-    auto* status = ui::CreatePanel(page, "Status", RectSpec::At({0.5f, 1}, {0, -152}, {940, 52}), CardTheme())->object();
-    pages.servicesStatus = ui::CreateText(*status, "Txt_Services", RectSpec::At({0, 0.5f}, {210, 0}, {380, 40}), "", 22.0f,
+    auto* status = ui::CreatePanel(page, "Status", Placement::At({0.5f, 1}, {0, -152}, {940, 52}), CardTheme())->object();
+    pages.servicesStatus = ui::CreateText(*status, "Txt_Services", Placement::At({0, 0.5f}, {210, 0}, {380, 40}), "", 22.0f,
                                           TextAnchor::MiddleLeft);
-    pages.coinsStatus = ui::CreateText(*status, "Txt_Coins", RectSpec::At({1, 0.5f}, {-210, 0}, {380, 40}), "", 22.0f,
+    pages.coinsStatus = ui::CreateText(*status, "Txt_Coins", Placement::At({1, 0.5f}, {-210, 0}, {380, 40}), "", 22.0f,
                                        TextAnchor::MiddleRight);
 
     const std::array<Operation, 8> operations = {{
@@ -174,7 +174,7 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
     std::vector<engine::Button*> grid;
     auto cell = [](int i) {
         const int row = i / kColumns, col = i % kColumns;
-        return RectSpec::At({0.5f, 1}, {-310.0f + 310.0f * col, -240.0f - 78.0f * row}, {290, 62});
+        return Placement::At({0.5f, 1}, {-310.0f + 310.0f * col, -240.0f - 78.0f * row}, {290, 62});
     };
     engine::Button* signIn = PanelButton(page, "Btn_SignIn", cell(0), "Sign in", Color::Hex(0x2BB673FF));
     signIn->onClick.Add(&panel, [rt = &rt] { platform::GameServices::Of(*rt).Initialise(); });
@@ -197,11 +197,11 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
         nav.down = at(i + kColumns);
     }
 
-    auto* activity = ui::CreatePanel(page, "Activity", RectSpec::At({0.5f, 0}, {0, 204}, {940, 148}), CardTheme())->object();
-    ui::CreateText(*activity, "Caption", RectSpec::At({0, 1}, {90, -22}, {140, 26}), "ACTIVITY", 17.0f,
+    auto* activity = ui::CreatePanel(page, "Activity", Placement::At({0.5f, 0}, {0, 204}, {940, 148}), CardTheme())->object();
+    ui::CreateText(*activity, "Caption", Placement::At({0, 1}, {90, -22}, {140, 26}), "ACTIVITY", 17.0f,
                    TextAnchor::MiddleLeft, kMuted)
         ->bold = true;
-    engine::Text* lines = ui::CreateText(*activity, "Txt_Activity", RectSpec::Fill(20, 12, 20, 40), "", 18.0f,
+    engine::Text* lines = ui::CreateText(*activity, "Txt_Activity", Placement::Fill(20, 12, 20, 40), "", 18.0f,
                                          TextAnchor::UpperLeft, Color::White());
     lines->wrap = false;
     lines->text = "<color=#FFFFFF99>Press a button: what the services report shows here.</color>";
@@ -215,11 +215,11 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
 // A page that lists what the game services hold, with a way back.
 void BuildListPage(engine::SceneObject& page, const char* title, engine::Ref<engine::Text>& body,
                    engine::Ref<engine::Button>& back, testpanel::ServicesPanelPages& pages) {
-    engine::Text* heading = ui::CreateText(page, "Title", RectSpec::At({0.5f, 1}, {0, -60}, {900, 56}), title, 44.0f);
+    engine::Text* heading = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -60}, {900, 56}), title, 44.0f);
     heading->bold = true;
-    auto* card = ui::CreatePanel(page, "Card", RectSpec::At({0.5f, 0.5f}, {0, 20}, {640, 360}), CardTheme())->object();
-    body = ui::CreateText(*card, "Txt_Body", RectSpec::Fill(40, 30, 40, 30), "", 26.0f, TextAnchor::UpperLeft);
-    engine::Button* b = PanelButton(page, "Btn_Back", RectSpec::At({0.5f, 0}, {0, 150}, {240, 62}), "Back",
+    auto* card = ui::CreatePanel(page, "Card", Placement::At({0.5f, 0.5f}, {0, 20}, {640, 360}), CardTheme())->object();
+    body = ui::CreateText(*card, "Txt_Body", Placement::Fill(40, 30, 40, 30), "", 26.0f, TextAnchor::UpperLeft);
+    engine::Button* b = PanelButton(page, "Btn_Back", Placement::At({0.5f, 0}, {0, 150}, {240, 62}), "Back",
                                     Color(1, 1, 1, 0.22f));
     b->navigation.mode = engine::NavigationMode::None;
     b->onClick.Add(&pages, [p = &pages] { p->Back(); });

@@ -20,15 +20,15 @@ namespace {
 using engine::TextAnchor;
 using progress::UIManager;
 
-TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const Placement& place,
                     std::shared_ptr<const engine::Image> picture, Color color) {
     engine::Runtime::BuildScope scope(parent.runtime());
     engine::SceneObject* o = parent.runtime().CreateObject(name, parent.transform());
-    place.ApplyTo(*o->AddComponent<engine::RectTransform>());
+    place.ApplyTo(*o->AddComponent<engine::LayoutRect>());
     auto* img = o->AddComponent<TurnedImage>();
     img->picture = std::move(picture);
     img->color = color;
-    img->raycastTarget = false;
+    img->takesPointer = false;
     return img;
 }
 
@@ -41,20 +41,20 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
     auto* anim = root->AddComponent<progress::RewardUIController>();
 
     // Behind everything on the panel: the sunburst, turning slowly.
-    TurnedImage* rays = Turned(*root, "Sunburst", RectSpec::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
+    TurnedImage* rays = Turned(*root, "Sunburst", Placement::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
                                Picture(c.rt, "sunburst", [] { return engine::pictures::Sunburst(384, 16); }), Color(1.0f, 0.86f, 0.35f, 0.55f));
     rays->object()->AddComponent<engine::Animator>()->AddState("Turn", engine::AnimationClip::Spin({0, 0, 1}, 18.0f));
     anim->sunburst = rays->object();
 
-    TurnedImage* gift = Turned(*root, "Gift Box", RectSpec::At({0.5f, 0.5f}, {0, 10}, {220, 220}),
+    TurnedImage* gift = Turned(*root, "Gift Box", Placement::At({0.5f, 0.5f}, {0, 10}, {220, 220}),
                                Picture(c.rt, "gift256", [] { return engine::pictures::GiftBox(256); }), Color::White());
     anim->animatedGiftBox = gift->object();
 
-    engine::SceneObject* reward = engine::ui::CreateRect(*root, "Reward Amount", RectSpec::At({0.5f, 0.5f}, {0, 10}, {380, 140}))->object();
-    engine::ui::CreateImage(*reward, "Coin", RectSpec::At({0, 0.5f}, {70, 0}, {120, 120}), Color::White(),
+    engine::SceneObject* reward = engine::ui::CreateRect(*root, "Reward Amount", Placement::At({0.5f, 0.5f}, {0, 10}, {380, 140}))->object();
+    engine::ui::CreateImage(*reward, "Coin", Placement::At({0, 0.5f}, {70, 0}, {120, 120}), Color::White(),
                             Picture(c.rt, "coin192", [] { return engine::pictures::Coin(192); }))
-        ->raycastTarget = false;
-    anim->rewardText = Label(*reward, "Amount", RectSpec::At({1, 0.5f}, {-120, 0}, {230, 130}), "0", 96.0f,
+        ->takesPointer = false;
+    anim->rewardText = Label(*reward, "Amount", Placement::At({1, 0.5f}, {-120, 0}, {230, 130}), "0", 96.0f,
                              TextAnchor::MiddleLeft, look.gold, true);
     auto* pop = reward->AddComponent<engine::Animator>();
     pop->AddState("Idle", std::make_shared<engine::AnimationClip>());
@@ -62,49 +62,49 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
     pop->AddTrigger("Reward", "Reward");
     anim->reward = reward;
 
-    engine::SceneObject* congrats = engine::ui::CreateRect(*root, "Congratulations", RectSpec::At({0.5f, 0.5f}, {0, 214}, {760, 120}))->object();
-    Label(*congrats, "Title", RectSpec::At({0.5f, 1}, {0, -36}, {760, 72}), "Congratulations!", 64.0f,
+    engine::SceneObject* congrats = engine::ui::CreateRect(*root, "Congratulations", Placement::At({0.5f, 0.5f}, {0, 214}, {760, 120}))->object();
+    Label(*congrats, "Title", Placement::At({0.5f, 1}, {0, -36}, {760, 72}), "Congratulations!", 64.0f,
           TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
-    Label(*congrats, "Line", RectSpec::At({0.5f, 0}, {0, 18}, {760, 34}), "The coins are in your wallet.", 26.0f,
+    Label(*congrats, "Line", Placement::At({0.5f, 0}, {0, 18}, {760, 34}), "The coins are in your wallet.", 26.0f,
           TextAnchor::MiddleCenter, look.caption);
     anim->congratsText = congrats;
 
-    engine::Button* collect = MakeButton(*root, "Btn_Collect", RectSpec::At({0.5f, 0.5f}, {0, -214}, {260, 68}), "Collect",
+    engine::Button* collect = MakeButton(*root, "Btn_Collect", Placement::At({0.5f, 0.5f}, {0, -214}, {260, 68}), "Collect",
                                          look.primary, look, 30.0f);
     OnClick(collect, c.screens, &UIManager::HideRewardUI, c.links);
     anim->closeButton = collect->object();
 
-    for (engine::SceneObject* o : {rays->object(), reward, congrats}) o->SetActive(false);
-    root->SetActive(false);
+    for (engine::SceneObject* o : {rays->object(), reward, congrats}) o->SetLive(false);
+    root->SetLive(false);
     return root;
 }
 
 platform::SharePanel* BuildSharePanel(const PanelContext& c) {
     const Look& look = c.look;
-    engine::UiImage* card = Panel(c.canvas, "Share", RectSpec::At({1, 0.5f}, {-200, -30}, {360, 416}), look.ink, 24.0f);
-    card->raycastTarget = true;  // presses on the panel stay on it
+    engine::UiImage* card = Panel(c.canvas, "Share", Placement::At({1, 0.5f}, {-200, -30}, {360, 416}), look.ink, 24.0f);
+    card->takesPointer = true;  // presses on the panel stay on it
     engine::SceneObject& root = *card->object();
     auto* share = root.AddComponent<platform::SharePanel>();
 
-    Label(root, "Title", RectSpec::At({0.5f, 1}, {0, -30}, {330, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
+    Label(root, "Title", Placement::At({0.5f, 1}, {0, -30}, {330, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
           Color::White(), true);
-    engine::UiImage* frame = Panel(root, "Frame", RectSpec::At({0.5f, 1}, {0, -148}, {328, 184}), look.inset, 10.0f);
-    engine::UiImage* picture = engine::ui::CreateImage(*frame->object(), "Picture", RectSpec::Fill(4, 4, 4, 4), Color::White());
-    picture->raycastTarget = false;
+    engine::UiImage* frame = Panel(root, "Frame", Placement::At({0.5f, 1}, {0, -148}, {328, 184}), look.inset, 10.0f);
+    engine::UiImage* picture = engine::ui::CreateImage(*frame->object(), "Picture", Placement::Fill(4, 4, 4, 4), Color::White());
+    picture->takesPointer = false;
     share->picture = picture;
-    engine::SceneObject* none = engine::ui::CreateRect(*frame->object(), "No Picture", RectSpec::Fill())->object();
-    Label(*none, "Name", RectSpec::At({0.5f, 0.5f}, {0, 14}, {300, 50}), "HOLE<color=#FFD23FFF>SHOT</color>", 40.0f,
+    engine::SceneObject* none = engine::ui::CreateRect(*frame->object(), "No Picture", Placement::Fill())->object();
+    Label(*none, "Name", Placement::At({0.5f, 0.5f}, {0, 14}, {300, 50}), "HOLE<color=#FFD23FFF>SHOT</color>", 40.0f,
           TextAnchor::MiddleCenter, Color::White(), true);
-    Label(*none, "Line", RectSpec::At({0.5f, 0.5f}, {0, -26}, {300, 28}), "no picture of this game", 19.0f,
+    Label(*none, "Line", Placement::At({0.5f, 0.5f}, {0, -26}, {300, 28}), "no picture of this game", 19.0f,
           TextAnchor::MiddleCenter, look.caption);
     share->noPicture = none;
-    share->statusText = Label(root, "Status", RectSpec::At({0.5f, 0}, {0, 126}, {336, 84}), share->prompt, 16.0f,
+    share->statusText = Label(root, "Status", Placement::At({0.5f, 0}, {0, 126}, {336, 84}), share->prompt, 16.0f,
                               TextAnchor::MiddleCenter, look.caption);
 
-    engine::Button* go = MakeButton(root, "Btn_Share", RectSpec::At({0.5f, 0}, {-54, 44}, {204, 56}), "Share", look.primary, look);
+    engine::Button* go = MakeButton(root, "Btn_Share", Placement::At({0.5f, 0}, {-54, 44}, {204, 56}), "Share", look.primary, look);
     OnClick(go, share, &platform::SharePanel::Share, c.links);
-    engine::Button* close = MakeButton(root, "Btn_CloseShare", RectSpec::At({0.5f, 0}, {111, 44}, {106, 56}), "Close",
+    engine::Button* close = MakeButton(root, "Btn_CloseShare", Placement::At({0.5f, 0}, {111, 44}, {106, 56}), "Close",
                                        look.muted, look, 22.0f);
     OnClick(close, c.screens, &UIManager::HideShareUI, c.links);
     return share;
@@ -113,65 +113,65 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
 void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* screens) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Game Services", look);
-    engine::UiImage* card = Panel(*root, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {540, 520}), look.ink, 24.0f);
+    engine::UiImage* card = Panel(*root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {540, 520}), look.ink, 24.0f);
     engine::SceneObject& k = *card->object();
-    screens->titleText = Label(k, "Title", RectSpec::At({0.5f, 1}, {0, -46}, {500, 50}), "Leaderboard", 40.0f,
+    screens->titleText = Label(k, "Title", Placement::At({0.5f, 1}, {0, -46}, {500, 50}), "Leaderboard", 40.0f,
                                TextAnchor::MiddleCenter, Color::White(), true);
-    engine::UiImage* list = Panel(k, "List", RectSpec::Fill(30, 110, 30, 86), look.inset, 14.0f);
-    engine::Text* body = Label(*list->object(), "Entries", RectSpec::Fill(24, 18, 24, 18), "", 30.0f, TextAnchor::UpperCenter,
+    engine::UiImage* list = Panel(k, "List", Placement::Fill(30, 110, 30, 86), look.inset, 14.0f);
+    engine::Text* body = Label(*list->object(), "Entries", Placement::Fill(24, 18, 24, 18), "", 30.0f, TextAnchor::UpperCenter,
                                Color::White());
     body->lineSpacing = 1.15f;
     screens->bodyText = body;
-    engine::Button* close = MakeButton(k, "Btn_CloseServices", RectSpec::At({0.5f, 0}, {0, 52}, {200, 60}), "Close",
+    engine::Button* close = MakeButton(k, "Btn_CloseServices", Placement::At({0.5f, 0}, {0, 52}, {200, 60}), "Close",
                                        look.primary, look);
     OnClick(close, screens, &platform::GameServicesScreens::Close, c.links);
     screens->panel = root;
-    root->SetActive(false);
+    root->SetLive(false);
 }
 
 void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion) {
     const Look& look = c.look;
     engine::Canvas* canvas = engine::ui::CreateCanvas(c.rt, "Canvas_Promotion", 100);
     engine::SceneObject* root =
-        engine::ui::CreateImage(*canvas->object(), "Promotion", RectSpec::Fill(), Color::Hex(0x0D1120FF))->object();
+        engine::ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), Color::Hex(0x0D1120FF))->object();
     promotion->overlay = root;
 
-    Label(*root, "Tag", RectSpec::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, look.caption, true);
-    promotion->countdownText = Label(*root, "Countdown", RectSpec::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
+    Label(*root, "Tag", Placement::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, look.caption, true);
+    promotion->countdownText = Label(*root, "Countdown", Placement::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
                                      TextAnchor::MiddleRight, Color::White(), true);
-    engine::Button* close = MakeButton(*root, "Btn_CloseAdvert", RectSpec::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
+    engine::Button* close = MakeButton(*root, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
                                        look.muted, look, 24.0f);
     OnClick(close, promotion, &platform::PromotionAdvert::Close, c.links);
     promotion->closeButton = close;
     promotion->closeLabel = ButtonLabel(close);
 
-    Label(*root, "Headline", RectSpec::At({0.5f, 1}, {0, -150}, {1100, 100}), "HOLESHOT <color=#FF7A3DFF>RACING</color>",
+    Label(*root, "Headline", Placement::At({0.5f, 1}, {0, -150}, {1100, 100}), "HOLESHOT <color=#FF7A3DFF>RACING</color>",
           84.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
-    Label(*root, "Tagline", RectSpec::At({0.5f, 1}, {0, -224}, {1100, 40}),
+    Label(*root, "Tagline", Placement::At({0.5f, 1}, {0, -224}, {1100, 40}),
           "Race three rivals on hand-built tracks, or a friend on a split screen.", 28.0f, TextAnchor::MiddleCenter,
           look.caption);
 
     // A road with a car on it, drawn from rounded boxes and wheels.
-    engine::SceneObject* road = engine::ui::CreateImage(*root, "Road", RectSpec::At({0.5f, 0}, {0, 230}, {1280, 120}),
+    engine::SceneObject* road = engine::ui::CreateImage(*root, "Road", Placement::At({0.5f, 0}, {0, 230}, {1280, 120}),
                                                         Color::Hex(0x2A2F3DFF))->object();
     for (int i = 0; i < 8; ++i)
-        Panel(*road, "Lane", RectSpec::At({0, 0.5f}, {80.0f + 160.0f * i, 0}, {84, 10}), Color(1, 1, 1, 0.7f), 5.0f);
-    engine::SceneObject* car = engine::ui::CreateRect(*root, "Car", RectSpec::At({0.5f, 0}, {0, 330}, {420, 150}))->object();
-    Panel(*car, "Cabin", RectSpec::At({0.5f, 0}, {-10, 104}, {220, 78}), Color::Hex(0xF3F1EDFF), 30.0f);
-    Panel(*car, "Window", RectSpec::At({0.5f, 0}, {-10, 108}, {180, 52}), Color::Hex(0x7FB2F0FF), 18.0f);
-    Panel(*car, "Body", RectSpec::At({0.5f, 0}, {0, 52}, {420, 80}), Color::Hex(0xE4572EFF), 32.0f);
-    Panel(*car, "Stripe", RectSpec::At({0.5f, 0}, {0, 58}, {420, 14}), Color::White(), 6.0f);
+        Panel(*road, "Lane", Placement::At({0, 0.5f}, {80.0f + 160.0f * i, 0}, {84, 10}), Color(1, 1, 1, 0.7f), 5.0f);
+    engine::SceneObject* car = engine::ui::CreateRect(*root, "Car", Placement::At({0.5f, 0}, {0, 330}, {420, 150}))->object();
+    Panel(*car, "Cabin", Placement::At({0.5f, 0}, {-10, 104}, {220, 78}), Color::Hex(0xF3F1EDFF), 30.0f);
+    Panel(*car, "Window", Placement::At({0.5f, 0}, {-10, 108}, {180, 52}), Color::Hex(0x7FB2F0FF), 18.0f);
+    Panel(*car, "Body", Placement::At({0.5f, 0}, {0, 52}, {420, 80}), Color::Hex(0xE4572EFF), 32.0f);
+    Panel(*car, "Stripe", Placement::At({0.5f, 0}, {0, 58}, {420, 14}), Color::White(), 6.0f);
     for (float x : {-130.0f, 130.0f}) {
-        engine::ui::CreateImage(*car, "Wheel", RectSpec::At({0.5f, 0}, {x, 26}, {92, 92}), Color::White(),
+        engine::ui::CreateImage(*car, "Wheel", Placement::At({0.5f, 0}, {x, 26}, {92, 92}), Color::White(),
                                 Picture(c.rt, "wheel", [] {
                                     return engine::pictures::Circle(128, Color::Hex(0x1C1F27FF), 22.0f, Color::Hex(0xB9BFCCFF));
                                 }))
-            ->raycastTarget = false;
+            ->takesPointer = false;
     }
-    Label(*root, "Call", RectSpec::At({0.5f, 0}, {0, 110}, {1100, 40}), "Press Race on the start screen to play it.",
+    Label(*root, "Call", Placement::At({0.5f, 0}, {0, 110}, {1100, 40}), "Press Race on the start screen to play it.",
           26.0f, TextAnchor::MiddleCenter, look.gold, true);
-    root->SetActive(false);
+    root->SetLive(false);
 }
 
 }  // namespace scenes::shotscreens

@@ -50,22 +50,22 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::str
     return cache->pictures.back().second;
 }
 
-engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& place, Color color,
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const Placement& place, Color color,
                        float radius) {
     auto box = Picture(parent.runtime(), "box" + std::to_string(radius), [radius] { return engine::RoundedBoxPicture(radius); });
     engine::UiImage* img = engine::ui::CreateImage(parent, name, place, color, std::move(box), radius + 2.0f);
-    img->raycastTarget = false;  // decoration: the pointer goes through to what is behind
+    img->takesPointer = false;  // decoration: the pointer goes through to what is behind
     return img;
 }
 
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const Placement& place,
                     const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold) {
     engine::Text* t = engine::ui::CreateText(parent, name, place, text, size, anchor, color);
     t->bold = bold;
     return t;
 }
 
-engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
                            const std::string& label, Color fill, const Look& look, float fontSize, Color labelColor) {
     engine::ui::Theme theme;
     theme.button = fill;
@@ -76,7 +76,7 @@ engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name,
 }
 
 engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name, const Look& look) {
-    return engine::ui::CreateImage(parent, name, RectSpec::Fill(), look.dim)->object();
+    return engine::ui::CreateImage(parent, name, Placement::Fill(), look.dim)->object();
 }
 
 engine::Text* ButtonLabel(engine::Button* button) {
@@ -94,7 +94,7 @@ void TurnedImage::Populate(engine::DrawList2D& list, const engine::UiDrawContext
     q.max = context.screen.max;
     q.color = drawnColor();
     q.image = picture;
-    q.rotation = transform()->localEulerAngles().z;
+    q.rotation = transform()->localAngles().z;
     q.clip = context.clip;
     list.Add(q);
 }
@@ -125,10 +125,10 @@ std::shared_ptr<engine::AnimationClip> Pulse(float peak, float seconds) {
 }
 
 // A card with a small caption at its top.
-engine::UiImage* CaptionCard(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::UiImage* CaptionCard(engine::SceneObject& parent, const std::string& name, const Placement& place,
                              const std::string& caption, const Look& look) {
     engine::UiImage* card = Panel(parent, name, place, look.card, look.radius);
-    Label(*card->object(), "Caption", RectSpec::At({0.5f, 1.0f}, {0, -19}, {place.size.x - 20, 24}), caption,
+    Label(*card->object(), "Caption", Placement::At({0.5f, 1.0f}, {0, -19}, {place.size.x - 20, 24}), caption,
           look.captionFont, TextAnchor::MiddleCenter, look.caption, true);
     return card;
 }
@@ -141,7 +141,7 @@ struct Builder {
     engine::SceneObject* canvas = nullptr;
 
     template <class T>
-    engine::Button* Button(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+    engine::Button* Button(engine::SceneObject& parent, const std::string& name, const Placement& place,
                            const std::string& label, Color fill, T* target, void (T::*op)(), float font = 0.0f,
                            Color labelColor = Color::White()) {
         engine::Button* b = MakeButton(parent, name, place, label, fill, look, font, labelColor);
@@ -157,25 +157,25 @@ struct Builder {
 };
 
 void Builder::Header() {
-    engine::SceneObject* header = engine::ui::CreateRect(*canvas, "Header", RectSpec::Fill())->object();
+    engine::SceneObject* header = engine::ui::CreateRect(*canvas, "Header", Placement::Fill())->object();
     ui->header = header;
 
-    engine::UiImage* best = Panel(*header, "Best Card", RectSpec::At({0, 1}, {114, -52}, {180, 56}), look.card, look.radius);
-    Label(*best->object(), "Caption", RectSpec::At({0, 0.5f}, {46, 0}, {70, 30}), "BEST", look.captionFont,
+    engine::UiImage* best = Panel(*header, "Best Card", Placement::At({0, 1}, {114, -52}, {180, 56}), look.card, look.radius);
+    Label(*best->object(), "Caption", Placement::At({0, 0.5f}, {46, 0}, {70, 30}), "BEST", look.captionFont,
           TextAnchor::MiddleLeft, look.caption, true);
-    ui->bestScore = Label(*best->object(), "Best Score", RectSpec::At({1, 0.5f}, {-58, 0}, {96, 44}), "0", 30.0f,
+    ui->bestScore = Label(*best->object(), "Best Score", Placement::At({1, 0.5f}, {-58, 0}, {96, 44}), "0", 30.0f,
                           TextAnchor::MiddleRight, look.gold, true);
 
-    engine::UiImage* coins = Panel(*header, "Coin Card", RectSpec::At({1, 1}, {-114, -52}, {180, 56}), look.card, look.radius);
-    engine::ui::CreateImage(*coins->object(), "Coin", RectSpec::At({0, 0.5f}, {32, 0}, {38, 38}), Color::White(),
+    engine::UiImage* coins = Panel(*header, "Coin Card", Placement::At({1, 1}, {-114, -52}, {180, 56}), look.card, look.radius);
+    engine::ui::CreateImage(*coins->object(), "Coin", Placement::At({0, 0.5f}, {32, 0}, {38, 38}), Color::White(),
                             Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
-        ->raycastTarget = false;
-    ui->coinText = Label(*coins->object(), "Coins", RectSpec::At({1, 0.5f}, {-64, 0}, {104, 44}), "0", 30.0f,
+        ->takesPointer = false;
+    ui->coinText = Label(*coins->object(), "Coins", Placement::At({1, 0.5f}, {-64, 0}, {104, 44}), "0", 30.0f,
                          TextAnchor::MiddleRight, Color::White(), true);
     coins->object()->AddComponent<CoinDisplay>()->text = ui->coinText;
 
     // The score is its card: the number is drawn over the card's own picture.
-    engine::UiImage* scoreCard = CaptionCard(*header, "Score", RectSpec::At({0, 1}, {114, -146}, {180, 104}), "SCORE", look);
+    engine::UiImage* scoreCard = CaptionCard(*header, "Score", Placement::At({0, 1}, {114, -146}, {180, 104}), "SCORE", look);
     auto* scoreText = scoreCard->object()->AddComponent<engine::Text>();
     scoreText->text = "0";
     scoreText->fontSize = 52.0f;
@@ -187,17 +187,17 @@ void Builder::Header() {
     pop->AddState("Idle", std::make_shared<engine::AnimationClip>());
     pop->AddState("NewScore", engine::AnimationClip::Pop(1.25f, 0.35f), "Idle");
 
-    engine::UiImage* badge = Panel(*header, "New Best", RectSpec::At({0, 1}, {304, -146}, {168, 50}), look.gold, 25.0f);
-    Label(*badge->object(), "txt", RectSpec::Fill(), "NEW BEST!", 24.0f, TextAnchor::MiddleCenter, look.darkLabel, true);
+    engine::UiImage* badge = Panel(*header, "New Best", Placement::At({0, 1}, {304, -146}, {168, 50}), look.gold, 25.0f);
+    Label(*badge->object(), "txt", Placement::Fill(), "NEW BEST!", 24.0f, TextAnchor::MiddleCenter, look.darkLabel, true);
     badge->object()->AddComponent<engine::Animator>()->AddState("Pulse", Pulse(1.08f, 1.2f));
     ui->newBestScore = badge->object();
 }
 
 void Builder::Hud() {
-    engine::UiImage* strokes = CaptionCard(*canvas, "Stroke Box", RectSpec::At({1, 1}, {-114, -146}, {180, 104}),
+    engine::UiImage* strokes = CaptionCard(*canvas, "Stroke Box", Placement::At({1, 1}, {-114, -146}, {180, 104}),
                                            "STROKES LEFT", look);
     ui->strokeBox = strokes->object();
-    ui->strokeRemainingText = Label(*strokes->object(), "Strokes", RectSpec::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
+    ui->strokeRemainingText = Label(*strokes->object(), "Strokes", Placement::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
                                     52.0f, TextAnchor::MiddleCenter, Color::White(), true);
 
     // The wind indicator is drawn in the world by the game's scene; its box is shown and
@@ -208,31 +208,31 @@ void Builder::Hud() {
     if (world) {
         ui->windBox = world;
     } else {
-        engine::UiImage* box = Panel(*canvas, "Wind Box", RectSpec::At({0.5f, 1}, {0, -52}, {220, 64}), look.card, look.radius);
-        Label(*box->object(), "Caption", RectSpec::At({0, 0.5f}, {40, 0}, {70, 30}), "WIND", look.captionFont,
+        engine::UiImage* box = Panel(*canvas, "Wind Box", Placement::At({0.5f, 1}, {0, -52}, {220, 64}), look.card, look.radius);
+        Label(*box->object(), "Caption", Placement::At({0, 0.5f}, {40, 0}, {70, 30}), "WIND", look.captionFont,
               TextAnchor::MiddleLeft, look.caption, true);
         ui->windBox = box->object();
     }
 }
 
 void Builder::Centre() {
-    engine::UiImage* title = Panel(*canvas, "Title", RectSpec::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
-    Label(*title->object(), "Name", RectSpec::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE<color=#FFD23FFF>SHOT</color>",
+    engine::UiImage* title = Panel(*canvas, "Title", Placement::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
+    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE<color=#FFD23FFF>SHOT</color>",
           100.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
-    Label(*title->object(), "Tagline", RectSpec::At({0.5f, 0}, {0, 38}, {690, 34}),
+    Label(*title->object(), "Tagline", Placement::At({0.5f, 0}, {0, 38}, {690, 34}),
           "Drag to aim, release to shoot, sink it in the hole.", 24.0f, TextAnchor::MiddleCenter, look.caption);
     ui->title = title->object();
 
-    engine::Button* play = Button(*canvas, "Btn_Play", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}), "PLAY",
+    engine::Button* play = Button(*canvas, "Btn_Play", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}), "PLAY",
                                   look.primary, ui, &UIManager::StartGame, 48.0f);
     ui->playBtn = play->object();
 
-    engine::Button* restart = Button(*canvas, "Btn_Restart", RectSpec::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
+    engine::Button* restart = Button(*canvas, "Btn_Restart", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     ui->restartBtn = restart->object();
-    engine::UiImage* over = Panel(*restart->object(), "Game Over", RectSpec::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
-    Label(*over->object(), "txt", RectSpec::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
+    engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
+    Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
 
     auto& events = engine::EventSystem::Of(rt);
@@ -240,12 +240,12 @@ void Builder::Centre() {
 }
 
 void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDisplayer* ads) {
-    engine::SceneObject* menu = engine::ui::CreateRect(*canvas, "Menu Buttons", RectSpec::Fill())->object();
+    engine::SceneObject* menu = engine::ui::CreateRect(*canvas, "Menu Buttons", Placement::Fill())->object();
     ui->menuButtons = menu;
 
-    Button(*menu, "Btn_Characters", RectSpec::At({0.5f, 0.5f}, {-122, -152}, {228, 64}), "Characters", look.blue, ui,
+    Button(*menu, "Btn_Characters", Placement::At({0.5f, 0.5f}, {-122, -152}, {228, 64}), "Characters", look.blue, ui,
            &UIManager::OpenCharacterSelection);
-    Button(*menu, "Btn_Race", RectSpec::At({0.5f, 0.5f}, {122, -152}, {228, 64}), "Race", look.blue, ui,
+    Button(*menu, "Btn_Race", Placement::At({0.5f, 0.5f}, {122, -152}, {228, 64}), "Race", look.blue, ui,
            &UIManager::OpenRaceMenu);
 
     struct Entry {
@@ -264,42 +264,42 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     const float width = 180.0f, gap = 12.0f;
     const float first = -(width + gap) * 2.5f;
     for (int i = 0; i < 6; ++i) {
-        engine::Button* b = Button(*menu, row[i].name, RectSpec::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
+        engine::Button* b = Button(*menu, row[i].name, Placement::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
                                    row[i].label, look.secondary, ui, row[i].op, 22.0f);
         if (i == 1) ui->leaderboardBtn = b->object();
         if (i == 2) ui->achievementBtn = b->object();
     }
 
     // The daily gift: a gold button while one is due, the time left while not.
-    engine::SceneObject* gift = engine::ui::CreateRect(*menu, "Daily Reward", RectSpec::At({0, 0.5f}, {164, 24}, {272, 64}))->object();
-    engine::Button* grab = Button(*gift, "Btn_DailyReward", RectSpec::Fill(), "Daily gift!", look.gold, ui,
+    engine::SceneObject* gift = engine::ui::CreateRect(*menu, "Daily Reward", Placement::At({0, 0.5f}, {164, 24}, {272, 64}))->object();
+    engine::Button* grab = Button(*gift, "Btn_DailyReward", Placement::Fill(), "Daily gift!", look.gold, ui,
                                   &UIManager::GrabDailyReward, 0.0f, look.darkLabel);
-    RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(grab)->rectTransform());
-    engine::ui::CreateImage(*grab->object(), "Gift", RectSpec::At({0, 0.5f}, {40, 2}, {52, 52}), Color::White(),
+    Placement::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(grab)->rectTransform());
+    engine::ui::CreateImage(*grab->object(), "Gift", Placement::At({0, 0.5f}, {40, 2}, {52, 52}), Color::White(),
                             Picture(rt, "gift128", [] { return engine::pictures::GiftBox(128); }))
-        ->raycastTarget = false;
-    engine::UiImage* waiting = Panel(*gift, "Waiting", RectSpec::Fill(), look.card, look.radius);
-    engine::Text* wait = Label(*waiting->object(), "txt", RectSpec::Fill(12, 0, 12, 0), "Next gift in 6:00:00", 21.0f,
+        ->takesPointer = false;
+    engine::UiImage* waiting = Panel(*gift, "Waiting", Placement::Fill(), look.card, look.radius);
+    engine::Text* wait = Label(*waiting->object(), "txt", Placement::Fill(12, 0, 12, 0), "Next gift in 6:00:00", 21.0f,
                                TextAnchor::MiddleCenter, look.caption, true);
     daily->readyFace = grab->object();
     daily->waitingFace = waiting->object();
     daily->waitingText = wait;
 
-    engine::Button* watch = Button(*menu, "Btn_WatchForCoins", RectSpec::At({0, 0.5f}, {164, -56}, {272, 64}),
+    engine::Button* watch = Button(*menu, "Btn_WatchForCoins", Placement::At({0, 0.5f}, {164, -56}, {272, 64}),
                                    "Free coins +" + std::to_string(ads->rewardedAdCoins), look.green, ui,
                                    &UIManager::WatchRewardedAdForCoins, 24.0f);
-    RectSpec::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(watch)->rectTransform());
-    engine::ui::CreateImage(*watch->object(), "Coin", RectSpec::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
+    Placement::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(watch)->rectTransform());
+    engine::ui::CreateImage(*watch->object(), "Coin", Placement::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
                             Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
-        ->raycastTarget = false;
+        ->takesPointer = false;
 }
 
 void Builder::Settings() {
     engine::SceneObject* root = Dimmer(*canvas, "Settings", look);
     ui->settingsUI = root;
-    engine::UiImage* card = Panel(*root, "Card", RectSpec::At({0.5f, 0.5f}, {0, 0}, {480, 340}), look.ink, 24.0f);
+    engine::UiImage* card = Panel(*root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {480, 340}), look.ink, 24.0f);
     engine::SceneObject& c = *card->object();
-    Label(c, "Title", RectSpec::At({0.5f, 1}, {0, -46}, {440, 50}), "Settings", 40.0f, TextAnchor::MiddleCenter,
+    Label(c, "Title", Placement::At({0.5f, 1}, {0, -46}, {440, 50}), "Settings", 40.0f, TextAnchor::MiddleCenter,
           Color::White(), true);
     struct Row {
         const char* label;
@@ -311,14 +311,14 @@ void Builder::Settings() {
     const Row rows[] = {{"Sound", -124, &ui->soundOnBtn, &ui->soundOffBtn, &UIManager::ToggleSound},
                         {"Music", -200, &ui->musicOnBtn, &ui->musicOffBtn, &UIManager::ToggleMusic}};
     for (const Row& r : rows) {
-        Label(c, std::string(r.label) + " Label", RectSpec::At({0, 1}, {130, r.y}, {180, 44}), r.label, 30.0f,
+        Label(c, std::string(r.label) + " Label", Placement::At({0, 1}, {130, r.y}, {180, 44}), r.label, 30.0f,
               TextAnchor::MiddleLeft, Color::White(), true);
-        const RectSpec face = RectSpec::At({1, 1}, {-124, r.y}, {168, 58});
+        const Placement face = Placement::At({1, 1}, {-124, r.y}, {168, 58});
         *r.on = Button(c, std::string(r.label) + " On", face, "ON", look.green, ui, r.toggle)->object();
         *r.off = Button(c, std::string(r.label) + " Off", face, "OFF", look.muted, ui, r.toggle)->object();
     }
-    Button(c, "Btn_Done", RectSpec::At({0.5f, 0}, {0, 50}, {200, 60}), "Done", look.primary, ui, &UIManager::HideSettingsUI);
-    root->SetActive(false);
+    Button(c, "Btn_Done", Placement::At({0.5f, 0}, {0, 50}, {200, 60}), "Done", look.primary, ui, &UIManager::HideSettingsUI);
+    root->SetLive(false);
 }
 
 }  // namespace

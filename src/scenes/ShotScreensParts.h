@@ -25,7 +25,7 @@ namespace scenes::shotscreens {
 
 using engine::Color;
 using engine::vec2;
-using engine::ui::RectSpec;
+using engine::ui::Placement;
 
 // The screens' look: a dark ink for panels over the bright game, one warm colour for the main
 // action, gold for coins and bests.
@@ -53,13 +53,13 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::str
                                              const std::function<std::shared_ptr<const engine::Image>()>& make);
 
 // A rounded rectangle of `color` that lets the pointer through.
-engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const RectSpec& place, Color color,
+engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const Placement& place, Color color,
                        float radius);
 // A text; bold for headings.
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Text* Label(engine::SceneObject& parent, const std::string& name, const Placement& place,
                     const std::string& text, float size, engine::TextAnchor anchor, Color color, bool bold = false);
 // A rounded button with a bold label.
-engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const RectSpec& place,
+engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
                            const std::string& label, Color fill, const Look& look, float fontSize = 0.0f,
                            Color labelColor = Color::White());
 // A full-screen dimmer that takes the pointer, so nothing behind a modal panel is pressed.

@@ -13,7 +13,7 @@ namespace {
 
 namespace ui = engine::ui;
 using engine::Color;
-using ui::RectSpec;
+using ui::Placement;
 
 // Fills the bar under the title as the page's wait runs out.
 class WaitBar final : public engine::Component {
@@ -26,7 +26,7 @@ protected:
         auto* p = page.get();
         auto* b = bar.get();
         if (!p || !b) return;
-        elapsed_ += time().deltaTime;
+        elapsed_ += time().frameSeconds;
         b->Show(p->WaitDuration > 0.0f ? elapsed_ / p->WaitDuration : 1.0f);
     }
 
@@ -44,16 +44,16 @@ void BuildStartup(engine::Runtime& rt) {
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Startup");
     engine::SceneObject& root = *canvas->object();
-    ui::CreateImage(root, "Glow", RectSpec::At({0.5f, 0.5f}, {0, 30}, {900, 260}), Color(1.0f, 0.48f, 0.24f, 0.10f),
+    ui::CreateImage(root, "Glow", Placement::At({0.5f, 0.5f}, {0, 30}, {900, 260}), Color(1.0f, 0.48f, 0.24f, 0.10f),
                     engine::RoundedBoxPicture(60.0f), 61.0f);
-    engine::Text* title = ui::CreateText(root, "Title", RectSpec::At({0.5f, 0.5f}, {0, 60}, {1100, 120}),
+    engine::Text* title = ui::CreateText(root, "Title", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 120}),
                                          "HOLESHOT", 120.0f);
     title->bold = true;
-    ui::CreateText(root, "Subtitle", RectSpec::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
+    ui::CreateText(root, "Subtitle", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
                    "<color=#FF7A3DFF>RACING</color>  and  <color=#FFD23FFF>SHOT</color>", 34.0f);
     auto* wait = rt.CreateObject("WaitBar")->AddComponent<WaitBar>();
     wait->page = page;
-    wait->bar = CreateProgressBar(root, "Bar", RectSpec::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color::Hex(0xFF7A3DFF));
+    wait->bar = CreateProgressBar(root, "Bar", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color::Hex(0xFF7A3DFF));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ void BackGroundScrollerController::OnFrame() {
     engine::Transform* t = tail->transform();
     const engine::vec3 p = t->position();
     t->SetPosition({head->transform()->position().x + Range, p.y, p.z});
-    const engine::vec3 angles = t->eulerAngles();
-    t->SetEulerAngles({angles.x, angles.y + 180.0f, angles.z});
+    const engine::vec3 angles = t->angles();
+    t->SetAngles({angles.x, angles.y + 180.0f, angles.z});
     chain = {chain.current, chain.head, chain.tail};
     mileStone += Range;
 }

@@ -11,8 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/SpriteDrawer.h"
+#include "engine/render/TrailDrawer.h"
 #include "shot/ShotReport.h"
 
 namespace shot {
@@ -155,14 +155,14 @@ void BackgroundGenerator::OnFirstFrame() {
 
     // Every part is painted that is there; a missing one is named and skipped.
     auto missing = [&](const char* field) { log().Warning(std::string("BackgroundGenerator: ") + field + " is not set."); };
-    engine::Ref<engine::SpriteRenderer>* tiles[] = {&emptyBackground0, &emptyBackground1, &emptyBackground2};
+    engine::Ref<engine::SpriteDrawer>* tiles[] = {&emptyBackground0, &emptyBackground1, &emptyBackground2};
     for (auto* tile : tiles) {
         if (auto* sr = tile->get())
             sr->sprite = theme.backgroundImage;
         else
             missing("an emptyBackground");
     }
-    engine::Ref<engine::SpriteRenderer>* bottoms[] = {&bottomBackGround0, &bottomBackGround1, &bottomBackGround2};
+    engine::Ref<engine::SpriteDrawer>* bottoms[] = {&bottomBackGround0, &bottomBackGround1, &bottomBackGround2};
     for (auto* bottom : bottoms) {
         if (auto* sr = bottom->get())
             sr->color = theme.backgroundColor;

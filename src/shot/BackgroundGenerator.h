@@ -15,8 +15,8 @@ namespace engine {
 class Log;
 class Material;
 class ParticleSystem;
-class SpriteRenderer;
-class TrailRenderer;
+class SpriteDrawer;
+class TrailDrawer;
 struct Sprite;
 }  // namespace engine
 
@@ -48,15 +48,15 @@ std::shared_ptr<const engine::Sprite> BackdropPicture(std::uint32_t seed, engine
 
 class BackgroundGenerator : public engine::Component {
 public:
-    engine::Ref<engine::SpriteRenderer> emptyBackground0, emptyBackground1, emptyBackground2;  // tile pictures
-    engine::Ref<engine::SpriteRenderer> bottomBackGround0, bottomBackGround1, bottomBackGround2;  // lower parts
+    engine::Ref<engine::SpriteDrawer> emptyBackground0, emptyBackground1, emptyBackground2;  // tile pictures
+    engine::Ref<engine::SpriteDrawer> bottomBackGround0, bottomBackGround1, bottomBackGround2;  // lower parts
     std::shared_ptr<engine::Material> ground;      // the ground's material
     std::shared_ptr<engine::Material> groundEdge;  // the ground's surface band (optional)
     std::shared_ptr<engine::Material> skybox;      // the sky's material
-    engine::Ref<engine::SpriteRenderer> player;    // the ball's sprite
-    engine::Ref<engine::TrailRenderer> trailRender;  // the ball's trail
+    engine::Ref<engine::SpriteDrawer> player;    // the ball's sprite
+    engine::Ref<engine::TrailDrawer> trailRender;  // the ball's trail
     engine::Ref<engine::ParticleSystem> fallingEffect;  // the falling particles
-    std::vector<engine::Ref<engine::SpriteRenderer>> sunParts;  // the sun's pictures (optional)
+    std::vector<engine::Ref<engine::SpriteDrawer>> sunParts;  // the sun's pictures (optional)
     std::vector<BackgroundType> backgr;            // the themes
     int rand = 0;                                  // index of the chosen theme
 

@@ -21,7 +21,7 @@ void CameraController::OnFrame() {
     if (!gm || gm->gameState() != platform::GameState::Playing || !target) return;
     const engine::vec3 goal = target->transform()->position() + originalDistance;
     transform()->SetPosition(
-        engine::maths::SmoothDamp(transform()->position(), goal, velocity, smoothTime, time().deltaTime));
+        engine::maths::SmoothDamp(transform()->position(), goal, velocity, smoothTime, time().frameSeconds));
 }
 
 void CameraController::EnableBlur() {
@@ -44,7 +44,7 @@ engine::Routine CameraController::CRShake() {
     currentShakeDuration = shakeDuration;
     while (currentShakeDuration > 0.0f) {
         transform()->SetPosition(originalPos + random().InsideUnitSphere() * shakeAmount);
-        currentShakeDuration -= time().deltaTime * decreaseFactor;
+        currentShakeDuration -= time().frameSeconds * decreaseFactor;
         co_await engine::NextFrame();
     }
     transform()->SetPosition(originalPos);

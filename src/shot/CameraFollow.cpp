@@ -12,7 +12,7 @@
 namespace shot {
 
 void CameraFollow::OnFirstFrame() {
-    player = runtime().FindWithTag("Player");
+    player = runtime().FindTagged("Player");
     cam = engine::Camera::main(runtime());
     engine::Camera* c = cam.get();
     if (!c) {
@@ -20,12 +20,12 @@ void CameraFollow::OnFirstFrame() {
         return;
     }
     GameManager* gm = GameManager::Instance();
-    const engine::SceneObject* ground2 = runtime().FindWithTag("Ground2");
+    const engine::SceneObject* ground2 = runtime().FindTagged("Ground2");
     const float x = ground2 ? ground2->transform()->position().x : 0.0f;
     const float half = gm ? static_cast<float>(gm->len / 2) : 0.0f;
-    c->transform()->SetPosition({x, c->orthographicSize * 0.5f + half, 0.0f});
+    c->transform()->SetPosition({x, c->halfHeight * 0.5f + half, 0.0f});
     start = c->transform()->position();
-    height = 2.0f * c->orthographicSize;
+    height = 2.0f * c->halfHeight;
     width = height * c->aspect();
     // Written before the terrain's first build reads it, so every segment is one view wide.
     if (gm) gm->width = width;
@@ -75,7 +75,7 @@ engine::Routine CameraFollow::CRMoving(float moveTime, float cal) {
                 if (auto* control = ball->GetComponent<PlayerController>()) control->canHit = true;
             co_return;
         }
-        p.y = engine::maths::MoveTowards(p.y, targetY, kSettleSpeed * time().deltaTime);
+        p.y = engine::maths::MoveTowards(p.y, targetY, kSettleSpeed * time().frameSeconds);
         t->SetPosition(p);
         co_await engine::NextFrame();
     }

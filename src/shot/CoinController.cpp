@@ -3,7 +3,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "progress/CoinManager.h"
 
 namespace shot {
@@ -16,7 +16,7 @@ engine::Routine Glide(engine::Component& c, float from, float to, float seconds,
     float t = 0.0f;
     while (t < seconds) {
         if (stop && *stop) co_return;
-        t += c.time().deltaTime;
+        t += c.time().frameSeconds;
         engine::vec3 p = c.transform()->localPosition();
         p.y = engine::maths::LerpClamped(from, to, t / seconds);
         c.transform()->SetLocalPosition(p);
@@ -59,8 +59,8 @@ engine::Routine CoinController::Up() {
     const float time = 1.0f;
     const float startY = transform()->localPosition().y;
     co_await Glide(*this, startY, startY + 10.0f, time * 0.5f, nullptr);
-    object()->SetActive(false);
-    if (auto* collider = object()->GetComponent<engine::MeshCollider>()) collider->SetEnabled(true);
+    object()->SetLive(false);
+    if (auto* collider = object()->GetComponent<engine::MeshShape3D>()) collider->SetEnabled(true);
     transform()->SetPosition(engine::vec3(0.0f));
     if (auto* coins = progress::CoinManager::Instance()) transform()->SetParent(coins->transform(), /*keepWorld=*/true);
 }

@@ -28,7 +28,7 @@ bool GameManager::isRestart = false;
 GameManager* GameManager::Instance() { return instance.get(); }
 
 void GameManager::OnCreate() {
-    if (GameManager* older = instance.get(); older && older != this) runtime().DestroyImmediate(older->object());
+    if (GameManager* older = instance.get(); older && older != this) runtime().DestroyNow(older->object());
     instance = this;
     // The particles' velocity over lifetime is what the wind steers.
     if (auto* fx = fallingEffect.get()) fx->velocityOverLifetime = true;
@@ -45,7 +45,7 @@ void GameManager::OnDestroyed() {
 }
 
 void GameManager::OnFirstFrame() {
-    time().targetFrameRate = targetFrameRate;
+    time().frameRateCap = targetFrameRate;
     if (auto* score = progress::ScoreManager::Instance()) {
         score->Reset();
         report::Set(runtime(), "score", score->Score());
@@ -108,7 +108,7 @@ engine::Routine GameManager::CRRestartGame(float delay) {
 void GameManager::PlayerController_PlayerDied() { GameOver(); }
 
 void GameManager::SetBallControl(bool enabled) {
-    engine::SceneObject* ball = runtime().FindWithTag("Player");
+    engine::SceneObject* ball = runtime().FindTagged("Player");
     PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
     if (!control) {
         log().Warning("GameManager: no ball tagged \"Player\" with a PlayerController; the state changes without it.");
@@ -118,7 +118,7 @@ void GameManager::SetBallControl(bool enabled) {
 }
 
 void GameManager::HideArrow() {
-    if (auto* a = dragArrow.get()) a->SetActive(false);
+    if (auto* a = dragArrow.get()) a->SetLive(false);
 }
 
 void GameManager::UpdateFallingEffect() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics2d/PolygonCollider2D.h"
+#include "engine/physics2d/Polygon2D.h"
 
 namespace shot {
 
@@ -15,12 +15,12 @@ engine::Routine GroundManager::GetPolygonCollder_IEmun() {
     // The segments add their colliders on their own first frame.
     co_await engine::Seconds(0.1);
     engine::SceneObject* h1 = groundHolder1.get();
-    if (auto* c = h1 ? h1->GetComponent<engine::PolygonCollider2D>() : nullptr)
+    if (auto* c = h1 ? h1->GetComponent<engine::Polygon2D>() : nullptr)
         holderCollider1 = c;
     else
         log().Warning("missing collider1");
     engine::SceneObject* h2 = groundHolder2.get();
-    if (auto* c = h2 ? h2->GetComponent<engine::PolygonCollider2D>() : nullptr)
+    if (auto* c = h2 ? h2->GetComponent<engine::Polygon2D>() : nullptr)
         holderCollider2 = c;
     else
         log().Warning("missing collider2");
@@ -31,7 +31,7 @@ bool GroundManager::Measurable(int groundIndex) const {
 }
 
 float GroundManager::GetCenterY(int groundIndex) const {
-    const engine::PolygonCollider2D* c =
+    const engine::Polygon2D* c =
         groundIndex == 1 ? holderCollider1.get() : groundIndex == 2 ? holderCollider2.get() : nullptr;
     if (!c) {
         if (groundIndex == 1 || groundIndex == 2)

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class PolygonCollider2D;
+class Polygon2D;
 class SceneObject;
 }  // namespace engine
 
@@ -20,8 +20,8 @@ public:
     engine::Ref<engine::SceneObject> groundHolder1;  // the segment object of PlaneGen1 ("Ground1")
     engine::Ref<engine::SceneObject> groundHolder2;  // the segment object of PlaneGen2 ("Ground2")
     int currentGround = 2;                           // the current segment, 1 or 2
-    engine::Ref<engine::PolygonCollider2D> holderCollider1;  // found 0.1 s after start
-    engine::Ref<engine::PolygonCollider2D> holderCollider2;
+    engine::Ref<engine::Polygon2D> holderCollider1;  // found 0.1 s after start
+    engine::Ref<engine::Polygon2D> holderCollider2;
 
     // Middle height (local) of segment 1's or 2's surface: (highest + lowest) / 2 of its
     // collider's points without the two bottom corners; -1 for another index or a segment

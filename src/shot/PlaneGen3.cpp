@@ -2,8 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics2d/PolygonCollider2D.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics2d/Polygon2D.h"
+#include "engine/render/MeshDrawer.h"
 #include "shot/GameManager.h"
 #include "shot/GroundManager.h"
 #include "shot/PlaneGen1.h"
@@ -15,16 +15,16 @@ void PlaneGen3::OnFirstFrame() {
     const GameManager* gm = GameManager::Instance();
     const int n = gm ? TerrainSegment::VertexCount(gm->levelComplicated, gm->complicatedOfHole) : 0;
     vertices = std::make_shared<std::vector<engine::vec3>>(static_cast<std::size_t>(n));
-    if (engine::SceneObject* o = runtime().FindWithTag("Ground1")) g1 = o->GetComponent<PlaneGen1>();
-    if (engine::SceneObject* o = runtime().FindWithTag("Ground2")) g2 = o->GetComponent<PlaneGen2>();
-    if (engine::SceneObject* o = runtime().FindWithTag("GroundGenerator")) gManager = o->GetComponent<GroundManager>();
-    mesh = object()->AddComponent<engine::MeshFilter>()->mesh;
-    renderer_ = object()->AddComponent<engine::MeshRenderer>();
+    if (engine::SceneObject* o = runtime().FindTagged("Ground1")) g1 = o->GetComponent<PlaneGen1>();
+    if (engine::SceneObject* o = runtime().FindTagged("Ground2")) g2 = o->GetComponent<PlaneGen2>();
+    if (engine::SceneObject* o = runtime().FindTagged("GroundGenerator")) gManager = o->GetComponent<GroundManager>();
+    mesh = object()->AddComponent<engine::MeshHolder>()->mesh;
+    renderer_ = object()->AddComponent<engine::MeshDrawer>();
     // Nothing to collide with until the first copy; an empty outline would only warn.
-    pCollider = object()->AddComponent<engine::PolygonCollider2D>();
+    pCollider = object()->AddComponent<engine::Polygon2D>();
     pCollider->SetEnabled(false);
     if (engine::Transform* edge = transform()->Find("Edge"))
-        if (auto* f = edge->object()->GetComponent<engine::MeshFilter>()) edge_ = f->mesh;
+        if (auto* f = edge->object()->GetComponent<engine::MeshHolder>()) edge_ = f->mesh;
 }
 
 void PlaneGen3::Generate() {

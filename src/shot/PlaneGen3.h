@@ -12,8 +12,8 @@
 
 namespace engine {
 class Mesh;
-class MeshRenderer;
-class PolygonCollider2D;
+class MeshDrawer;
+class Polygon2D;
 }  // namespace engine
 
 namespace shot {
@@ -30,7 +30,7 @@ public:
     engine::Ref<PlaneGen2> g2;              // on "Ground2"
     engine::Ref<GroundManager> gManager;    // on "GroundGenerator"
     std::shared_ptr<engine::Mesh> mesh;     // of the mesh filter added at start
-    engine::Ref<engine::PolygonCollider2D> pCollider;  // added at start, solid from the first copy
+    engine::Ref<engine::Polygon2D> pCollider;  // added at start, solid from the first copy
     float edgeThickness = 0.35f;            // world units of the drawn surface band ("Edge" child)
 
     // Takes a copy of the segment just left (the one that is not current), at depth 10.
@@ -40,7 +40,7 @@ protected:
     void OnFirstFrame() override;
 
 private:
-    engine::Ref<engine::MeshRenderer> renderer_;
+    engine::Ref<engine::MeshDrawer> renderer_;
     std::shared_ptr<engine::Mesh> edge_;
 };
 

@@ -4,12 +4,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/SpriteDrawer.h"
+#include "engine/render/TrailDrawer.h"
 #include "platform/SoundManager.h"
 #include "shot/CameraFollow.h"
 #include "shot/GameManager.h"
@@ -27,7 +27,7 @@ constexpr float kBallDepth = 5.0f;  // z of the ball and of the terrain
 }  // namespace
 
 void PlayerController::OnEnabled() {
-    trailRender = object()->GetComponentInChildren<engine::TrailRenderer>(true);
+    trailRender = object()->FindInTree<engine::TrailDrawer>(true);
     // A trail caught in the middle of its reset keeps the length it had before.
     if (auto* t = trailRender.get(); t && t->time > 0.0f) timeTrail = t->time;
     PlaneGen1::ResetPositionPlayer.Add(this, &PlayerController::DisableTrail);
@@ -60,17 +60,17 @@ void PlayerController::OnFirstFrame() {
     const engine::vec3 p = transform()->position();
     transform()->SetPosition({p.x, p.y, kBallDepth});
     startTime = time().time;
-    myRB = object()->GetComponent<engine::Rigidbody2D>();
-    if (auto* a = arrow.get()) a->SetActive(false);
-    cCollider = object()->GetComponent<engine::CircleCollider2D>();
+    myRB = object()->GetComponent<engine::Body2D>();
+    if (auto* a = arrow.get()) a->SetLive(false);
+    cCollider = object()->GetComponent<engine::Circle2D>();
     if (auto* c = cCollider.get(); c && gm) {
-        auto material = c->sharedMaterial();
+        auto material = c->surface();
         if (!material) {
-            material = std::make_shared<engine::PhysicsMaterial2D>();
-            c->SetSharedMaterial(material);
+            material = std::make_shared<engine::Surface2D>();
+            c->SetSurface(material);
         }
         material->SetFriction(gm->friction);
-        material->SetBounciness(gm->bounciness);
+        material->SetBounce(gm->bounciness);
     }
     report::Set(runtime(), "strokes_left", hitcount);
 }
@@ -88,7 +88,7 @@ void PlayerController::OnFrame() {
     // 3. Wind, while in the air; once a frame, so the push grows with the frame rate.
     if (!isGrounded) {
         const GameManager* gm = GameManager::Instance();
-        if (auto* rb = myRB.get(); rb && gm) rb->AddForce({-gm->windForce, 0.0f}, engine::ForceMode2D::Force);
+        if (auto* rb = myRB.get(); rb && gm) rb->Push({-gm->windForce, 0.0f}, engine::PushKind2D::Force);
     }
     // 4. Out of strokes and resting: a death check (the second wait lets a hole add strokes).
     if (canDrag && hitcount == 0) StartRoutine(CRDeathCheck());
@@ -98,7 +98,7 @@ void PlayerController::OnFrame() {
     if (isHoldingMouse && input().GetButtonUp(kFire)) isHoldingMouse = false;
     // 7.
     if (CameraMoving())
-        if (auto* a = arrow.get()) a->SetActive(false);
+        if (auto* a = arrow.get()) a->SetLive(false);
 }
 
 bool PlayerController::CameraMoving() {
@@ -128,7 +128,7 @@ engine::vec3 PlayerController::PointerToWorld(engine::vec2 screen) const {
     engine::Camera* cam = engine::Camera::main(runtime());
     if (!cam) return engine::vec3(screen, kBallDepth);
     const float depth = kBallDepth - cam->transform()->position().z;
-    engine::vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+    engine::vec3 p = cam->PixelToWorld({screen.x, screen.y, depth});
     p.z = kBallDepth;
     return p;
 }
@@ -138,7 +138,7 @@ void PlayerController::SetArrowColour(const engine::Color& c) {
     if (!a) return;
     for (const char* part : {"Body", "Head"})
         if (engine::Transform* t = a->transform()->Find(part))
-            for (auto* sr : t->object()->GetComponentsInChildren<engine::SpriteRenderer>(true)) sr->color = c;
+            for (auto* sr : t->object()->FindAllInTree<engine::SpriteDrawer>(true)) sr->color = c;
 }
 
 void PlayerController::MouseInput() {
@@ -149,7 +149,7 @@ void PlayerController::MouseInput() {
 
     if (input().GetButtonDown(kFire)) {
         trackMouse = true;
-        if (auto* a = arrow.get()) a->SetActive(true);
+        if (auto* a = arrow.get()) a->SetLive(true);
         lastPosition = PointerToWorld(pointer);
         if (auto* inv = invisibleArrow.get()) inv->transform()->SetPosition(ball);
         if (auto* a = arrow.get()) a->transform()->SetPosition(lastPosition);
@@ -168,30 +168,30 @@ void PlayerController::MouseInput() {
         }
         if (canDrag && hitcount >= 1 && canHit) {
             const float dragLength = glm::length(newPosition - lastPosition);
-            if (auto* rb = myRB.get()) rb->AddForce(dir * force * dragLength, engine::ForceMode2D::Force);
+            if (auto* rb = myRB.get()) rb->Push(dir * force * dragLength, engine::PushKind2D::Force);
             hitcount -= 1;
             report::Set(runtime(), "strokes_left", hitcount);
             report::Count(runtime(), "strokes_used");
             if (auto* sound = platform::SoundManager::Instance())
                 sound->PlaySound(sound->hitSound, /*special=*/false, /*autoScale=*/true, 1.0f);
         }
-        if (auto* a = arrow.get()) a->SetActive(false);
+        if (auto* a = arrow.get()) a->SetLive(false);
     }
 
     if (trackMouse) {
         newPosition = PointerToWorld(pointer);
         engine::vec2 d = pointer;
         if (cam) {
-            const engine::vec3 s = cam->WorldToScreenPoint(lastPosition);
+            const engine::vec3 s = cam->WorldToPixel(lastPosition);
             d -= engine::vec2(s.x, s.y);
         }
         const float angle = std::atan2(d.y, d.x) * 57.29578f;
         if (auto* inv = invisibleArrow.get()) {
-            inv->transform()->SetEulerAngles({0.0f, 0.0f, angle});
+            inv->transform()->SetAngles({0.0f, 0.0f, angle});
             inv->transform()->SetPosition(ball);
         }
         if (engine::SceneObject* a = arrow.get()) {
-            a->transform()->SetEulerAngles({0.0f, 0.0f, angle});
+            a->transform()->SetAngles({0.0f, 0.0f, angle});
             if (engine::Transform* body = a->transform()->Find("Body")) {
                 const engine::vec3 s = body->localScale();
                 body->SetLocalScale({glm::length(newPosition - lastPosition), s.y, 1.0f});

@@ -4,8 +4,8 @@
 // launch spends a stroke. The wind pushes the ball while it is in the air. When no strokes
 // are left and the ball has come to rest, PlayerDied is raised once and the game ends.
 //
-// Sits on the object tagged "Player" with a Rigidbody2D, a CircleCollider2D and (on it or a
-// child) a TrailRenderer. The manager enables it while a game is played; disabled it does
+// Sits on the object tagged "Player" with a Body2D, a Circle2D and (on it or a
+// child) a TrailDrawer. The manager enables it while a game is played; disabled it does
 // nothing each frame.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -15,10 +15,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class CircleCollider2D;
-class Rigidbody2D;
+class Circle2D;
+class Body2D;
 class SceneObject;
-class TrailRenderer;
+class TrailDrawer;
 }  // namespace engine
 
 namespace shot {
@@ -36,7 +36,7 @@ public:
     float force = 0.0f;               // launch force per world unit of drag (copied)
     engine::Ref<engine::SceneObject> invisibleArrow;  // turns with the drag around the ball (copied)
     engine::Ref<engine::SceneObject> arrow;           // the visible aim arrow (copied)
-    engine::Ref<engine::Rigidbody2D> myRB;            // the ball's rigid body
+    engine::Ref<engine::Body2D> myRB;            // the ball's rigid body
     engine::Ref<engine::SceneObject> targetInArrow;   // the launch goes from the ball towards it
     engine::Ref<engine::SceneObject> targetArrow;     // where the arrow's head is drawn
     bool canDrag = true;              // the ball rests and the camera is still: a launch is allowed
@@ -50,11 +50,11 @@ public:
     float checkGroundRadius = 0.0f;   // probe radius, world units (copied)
     engine::LayerMask layer = 0;      // layers that count as ground (copied)
     bool isGrounded = false;          // result of the last ground test
-    engine::Ref<engine::CircleCollider2D> cCollider;  // the ball's collider
+    engine::Ref<engine::Circle2D> cCollider;  // the ball's collider
     bool checkTwo = false;            // the death has been announced already
     bool canHit = true;               // launches allowed by the terrain and the camera
     bool isHoldingMouse = false;      // this press began while the camera moved: ignored until released
-    engine::Ref<engine::TrailRenderer> trailRender;  // the ball's trail
+    engine::Ref<engine::TrailDrawer> trailRender;  // the ball's trail
     float timeTrail = 0.0f;           // the trail's normal length, seconds
 
     // Raises PlayerDied.

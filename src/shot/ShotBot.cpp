@@ -5,9 +5,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "shot/CameraFollow.h"
 #include "shot/GameManager.h"
@@ -218,29 +218,29 @@ void ShotBot::OnDisabled() {
 
 std::optional<AimProblem> ShotBot::Observe() const {
     const GameManager* gm = GameManager::Instance();
-    engine::SceneObject* ball = runtime().FindWithTag("Player");
-    engine::SceneObject* registry = runtime().FindWithTag("GroundGenerator");
+    engine::SceneObject* ball = runtime().FindTagged("Player");
+    engine::SceneObject* registry = runtime().FindTagged("GroundGenerator");
     const GroundManager* grounds = registry ? registry->GetComponent<GroundManager>() : nullptr;
     engine::Camera* cam = engine::Camera::main(runtime());
     if (!gm || !ball || !grounds || !cam) return std::nullopt;
-    const auto* body = ball->GetComponent<engine::Rigidbody2D>();
-    const auto* circle = ball->GetComponent<engine::CircleCollider2D>();
+    const auto* body = ball->GetComponent<engine::Body2D>();
+    const auto* circle = ball->GetComponent<engine::Circle2D>();
     if (!body || !circle) return std::nullopt;
 
     AimProblem p;
     const engine::vec3 pos = ball->transform()->position();
     p.ball = {pos.x, pos.y};
     p.radius = circle->radius();
-    p.gravity = engine::Physics2DWorld::Of(runtime()).gravity() * body->gravityScale();
+    p.gravity = engine::Physics2DWorld::Of(runtime()).gravity() * body->gravityFactor();
     p.mass = body->mass();
     p.force = gm->force;
-    p.fixedDt = time().fixedDeltaTime;
+    p.fixedDt = time().stepSeconds;
     // The wind is pushed once a frame and applied at the next physics step.
-    const float framesPerStep = time().deltaTime > 0.0f ? time().fixedDeltaTime / time().deltaTime : 1.0f;
+    const float framesPerStep = time().frameSeconds > 0.0f ? time().stepSeconds / time().frameSeconds : 1.0f;
     const auto* learnt = runtime().GetService<ShotBotSwitch>();
     p.wind = {-gm->windForce * framesPerStep / p.mass * (learnt ? learnt->windScale : 1.0f), 0.0f};
     const float camX = cam->transform()->position().x;
-    const float half = cam->orthographicSize * cam->aspect();
+    const float half = cam->halfHeight * cam->aspect();
     p.viewLeft = camX - half;
     p.viewRight = camX + half;
 
@@ -248,15 +248,15 @@ std::optional<AimProblem> ShotBot::Observe() const {
                           int holeTo) {
         const engine::Transform* t = o->transform();
         for (int i = 0; i < last && i + 1 < static_cast<int>(v.size()); ++i) {
-            const engine::vec3 a = t->TransformPoint(v[static_cast<std::size_t>(i)]);
-            const engine::vec3 b = t->TransformPoint(v[static_cast<std::size_t>(i + 1)]);
+            const engine::vec3 a = t->ToWorldPoint(v[static_cast<std::size_t>(i)]);
+            const engine::vec3 b = t->ToWorldPoint(v[static_cast<std::size_t>(i + 1)]);
             p.ground.push_back({{a.x, a.y}, {b.x, b.y}});
             p.holeEdge.push_back(i >= holeFrom && i < holeTo ? 1 : 0);
         }
     };
     const TerrainSegment* current = nullptr;
     for (const char* tag : {"Ground1", "Ground2"}) {
-        const engine::SceneObject* o = runtime().FindWithTag(tag);
+        const engine::SceneObject* o = runtime().FindTagged(tag);
         const TerrainSegment* seg = o ? o->GetComponent<TerrainSegment>() : nullptr;
         if (!seg || !seg->vertices) continue;
         const bool isCurrent = seg->number() == grounds->currentGround;
@@ -264,13 +264,13 @@ std::optional<AimProblem> ShotBot::Observe() const {
         addSurface(o, *seg->vertices, seg->endPoint, isCurrent ? seg->startHolePoint : -1,
                    isCurrent ? seg->endHolePoint : -1);
     }
-    if (const engine::SceneObject* o = runtime().FindWithTag("Ground3"))
+    if (const engine::SceneObject* o = runtime().FindTagged("Ground3"))
         if (const auto* third = o->GetComponent<PlaneGen3>(); third && third->vertices && third->vertices->size() > 3)
             addSurface(o, *third->vertices, static_cast<int>(third->vertices->size()) - 3, -1, -1);
     if (!current) return std::nullopt;
     const engine::Transform* ct = current->transform();
-    const engine::vec3 l = ct->TransformPoint((*current->vertices)[static_cast<std::size_t>(current->startHolePoint)]);
-    const engine::vec3 r = ct->TransformPoint((*current->vertices)[static_cast<std::size_t>(current->endHolePoint)]);
+    const engine::vec3 l = ct->ToWorldPoint((*current->vertices)[static_cast<std::size_t>(current->startHolePoint)]);
+    const engine::vec3 r = ct->ToWorldPoint((*current->vertices)[static_cast<std::size_t>(current->endHolePoint)]);
     p.rimLeft = {l.x, l.y};
     p.rimRight = {r.x, r.y};
     return p;
@@ -303,10 +303,10 @@ void ShotBot::OnFrame() {
 }
 
 void ShotBot::Play() {
-    engine::SceneObject* ball = runtime().FindWithTag("Player");
+    engine::SceneObject* ball = runtime().FindTagged("Player");
     PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
     engine::Camera* cam = engine::Camera::main(runtime());
-    if (!control || !cam || !control->isActiveAndEnabled()) return;
+    if (!control || !cam || !control->isLiveAndEnabled()) return;
     const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
     const double now = time().time;
 
@@ -327,7 +327,7 @@ void ShotBot::Play() {
             hand_.down = false;  // released: the launch happens in the next frame
             phase_ = Phase::Flying;
             since_ = now;
-            launchTime_ = time().fixedTime;
+            launchTime_ = time().stepClock;
             watching_ = true;
             ++shots_;
         }
@@ -351,8 +351,8 @@ void ShotBot::Play() {
     launchVelocity_ = aim.velocity;
 
     // Press at the ball and drag along the launch; the drag's length in pixels gives the force.
-    const engine::vec3 bs = cam->WorldToScreenPoint(ball->transform()->position());
-    const float pixelsPerUnit = static_cast<float>(cam->pixelHeight()) / (2.0f * cam->orthographicSize);
+    const engine::vec3 bs = cam->WorldToPixel(ball->transform()->position());
+    const float pixelsPerUnit = static_cast<float>(cam->pixelHeight()) / (2.0f * cam->halfHeight);
     const vec2 drag = aim.direction * aim.dragLength * pixelsPerUnit;
     vec2 start(bs.x, bs.y);
     // Keep the whole drag on the screen where possible.
@@ -371,15 +371,15 @@ void ShotBot::Play() {
 
 void ShotBot::Learn() {
     if (!watching_) return;
-    engine::SceneObject* ball = runtime().FindWithTag("Player");
-    auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+    engine::SceneObject* ball = runtime().FindTagged("Player");
+    auto* body = ball ? ball->GetComponent<engine::Body2D>() : nullptr;
     auto* learnt = runtime().GetService<ShotBotSwitch>();
     if (!body || !learnt || last_.wind.x == 0.0f) {
         watching_ = false;
         return;
     }
     // Steps since the launch impulse (applied in the first step after the release).
-    const int n = static_cast<int>(std::lround((time().fixedTime - launchTime_) / last_.fixedDt));
+    const int n = static_cast<int>(std::lround((time().stepClock - launchTime_) / last_.fixedDt));
     if (n < 10) return;
     const float t = static_cast<float>(n) * last_.fixedDt;
     const vec2 a = last_.gravity + last_.wind;

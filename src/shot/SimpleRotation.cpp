@@ -5,7 +5,7 @@
 namespace shot {
 
 void SimpleRotation::OnFrame() {
-    transform()->Rotate(dir * time().deltaTime * static_cast<float>(speed), /*worldSpace=*/true);
+    transform()->Rotate(dir * time().frameSeconds * static_cast<float>(speed), /*worldSpace=*/true);
 }
 
 }  // namespace shot

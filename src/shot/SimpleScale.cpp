@@ -20,7 +20,7 @@ float ScaleCurve::Evaluate(float t) const {
 
 void SimpleScale::OnFrame() {
     if (!startAnimation) return;
-    tmpTime = engine::maths::MoveTowards(tmpTime, 1.0f, time().deltaTime * static_cast<float>(speed));
+    tmpTime = engine::maths::MoveTowards(tmpTime, 1.0f, time().frameSeconds * static_cast<float>(speed));
     if (engine::SceneObject* target = rectTransform.get())
         target->transform()->SetLocalScale({curveX.Evaluate(tmpTime), curveY.Evaluate(tmpTime), 1.0f});
     if (tmpTime == 1.0f) startAnimation = false;

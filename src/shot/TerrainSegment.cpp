@@ -5,11 +5,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics2d/CircleCollider2D.h"
-#include "engine/physics2d/PolygonCollider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Circle2D.h"
+#include "engine/physics2d/Polygon2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "platform/SoundManager.h"
 #include "progress/ScoreManager.h"
 #include "shot/CameraFollow.h"
@@ -121,9 +121,9 @@ void TerrainSegment::BuildEdgeBand(engine::Mesh& band, std::span<const engine::v
 void TerrainSegment::OnCreate() { DefineMethod("GenerateG3", [this] { GenerateG3(); }); }
 
 void TerrainSegment::OnFirstFrame() {
-    twinObject = runtime().FindWithTag(table_.twinTag);
+    twinObject = runtime().FindTagged(table_.twinTag);
     if (engine::SceneObject* t = twinObject.get()) twin = t->GetComponent<TerrainSegment>();
-    if (engine::SceneObject* t3 = runtime().FindWithTag("Ground3")) g3 = t3->GetComponent<PlaneGen3>();
+    if (engine::SceneObject* t3 = runtime().FindTagged("Ground3")) g3 = t3->GetComponent<PlaneGen3>();
 
     GameManager* gm = GameManager::Instance();
     if (!gm) {
@@ -134,13 +134,13 @@ void TerrainSegment::OnFirstFrame() {
     vertices = std::make_shared<std::vector<engine::vec3>>(
         static_cast<std::size_t>(VertexCount(gm->levelComplicated, gm->complicatedOfHole)));
 
-    player = runtime().FindWithTag("Player");
-    mesh = object()->AddComponent<engine::MeshFilter>()->mesh;
-    renderer_ = object()->AddComponent<engine::MeshRenderer>();
-    pCollider = object()->AddComponent<engine::PolygonCollider2D>();
-    if (engine::SceneObject* g = runtime().FindWithTag("GroundGenerator")) gManager = g->GetComponent<GroundManager>();
+    player = runtime().FindTagged("Player");
+    mesh = object()->AddComponent<engine::MeshHolder>()->mesh;
+    renderer_ = object()->AddComponent<engine::MeshDrawer>();
+    pCollider = object()->AddComponent<engine::Polygon2D>();
+    if (engine::SceneObject* g = runtime().FindTagged("GroundGenerator")) gManager = g->GetComponent<GroundManager>();
     if (engine::Transform* edge = transform()->Find("Edge"))
-        if (auto* f = edge->object()->GetComponent<engine::MeshFilter>()) edge_ = f->mesh;
+        if (auto* f = edge->object()->GetComponent<engine::MeshHolder>()) edge_ = f->mesh;
 
     const engine::vec3 s(-gm->width / 2.0f, static_cast<float>(gm->len / 2), 0.0f);
     if (table_.playableFirstBuild) {
@@ -261,19 +261,19 @@ void TerrainSegment::MoveHoleMarker() {
     const GameManager* gm = GameManager::Instance();
     engine::SceneObject* marker = gm ? gm->holeCheckPoint.get() : nullptr;
     if (!marker) return;
-    const engine::vec3 low = transform()->TransformPoint((*vertices)[static_cast<std::size_t>(middlePoint)]);
+    const engine::vec3 low = transform()->ToWorldPoint((*vertices)[static_cast<std::size_t>(middlePoint)]);
     marker->transform()->SetPosition({low.x, low.y - gm->checkPointBelow, kDepth});
 }
 
 void TerrainSegment::GetPlayerPosition(engine::vec3 start, engine::vec3 end) {
-    const engine::vec3 ws = transform()->TransformPoint(start);
-    const engine::vec3 we = transform()->TransformPoint(end);
+    const engine::vec3 ws = transform()->ToWorldPoint(start);
+    const engine::vec3 we = transform()->ToWorldPoint(end);
     // The ball rests on the platform rather than sitting half inside it.
     float lift = 0.0f;
     engine::SceneObject* ball = player.get();
     if (ball)
-        if (const auto* circle = ball->GetComponent<engine::CircleCollider2D>()) {
-            const engine::vec3 sc = ball->transform()->lossyScale();
+        if (const auto* circle = ball->GetComponent<engine::Circle2D>()) {
+            const engine::vec3 sc = ball->transform()->worldScale();
             lift = circle->radius() * std::max(std::abs(sc.x), std::abs(sc.y));
         }
     playerStartPos = {(ws.x + we.x) * 0.5f, ws.y + lift, kDepth};
@@ -305,11 +305,11 @@ void TerrainSegment::OnFrame() {
     // 1. Out of view: the ball goes back on the platform and keeps its strokes.
     if (current)
         if (engine::Camera* cam = engine::Camera::main(runtime())) {
-            const float vx = cam->WorldToViewportPoint(ball->transform()->position()).x;
+            const float vx = cam->WorldToView(ball->transform()->position()).x;
             if (vx >= 1.0f || vx <= 0.0f) {
                 table_.resetPositionPlayer->Raise();
                 ball->transform()->SetPosition(playerStartPos);
-                if (auto* rb = ball->GetComponent<engine::Rigidbody2D>()) rb->SetVelocity({0.0f, 0.0f});
+                if (auto* rb = ball->GetComponent<engine::Body2D>()) rb->SetVelocity({0.0f, 0.0f});
                 report::Count(runtime(), "resets");
             }
         }

@@ -25,8 +25,8 @@
 
 namespace engine {
 class Mesh;
-class MeshRenderer;
-class PolygonCollider2D;
+class MeshDrawer;
+class Polygon2D;
 class SceneObject;
 }  // namespace engine
 
@@ -55,7 +55,7 @@ public:
     bool isCheck = false;                         // the hole is completed and not rebuilt since
     int middlePoint = 0;                          // index of the hole's lowest point
     engine::Ref<engine::SceneObject> player;      // the ball ("Player")
-    engine::Ref<engine::PolygonCollider2D> pCollider;  // added at start
+    engine::Ref<engine::Polygon2D> pCollider;  // added at start
     std::shared_ptr<engine::Mesh> mesh;           // of the mesh filter added at start
     // The outline in local space; allocated once and rewritten in place by every build. The
     // third segment may hold this same array.
@@ -119,7 +119,7 @@ private:
 
     const TwinTable& table_;
     std::shared_ptr<engine::Mesh> edge_;
-    engine::Ref<engine::MeshRenderer> renderer_;
+    engine::Ref<engine::MeshDrawer> renderer_;
     bool warnedPlatform_ = false;
 };
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/TrackCircuit.h"
@@ -68,8 +68,8 @@ inline SceneObject* StaticBox(TestRuntime& rt, const std::string& name, int laye
                               const quat& rotation, const vec3& size) {
     return rt.Build(name, [&](SceneObject& o) {
         o.SetLayer(layer);
-        o.transform()->SetPositionAndRotation(position, rotation);
-        o.AddComponent<BoxCollider>()->size = size;
+        o.transform()->SetPose(position, rotation);
+        o.AddComponent<Box3D>()->size = size;
     });
 }
 
@@ -135,10 +135,10 @@ Car BuildCar(TestRuntime& rt, const Layout& l, const std::string& name, const ve
     car.root = rt.Build(name, [&](SceneObject& root) {
         root.SetTag("Car");
         root.SetLayer(l.car);
-        root.transform()->SetPositionAndRotation(position, rotation);
-        auto* rb = root.AddComponent<Rigidbody>();
+        root.transform()->SetPose(position, rotation);
+        auto* rb = root.AddComponent<Body3D>();
         rb->SetKinematic(o.kinematic);
-        root.AddComponent<BoxCollider>()->size = {1.8f, 0.7f, 3.8f};
+        root.AddComponent<Box3D>()->size = {1.8f, 0.7f, 3.8f};
         auto child = [&](const char* n, const vec3& local) {
             SceneObject* c = rt.Create(n, root.transform());
             c->SetLayer(l.car);

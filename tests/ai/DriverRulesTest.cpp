@@ -72,7 +72,7 @@ TEST_F(StandingCar, LaterRaysOverrideEarlierOnes) {
         for (std::size_t i = 0; i < c.posts.size(); ++i) made.push_back(Post(c.posts[i], c.sizes[i], c.yaw));
         rt.Step();
         EXPECT_EQ(car.ai->Obstacles, c.expected);
-        for (SceneObject* o : made) rt->DestroyImmediate(o);
+        for (SceneObject* o : made) rt->DestroyNow(o);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(StandingCar, SteersOutsideTheDeadBandOnly) {
         EXPECT_EQ(car.controller->b_btn_Left, c.left);
         EXPECT_EQ(car.controller->b_btn_Right, c.right);
         EXPECT_NEAR(car.controller->eulerAngleVelocity.y, c.yaw, 0.3f);
-        rt->DestroyImmediate(target);
+        rt->DestroyNow(target);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(StandingCar, AvoidanceStrengthFollowsTheCurveByCloseness) {
         EXPECT_NEAR(car.controller->eulerAngleVelocity.y, 70.0f * 9.0f * (0.2f + 0.8f * c.closeness), 5.0f);
         EXPECT_TRUE(car.controller->b_btn_Left);
         EXPECT_FLOAT_EQ(car.ai->smoothAvoid, 0.0f);
-        rt->DestroyImmediate(wall);
+        rt->DestroyNow(wall);
     }
     // Clear again: the strength comes back over 2 s.
     rt.Step(50);
@@ -210,7 +210,7 @@ TEST_F(StandingCar, PauseStopsThrottleButNotSteering) {
     rt.Step(2);
     car.ai->Pause();
     car.controller->b_btn_Acce = false;
-    rt->DestroyImmediate(car.ai->Target.get());
+    rt->DestroyNow(car.ai->Target.get());
     car.ai->Target = TargetAt(30.0f);
     rt.Step();
     EXPECT_FALSE(car.controller->b_btn_Acce);  // throttle skipped

@@ -39,9 +39,9 @@ TEST_F(DriverOnTrack, AZoneOnTheTrackSetsTheLineOfTheCarDrivingThrough) {
     rt.Build("Zone", [&](SceneObject& o) {
         o.SetTag("TriggerAI");
         o.transform()->SetPosition({stadium.radius, 1.0f, stadium.straight / 2 - 5.0f});
-        auto* box = o.AddComponent<BoxCollider>();
+        auto* box = o.AddComponent<Box3D>();
         box->size = {2 * stadium.halfWidth, 2.0f, 1.0f};
-        box->isTrigger = true;
+        box->trigger = true;
         zone = o.AddComponent<race::TriggersAI>();
         zone->l_allowRandomValue = {false};
         zone->l_targetsValues = {2.5f};

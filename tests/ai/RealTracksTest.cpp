@@ -31,7 +31,7 @@ TrackRun RunTrack(const std::string& scene, int level, int laps, double limit) {
     Runtime& rt = tr.runtime();
     std::vector<Ref<platform::VehicleController>> cars(4);
     scenes::TrackSceneOptions options;
-    options.cars = [](SceneObject& car, const scenes::CarSpec&, int) {
+    options.cars = [](SceneObject& car, const scenes::CarDesign&, int) {
         Runtime& r = car.runtime();
         race::FitComputerDriver(car, Layers::Bit(r.layers().Define("Barrier")) | Layers::Bit(r.layers().Define("Car")),
                                 nullptr, nullptr);
@@ -41,7 +41,7 @@ TrackRun RunTrack(const std::string& scene, int level, int laps, double limit) {
         const auto& catalog = scenes::CarCatalog::Of(r);
         for (std::size_t i = 0; i < 4; ++i) {
             const Transform* spawn = build.spawnPoints[i]->transform();
-            SceneObject* car = r.Instantiate(catalog.slots[i].front().name, spawn->position() + vec3(0, 0.15f, 0),
+            SceneObject* car = r.MakeCopy(catalog.slots[i].front().name, spawn->position() + vec3(0, 0.15f, 0),
                                              spawn->rotation());
             cars[i] = car->GetComponent<platform::VehicleController>();
             cars[i]->playerNumber = static_cast<int>(i) + 1;

@@ -42,7 +42,7 @@ TEST(TrackZonesRace, HarbourHairpinsMediumEveryCarFinishesInTimeOrder) {
     race::Game_Manager* gm = race::Game_Manager::instance.get();
     ASSERT_NE(gm, nullptr);
     ASSERT_EQ(gm->list_Cars.size(), 4u);
-    const auto zones = rt.FindAllWithTag("TriggerAI");
+    const auto zones = rt.FindAllTagged("TriggerAI");
     ASSERT_FALSE(zones.empty());
     for (SceneObject* zone : zones) {
         SCOPED_TRACE(zone->name());

@@ -143,7 +143,7 @@ TEST(FitComputerDriver, GivesACarItsDriverAndContactComponent) {
 
     // Without pivots, they are made beside the right corners of the car's box.
     SceneObject* other = rt.Build("Other", [](SceneObject& o) {
-        auto* box = o.AddComponent<BoxCollider>();
+        auto* box = o.AddComponent<Box3D>();
         box->size = {2.0f, 1.0f, 4.0f};
         box->center = {0.0f, 0.2f, 0.1f};
     });

@@ -114,10 +114,10 @@ TEST_F(SourceFixture, DisablingDeactivatingAndDestroyingStop) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->playbackTime(), 0.0f);
 
-    source->object()->SetActive(false);
+    source->object()->SetLive(false);
     EXPECT_FALSE(source->isPlaying());
-    source->object()->SetActive(true);
-    source->PlayOneShot(Flat(1.0f));
+    source->object()->SetLive(true);
+    source->PlayOnce(Flat(1.0f));
     EXPECT_EQ(audio().playingVoiceCount(), 2);
     rt->Destroy(source->object());
     rt.Step();
@@ -127,13 +127,13 @@ TEST_F(SourceFixture, DisablingDeactivatingAndDestroyingStop) {
 TEST_F(SourceFixture, OneShotsOverlapAndFollowTheSource) {
     const AudioClipPtr blip = Flat(0.2f, 0.2f);
     source->Play();                   // 0.5
-    source->PlayOneShot(blip);        // + 0.2
-    source->PlayOneShot(blip, 0.5f);  // + 0.1
+    source->PlayOnce(blip);        // + 0.2
+    source->PlayOnce(blip, 0.5f);  // + 0.1
     EXPECT_EQ(audio().playingVoiceCount(), 3);
     EXPECT_NEAR(Peak(audio()), 0.8f, 1e-5f);
     rt.StepSeconds(0.25);
     EXPECT_EQ(audio().playingVoiceCount(), 1) << "one-shots end on their own; the clip plays on";
-    source->PlayOneShot(blip);
+    source->PlayOnce(blip);
     source->Pause();
     EXPECT_EQ(audio().playingVoiceCount(), 0);
     source->Stop();

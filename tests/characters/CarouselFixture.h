@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiBuild.h"
 #include "platform/SoundManager.h"
@@ -36,8 +36,8 @@ protected:
                 c->characterName = "model" + std::to_string(i);
                 c->isFree = i == 0;
                 c->price = 50 * i;
-                root.AddComponent<MeshFilter>();
-                root.AddComponent<MeshRenderer>()->material = Material::Create(Shading::Lit);
+                root.AddComponent<MeshHolder>();
+                root.AddComponent<MeshDrawer>()->material = Material::Create(Shading::Lit);
             });
         }
     }
@@ -55,13 +55,13 @@ protected:
             for (int i = 0; i < kCount; ++i) manager->characters.push_back({"Model" + std::to_string(i)});
             SceneObject& ui = *canvas->object();
             scroller = rt.Create("Scroller")->AddComponent<CharacterScroller>();
-            scroller->totalCoins = ui::CreateText(ui, "Coins", ui::RectSpec::At({1, 1}, {-80, -40}, {120, 40}), "");
-            scroller->priceText = ui::CreateText(ui, "Price", ui::RectSpec::At({0.5f, 0}, {0, 120}, {120, 40}), "");
-            scroller->priceImg = ui::CreateImage(ui, "PriceImg", ui::RectSpec::At({0.5f, 0}, {-80, 120}, {40, 40}),
+            scroller->totalCoins = ui::CreateText(ui, "Coins", ui::Placement::At({1, 1}, {-80, -40}, {120, 40}), "");
+            scroller->priceText = ui::CreateText(ui, "Price", ui::Placement::At({0.5f, 0}, {0, 120}, {120, 40}), "");
+            scroller->priceImg = ui::CreateImage(ui, "PriceImg", ui::Placement::At({0.5f, 0}, {-80, 120}, {40, 40}),
                                                  Color::White());
-            scroller->selectButon = ui::CreateButton(ui, "Select", ui::RectSpec::At({0.5f, 0}, {0, 50}, {300, 70}), "Select");
-            scroller->unlockButton = ui::CreateButton(ui, "Unlock", ui::RectSpec::At({0.5f, 0}, {0, 50}, {300, 70}), "Unlock");
-            scroller->lockButton = ui::CreateButton(ui, "Locked", ui::RectSpec::At({0.5f, 0}, {0, 50}, {300, 70}), "Locked");
+            scroller->selectButon = ui::CreateButton(ui, "Select", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Select");
+            scroller->unlockButton = ui::CreateButton(ui, "Unlock", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Unlock");
+            scroller->lockButton = ui::CreateButton(ui, "Locked", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Locked");
         }
         rt.Step();
     }
@@ -74,8 +74,8 @@ protected:
     }
     int Centre() const { return IndexOf(scroller->currentCharacter()); }
     float X(int i) const { return At(i)->transform()->position().x; }
-    Color Tint(int i) const { return At(i)->GetComponent<MeshRenderer>()->material->color(); }
-    bool Shown(const Ref<Button>& b) const { return b->object()->activeSelf(); }
+    Color Tint(int i) const { return At(i)->GetComponent<MeshDrawer>()->material->color(); }
+    bool Shown(const Ref<Button>& b) const { return b->object()->live(); }
     // Which of the three buttons shows: "select", "unlock", "locked" (or a mix, for a fault).
     std::string Buttons() const {
         std::string s;

@@ -40,7 +40,7 @@ TEST_F(Carousel, LockedCharactersAreTintedInTheLockColourWithNoAlpha) {
     EXPECT_EQ(Tint(2), Color::White()) << "bought";
     EXPECT_EQ(Tint(1), Color(0, 0, 0, 0));
     EXPECT_EQ(Tint(4), Color(0, 0, 0, 0));
-    EXPECT_NE(At(1)->GetComponent<MeshRenderer>()->material, At(4)->GetComponent<MeshRenderer>()->material)
+    EXPECT_NE(At(1)->GetComponent<MeshDrawer>()->material, At(4)->GetComponent<MeshDrawer>()->material)
         << "each copy tints its own material";
 }
 
@@ -71,7 +71,7 @@ TEST_F(Carousel, ADragLeftScrollsTheRowAndTheReleaseSnapsTheNextCharacterToTheCe
     for (int i = 0; i < kCount; ++i) EXPECT_NEAR(X(i), 3.0f * static_cast<float>(i - 2), 1e-4f);
     EXPECT_NEAR(At(2)->transform()->localScale().x, 1.5f, 1e-4f);
     EXPECT_NEAR(At(2)->transform()->position().z, 2.0f, 1e-4f);
-    EXPECT_NEAR(At(1)->transform()->localEulerAngles().y, 0.0f, 1e-3f) << "the old centre turned back to rest";
+    EXPECT_NEAR(At(1)->transform()->localAngles().y, 0.0f, 1e-3f) << "the old centre turned back to rest";
     EXPECT_TRUE(scroller->isCurrentCharacterRotating()) << "the new centre turns";
     EXPECT_EQ(Buttons(), "unlock");
 }
@@ -103,7 +103,7 @@ TEST_F(Carousel, TheButtonsFollowTheCentreCharacterAndTheBalance) {
     rt.settings().SetInt("MODEL3", 1);
     Build(0, 100);
     EXPECT_EQ(Buttons(), "select") << "free";
-    EXPECT_FALSE(scroller->priceText->object()->activeSelf()) << "no price for a free character";
+    EXPECT_FALSE(scroller->priceText->object()->live()) << "no price for a free character";
     EXPECT_EQ(scroller->totalCoins->text, "100");
     struct Case {
         int step;
@@ -115,8 +115,8 @@ TEST_F(Carousel, TheButtonsFollowTheCentreCharacterAndTheBalance) {
         scroller->StepCharacter(c.step);
         SettleSnap();
         EXPECT_EQ(Buttons(), c.buttons) << "character " << Centre();
-        EXPECT_TRUE(scroller->priceText->object()->activeSelf());
-        EXPECT_TRUE(scroller->priceImg->object()->activeSelf());
+        EXPECT_TRUE(scroller->priceText->object()->live());
+        EXPECT_TRUE(scroller->priceImg->object()->live());
         EXPECT_EQ(scroller->priceText->text, c.price) << "a bought character shows its price too";
     }
 }

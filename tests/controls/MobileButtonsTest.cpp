@@ -112,11 +112,11 @@ TEST(MobileInitAfterPause, ShowsTheGroupAgainOnlyIfItWasShownAtTheStart) {
             restore = o.AddComponent<controls::MobileInitAfterPause>();
             restore->MobileInputCanvas = s.group->object();
         });
-        s.group->object()->SetActive(shownAtStart);
+        s.group->object()->SetLive(shownAtStart);
         s.tr.Step();
-        s.group->object()->SetActive(false);  // the pause page hides it
+        s.group->object()->SetLive(false);  // the pause page hides it
         restore->ActivateMobileInput();
-        EXPECT_EQ(s.group->object()->activeSelf(), shownAtStart);
+        EXPECT_EQ(s.group->object()->live(), shownAtStart);
     }
     engine::testing::TestRuntime tr;
     auto* lone = tr.Create("Restore")->AddComponent<controls::MobileInitAfterPause>();

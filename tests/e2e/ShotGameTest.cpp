@@ -73,7 +73,7 @@ TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {
     const int holes = shot::report::Get(rt.runtime(), "holes");
 
     // Out of strokes: the game ends once the ball rests, and the bot restarts it.
-    auto* ball = rt->FindWithTag("Player");
+    auto* ball = rt->FindTagged("Player");
     ball->GetComponent<shot::PlayerController>()->hitcount = 0;
     ASSERT_TRUE(rt.StepUntil([] { return shot::GameManager::Instance()->gameState() == platform::GameState::GameOver; }, 60 * 20));
     ASSERT_TRUE(rt.StepUntil([&] { return shot::report::Get(rt.runtime(), "restarts") == 1; }, 60 * 5));

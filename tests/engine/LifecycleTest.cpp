@@ -75,18 +75,18 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
 
 TEST_F(Lifecycle, InactiveObjectWaitsForItsCreationAndFrames) {
     SceneObject* parent = rt.Create("Parent");
-    parent->SetActive(false);
+    parent->SetLive(false);
     SceneObject* child = rt.Create("Child");
     child->transform()->SetParent(parent->transform());
     AddRecorder(*child, "c");
     rt.Step();
     EXPECT_TRUE(calls.empty());
-    parent->SetActive(true);
+    parent->SetLive(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"c.create", "c.enabled"}));
     rt.Step();
     EXPECT_EQ(calls.back(), "c.frame");
     calls.clear();
-    parent->SetActive(false);
+    parent->SetLive(false);
     rt.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"c.disabled"}));
 }
@@ -119,7 +119,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(rt->Find("Doomed"), nullptr);
 }
 
-TEST_F(Lifecycle, DestroyImmediateTakesTheWholeTreeAtOnce) {
+TEST_F(Lifecycle, DestroyNowTakesTheWholeTreeAtOnce) {
     SceneObject* root = rt.Create("Root");
     SceneObject* child = rt.Create("Child", root->transform());
     Recorder* r = AddRecorder(*child, "c");
@@ -127,7 +127,7 @@ TEST_F(Lifecycle, DestroyImmediateTakesTheWholeTreeAtOnce) {
     rt.Step();
     calls.clear();
 
-    rt->DestroyImmediate(root);
+    rt->DestroyNow(root);
     EXPECT_FALSE(handle);
     EXPECT_EQ(calls, (std::vector<std::string>{"c.disabled", "c.destroyed"}));
     EXPECT_EQ(rt->Find("Child"), nullptr);

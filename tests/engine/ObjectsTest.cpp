@@ -20,17 +20,17 @@ TEST(Lookups, SeeActiveObjectsOnly) {
     SceneObject* b = rt.Create("Car");
     b->SetTag("Car");
     b->AddComponent<Marker>()->value = 2;
-    a->SetActive(false);
+    a->SetLive(false);
 
     EXPECT_EQ(rt->Find("Car"), b);
-    EXPECT_EQ(rt->FindWithTag("Car"), b);
-    EXPECT_EQ(rt->FindAllWithTag("Car").size(), 1u);
+    EXPECT_EQ(rt->FindTagged("Car"), b);
+    EXPECT_EQ(rt->FindAllTagged("Car").size(), 1u);
     EXPECT_EQ(rt->FindComponent<Marker>()->value, 2);
     EXPECT_EQ(rt->FindComponents<Marker>().size(), 1u);
     EXPECT_EQ(rt->FindComponents<Marker>(true).size(), 2u);
-    b->SetActive(false);
+    b->SetLive(false);
     EXPECT_EQ(rt->Find("Car"), nullptr);
-    EXPECT_EQ(rt->FindWithTag("Car"), nullptr);
+    EXPECT_EQ(rt->FindTagged("Car"), nullptr);
 }
 
 TEST(Lookups, PathsAndChildrenOfInactiveParents) {
@@ -40,7 +40,7 @@ TEST(Lookups, PathsAndChildrenOfInactiveParents) {
     rt.Create("Title", page->transform());
     EXPECT_NE(rt->Find("Canvas/Page/Title"), nullptr);
     EXPECT_NE(root->transform()->Find("Page/Title"), nullptr);
-    page->SetActive(false);
+    page->SetLive(false);
     EXPECT_EQ(rt->Find("Title"), nullptr);
     EXPECT_NE(root->transform()->Find("Page/Title"), nullptr) << "a transform search sees inactive children";
 }
@@ -51,14 +51,14 @@ TEST(Templates, CopiesAreNamedAfterTheTemplateAndBuiltWhole) {
         root.AddComponent<Marker>()->value = 7;
         root.runtime().CreateObject("Wheel", root.transform());
     });
-    SceneObject* copy = rt->Instantiate("Car_01", {1, 2, 3});
+    SceneObject* copy = rt->MakeCopy("Car_01", {1, 2, 3});
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Car_01(Clone)");
     EXPECT_EQ(copy->GetComponent<Marker>()->value, 7);
     EXPECT_EQ(copy->transform()->position(), vec3(1, 2, 3));
     EXPECT_NE(copy->transform()->Find("Wheel"), nullptr);
 
-    EXPECT_EQ(rt->Instantiate("Nope"), nullptr);
+    EXPECT_EQ(rt->MakeCopy("Nope"), nullptr);
     EXPECT_TRUE(rt.log().Contains("No template named \"Nope\""));
 }
 
@@ -66,7 +66,7 @@ TEST(Transforms, WorldAndLocalAgree) {
     TestRuntime rt;
     SceneObject* parent = rt.Create("P");
     parent->transform()->SetPosition({10, 0, 0});
-    parent->transform()->SetEulerAngles({0, 90, 0});
+    parent->transform()->SetAngles({0, 90, 0});
     parent->transform()->SetLocalScale({2, 2, 2});
     SceneObject* child = rt.Create("C", parent->transform());
     child->transform()->SetLocalPosition({0, 0, 1});
@@ -78,10 +78,10 @@ TEST(Transforms, WorldAndLocalAgree) {
 
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(glm::length(child->transform()->position() - p), 0.0f, 1e-4f);
-    EXPECT_NEAR(child->transform()->lossyScale().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(child->transform()->worldScale().x, 2.0f, 1e-4f);
 }
 
-TEST(Transforms, EulerAnglesRoundTrip) {
+TEST(Transforms, AnglesRoundTrip) {
     for (vec3 e : {vec3(0, 0, 0), vec3(10, 20, 30), vec3(0, 270, 0), vec3(350, 45, 5), vec3(80, 190, 0)}) {
         const vec3 back = maths::ToEuler(maths::FromEuler(e));
         const quat a = maths::FromEuler(e), b = maths::FromEuler(back);

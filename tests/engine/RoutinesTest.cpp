@@ -84,7 +84,7 @@ TEST(Routines, StopSinglyAllAndByDeactivation) {
     EXPECT_EQ(h->log.size(), 1u);
 
     h->StartRoutine(h->Forever());
-    o->SetActive(false);
+    o->SetLive(false);
     h->log.clear();
     rt.Step();
     EXPECT_TRUE(h->log.empty()) << "deactivating the object ends its routines";

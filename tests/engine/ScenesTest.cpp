@@ -54,7 +54,7 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrame) {
     rt->scenes().Reload();
     rt.Step();
     EXPECT_EQ(Counter::created, 2);
-    EXPECT_EQ(rt->FindAllWithTag("Untagged").size(), 1u);
+    EXPECT_EQ(rt->FindAllTagged("Untagged").size(), 1u);
 }
 
 TEST_F(Scenes, UnknownScenesAreReportedAndNothingChanges) {

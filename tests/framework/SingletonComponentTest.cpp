@@ -64,7 +64,7 @@ TEST(SingletonComponent, LazySearchBeforeCreationAndWarningsWhenThereIsNone) {
 
     // Inactive objects are not searched.
     SceneObject* hidden = rt.Create("Hidden");
-    hidden->SetActive(false);
+    hidden->SetLive(false);
     hidden->AddComponent<Jukebox>();
     EXPECT_EQ(Jukebox::Instance(rt.runtime()), nullptr);
 

@@ -158,7 +158,7 @@ TEST_F(CarPage, OnlyTheFirstKeyOfTheFrameCountsAndAHiddenPageIgnoresKeys) {
     t.Release(KeyCode::B);
     t.Release(KeyCode::RightArrow);
     t.Step(2);
-    page->SetActive(false);
+    page->SetLive(false);
     t.Tap(KeyCode::RightArrow);
     t.Step(2);
     EXPECT_EQ(Shown(0), 0);

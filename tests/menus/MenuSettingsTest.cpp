@@ -131,9 +131,9 @@ TEST_F(Pages, TheModeDecidesBetweenBoardAndDifficulty) {
         std::string mode = c.mode;
         if (!mode.empty()) t.settings().SetString("Which_GameMode", mode);
         Make();
-        EXPECT_EQ(board->activeSelf(), c.board) << c.mode;
-        EXPECT_EQ(shadow->activeSelf(), c.board) << c.mode;
-        EXPECT_EQ(diff->activeSelf(), !c.board) << c.mode;
+        EXPECT_EQ(board->live(), c.board) << c.mode;
+        EXPECT_EQ(shadow->live(), c.board) << c.mode;
+        EXPECT_EQ(diff->live(), !c.board) << c.mode;
     }
 }
 
@@ -164,9 +164,9 @@ TEST_F(Pages, BackFromTrackSelectionFollowsModeAndPlayers) {
         });
         r.Step();
         back->BackFromTrackSelection();
-        EXPECT_EQ(j2->activeSelf(), c.opponents) << c.mode << c.players;
-        EXPECT_EQ(trial->activeSelf(), c.trial) << c.mode << c.players;
-        EXPECT_EQ(p2b->activeSelf(), c.p2buttons) << c.mode << c.players;
+        EXPECT_EQ(j2->live(), c.opponents) << c.mode << c.players;
+        EXPECT_EQ(trial->live(), c.trial) << c.mode << c.players;
+        EXPECT_EQ(p2b->live(), c.p2buttons) << c.mode << c.players;
         EXPECT_EQ(p2->text, c.p2) << c.mode << c.players;
     }
 }

@@ -12,7 +12,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "controls/RemappingMenu.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -86,7 +86,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     EXPECT_EQ(page(), 10);
     EXPECT_EQ(t->Find("Txt_Track")->GetComponent<engine::Text>()->text, "Meadow Ring") << "the card names the track";
     auto* text = t->Find("LoadingText")->GetComponent<engine::Text>();
-    auto* fill = t->Find("LoadingBar")->transform()->Find("Fill")->object()->GetComponent<engine::RectTransform>();
+    auto* fill = t->Find("LoadingBar")->transform()->Find("Fill")->object()->GetComponent<engine::LayoutRect>();
     EXPECT_EQ(text->text.rfind("Loading ", 0), 0u);
     // The track is prepared on a worker thread while the menu goes on: wait in real time.
     int shown = -1, firstShown = -1;
@@ -96,7 +96,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
             if (t->scenes().activeName() != "RaceMenu") return true;
             shown = std::stoi(text->text.substr(8));
             if (firstShown < 0) firstShown = shown;
-            EXPECT_NEAR(fill->sizeDelta.x, 3.6f * shown, 2.0f) << "the bar shows what the text says";
+            EXPECT_NEAR(fill->extraSize.x, 3.6f * shown, 2.0f) << "the bar shows what the text says";
             return false;
         },
         20000));
@@ -137,7 +137,7 @@ TEST_F(MenuScene, TheReturnThatOpensTheControlsPageStartsNoCapture) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->name().find("J1"), std::string::npos) << first->name();
     EXPECT_FALSE(menu->b_WaitForInputs);
-    for (auto* text : first->GetComponentsInChildren<engine::Text>()) EXPECT_NE(text->text, "press key");
+    for (auto* text : first->FindAllInTree<engine::Text>()) EXPECT_NE(text->text, "press key");
     Submit();
     EXPECT_TRUE(menu->b_WaitForInputs) << "a second Return on the row starts its capture";
 }

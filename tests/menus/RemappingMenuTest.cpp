@@ -62,9 +62,9 @@ TEST_F(Remap, FirstStartShowsDefaultsInTheKeyboardViewWithoutTheLastThreeRows) {
     EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow");
     EXPECT_EQ(Shown(0, 0), "LeftArrow");
     EXPECT_EQ(Shown(1, 2), "E");
-    EXPECT_TRUE(buttons[0][5]->activeSelf());
-    EXPECT_FALSE(buttons[0][6]->activeSelf());
-    EXPECT_FALSE(buttons[1][8]->activeSelf());
+    EXPECT_TRUE(buttons[0][5]->live());
+    EXPECT_FALSE(buttons[0][6]->live());
+    EXPECT_FALSE(buttons[1][8]->live());
 }
 
 TEST_F(Remap, AFreeKeyIsStoredForItsRowOnly) {
@@ -117,7 +117,7 @@ TEST_F(Remap, AFullStickOnLeftStoresBothDirectionsAndAThreeQuarterStickIsIgnored
     Make(1);
     menu->s_ControllerType = "Gamepad";
     menu->SwitchInputFromKeyboardToGamepad(0);
-    EXPECT_TRUE(buttons[0][6]->activeSelf());
+    EXPECT_TRUE(buttons[0][6]->live());
     Capture(0, 0);
     t.Axis(1, 3, 0.99f);
     t.Step(3);

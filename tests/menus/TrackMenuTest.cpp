@@ -77,7 +77,7 @@ TEST_F(TrackMenu, FirstStartWritesBoardsLocksAndTheLastTrack) {
     EXPECT_EQ(t.settings().GetString("Track_B_Lead"), "");
     EXPECT_EQ(t.settings().GetString("Track_A_Lock"), "Unlocked");
     EXPECT_FALSE(t.settings().HasKey("Track_B_Lock"));
-    EXPECT_FALSE(lock->activeSelf());
+    EXPECT_FALSE(lock->live());
     EXPECT_EQ(name->text, "Alpha");
     EXPECT_FALSE(buttons->b_lock);
 }
@@ -88,7 +88,7 @@ TEST_F(TrackMenu, ALaterStartKeepsBoardsAndOpensOnTheLastTrack) {
     Make();
     EXPECT_EQ(list->CurrentScene, 2);
     EXPECT_EQ(t.settings().GetString("Track_A_Lead"), "ME,1,,1,");
-    EXPECT_TRUE(lock->activeSelf());
+    EXPECT_TRUE(lock->live());
     EXPECT_TRUE(buttons->b_lock);
 }
 
@@ -99,7 +99,7 @@ TEST_F(TrackMenu, BrowsingWrapsAndShowsTheNeighbours) {
     EXPECT_EQ((std::vector<int>{Thumb(last), Thumb(current), Thumb(next)}), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(name->text, "Gamma");
     EXPECT_EQ(t.settings().GetInt("LastTableLoaded"), 2);
-    EXPECT_TRUE(lock->activeSelf());
+    EXPECT_TRUE(lock->live());
     EXPECT_TRUE(buttons->b_lock);
     buttons->NextScene();
     EXPECT_EQ(list->CurrentScene, 0);
@@ -117,7 +117,7 @@ TEST_F(TrackMenu, PlayOnALockedTrackOnlyHintsUntilTheRewardUnlocksIt) {
     EXPECT_FALSE(buttons->loading());
     buttons->F_Reward();
     EXPECT_EQ(t.settings().GetString("Track_B_Lock"), "Unlocked");
-    EXPECT_FALSE(lock->activeSelf());
+    EXPECT_FALSE(lock->live());
     EXPECT_TRUE(list->UnlockOrLock[1]);
     buttons->LoadASceneWhenPlayIsPressed_MainMenu();
     ASSERT_TRUE(t.StepUntil([&] { return t->scenes().activeName() == "Track_B"; }, 50));

@@ -21,7 +21,7 @@ protected:
 private:
     void Push(bool now) {
         if (!now || pushes-- <= 0) return;
-        object()->GetComponent<Rigidbody2D>()->AddForce(force);
+        object()->GetComponent<Body2D>()->Push(force);
     }
 };
 
@@ -45,17 +45,17 @@ TEST_F(Bodies, ContinuousForceIsAppliedOverThePhysicsStep) {
     for (const Case& c : cases) {
         engine::testing::TestRuntime local{1, c.frameTime};
         SceneObject* o = local.Build("Box", [&](SceneObject& obj) {
-            auto* rb = obj.AddComponent<Rigidbody2D>();
+            auto* rb = obj.AddComponent<Body2D>();
             rb->SetMass(2.0f);
-            rb->SetGravityScale(0.0f);
-            obj.AddComponent<CircleCollider2D>();
+            rb->SetGravityFactor(0.0f);
+            obj.AddComponent<Circle2D>();
             auto* p = obj.AddComponent<Pusher>();
             p->force = {3.0f, 0.0f};
             p->everyStep = c.everyStep;
             p->pushes = c.pushes;
         });
         local.StepSeconds(1.2);
-        auto* rb = o->GetComponent<Rigidbody2D>();
+        auto* rb = o->GetComponent<Body2D>();
         EXPECT_NEAR(rb->mass() * rb->velocity().x, c.momentum, 1e-3f) << c.what;
         EXPECT_NEAR(rb->velocity().y, 0.0f, 1e-6f) << c.what;
     }
@@ -63,16 +63,16 @@ TEST_F(Bodies, ContinuousForceIsAppliedOverThePhysicsStep) {
 
 TEST_F(Bodies, ImpulseChangesVelocityAtOnceAndZeroForceDoesNothing) {
     SceneObject* ball = AddBall({0, 10});
-    Body(ball)->SetGravityScale(0.0f);
+    Body(ball)->SetGravityFactor(0.0f);
     Body(ball)->SetMass(0.5f);
     rt.Step();
-    Body(ball)->AddForce({1.0f, 2.0f}, ForceMode2D::Impulse);
+    Body(ball)->Push({1.0f, 2.0f}, PushKind2D::Impulse);
     EXPECT_NEAR(Body(ball)->velocity().x, 2.0f, 1e-5f);
     EXPECT_NEAR(Body(ball)->velocity().y, 4.0f, 1e-5f);
 
     Body(ball)->SetVelocity({0, 0});
     Body(ball)->Sleep();
-    Body(ball)->AddForce({0, 0});
+    Body(ball)->Push({0, 0});
     rt.Step();
     EXPECT_TRUE(Body(ball)->IsSleeping()) << "a zero force must not wake the body";
 }
@@ -108,24 +108,24 @@ TEST_F(Bodies, MovingGroundWakesTheBallSleepingOnIt) {
 
     // So does reshaping the ground under it.
     ASSERT_TRUE(rt.StepUntil([&] { return Body(ball)->IsSleeping(); }, 500));
-    g->GetComponent<PolygonCollider2D>()->SetPoints(std::vector<vec2>{{-50, -1}, {50, -1}, {50, -2}, {-50, -2}});
+    g->GetComponent<Polygon2D>()->SetPoints(std::vector<vec2>{{-50, -1}, {50, -1}, {50, -2}, {-50, -2}});
     rt.StepSeconds(1.0);
     EXPECT_NEAR(Pos(ball).y, -2.75f, 0.02f);
 }
 
 TEST_F(Bodies, RotationIsWrittenBackAboutZ) {
     SceneObject* ball = AddBall({0, 0});
-    Body(ball)->SetGravityScale(0.0f);
+    Body(ball)->SetGravityFactor(0.0f);
     Body(ball)->SetAngularDrag(0.0f);
     Body(ball)->SetAngularVelocity(90.0f);
     rt.Step(50);  // one second
     EXPECT_NEAR(Body(ball)->rotation(), 90.0f, 0.5f);
-    EXPECT_NEAR(ball->transform()->eulerAngles().z, 90.0f, 0.5f);
+    EXPECT_NEAR(ball->transform()->angles().z, 90.0f, 0.5f);
     EXPECT_FLOAT_EQ(ball->transform()->position().z, 5.0f);
 
-    Body(ball)->SetFreezeRotation(true);
+    Body(ball)->SetTurnLock(true);
     rt.StepSeconds(0.5);
-    EXPECT_NEAR(ball->transform()->eulerAngles().z, 90.0f, 0.5f) << "a frozen body does not turn";
+    EXPECT_NEAR(ball->transform()->angles().z, 90.0f, 0.5f) << "a frozen body does not turn";
 }
 
 TEST_F(Bodies, SleepingFollowsTheAllowFlag) {
@@ -149,11 +149,11 @@ TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
     auto castThroughBall = [&] { return world().Linecast(Pos(ball) - vec2(2, 0), Pos(ball) + vec2(2, 0), playerMask); };
     ASSERT_TRUE(castThroughBall());
 
-    ball->SetActive(false);
+    ball->SetLive(false);
     EXPECT_EQ(world().bodyCount(), withBall - 1);
     EXPECT_FALSE(castThroughBall()) << "an inactive object has no body";
     const vec2 at = Pos(ball);
-    ball->SetActive(true);
+    ball->SetLive(true);
     rt.Step();
     EXPECT_TRUE(castThroughBall());
     EXPECT_NEAR(Pos(ball).x, at.x, 1e-4f);

@@ -51,7 +51,7 @@ TEST_F(Events, ContactArrivesOnceOnBothObjectsWithTheImpact) {
 TEST_F(Events, TriggerEntryAndExitArriveOnceEach) {
     // A concave trigger (cut into several pieces) that the ball falls through.
     SceneObject* zone = rt.Build("Zone", [](SceneObject& o) {
-        auto* c = o.AddComponent<PolygonCollider2D>();
+        auto* c = o.AddComponent<Polygon2D>();
         c->SetPoints(std::vector<vec2>{{-1, 0}, {1, 0}, {1, 2}, {0.2f, 1}, {-1, 2}});
         c->SetTrigger(true);
     });
@@ -65,9 +65,9 @@ TEST_F(Events, TriggerEntryAndExitArriveOnceEach) {
 
     // Switching off a collider that is inside the trigger is an exit too.
     SceneObject* held = AddBall({0.0f, 0.5f}, 0.25f, nullptr, "Held");
-    Body(held)->SetGravityScale(0.0f);
+    Body(held)->SetGravityFactor(0.0f);
     rt.Step(2);
-    held->GetComponent<CircleCollider2D>()->SetEnabled(false);
+    held->GetComponent<Circle2D>()->SetEnabled(false);
     rt.Step(2);
     EXPECT_EQ(onZone->calls, (std::vector<std::string>{"entry Ball", "exit Ball", "entry Held", "exit Held"}));
 }
@@ -82,13 +82,13 @@ TEST_F(Events, CallbacksRunAfterTheStepAndMayChangeTheWorld) {
         ++calls;
         // Inside the Box2D step any of these would be refused.
         EXPECT_EQ(vec2(ball->transform()->position()), Body(ball)->position()) << "the step has been written back";
-        rt->DestroyImmediate(other.get());
-        g->GetComponent<PolygonCollider2D>()->SetPoints(
+        rt->DestroyNow(other.get());
+        g->GetComponent<Polygon2D>()->SetPoints(
             std::vector<vec2>{{-50, -1}, {50, -1}, {50, -2}, {-50, -2}});
         rt.Build("Late", [](SceneObject& o) {
             o.transform()->SetPosition({30.0f, 10.0f, 0.0f});
-            o.AddComponent<Rigidbody2D>();
-            o.AddComponent<CircleCollider2D>();
+            o.AddComponent<Body2D>();
+            o.AddComponent<Circle2D>();
         });
     };
     rt.StepSeconds(2.0);
@@ -96,7 +96,7 @@ TEST_F(Events, CallbacksRunAfterTheStepAndMayChangeTheWorld) {
     EXPECT_NEAR(Pos(ball).y, -0.75f, 0.02f);
     EXPECT_EQ(rt.log().Count(LogLevel::Error), 0u);
     EXPECT_FALSE(other);
-    EXPECT_EQ(rt->FindAllWithTag("Untagged").size(), 3u) << "ground and two late balls";
+    EXPECT_EQ(rt->FindAllTagged("Untagged").size(), 3u) << "ground and two late balls";
 }
 
 TEST_F(Events, DisabledComponentsAreNotCalled) {

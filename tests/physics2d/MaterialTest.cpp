@@ -6,16 +6,16 @@ namespace {
 
 using Materials = World2D;
 
-TEST_F(Materials, ChangingASharedMaterialChangesEveryColliderUsingIt) {
-    auto shared = std::make_shared<PhysicsMaterial2D>(0.4f, 0.0f);
-    auto own = std::make_shared<PhysicsMaterial2D>(0.4f, 0.0f);
+TEST_F(Materials, ChangingACommonMaterialChangesEveryShapeUsingIt) {
+    auto shared = std::make_shared<Surface2D>(0.4f, 0.0f);
+    auto own = std::make_shared<Surface2D>(0.4f, 0.0f);
     AddFlatGround();
     SceneObject* a = AddBall({-20, 3}, 0.25f, shared, "A");
     SceneObject* b = AddBall({-10, 3}, 0.25f, shared, "B");
     SceneObject* c = AddBall({10, 3}, 0.25f, own, "C");
     rt.Step();  // the shapes exist with the old values
-    shared->SetBounciness(0.9f);
-    EXPECT_FLOAT_EQ(b->GetComponent<CircleCollider2D>()->bounciness(), 0.9f);
+    shared->SetBounce(0.9f);
+    EXPECT_FLOAT_EQ(b->GetComponent<Circle2D>()->bounce(), 0.9f);
 
     float top[3] = {-1e9f, -1e9f, -1e9f};
     SceneObject* balls[3] = {a, b, c};
@@ -33,7 +33,7 @@ TEST_F(Materials, ChangingASharedMaterialChangesEveryColliderUsingIt) {
 
     // Friction too, also on contacts that already exist: without friction the balls slide
     // without turning.
-    shared->SetBounciness(0.0f);
+    shared->SetBounce(0.0f);
     ASSERT_TRUE(rt.StepUntil([&] { return Body(a)->IsSleeping() && Body(b)->IsSleeping(); }, 1000));
     shared->SetFriction(0.0f);
     for (SceneObject* o : {a, b}) {
@@ -48,14 +48,14 @@ TEST_F(Materials, ChangingASharedMaterialChangesEveryColliderUsingIt) {
 }
 
 TEST_F(Materials, ValuesAreKeptInRange) {
-    PhysicsMaterial2D m;
+    Surface2D m;
     EXPECT_FLOAT_EQ(m.friction(), 0.4f);
-    EXPECT_FLOAT_EQ(m.bounciness(), 0.0f);
+    EXPECT_FLOAT_EQ(m.bounce(), 0.0f);
     const auto v = m.version();
     m.SetFriction(-1.0f);
-    m.SetBounciness(3.0f);
+    m.SetBounce(3.0f);
     EXPECT_FLOAT_EQ(m.friction(), 0.0f);
-    EXPECT_FLOAT_EQ(m.bounciness(), 1.0f);
+    EXPECT_FLOAT_EQ(m.bounce(), 1.0f);
     EXPECT_GT(m.version(), v);
 }
 

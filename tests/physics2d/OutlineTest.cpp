@@ -41,9 +41,9 @@ TEST_F(DynamicPolygons, ConcaveBodyGetsMassFromItsAreaAndLandsOnTheGround) {
     AddFlatGround();
     SceneObject* u = rt.Build("U", [](SceneObject& o) {
         o.transform()->SetPosition({0.0f, 2.0f, 0.0f});
-        auto* rb = o.AddComponent<Rigidbody2D>();
-        rb->SetUseAutoMass(true);
-        auto* c = o.AddComponent<PolygonCollider2D>();
+        auto* rb = o.AddComponent<Body2D>();
+        rb->SetMassFromShapes(true);
+        auto* c = o.AddComponent<Polygon2D>();
         // A U shape, 3 x 2 with a 1 x 1.5 notch: area 6 - 1.5.
         c->SetPoints(std::vector<vec2>{{-1.5f, 0}, {1.5f, 0}, {1.5f, 2}, {0.5f, 2}, {0.5f, 0.5f}, {-0.5f, 0.5f},
                                        {-0.5f, 2}, {-1.5f, 2}});
@@ -54,7 +54,7 @@ TEST_F(DynamicPolygons, ConcaveBodyGetsMassFromItsAreaAndLandsOnTheGround) {
     EXPECT_NEAR(Pos(u).y, 0.0f, 0.02f) << "it rests on its flat bottom";
     // Solid for queries: the notch is empty, the arms are not.
     EXPECT_FALSE(world().OverlapCircle(Pos(u) + vec2(0, 1.5f), 0.1f));
-    EXPECT_EQ(world().OverlapCircle(Pos(u) + vec2(1, 1.5f), 0.1f), u->GetComponent<PolygonCollider2D>());
+    EXPECT_EQ(world().OverlapCircle(Pos(u) + vec2(1, 1.5f), 0.1f), u->GetComponent<Polygon2D>());
 }
 
 TEST_F(DynamicPolygons, OutlinesWithoutAreaGiveNoShapeAndAWarning) {
@@ -62,7 +62,7 @@ TEST_F(DynamicPolygons, OutlinesWithoutAreaGiveNoShapeAndAWarning) {
     rt.Step();
     EXPECT_TRUE(rt.log().Contains("fewer than 3 distinct corners"));
     EXPECT_FALSE(world().OverlapCircle({0.5f, 0.5f}, 0.2f));
-    EXPECT_EQ(o->GetComponent<PolygonCollider2D>()->pointCount(), 3);
+    EXPECT_EQ(o->GetComponent<Polygon2D>()->pointCount(), 3);
 }
 
 }  // namespace

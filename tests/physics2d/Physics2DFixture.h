@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/PolygonCollider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Polygon2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace physics2d_test {
@@ -80,37 +80,37 @@ protected:
     Physics2DWorld& world() { return Physics2DWorld::Of(rt.runtime()); }
 
     SceneObject* AddOutline(const std::vector<vec2>& points, vec2 at = vec2(0.0f), const char* name = "Ground",
-                            std::shared_ptr<PhysicsMaterial2D> material = nullptr) {
+                            std::shared_ptr<Surface2D> material = nullptr) {
         return rt.Build(name, [&](SceneObject& o) {
             o.SetLayer(ground);
             o.transform()->SetPosition(vec3(at, 0.0f));
-            auto* c = o.AddComponent<PolygonCollider2D>();
+            auto* c = o.AddComponent<Polygon2D>();
             c->SetPoints(points);
-            c->SetSharedMaterial(material);
+            c->SetSurface(material);
         });
     }
 
     // A flat slab whose top is at y = top, from x = -half to half.
     SceneObject* AddFlatGround(float top = 0.0f, float half = 50.0f, float thickness = 1.0f,
-                               std::shared_ptr<PhysicsMaterial2D> material = nullptr) {
+                               std::shared_ptr<Surface2D> material = nullptr) {
         return AddOutline({{-half, top}, {half, top}, {half, top - thickness}, {-half, top - thickness}},
                           vec2(0.0f), "Ground", std::move(material));
     }
 
-    SceneObject* AddBall(vec2 at, float radius = 0.25f, std::shared_ptr<PhysicsMaterial2D> material = nullptr,
+    SceneObject* AddBall(vec2 at, float radius = 0.25f, std::shared_ptr<Surface2D> material = nullptr,
                          const char* name = "Ball") {
         return rt.Build(name, [&](SceneObject& o) {
             o.SetTag("Player");
             o.SetLayer(player);
             o.transform()->SetPosition(vec3(at, 5.0f));
-            o.AddComponent<Rigidbody2D>();
-            auto* c = o.AddComponent<CircleCollider2D>();
+            o.AddComponent<Body2D>();
+            auto* c = o.AddComponent<Circle2D>();
             c->SetRadius(radius);
-            c->SetSharedMaterial(std::move(material));
+            c->SetSurface(std::move(material));
         });
     }
 
-    static Rigidbody2D* Body(SceneObject* o) { return o->GetComponent<Rigidbody2D>(); }
+    static Body2D* Body(SceneObject* o) { return o->GetComponent<Body2D>(); }
     static vec2 Pos(SceneObject* o) { return vec2(o->transform()->position()); }
 
     // One physics step per frame keeps the counts in the tests simple.

@@ -84,7 +84,7 @@ TEST_F(Terrain, OutlineIsReadBackExactlyAsGiven) {
     const std::vector<vec2> outline = Segment().Outline();
     SceneObject* g = AddOutline(outline);
     rt.Step();
-    auto* c = g->GetComponent<PolygonCollider2D>();
+    auto* c = g->GetComponent<Polygon2D>();
     ASSERT_EQ(c->pointCount(), 23);
     EXPECT_EQ(c->GetPoints(), outline) << "clockwise order and the repeated first point are kept";
     EXPECT_EQ(c->GetPoint(22), outline[22]);

@@ -10,82 +10,82 @@ namespace {
 class Pusher final : public Component {
 public:
     vec3 force{0.0f};
-    ForceMode mode = ForceMode::Force;
+    PushKind mode = PushKind::Force;
 
 protected:
-    void OnPhysicsStep() override { object()->GetComponent<Rigidbody>()->AddForce(force, mode); }
+    void OnPhysicsStep() override { object()->GetComponent<Body3D>()->Push(force, mode); }
 };
 
 TEST_F(Physics3D, ForcesChangeVelocityByTheirMode) {
     struct Case {
-        ForceMode mode;
+        PushKind mode;
         bool everyStep;  // else applied once before the first step
         float expected;  // x velocity after one second, 2 kg body
     };
     const Case cases[] = {
-        {ForceMode::Force, true, 5.0f},          // 10 N / 2 kg for 1 s
-        {ForceMode::Acceleration, true, 10.0f},  // 10 m/s² for 1 s
-        {ForceMode::Impulse, false, 5.0f},       // 10 N s / 2 kg
-        {ForceMode::VelocityChange, false, 10.0f},
+        {PushKind::Force, true, 5.0f},          // 10 N / 2 kg for 1 s
+        {PushKind::Acceleration, true, 10.0f},  // 10 m/s² for 1 s
+        {PushKind::Impulse, false, 5.0f},       // 10 N s / 2 kg
+        {PushKind::SpeedChange, false, 10.0f},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
         SceneObject* ball = Ball("Ball" + std::to_string(n), {0, 0, 10.0f * n}, 0.5f, 2.0f, false);
         ++n;
-        auto* rb = ball->GetComponent<Rigidbody>();
+        auto* rb = ball->GetComponent<Body3D>();
         if (c.everyStep) {
             auto* p = ball->AddComponent<Pusher>();
             p->force = {10, 0, 0};
             p->mode = c.mode;
         } else {
-            rb->AddForce({10, 0, 0}, c.mode);
+            rb->Push({10, 0, 0}, c.mode);
         }
         rt.Step(50);  // one second
         EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f);
         EXPECT_NEAR(ball->transform()->position().y, 0.0f, 1e-6f) << "no gravity asked";
-        rt->DestroyImmediate(ball);
+        rt->DestroyNow(ball);
     }
 }
 
 TEST_F(Physics3D, GravityAndDragShapeAFall) {
     SceneObject* plain = Ball("Plain", {0, 100, 0}, 0.5f);
     SceneObject* draggy = Ball("Draggy", {5, 100, 0}, 0.5f);
-    draggy->GetComponent<Rigidbody>()->SetDrag(2.0f);
+    draggy->GetComponent<Body3D>()->SetDrag(2.0f);
     rt.Step(50);
-    EXPECT_NEAR(plain->GetComponent<Rigidbody>()->velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(plain->GetComponent<Body3D>()->velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(plain->transform()->position().y, 100.0f - 0.5f * 9.81f, 0.15f);
     // Drag 2/s settles towards the terminal speed g / 2 ≈ 4.9.
-    EXPECT_GT(draggy->GetComponent<Rigidbody>()->velocity().y, -4.91f);
-    EXPECT_LT(draggy->GetComponent<Rigidbody>()->velocity().y, -3.5f);
+    EXPECT_GT(draggy->GetComponent<Body3D>()->velocity().y, -4.91f);
+    EXPECT_LT(draggy->GetComponent<Body3D>()->velocity().y, -3.5f);
 }
 
 TEST_F(Physics3D, LocalAndPointVelocitiesFollowTheBody) {
     SceneObject* car = DynamicBox("Car", {0, 0, 0}, {1.8f, 1.2f, 4.0f}, 1200.0f);
     car->transform()->SetRotation(maths::AngleAxis(90.0f, {0, 1, 0}));  // facing +x
-    auto* rb = car->GetComponent<Rigidbody>();
-    rb->SetUseGravity(false);
+    auto* rb = car->GetComponent<Body3D>();
+    rb->SetGravityOn(false);
     rb->SetVelocity({2, 0, 0});
     rb->SetAngularVelocity({0, 90, 0});
     EXPECT_NEAR(rb->localVelocity().z, 2.0f, 1e-4f);
     EXPECT_NEAR(rb->localVelocity().x, 0.0f, 1e-4f);
     EXPECT_NEAR(rb->angularVelocity().y, 90.0f, 1e-3f);
     // A point 1 unit ahead along world z swings at (pi/2) rad/s about y.
-    const vec3 v = rb->GetPointVelocity({0, 0, 1});
+    const vec3 v = rb->VelocityAt({0, 0, 1});
     EXPECT_NEAR(v.x, 2.0f + maths::kPi / 2.0f, 1e-4f);
     EXPECT_NEAR(v.z, 0.0f, 1e-4f);
 
     // A force off the centre turns the body as well as pushing it.
     rb->SetAngularVelocity({0, 0, 0});
-    rb->AddForceAtPosition({0, 0, 1200}, {1, 0, 0}, ForceMode::Impulse);
+    rb->PushAt({0, 0, 1200}, {1, 0, 0}, PushKind::Impulse);
     EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
     EXPECT_LT(rb->angularVelocity().y, -1.0f) << "a push on the right side's +z turns it anticlockwise seen from above";
 }
 
 TEST_F(Physics3D, CentreOfMassAndFrozenAxes) {
     SceneObject* car = DynamicBox("Car", {0, 1, 0}, {2, 1, 4}, 100.0f);
-    auto* rb = car->GetComponent<Rigidbody>();
-    rb->SetUseGravity(false);
+    auto* rb = car->GetComponent<Body3D>();
+    rb->SetGravityOn(false);
     rb->SetAngularDrag(0.0f);
     rb->SetCenterOfMass({0, -0.5f, 0.5f});
     EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - vec3(0, 0.5f, 0.5f)), 0.0f, 1e-5f);
@@ -96,9 +96,9 @@ TEST_F(Physics3D, CentreOfMassAndFrozenAxes) {
     EXPECT_NEAR(car->transform()->position().z, 1.0f, 0.02f);
     EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - vec3(0, 0.5f, 0.5f)), 0.0f, 1e-4f);
 
-    rb->SetFreezeRotation({true, false, true});
+    rb->SetTurnLock({true, false, true});
     rb->SetAngularVelocity({0, 0, 0});
-    rb->AddTorque({500, 500, 500}, ForceMode::Impulse);
+    rb->Twist({500, 500, 500}, PushKind::Impulse);
     const vec3 w = rb->angularVelocity();
     rt.Step();
     EXPECT_EQ(w.x, 0.0f);
@@ -110,7 +110,7 @@ TEST_F(Physics3D, ATransformWrittenByCodeTeleportsTheBody) {
     for (bool clear : {false, true}) {
         SCOPED_TRACE(clear);
         SceneObject* ball = Ball("Ball", {0, 10, 0}, 0.5f, 1.0f, false);
-        auto* rb = ball->GetComponent<Rigidbody>();
+        auto* rb = ball->GetComponent<Body3D>();
         rb->clearVelocityOnTeleport = clear;
         rb->SetVelocity({0, 0, 5});
         rt.Step(10);
@@ -121,16 +121,16 @@ TEST_F(Physics3D, ATransformWrittenByCodeTeleportsTheBody) {
         EXPECT_NEAR(rb->position().z, clear ? 0.0f : 0.1f, 1e-4f);
         EXPECT_NEAR(rb->velocity().z, clear ? 0.0f : 5.0f, 1e-4f);
         EXPECT_EQ(world().Raycast({50, 20, -10}, {0, 0, 1})->object, ball) << "rays see the new place";
-        rt->DestroyImmediate(ball);
+        rt->DestroyNow(ball);
     }
 }
 
 TEST_F(Physics3D, RespawnPlacesAndStopsTheBodyAtOnce) {
     SceneObject* car = DynamicBox("Car", {0, 5, 0}, {1.8f, 1.2f, 4.0f}, 1200.0f);
-    auto* rb = car->GetComponent<Rigidbody>();
+    auto* rb = car->GetComponent<Body3D>();
     rt.Step(20);
     rb->SetAngularVelocity({30, 0, 0});
-    rb->AddForce({1e6f, 0, 0});
+    rb->Push({1e6f, 0, 0});
     const quat facing = maths::AngleAxis(180.0f, {0, 1, 0});
     rb->Teleport({10, 1, 10}, facing);
     EXPECT_NEAR(glm::length(car->transform()->position() - vec3(10, 1, 10)), 0.0f, 1e-5f);
@@ -143,19 +143,19 @@ TEST_F(Physics3D, RespawnPlacesAndStopsTheBodyAtOnce) {
 
 TEST_F(Physics3D, KinematicBodiesFollowMoves) {
     SceneObject* lift = rt.Build("Lift", [](SceneObject& o) {
-        o.AddComponent<Rigidbody>()->SetKinematic(true);
-        o.AddComponent<BoxCollider>()->size = {4, 0.5f, 4};
+        o.AddComponent<Body3D>()->SetKinematic(true);
+        o.AddComponent<Box3D>()->size = {4, 0.5f, 4};
     });
-    auto* rb = lift->GetComponent<Rigidbody>();
+    auto* rb = lift->GetComponent<Body3D>();
     SceneObject* rider = DynamicBox("Rider", {0, 0.75f, 0}, {1, 1, 1});
     for (int i = 1; i <= 50; ++i) {
-        rb->MovePosition({0, 0.02f * i, 0});  // 1 unit per second upward
+        rb->GlideTo({0, 0.02f * i, 0});  // 1 unit per second upward
         rt.Step();
     }
     EXPECT_NEAR(lift->transform()->position().y, 1.0f, 1e-4f);
     EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-3f);
     EXPECT_NEAR(rider->transform()->position().y, 1.75f, 0.05f) << "the lift carries what stands on it";
-    rb->AddForce({0, 1e6f, 0});
+    rb->Push({0, 1e6f, 0});
     rt.Step();
     EXPECT_NEAR(lift->transform()->position().y, 1.0f, 1e-4f) << "forces do not move a kinematic body";
 }
@@ -166,11 +166,11 @@ TEST_F(Physics3D, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
     // A car of two colliders (a body box and a nose capsule) both crossing the line.
     SceneObject* car = rt.Build("Car", [](SceneObject& o) {
         o.transform()->SetPosition({0, 0, -5});
-        auto* rb = o.AddComponent<Rigidbody>();
-        rb->SetUseGravity(false);
+        auto* rb = o.AddComponent<Body3D>();
+        rb->SetGravityOn(false);
         rb->SetVelocity({0, 0, 5});
-        o.AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 4.0f};
-        auto* nose = o.AddComponent<CapsuleCollider>();
+        o.AddComponent<Box3D>()->size = {1.8f, 1.2f, 4.0f};
+        auto* nose = o.AddComponent<Capsule3D>();
         nose->direction = 0;
         nose->radius = 0.3f;
         nose->center = {0, 0, 2};
@@ -189,10 +189,10 @@ TEST_F(Physics3D, TriggerCallsEntryOnceAndExitOnceOnBothObjects) {
     EXPECT_EQ(lineCalls->exits, 1);
     EXPECT_EQ(carCalls->exits, 1);
     EXPECT_EQ(lineCalls->contacts + carCalls->contacts, 0) << "a trigger does not make contacts";
-    EXPECT_NEAR(car->GetComponent<Rigidbody>()->velocity().z, 5.0f, 1e-4f) << "a trigger does not push";
+    EXPECT_NEAR(car->GetComponent<Body3D>()->velocity().z, 5.0f, 1e-4f) << "a trigger does not push";
 
     // Driving back through is a new entry.
-    car->GetComponent<Rigidbody>()->SetVelocity({0, 0, -5});
+    car->GetComponent<Body3D>()->SetVelocity({0, 0, -5});
     rt.StepSeconds(3.0);
     EXPECT_EQ(lineCalls->entries, 2);
     EXPECT_EQ(carCalls->exits, 2);
@@ -205,11 +205,11 @@ TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExit) {
     rt.Step();
     ASSERT_EQ(zoneCalls->entries, 1);
 
-    ball->SetActive(false);
+    ball->SetLive(false);
     rt.Step();
     EXPECT_EQ(zoneCalls->exits, 1);
     EXPECT_EQ(zoneCalls->last.other, ball);
-    ball->SetActive(true);
+    ball->SetLive(true);
     rt.Step();
     EXPECT_EQ(zoneCalls->entries, 2) << "coming back inside is a new entry";
 
@@ -221,14 +221,14 @@ TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExit) {
 TEST_F(Physics3D, ATriggerOnABodyChildReachesBothObjects) {
     SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
         o.transform()->SetPosition({0, 0, -5});
-        auto* rb = o.AddComponent<Rigidbody>();
-        rb->SetUseGravity(false);
+        auto* rb = o.AddComponent<Body3D>();
+        rb->SetGravityOn(false);
         rb->SetVelocity({0, 0, 5});
-        o.AddComponent<BoxCollider>()->size = {1, 1, 1};
+        o.AddComponent<Box3D>()->size = {1, 1, 1};
         SceneObject* sensor = rt->CreateObject("Sensor", o.transform());
-        auto* zone = sensor->AddComponent<SphereCollider>();
+        auto* zone = sensor->AddComponent<Sphere3D>();
         zone->radius = 2.0f;
-        zone->isTrigger = true;
+        zone->trigger = true;
     });
     SceneObject* sensor = car->transform()->Find("Sensor")->object();
     auto* sensorCalls = sensor->AddComponent<Recorder>();
@@ -247,8 +247,8 @@ TEST_F(Physics3D, ATriggerOnABodyChildReachesBothObjects) {
 TEST_F(Physics3D, CollidingBodiesReportTheirClosingSpeedOnBoth) {
     SceneObject* a = Ball("A", {-2, 0, 0}, 0.5f, 1.0f, false);
     SceneObject* b = Ball("B", {2, 0, 0}, 0.5f, 1.0f, false);
-    a->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
-    b->GetComponent<Rigidbody>()->SetVelocity({-4, 0, 0});
+    a->GetComponent<Body3D>()->SetVelocity({3, 0, 0});
+    b->GetComponent<Body3D>()->SetVelocity({-4, 0, 0});
     auto* ac = a->AddComponent<Recorder>();
     auto* bc = b->AddComponent<Recorder>();
     rt.StepSeconds(1.0);
@@ -261,20 +261,20 @@ TEST_F(Physics3D, CollidingBodiesReportTheirClosingSpeedOnBoth) {
     EXPECT_NEAR(ac->last.normal.x, -1.0f, 1e-3f) << "the normal points towards the receiver";
     EXPECT_NEAR(bc->last.normal.x, 1.0f, 1e-3f);
     EXPECT_NEAR(ac->last.point.x, bc->last.point.x, 1e-5f);
-    EXPECT_LT(a->GetComponent<Rigidbody>()->velocity().x, 0.0f) << "the impact turned A back";
+    EXPECT_LT(a->GetComponent<Body3D>()->velocity().x, 0.0f) << "the impact turned A back";
 }
 
-TEST_F(Physics3D, EditingASharedMaterialChangesEveryUser) {
-    auto bouncy = std::make_shared<PhysicsMaterial3D>();
-    bouncy->bounciness = 0.0f;
-    world().defaultMaterial().bounciness = 1.0f;  // the ground: its value multiplies the balls'
+TEST_F(Physics3D, EditingACommonMaterialChangesEveryUser) {
+    auto bouncy = std::make_shared<Surface3D>();
+    bouncy->bounce = 0.0f;
+    world().defaultMaterial().bounce = 1.0f;  // the ground: its value multiplies the balls'
     StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject* balls[2] = {Ball("Left", {-2, 3, 0}, 0.5f), Ball("Right", {2, 3, 0}, 0.5f)};
-    for (SceneObject* ball : balls) ball->GetComponent<Collider>()->material = bouncy;
+    for (SceneObject* ball : balls) ball->GetComponent<Shape3D>()->material = bouncy;
     rt.StepSeconds(1.5);
     for (SceneObject* ball : balls) EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
 
-    bouncy->bounciness = 0.9f;
+    bouncy->bounce = 0.9f;
     for (SceneObject* ball : balls) ball->transform()->SetPosition({ball->transform()->position().x, 3, 0});
     float highest[2] = {0, 0};
     for (int i = 0; i < 100; ++i) {
@@ -289,8 +289,8 @@ TEST_F(Physics3D, EditingASharedMaterialChangesEveryUser) {
 
 TEST_F(Physics3D, BadMassIsRefusedWithALogLine) {
     SceneObject* ball = Ball("Ball", {0, 0, 0}, 0.5f, 3.0f);
-    ball->GetComponent<Rigidbody>()->SetMass(-1.0f);
-    EXPECT_EQ(ball->GetComponent<Rigidbody>()->mass(), 3.0f);
+    ball->GetComponent<Body3D>()->SetMass(-1.0f);
+    EXPECT_EQ(ball->GetComponent<Body3D>()->mass(), 3.0f);
     EXPECT_TRUE(rt.log().Contains("mass -1.000000 refused"));
 }
 

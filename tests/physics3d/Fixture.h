@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/CollisionMesh.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace physics3d_test {
@@ -56,9 +56,9 @@ protected:
         return rt.Build(name, [&](SceneObject& o) {
             o.SetLayer(layer);
             o.transform()->SetPosition(position);
-            auto* box = o.AddComponent<BoxCollider>();
+            auto* box = o.AddComponent<Box3D>();
             box->size = size;
-            box->isTrigger = trigger;
+            box->trigger = trigger;
         });
     }
 
@@ -68,19 +68,19 @@ protected:
         return rt.Build(name, [&](SceneObject& o) {
             o.SetLayer(layer);
             o.transform()->SetPosition(position);
-            auto* rb = o.AddComponent<Rigidbody>();
+            auto* rb = o.AddComponent<Body3D>();
             rb->SetMass(mass);
-            rb->SetUseGravity(gravity);
+            rb->SetGravityOn(gravity);
             rb->SetAngularDrag(0.0f);
-            o.AddComponent<SphereCollider>()->radius = radius;
+            o.AddComponent<Sphere3D>()->radius = radius;
         });
     }
 
     SceneObject* DynamicBox(const std::string& name, const vec3& position, const vec3& size, float mass = 1.0f) {
         return rt.Build(name, [&](SceneObject& o) {
             o.transform()->SetPosition(position);
-            o.AddComponent<Rigidbody>()->SetMass(mass);
-            o.AddComponent<BoxCollider>()->size = size;
+            o.AddComponent<Body3D>()->SetMass(mass);
+            o.AddComponent<Box3D>()->size = size;
         });
     }
 };

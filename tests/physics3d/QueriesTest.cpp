@@ -49,8 +49,8 @@ TEST_F(Physics3DWalls, RayHitsTheNearestWallTheMaskAllows) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
         EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
-        EXPECT_EQ(hit->collider, hit->object->GetComponent<BoxCollider>());
-        EXPECT_EQ(hit->rigidbody, nullptr);
+        EXPECT_EQ(hit->collider, hit->object->GetComponent<Box3D>());
+        EXPECT_EQ(hit->body, nullptr);
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(Physics3DWalls, BadRaysHitNothingAndSaySo) {
     EXPECT_TRUE(rt.log().Contains("ray cast with a zero or non-finite"));
 }
 
-TEST_F(Physics3DWalls, MovingAStaticColliderMovesItsShape) {
+TEST_F(Physics3DWalls, MovingAStaticShapeMovesItsShape) {
     nearWall->transform()->SetPosition({0, 0, 3});
     rt.Step();
     EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
@@ -87,10 +87,10 @@ TEST_F(Physics3D, DestroyingAnObjectRemovesItsBody) {
     SceneObject* ball = Ball("Ball", {0, 0, 5}, 0.5f, 1.0f, false);
     ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
 
-    ball->SetActive(false);
+    ball->SetLive(false);
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f).has_value());
     EXPECT_EQ(world().bodyCount(), 0);
-    ball->SetActive(true);
+    ball->SetLive(true);
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f)->object, ball);
 
     rt->Destroy(ball);
@@ -104,24 +104,24 @@ TEST_F(Physics3D, ACompoundCarAnswersRaysWithThePartHit) {
     // A car: box body on the root, a capsule nose on a child object on another layer.
     SceneObject* car = rt.Build("Car", [&](SceneObject& o) {
         o.transform()->SetPosition({0, 1, 0});
-        o.AddComponent<Rigidbody>()->SetUseGravity(false);
-        o.AddComponent<BoxCollider>()->size = {1.8f, 1.2f, 4.0f};
+        o.AddComponent<Body3D>()->SetGravityOn(false);
+        o.AddComponent<Box3D>()->size = {1.8f, 1.2f, 4.0f};
         SceneObject* nose = rt->CreateObject("Nose", o.transform());
         nose->SetLayer(kNear);
         nose->transform()->SetLocalPosition({0, 0, 2.5f});
-        auto* cap = nose->AddComponent<CapsuleCollider>();
+        auto* cap = nose->AddComponent<Capsule3D>();
         cap->radius = 0.4f;
         cap->height = 1.6f;
         cap->direction = 0;
     });
     SceneObject* nose = car->transform()->Find("Nose")->object();
-    auto* rb = car->GetComponent<Rigidbody>();
-    EXPECT_EQ(nose->GetComponent<Collider>()->attachedRigidbody(), rb);
+    auto* rb = car->GetComponent<Body3D>();
+    EXPECT_EQ(nose->GetComponent<Shape3D>()->ownerBody(), rb);
 
     const auto front = world().Raycast({0, 1, 10}, {0, 0, -1});
     ASSERT_TRUE(front.has_value());
     EXPECT_EQ(front->object, nose);
-    EXPECT_EQ(front->rigidbody, rb);
+    EXPECT_EQ(front->body, rb);
     EXPECT_NEAR(front->point.z, 2.9f, 1e-3f);
 
     const auto side = world().Raycast({10, 1, 0}, {-1, 0, 0});
@@ -149,7 +149,7 @@ TEST_F(Physics3D, LayerMatrixLetsChosenLayersPassThrough) {
     // Turning the pair back on applies from the next step.
     world().SetLayerCollision(kNear, kFar, true);
     ghost->transform()->SetPosition({-2, 1, 0});
-    ghost->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    ghost->GetComponent<Body3D>()->SetVelocity({0, 0, 0});
     rt.StepSeconds(1.5);
     EXPECT_NEAR(ghost->transform()->position().y, 0.5f, 0.05f);
 }
@@ -159,11 +159,11 @@ TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->triangleCount(), 40 * 40 * 2);
     // Two colliders share one mesh: the second, raised and scaled, answers rays on its own.
-    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshCollider>()->mesh = mesh; });
+    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshShape3D>()->mesh = mesh; });
     rt.Build("Bridge", [&](SceneObject& o) {
         o.transform()->SetPosition({100, 5, 0});
         o.transform()->SetLocalScale({0.5f, 1, 0.5f});
-        o.AddComponent<MeshCollider>()->mesh = mesh;
+        o.AddComponent<MeshShape3D>()->mesh = mesh;
     });
     SceneObject* box = DynamicBox("Box", {0.3f, 2.0f, 0.2f}, {1, 1, 1}, 10.0f);
     auto* recorder = box->AddComponent<Recorder>();
@@ -171,7 +171,7 @@ TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     rt.StepSeconds(3.0);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
     EXPECT_NEAR(box->transform()->position().x, 0.3f, 0.05f);
-    EXPECT_LT(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.05f);
+    EXPECT_LT(glm::length(box->GetComponent<Body3D>()->velocity()), 0.05f);
     EXPECT_EQ(recorder->contacts, 1) << "a resting contact is reported once, not every step";
     EXPECT_NEAR(recorder->last.relativeSpeed, std::sqrt(2.0f * 9.81f * 1.5f), 0.3f);
     EXPECT_NEAR(recorder->last.normal.y, 1.0f, 1e-3f);
@@ -207,16 +207,16 @@ TEST(Physics3DMesh, RefusesUnusableGeometry) {
     EXPECT_NE(CollisionMesh::Create(tri, {0, 1, 2}), nullptr);
 }
 
-TEST_F(Physics3D, BadColliderFieldsAreReportedAndCollideWithNothing) {
+TEST_F(Physics3D, BadShapeFieldsAreReportedAndCollideWithNothing) {
     SceneObject* flat = StaticBox("Flat", {0, 0, 5}, {10, 10, 0});
-    rt.Build("NoMesh", [](SceneObject& o) { o.AddComponent<MeshCollider>(); });
-    EXPECT_TRUE(rt.log().Contains("BoxCollider on \"Flat\" has a size that is not positive"));
-    EXPECT_TRUE(rt.log().Contains("MeshCollider on \"NoMesh\" has no mesh"));
+    rt.Build("NoMesh", [](SceneObject& o) { o.AddComponent<MeshShape3D>(); });
+    EXPECT_TRUE(rt.log().Contains("Box3D on \"Flat\" has a size that is not positive"));
+    EXPECT_TRUE(rt.log().Contains("MeshShape3D on \"NoMesh\" has no mesh"));
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}).has_value());
 
     // Fixed fields take effect on Refresh.
-    flat->GetComponent<BoxCollider>()->size = {10, 10, 1};
-    flat->GetComponent<BoxCollider>()->Refresh();
+    flat->GetComponent<Box3D>()->size = {10, 10, 1};
+    flat->GetComponent<Box3D>()->Refresh();
     EXPECT_NEAR(world().Raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-3f);
 }
 

@@ -19,7 +19,7 @@ struct CountdownScene {
 
     explicit CountdownScene(float frameTime = 1.0f / 60.0f, bool display = true) : tr(1, frameTime) {
         tr.log().SetEcho(false);
-        tr->time().maximumDeltaTime = 2.0f;
+        tr->time().longestCatchUp = 2.0f;
         tr.Build("StartLine_lapCounter", [&](engine::SceneObject& o) { lap = o.AddComponent<race::LapCounter>(); });
         tr.Build("Game_Manager", [&](engine::SceneObject& o) {
             audio = o.AddComponent<engine::AudioSource>();

@@ -48,27 +48,27 @@ TEST_P(RaceSetupByMode, CarsDriversCamerasAndDisplays) {
         const auto* car3 = s.slot(3)->object()->transform();
         EXPECT_NEAR(car3->position().y, spawn->position().y + 0.15f, 1e-4f);
         EXPECT_NEAR(car3->position().z, spawn->position().z, 1e-4f);
-        EXPECT_NEAR(car3->eulerAngles().y, 30.0f, 1e-3f);
-        EXPECT_TRUE(s.p1Pos->activeSelf());
+        EXPECT_NEAR(car3->angles().y, 30.0f, 1e-3f);
+        EXPECT_TRUE(s.p1Pos->live());
     } else {
         EXPECT_EQ(s.slot(2), nullptr);
         const auto* spawn = s.tr->Find("Start_Position_04")->transform();
         EXPECT_NEAR(s.slot(1)->object()->transform()->position().z, spawn->position().z, 1e-4f);
-        EXPECT_FALSE(s.p1Pos->activeSelf());
-        EXPECT_FALSE(s.p1Pos2->activeSelf());
+        EXPECT_FALSE(s.p1Pos->live());
+        EXPECT_FALSE(s.p1Pos2->live());
     }
-    EXPECT_EQ(s.p2Pos->activeSelf(), c.slot2Person);
-    EXPECT_EQ(s.p2Pos2->activeSelf(), c.slot2Person);
-    EXPECT_EQ(s.p2Lap->activeSelf(), c.slot2Person);
+    EXPECT_EQ(s.p2Pos->live(), c.slot2Person);
+    EXPECT_EQ(s.p2Pos2->live(), c.slot2Person);
+    EXPECT_EQ(s.p2Lap->live(), c.slot2Person);
 
     EXPECT_EQ(s.cam1->target.get(), s.slot(1)->camTarget.get());
     const engine::ViewportRect r1 = s.cam1->object()->GetComponent<engine::Camera>()->rect;
     EXPECT_FLOAT_EQ(r1.width, c.split ? 0.5f : 1.0f);
     EXPECT_FLOAT_EQ(r1.x, 0.0f);
-    EXPECT_EQ(s.cam2->object()->activeSelf(), c.split);
+    EXPECT_EQ(s.cam2->object()->live(), c.split);
     if (c.split) EXPECT_EQ(s.cam2->target.get(), s.slot(2)->camTarget.get());
-    EXPECT_EQ(s.divider1->activeSelf(), c.split);
-    EXPECT_EQ(s.divider2->activeSelf(), c.split);
+    EXPECT_EQ(s.divider1->live(), c.split);
+    EXPECT_EQ(s.divider2->live(), c.split);
 
     EXPECT_TRUE(s.countdown->b_ActivateCountdown);
     EXPECT_TRUE(s.lap->initDone);
@@ -186,7 +186,7 @@ TEST(RaceManager, ResultSequenceRaisesGameOverOncePerRace) {
         s.tr.Step();
         s.gm->RaceIsFinished();
         s.gm->RaceIsFinished();  // a second report of the end changes nothing
-        EXPECT_FALSE(buttons->activeSelf());
+        EXPECT_FALSE(buttons->live());
         s.tr.StepSeconds(1.9);
         EXPECT_EQ(s.pagesShown.back(), 10);
         EXPECT_TRUE(seen.empty());

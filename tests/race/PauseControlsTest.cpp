@@ -40,12 +40,12 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     // The pause key works once the race page is up (after the countdown's set-up).
     ASSERT_TRUE(tr.StepUntil([&] {
         tr.Tap(KeyCode::Escape);
-        return pausePage->object()->activeSelf();
+        return pausePage->object()->live();
     }, 60 * 20));
     tr.Step();
 
     platform::VehicleController* car = nullptr;
-    for (engine::SceneObject* o : rt.FindAllWithTag("Car"))
+    for (engine::SceneObject* o : rt.FindAllTagged("Car"))
         if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == 1) car = vc;
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->bindings.keyAcceleration, KeyCode::K);
@@ -59,8 +59,8 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
         tr.Step(3);
     };
     press("Btn_Pause_Controls");
-    ASSERT_TRUE(controlsPage->object()->activeSelf());
-    EXPECT_FALSE(pausePage->object()->activeSelf());
+    ASSERT_TRUE(controlsPage->object()->live());
+    EXPECT_FALSE(pausePage->object()->live());
 
     press("Btn_Acceleration_J1");
     tr.Tap(KeyCode::K);
@@ -70,11 +70,11 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
 
     tr.Tap(KeyCode::Escape);  // the pause keys wait while the page is open
     tr.Step(2);
-    EXPECT_TRUE(controlsPage->object()->activeSelf());
+    EXPECT_TRUE(controlsPage->object()->live());
 
     press("Btn_BackFromControls");
-    EXPECT_FALSE(controlsPage->object()->activeSelf());
-    EXPECT_TRUE(pausePage->object()->activeSelf()) << "back on the pause page, the race still paused";
+    EXPECT_FALSE(controlsPage->object()->live());
+    EXPECT_TRUE(pausePage->object()->live()) << "back on the pause page, the race still paused";
     EXPECT_EQ(car->bindings.keyAcceleration, KeyCode::K);
 }
 

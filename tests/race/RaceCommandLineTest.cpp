@@ -37,7 +37,7 @@ AppRun RunApp(std::vector<std::string> args, bool bot) {
             scenes::BuildRaceObjects(r, b, ro);
             return true;
         };
-        o.cars = [](engine::SceneObject& car, const scenes::CarSpec&, int) {
+        o.cars = [](engine::SceneObject& car, const scenes::CarDesign&, int) {
             engine::Runtime& r = car.runtime();
             race::FitComputerDriver(car, engine::Layers::Bit(r.layers().Define("Barrier")) |
                                              engine::Layers::Bit(r.layers().Define("Car")),

@@ -96,7 +96,7 @@ struct RaceScene {
             for (int n = 1; n <= 4; ++n) {
                 auto* sp = tr.Create("Start_Position_0" + std::to_string(n));
                 sp->transform()->SetPosition({(n % 2) * 3.0f, 0.0f, 10.0f - n * 2.0f});
-                sp->transform()->SetEulerAngles({0.0f, 10.0f * n, 0.0f});
+                sp->transform()->SetAngles({0.0f, 10.0f * n, 0.0f});
             }
         auto text = [&](const std::string& name, engine::SceneObject** holder = nullptr) {
             auto* obj = tr.Create(name);
@@ -134,7 +134,7 @@ struct RaceScene {
         cam1 = camera("Cam_P1");
         cam2 = camera("Cam_P2");
         cam2->object()->GetComponent<engine::Camera>()->rect = engine::ViewportRect{0.5f, 0.0f, 0.5f, 1.0f};
-        cam2->object()->SetActive(false);
+        cam2->object()->SetLive(false);
 
         tr.Build("Canvas_MainMenu", [&](engine::SceneObject& obj) {
             pages = obj.AddComponent<platform::MenuPageManager>();
@@ -143,7 +143,7 @@ struct RaceScene {
         pages->onPageShown.Add(this, [this](int n) { pagesShown.push_back(n); });
 
         for (int i = 0; i < o.placeholders; ++i) {
-            auto* car = rt.Instantiate(kSlotCars[i % 4][0]);
+            auto* car = rt.MakeCopy(kSlotCars[i % 4][0]);
             car->SetName("Placeholder" + std::to_string(i));
             car->GetComponent<platform::VehicleController>()->playerNumber = i + 1;
         }
@@ -179,7 +179,7 @@ struct RaceScene {
         return n - 1 < static_cast<int>(gm->list_Cars.size()) ? gm->list_Cars[static_cast<std::size_t>(n - 1)].get()
                                                              : nullptr;
     }
-    std::vector<engine::SceneObject*> cars() { return tr.runtime().FindAllWithTag("Car"); }
+    std::vector<engine::SceneObject*> cars() { return tr.runtime().FindAllTagged("Car"); }
 };
 
 inline bool Computer(const platform::VehicleController* car) { return car && race::IsComputerDriven(*car); }

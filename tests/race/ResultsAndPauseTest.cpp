@@ -54,7 +54,7 @@ TEST(PauseManager, TwoCallsLeaveEveryPartAsItWas) {
     s.tr.Build("Sparks", [&](engine::SceneObject& o) {
         o.SetTag("ParticleSystem");
         stopped = o.AddComponent<engine::ParticleSystem>();
-        stopped->playOnAwake = false;
+        stopped->playOnEnable = false;
     });
     auto* pauser = s.tr.Create("Pause")->AddComponent<race::PauseManager>();
     s.tr.Step();
@@ -96,15 +96,15 @@ struct CameraScene {
             cam->target = target;
         });
     }
-    float yaw() { return cam->transform()->eulerAngles().y; }
+    float yaw() { return cam->transform()->angles().y; }
 };
 
 TEST(CamFollow, SwingsAlongTheShorterArc) {
     CameraScene s(3.0f, 2.0f);
-    s.target->transform()->SetEulerAngles({0.0f, 170.0f, 0.0f});
-    s.cam->transform()->SetEulerAngles({0.0f, 170.0f, 0.0f});
+    s.target->transform()->SetAngles({0.0f, 170.0f, 0.0f});
+    s.cam->transform()->SetAngles({0.0f, 170.0f, 0.0f});
     s.tr.Step();
-    s.target->transform()->SetEulerAngles({0.0f, -170.0f, 0.0f});  // 20 degrees on through 180
+    s.target->transform()->SetAngles({0.0f, -170.0f, 0.0f});  // 20 degrees on through 180
     s.tr.Step(3);
     const float delta = engine::maths::DeltaAngle(170.0f, s.yaw());
     EXPECT_GT(delta, 0.5f) << "turns on through 180, not back through 0";
@@ -124,7 +124,7 @@ TEST(CamFollow, ZeroDampingKeepsYawAndHeightAndPausedStaysPut) {
     CameraScene s(0.0f, 0.0f);
     s.cam->transform()->SetPosition({0.0f, 7.0f, -10.0f});
     s.tr.Step();
-    s.target->transform()->SetPositionAndRotation({5.0f, 3.0f, 20.0f}, engine::maths::FromEuler({0, 90, 0}));
+    s.target->transform()->SetPose({5.0f, 3.0f, 20.0f}, engine::maths::FromEuler({0, 90, 0}));
     s.tr.Step(10);
     const engine::vec3 p = s.cam->transform()->position();
     EXPECT_NEAR(p.y, 7.0f, 1e-3f);

@@ -27,7 +27,7 @@ nlohmann::json RunRace(const std::string& mode, int players, int laps, double& s
         scenes::BuildRaceObjects(r, build, o);
         return true;
     };
-    options.cars = [](engine::SceneObject& car, const scenes::CarSpec&, int) {
+    options.cars = [](engine::SceneObject& car, const scenes::CarDesign&, int) {
         engine::Runtime& r = car.runtime();
         const engine::LayerMask obstacles =
             engine::Layers::Bit(r.layers().Define("Barrier")) | engine::Layers::Bit(r.layers().Define("Car"));

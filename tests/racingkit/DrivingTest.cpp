@@ -62,27 +62,27 @@ TEST_F(Kit, SteeringTurnsAtTheTurningSpeedAndTheOtherWayBackingUp) {
     auto* vc = Controller(car);
     vc->b_btn_Right = true;
     rt.StepSeconds(1.0);
-    EXPECT_NEAR(car->transform()->eulerAngles().y, 0.0f, 1.0f) << "a standing car does not turn";
+    EXPECT_NEAR(car->transform()->angles().y, 0.0f, 1.0f) << "a standing car does not turn";
     vc->b_btn_Acce = true;
     rt.StepSeconds(2.0);
-    const float yaw = car->transform()->eulerAngles().y;
+    const float yaw = car->transform()->angles().y;
     EXPECT_GT(yaw, 60.0f);
     EXPECT_LT(yaw, 330.0f);
     // A turning speed of 0 holds the heading.
     vc->eulerAngleVelocity.y = 0.0f;
     vc->b_btn_Acce = false;
     rt.StepSeconds(0.5);
-    const float held = car->transform()->eulerAngles().y;
+    const float held = car->transform()->angles().y;
     rt.StepSeconds(0.5);
-    EXPECT_NEAR(engine::maths::DeltaAngle(held, car->transform()->eulerAngles().y), 0.0f, 1.0f);
+    EXPECT_NEAR(engine::maths::DeltaAngle(held, car->transform()->angles().y), 0.0f, 1.0f);
     // Backing up with right held swings the nose left.
     vc->eulerAngleVelocity.y = 95.0f;
     vc->b_btn_Break = true;
     rt.StepSeconds(3.0);
     ASSERT_LT(vc->localForwardSpeed(), -2.0f);
-    const float before = car->transform()->eulerAngles().y;
+    const float before = car->transform()->angles().y;
     rt.StepSeconds(0.5);
-    EXPECT_LT(engine::maths::DeltaAngle(before, car->transform()->eulerAngles().y), -5.0f);
+    EXPECT_LT(engine::maths::DeltaAngle(before, car->transform()->angles().y), -5.0f);
 }
 
 TEST_F(Kit, TheCountdownHoldsTheCarAndAHostDecidesItAtCreation) {
@@ -96,7 +96,7 @@ TEST_F(Kit, TheCountdownHoldsTheCarAndAHostDecidesItAtCreation) {
     vc->b_btn_Left = true;
     rt.StepSeconds(2.0);
     EXPECT_LT(glm::length(vec3(car->transform()->position().x, 0, car->transform()->position().z)), 0.05f);
-    EXPECT_NEAR(car->transform()->eulerAngles().y, 0.0f, 0.5f);
+    EXPECT_NEAR(car->transform()->angles().y, 0.0f, 0.5f);
     vc->b_CountdownActivate = false;
     rt.StepSeconds(1.0);
     EXPECT_GT(vc->localForwardSpeed(), 5.0f);
@@ -123,7 +123,7 @@ TEST_F(Kit, PauseFreezesTheCarAndResumesItWhereItWas) {
 
 TEST_F(Kit, AHitOnTheBarrierAtSpeedLeavesTheCarOnItsWheels) {
     LoadTrack("Meadow_Ring");
-    SceneObject* car = rt->FindWithTag("Car");
+    SceneObject* car = rt->FindTagged("Car");
     auto* vc = Controller(car);
     vc->b_btn_Acce = true;
     rt.StepSeconds(3.0);
@@ -201,7 +201,7 @@ void SteerAtTarget(VehicleController& vc, PathFollower& f) {
 TEST_F(Kit, ACarDrivenByItsButtonsLapsTheFirstTrack) {
     const scenes::TrackData& first = scenes::TrackCatalog::Of(rt.runtime()).tracks.at(0);
     LoadTrack(first.scene);
-    SceneObject* car = rt->FindWithTag("Car");
+    SceneObject* car = rt->FindTagged("Car");
     ASSERT_NE(car, nullptr);
     auto* line = rt->Find("StartLine_lapCounter")->AddComponent<StartLineLog>();
     auto* vc = Controller(car);

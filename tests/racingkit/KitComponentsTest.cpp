@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         platform::WriteDefaultBindings(rt.settings());  // pad Validate 16, Pause 9
         canvas = ui::CreateCanvas(rt.runtime(), "Canvas");
-        play = ui::CreateButton(*canvas->object(), "Play", ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {200, 60}), "Play");
-        mute = ui::CreateToggle(*canvas->object(), "Mute", ui::RectSpec::At({0.5f, 0.5f}, {0, -100}, {200, 60}), "Sound", true);
+        play = ui::CreateButton(*canvas->object(), "Play", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {200, 60}), "Play");
+        mute = ui::CreateToggle(*canvas->object(), "Mute", ui::Placement::At({0.5f, 0.5f}, {0, -100}, {200, 60}), "Sound", true);
         play->onClick.Add(this, [this] { ++clicks; });
         rt.Build("Check_GamepadInputs", [&](SceneObject& o) { checker = o.AddComponent<platform::InputChecker>(); });
         checker->onPause.Add(this, [this] { ++pauses; });
@@ -65,7 +65,7 @@ TEST_F(Menus, ValidateOnTheMuteToggleHandsItToTheSoundSwitch) {
     EXPECT_EQ(muteToggles, 1);
     EXPECT_TRUE(mute->isOn()) << "the sound switch flips it itself";
     // Another toggle simply flips.
-    engine::Toggle* other = ui::CreateToggle(*canvas->object(), "Vibration", ui::RectSpec::At({0.5f, 0.5f}, {0, -200}, {200, 60}), "Buzz", true);
+    engine::Toggle* other = ui::CreateToggle(*canvas->object(), "Vibration", ui::Placement::At({0.5f, 0.5f}, {0, -200}, {200, 60}), "Buzz", true);
     rt.Step();
     Select(other);
     TapPad(1, 16);
@@ -88,31 +88,31 @@ TEST_F(Menus, ANewlyStoredPadBindingIsTakenWithoutWaitingForAReRead) {
 TEST_F(Kit, PagesShowOneAtATimeAndSlideIn) {
     auto* canvas = ui::CreateCanvas(rt.runtime(), "Canvas_MainMenu");
     platform::MenuPageManager* pages = nullptr;
-    std::vector<engine::RectTransform*> rects;
+    std::vector<engine::LayoutRect*> rects;
     rt.Build("Pages", [&](SceneObject& o) {
         pages = o.AddComponent<platform::MenuPageManager>();
         pages->pages.resize(8);
         for (int n : {0, 5, 7}) {
-            auto* r = ui::CreateRect(*canvas->object(), "Page" + std::to_string(n), ui::RectSpec::Fill());
+            auto* r = ui::CreateRect(*canvas->object(), "Page" + std::to_string(n), ui::Placement::Fill());
             pages->pages[static_cast<std::size_t>(n)] = r->object();
             rects.push_back(r);
         }
     });
     pages->GoToPage(7);
     EXPECT_EQ(pages->currentPage(), 7);
-    EXPECT_TRUE(pages->pages[7]->activeSelf());
-    EXPECT_FALSE(pages->pages[0]->activeSelf());
-    EXPECT_FALSE(pages->pages[5]->activeSelf());
+    EXPECT_TRUE(pages->pages[7]->live());
+    EXPECT_FALSE(pages->pages[0]->live());
+    EXPECT_FALSE(pages->pages[5]->live());
     EXPECT_TRUE(pages->transitioning());
-    EXPECT_GT(rects[2]->anchoredPosition.x, 0.0f) << "starts off to the right";
+    EXPECT_GT(rects[2]->anchorOffset.x, 0.0f) << "starts off to the right";
     rt.StepSeconds(pages->transitionSeconds + 0.05);
     EXPECT_FALSE(pages->transitioning());
-    EXPECT_FLOAT_EQ(rects[2]->anchoredPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(rects[2]->anchorOffset.x, 0.0f);
     // A switch during a slide puts the page it leaves at rest.
     pages->GoToPage(5);
     rt.Step();
     pages->GoToPage(0);
-    EXPECT_FLOAT_EQ(rects[1]->anchoredPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(rects[1]->anchorOffset.x, 0.0f);
     pages->GoToPage(3);
     EXPECT_TRUE(rt.log().Contains("no page 3"));
     EXPECT_EQ(pages->currentPage(), 0);

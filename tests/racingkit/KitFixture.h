@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
@@ -34,15 +34,15 @@ protected:
         return rt.Build("Ground", [](SceneObject& o) {
             o.SetLayer(o.runtime().layers().Define("Track"));
             o.transform()->SetPosition({0, -0.5f, 0});
-            o.AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+            o.AddComponent<engine::Box3D>()->size = {400, 1, 400};
         });
     }
     // The first car of a slot of the game's catalog, standing at `at` facing `yaw` degrees.
     SceneObject* Car(int slot = 1, vec3 at = {0, 0.75f, 0}, float yaw = 0.0f) {
-        const scenes::CarSpec& carSpec = scenes::CarCatalog::Of(rt.runtime()).slots.at(static_cast<std::size_t>(slot - 1)).at(0);
-        SceneObject* car = rt.Build(carSpec.name, [&](SceneObject& o) {
-            o.transform()->SetPositionAndRotation(at, engine::maths::FromEuler({0, yaw, 0}));
-            scenes::BuildCar(o, carSpec, slot);
+        const scenes::CarDesign& carDesign = scenes::CarCatalog::Of(rt.runtime()).slots.at(static_cast<std::size_t>(slot - 1)).at(0);
+        SceneObject* car = rt.Build(carDesign.name, [&](SceneObject& o) {
+            o.transform()->SetPose(at, engine::maths::FromEuler({0, yaw, 0}));
+            scenes::BuildCar(o, carDesign, slot);
         });
         return car;
     }

@@ -49,8 +49,8 @@ TEST_F(Respawn, IsRefusedWhileFinishedHeldOrAlreadyRespawning) {
 
 TEST_F(Respawn, PutsTheCarOnThePathBehindItsLastPointFacingAlongIt) {
     // Knock the car sideways and round, off the line.
-    car->GetComponent<engine::Rigidbody>()->Teleport({4.5f, 0.75f, 61}, engine::maths::FromEuler({0, 120, 0}), false);
-    car->GetComponent<engine::Rigidbody>()->SetVelocity({6, 0, 3});
+    car->GetComponent<engine::Body3D>()->Teleport({4.5f, 0.75f, 61}, engine::maths::FromEuler({0, 120, 0}), false);
+    car->GetComponent<engine::Body3D>()->SetVelocity({6, 0, 3});
     rt.Step(3);
     const int last = follower->lastPathPoint();
     const float lastDistance = rt->Find("Track_Path")->GetComponent<TrackCircuit>()->distanceAt(last);
@@ -60,7 +60,7 @@ TEST_F(Respawn, PutsTheCarOnThePathBehindItsLastPointFacingAlongIt) {
     EXPECT_NEAR(p.z, lastDistance - vc->respawnBack, 1e-3f) << "on the left side the distance is z";
     EXPECT_NEAR(p.x, -2.4f, 1e-3f) << "player 1's lane, left of the line";
     EXPECT_NEAR(glm::dot(car->transform()->forward(), vec3(0, 0, 1)), 1.0f, 1e-4f);
-    EXPECT_NEAR(glm::length(car->GetComponent<engine::Rigidbody>()->velocity()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(car->GetComponent<engine::Body3D>()->velocity()), 0.0f, 1e-4f);
     // Held while it settles: the throttle does nothing, then the car is free again.
     vc->b_btn_Acce = true;
     rt.StepSeconds(vc->respawnHoldSeconds * 0.8);
@@ -86,7 +86,7 @@ TEST_F(Respawn, TheRespawnBindingAsksForOne) {
 TEST_F(Respawn, AnUpturnedCarIsBackOnItsWheelsSoon) {
     for (float roll : {180.0f, 150.0f, 95.0f}) {
         SCOPED_TRACE(roll);
-        car->GetComponent<engine::Rigidbody>()->Teleport({0, 1.5f, 50}, engine::maths::FromEuler({0, 0, roll}), true);
+        car->GetComponent<engine::Body3D>()->Teleport({0, 1.5f, 50}, engine::maths::FromEuler({0, 0, roll}), true);
         rt.StepSeconds(4.0);
         EXPECT_GT(car->transform()->up().y, 0.95f) << "righted itself or was put back";
         EXPECT_EQ(vc->groundedWheels(), 4);

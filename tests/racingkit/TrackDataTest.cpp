@@ -162,7 +162,7 @@ TEST_F(DataFiles, AFailedPreparationBuildsNothing) {
     EXPECT_TRUE(rt.log().Contains("the track scene \"Empty_Track\" is not built"));
     EXPECT_EQ(rt->Find("Track_Path"), nullptr);
     EXPECT_EQ(rt->Find("Road"), nullptr);
-    EXPECT_EQ(rt->FindWithTag("Car"), nullptr);
+    EXPECT_EQ(rt->FindTagged("Car"), nullptr);
 }
 
 class TrackScenes : public Kit, public ::testing::WithParamInterface<int> {};
@@ -180,7 +180,7 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
     EXPECT_GT(circuit->lapLength(), 600.0f);
     SceneObject* line = rt->Find("StartLine_lapCounter");
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->GetComponent<engine::BoxCollider>()->isTrigger);
+    EXPECT_TRUE(line->GetComponent<engine::Box3D>()->trigger);
     const float lineAt = circuit->Project(line->transform()->position()).distance;
     EXPECT_NEAR(lineAt, t.gridLead, 1.0f);
     float previous = -1.0f;
@@ -193,10 +193,10 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
         EXPECT_LT(std::abs(p.lateral), t.roadWidth * 0.5f - 1.5f) << "on the asphalt";
         previous = p.distance;
     }
-    EXPECT_EQ(rt->FindAllWithTag("TriggerAI").size(), t.zones.size());
+    EXPECT_EQ(rt->FindAllTagged("TriggerAI").size(), t.zones.size());
 
     // Free driving: player 1's car on the first spawn point, settled on its wheels.
-    SceneObject* car = rt->FindWithTag("Car");
+    SceneObject* car = rt->FindTagged("Car");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->name(), scenes::CarCatalog::Of(rt.runtime()).slots[0][0].name);
     EXPECT_NE(engine::Camera::main(rt.runtime()), nullptr);
@@ -216,7 +216,7 @@ TEST_F(Kit, TheTuningZoneIsTheFirstTrackWithOneCar) {
     scenes::RegisterTracks(rt.runtime(), {});
     ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
     EXPECT_NE(rt->Find("Track_Path"), nullptr);
-    EXPECT_EQ(rt->FindAllWithTag("Car").size(), 1u);
+    EXPECT_EQ(rt->FindAllTagged("Car").size(), 1u);
 }
 
 TEST_F(Kit, ARaceFurnisherTakesOverTheScene) {
@@ -231,9 +231,9 @@ TEST_F(Kit, ARaceFurnisherTakesOverTheScene) {
     };
     scenes::RegisterTracks(rt.runtime(), options);
     ASSERT_TRUE(rt->scenes().LoadImmediately("Meadow_Ring"));
-    EXPECT_EQ(rt->FindWithTag("Car"), nullptr) << "the race makes its own cars";
+    EXPECT_EQ(rt->FindTagged("Car"), nullptr) << "the race makes its own cars";
     ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
-    EXPECT_NE(rt->FindWithTag("Car"), nullptr);
+    EXPECT_NE(rt->FindTagged("Car"), nullptr);
     EXPECT_EQ(calls, 2);
 }
 

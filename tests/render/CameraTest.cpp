@@ -20,7 +20,7 @@ Camera* MakeCamera(TestRuntime& rt, const std::function<void(Camera&)>& set, vec
     Camera* cam = nullptr;
     rt.Build("Camera", [&](SceneObject& o) {
         o.transform()->SetPosition(pos);
-        o.transform()->SetEulerAngles(euler);
+        o.transform()->SetAngles(euler);
         cam = o.AddComponent<Camera>();
         set(*cam);
     });
@@ -33,17 +33,17 @@ TEST(Camera, OrthographicSizeAndAspectGiveTheVisibleArea) {
     rt->display().height = 720;
     Camera* cam = MakeCamera(rt, [](Camera& c) {
         c.orthographic = true;
-        c.orthographicSize = 10.0f;
+        c.halfHeight = 10.0f;
     });
     EXPECT_FLOAT_EQ(cam->aspect(), 0.5f);
-    const vec3 lo = cam->ViewportToWorldPoint({0, 0, 10}), hi = cam->ViewportToWorldPoint({1, 1, 10});
+    const vec3 lo = cam->ViewToWorld({0, 0, 10}), hi = cam->ViewToWorld({1, 1, 10});
     EXPECT_NEAR(hi.y - lo.y, 20.0f, 1e-4f);
     EXPECT_NEAR(hi.x - lo.x, 10.0f, 1e-4f);
 
     // An aspect set by hand wins over the screen's until reset.
     rt->display().width = 1280;
     cam->SetAspect(0.5f);
-    EXPECT_NEAR(cam->ViewportToWorldPoint({1, 0, 0}).x - cam->ViewportToWorldPoint({0, 0, 0}).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(cam->ViewToWorld({1, 0, 0}).x - cam->ViewToWorld({0, 0, 0}).x, 10.0f, 1e-4f);
     cam->ResetAspect();
     EXPECT_NEAR(cam->aspect(), 1280.0f / 720.0f, 1e-6f);
 }
@@ -71,17 +71,17 @@ TEST(Camera, WorldViewportAndScreenPointsMapBackAndForth) {
             k.rect = c.rect;
         }, {3, 2, -10}, c.euler);
         for (const vec3 world : {vec3(0, 0, 0), vec3(4, -1, 7), vec3(-2, 3, 30)}) {
-            const vec3 vp = cam->WorldToViewportPoint(world);
-            ExpectNear(cam->ViewportToWorldPoint(vp), world);
-            const vec3 sp = cam->WorldToScreenPoint(world);
-            ExpectNear(cam->ScreenToWorldPoint(sp), world);
-            ExpectNear(cam->ScreenToViewportPoint(sp), vp);
+            const vec3 vp = cam->WorldToView(world);
+            ExpectNear(cam->ViewToWorld(vp), world);
+            const vec3 sp = cam->WorldToPixel(world);
+            ExpectNear(cam->PixelToWorld(sp), world);
+            ExpectNear(cam->PixelToView(sp), vp);
             // The drawing projection puts the point at the same place.
-            const glm::vec4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * glm::vec4(world, 1.0f);
+            const glm::vec4 clip = cam->projectionMatrix() * cam->viewMatrix() * glm::vec4(world, 1.0f);
             EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, vp.x, 1e-4f);
             EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, vp.y, 1e-4f);
             // A ray through the screen point passes through the world point.
-            const Ray ray = cam->ScreenPointToRay(sp);
+            const Ray ray = cam->RayThroughPixel(sp);
             const vec3 toPoint = world - ray.origin;
             EXPECT_NEAR(glm::length(glm::cross(glm::normalize(toPoint), ray.direction)), 0.0f, 1e-3f);
             EXPECT_GT(glm::dot(toPoint, ray.direction), 0.0f);
@@ -93,18 +93,18 @@ TEST(Camera, ConversionsInsideAHalfScreenViewport) {
     TestRuntime rt;  // 1280 × 720
     Camera* cam = MakeCamera(rt, [](Camera& c) {
         c.orthographic = true;
-        c.orthographicSize = 5.0f;
+        c.halfHeight = 5.0f;
         c.rect = {0.0f, 0.0f, 0.5f, 1.0f};  // the left half, as split screen narrows player 1
     });
     EXPECT_EQ(cam->pixelWidth(), 640);
     EXPECT_EQ(cam->pixelHeight(), 720);
     EXPECT_NEAR(cam->aspect(), 640.0f / 720.0f, 1e-6f);
     // The camera's axis lands in the middle of its half, not of the screen.
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), {320, 360, 10});
-    ExpectNear(cam->ScreenToViewportPoint({640, 720, 10}), {1, 1, 10});
+    ExpectNear(cam->WorldToPixel({0, 0, 0}), {320, 360, 10});
+    ExpectNear(cam->PixelToView({640, 720, 10}), {1, 1, 10});
     // A point on the right half of the screen is outside this camera's view.
-    EXPECT_GT(cam->ScreenToViewportPoint({960, 360, 10}).x, 1.0f);
-    const vec3 right = cam->ScreenToWorldPoint({640, 360, 10});
+    EXPECT_GT(cam->PixelToView({960, 360, 10}).x, 1.0f);
+    const vec3 right = cam->PixelToWorld({640, 360, 10});
     EXPECT_NEAR(right.x, 5.0f * 640.0f / 720.0f, 1e-4f);
 }
 
@@ -118,11 +118,11 @@ TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(rt.runtime()), first);
     first->SetEnabled(false);
     EXPECT_EQ(Camera::main(rt.runtime()), second);
-    second->object()->SetActive(false);
+    second->object()->SetLive(false);
     EXPECT_EQ(Camera::main(rt.runtime()), nullptr);
     first->SetEnabled(true);
     EXPECT_EQ(Camera::main(rt.runtime()), first);
-    rt->DestroyImmediate(first->object());
+    rt->DestroyNow(first->object());
     EXPECT_EQ(Camera::main(rt.runtime()), nullptr);
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/TrailDrawer.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -115,9 +115,9 @@ TEST(Particles, SameSeedSameParticlesAndWorldSpaceStaysBehind) {
 
 TEST(Trail, KeepsTheLastSecondsAndTimeZeroClears) {
     TestRuntime rt(1, 0.1f);
-    TrailRenderer* trail = nullptr;
+    TrailDrawer* trail = nullptr;
     rt.Build("Ball", [&](SceneObject& o) {
-        trail = o.AddComponent<TrailRenderer>();
+        trail = o.AddComponent<TrailDrawer>();
         trail->time = 0.5f;
         trail->minVertexDistance = 0.1f;
     });
@@ -156,7 +156,7 @@ TEST(Animator, PlaysStatesByNameAndTriggersOneShots) {
     rt.Step();
     EXPECT_EQ(anim->currentState(), "Spin") << "the first state plays by default";
     rt.StepSeconds(1.0);
-    EXPECT_NEAR(anim->transform()->localEulerAngles().y, 90.0f, 5.0f);
+    EXPECT_NEAR(anim->transform()->localAngles().y, 90.0f, 5.0f);
     anim->Play("Spin");
     EXPECT_NEAR(anim->stateTime(), 1.0f, 0.06f) << "playing the state that plays goes on without restarting";
 

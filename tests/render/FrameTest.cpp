@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -44,19 +44,19 @@ Camera* AddCamera(TestRuntime& rt, float depth, LayerMask mask, vec3 pos = {0, 0
         o.transform()->SetPosition(pos);
         cam = o.AddComponent<Camera>();
         cam->depth = depth;
-        cam->cullingMask = mask;
+        cam->seenLayers = mask;
     });
     return cam;
 }
 
-SpriteRenderer* AddSprite(TestRuntime& rt, const std::string& name, vec3 pos, int order, int layer = 0) {
-    SpriteRenderer* sr = nullptr;
+SpriteDrawer* AddSprite(TestRuntime& rt, const std::string& name, vec3 pos, int order, int layer = 0) {
+    SpriteDrawer* sr = nullptr;
     rt.Build(name, [&](SceneObject& o) {
         o.SetLayer(layer);
         o.transform()->SetPosition(pos);
-        sr = o.AddComponent<SpriteRenderer>();
+        sr = o.AddComponent<SpriteDrawer>();
         sr->sprite = Sprite::Create(pictures::Circle(16), 16.0f);
-        sr->sortingOrder = order;
+        sr->drawOrder = order;
     });
     return sr;
 }
@@ -87,11 +87,11 @@ TEST(Frame, CamerasDrawInDepthOrderAndSeeTheirLayersOnly) {
     Camera* back = AddCamera(rt, -1, kAllLayers & ~Layers::Bit(hud));
     AddSprite(rt, "World", {0, 0, 0}, 0);
     AddSprite(rt, "Studio", {0, 0, 0}, 0, hud);
-    AddSprite(rt, "Hidden", {0, 0, 0}, 0)->object()->SetActive(false);
+    AddSprite(rt, "Hidden", {0, 0, 0}, 0)->object()->SetLive(false);
     const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
     ASSERT_EQ(f.passes.size(), 2u);
-    EXPECT_EQ(f.passes[0].view.cullingMask, back->cullingMask);
-    EXPECT_EQ(f.passes[1].view.cullingMask, top->cullingMask);
+    EXPECT_EQ(f.passes[0].view.seenLayers, back->seenLayers);
+    EXPECT_EQ(f.passes[1].view.seenLayers, top->seenLayers);
     EXPECT_EQ(f.passes[0].transparent.size(), 1u);
     EXPECT_EQ(f.passes[1].transparent.size(), 1u);
     top->SetEnabled(false);
@@ -101,10 +101,10 @@ TEST(Frame, CamerasDrawInDepthOrderAndSeeTheirLayersOnly) {
 TEST(Frame, SpritesSortBySortingOrderThenFarToNear) {
     TestRuntime rt;
     AddCamera(rt, 0, kAllLayers);
-    SpriteRenderer* nearLow = AddSprite(rt, "near, order 0", {0, 0, 1}, 0);
-    SpriteRenderer* farLow = AddSprite(rt, "far, order 0", {0, 0, 8}, 0);
-    SpriteRenderer* farHigh = AddSprite(rt, "far, order 2", {0, 0, 9}, 2);
-    SpriteRenderer* nearBack = AddSprite(rt, "near, order -1", {0, 0, 0}, -1);
+    SpriteDrawer* nearLow = AddSprite(rt, "near, order 0", {0, 0, 1}, 0);
+    SpriteDrawer* farLow = AddSprite(rt, "far, order 0", {0, 0, 8}, 0);
+    SpriteDrawer* farHigh = AddSprite(rt, "far, order 2", {0, 0, 9}, 2);
+    SpriteDrawer* nearBack = AddSprite(rt, "near, order -1", {0, 0, 0}, -1);
     const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
     ASSERT_EQ(f.passes[0].transparent.size(), 4u);
     std::vector<float> depths;
@@ -115,16 +115,16 @@ TEST(Frame, SpritesSortBySortingOrderThenFarToNear) {
     (void)nearLow, (void)farLow, (void)farHigh, (void)nearBack;
 }
 
-TEST(Frame, MeshesUseTheirSharedMaterialAndInvalidMeshesAreSkippedWithAWarning) {
+TEST(Frame, MeshesUseTheirCommonMaterialAndInvalidMeshesAreSkippedWithAWarning) {
     TestRuntime rt;
     AddCamera(rt, 0, kAllLayers);
     auto material = Material::Create(Shading::UnlitColor, Color::Hex(0x336699FF));
-    MeshFilter* filter = nullptr;
+    MeshHolder* filter = nullptr;
     for (int i = 0; i < 2; ++i)
         rt.Build("Ground", [&](SceneObject& o) {
-            filter = o.AddComponent<MeshFilter>();
+            filter = o.AddComponent<MeshHolder>();
             *filter->mesh = Mesh::Quad();
-            o.AddComponent<MeshRenderer>()->material = material;
+            o.AddComponent<MeshDrawer>()->material = material;
         });
     material->SetColor("_Color", Color::Hex(0xFF0000FF));  // a theme repaints every user at once
     auto& renderer = RenderService::Of(rt.runtime());
@@ -184,14 +184,14 @@ TEST(Frame, TheSkyGradientStartsAtTheHorizon) {
     auto horizon = [&] { return SkyHorizon(cam->MakeView()); };
     EXPECT_NEAR(horizon(), 0.0f, 1e-4f);
     const float pitch = 10.0f;
-    cam->transform()->SetEulerAngles({pitch, 0, 0});  // looking down
+    cam->transform()->SetAngles({pitch, 0, 0});  // looking down
     EXPECT_NEAR(horizon(), std::tan(glm::radians(pitch)) / std::tan(glm::radians(20.0f)), 1e-3f);
-    cam->transform()->SetEulerAngles({-pitch, 0, 0});
+    cam->transform()->SetAngles({-pitch, 0, 0});
     EXPECT_LT(horizon(), 0.0f);
-    cam->transform()->SetEulerAngles({90, 0, 0});
+    cam->transform()->SetAngles({90, 0, 0});
     EXPECT_EQ(horizon(), -1.0f) << "straight down: no horizon in view";
     cam->orthographic = true;
-    cam->transform()->SetEulerAngles({0, 0, 0});
+    cam->transform()->SetAngles({0, 0, 0});
     EXPECT_EQ(horizon(), -1.0f);
 }
 }  // namespace

@@ -14,11 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -78,7 +78,7 @@ protected:
             o.transform()->SetPosition({0, 0, -10});
             cam = o.AddComponent<Camera>();
             cam->orthographic = orthographic;
-            cam->orthographicSize = 1.0f;
+            cam->halfHeight = 1.0f;
             cam->backgroundColor = clear;
             cam->rect = rect;
         });
@@ -103,7 +103,7 @@ TEST_F(GlFrame, SpritesSplitScreenAndOverlaysLandWhereExpected) {
     AddCamera(true, Color::Hex(0xFF0000FF), {0.0f, 0.0f, 0.5f, 1.0f});
     AddCamera(true, Color::Hex(0x0000FFFF), {0.5f, 0.0f, 0.5f, 1.0f});
     rt_.Build("Square", [](SceneObject& o) {
-        auto* sr = o.AddComponent<SpriteRenderer>();
+        auto* sr = o.AddComponent<SpriteDrawer>();
         sr->sprite = Sprite::Create(pictures::RoundedBox(64, 64, 0.0f), 128.0f);  // half a unit across
         sr->color = Color::Hex(0x00FF00FF);
     });
@@ -136,15 +136,15 @@ TEST_F(GlFrame, LitMeshesFaceTheCameraAndBackFacesAreCulled) {
     auto add = [&](float x, float turn) {
         rt_.Build("Quad", [&](SceneObject& o) {
             o.transform()->SetPosition({x, 0, 0});
-            o.transform()->SetEulerAngles({0, turn, 0});
-            o.AddComponent<MeshFilter>()->mesh = quad;
-            o.AddComponent<MeshRenderer>()->material = lit;
+            o.transform()->SetAngles({0, turn, 0});
+            o.AddComponent<MeshHolder>()->mesh = quad;
+            o.AddComponent<MeshDrawer>()->material = lit;
         });
     };
     add(-2.2f, 0.0f);    // faces the camera
     add(2.2f, 180.0f);   // shows its back
     rt_.Build("Light", [](SceneObject& o) {
-        o.transform()->SetEulerAngles({0, 0, 0});  // light travels along +z, straight at the quads
+        o.transform()->SetAngles({0, 0, 0});  // light travels along +z, straight at the quads
         o.AddComponent<Light>()->ambient = Color(0.2f, 0.2f, 0.2f);
     });
     rt_.Step();
@@ -156,7 +156,7 @@ TEST_F(GlFrame, LitMeshesFaceTheCameraAndBackFacesAreCulled) {
 
 TEST_F(GlFrame, SkyGradientAndBlurSwitch) {
     Camera* cam = AddCamera(true, Color::Black());
-    cam->clearFlags = CameraClear::Sky;
+    cam->clearWith = CameraClear::Sky;
     cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0x000000FF));
     cam->skyMaterial->SetColor("_Color2", Color::Hex(0xFFFFFFFF));
     rt_.Step();
@@ -166,10 +166,10 @@ TEST_F(GlFrame, SkyGradientAndBlurSwitch) {
     EXPECT_LT(At(img, kW / 2, kH / 4).r, At(img, kW / 2, 3 * kH / 4).r);
 
     // A hard white edge, then the same with the blur switched on.
-    cam->clearFlags = CameraClear::SolidColor;
+    cam->clearWith = CameraClear::SolidColor;
     rt_.Build("Half", [](SceneObject& o) {
         o.transform()->SetPosition({2.0f, 0, 0});
-        auto* sr = o.AddComponent<SpriteRenderer>();
+        auto* sr = o.AddComponent<SpriteDrawer>();
         sr->sprite = Sprite::Create(pictures::RoundedBox(64, 64, 0.0f), 16.0f);  // 4 units: the right half
     });
     auto* blur = cam->object()->AddComponent<BlurEffect>();

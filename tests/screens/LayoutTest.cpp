@@ -47,12 +47,12 @@ TEST(ScreenLayouts, EachLayoutSetsExactlyItsObjects) {
             auto slots = Slots(s.ui());
             for (const Slot& slot : slots) {
                 ASSERT_NE(slot.object, nullptr) << slot.name;
-                slot.object->SetActive(before);
+                slot.object->SetLive(before);
             }
             (s.ui().*layout.show)();
             for (std::size_t i = 0; i < slots.size(); ++i) {
                 const int want = layout.expected[i];
-                EXPECT_EQ(slots[i].object->activeSelf(), want < 0 ? before : want == 1)
+                EXPECT_EQ(slots[i].object->live(), want < 0 ? before : want == 1)
                     << layout.name << " with everything " << (before ? "shown" : "hidden") << " before: "
                     << slots[i].name;
             }
@@ -207,9 +207,9 @@ TEST(ScreenButtons, TheLeaderboardAndAchievementsButtonsInitialiseTheServicesFir
         EXPECT_EQ(screens.shown(), platform::GameServicesScreens::Screen::None) << c.name;
         (s.ui().*c.press)();
         EXPECT_EQ(screens.shown(), c.screen) << c.name << ": the second press opens it";
-        EXPECT_TRUE(screens.panel->activeSelf());
+        EXPECT_TRUE(screens.panel->live());
         screens.Close();
-        EXPECT_FALSE(screens.panel->activeSelf());
+        EXPECT_FALSE(screens.panel->live());
     }
 }
 

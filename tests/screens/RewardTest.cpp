@@ -45,11 +45,11 @@ TEST(RewardAnimation, CountsUpWithTicksCreditsOnceAndTakesItsTime) {
     double endedAt = -1.0;
     const double start = s.rt->time().time;
     s.ui().ShowRewardUI(3);
-    EXPECT_TRUE(s.ui().rewardUI->activeSelf());
+    EXPECT_TRUE(s.ui().rewardUI->live());
     EXPECT_TRUE(r.isRewarding());
-    EXPECT_TRUE(r.animatedGiftBox->activeSelf());
-    EXPECT_FALSE(r.reward->activeSelf());
-    EXPECT_FALSE(r.congratsText->activeSelf());
+    EXPECT_TRUE(r.animatedGiftBox->live());
+    EXPECT_FALSE(r.reward->live());
+    EXPECT_FALSE(r.congratsText->live());
     while (r.isRewarding() && s.rt->time().time - start < 10.0) s.rt.Step();
     endedAt = s.rt->time().time - start;
 
@@ -58,11 +58,11 @@ TEST(RewardAnimation, CountsUpWithTicksCreditsOnceAndTakesItsTime) {
     EXPECT_EQ(r.rewardText->text, "3");
     EXPECT_EQ(s.coins().Coins(), 3);
     EXPECT_EQ(s.sound().soundsPlayed() - sounds, 4) << "three ticks and the rewarded sound";
-    EXPECT_FALSE(r.animatedGiftBox->activeSelf()) << "the box burst";
-    EXPECT_TRUE(r.reward->activeSelf());
-    EXPECT_TRUE(r.congratsText->activeSelf());
-    EXPECT_TRUE(r.sunburst->activeSelf());
-    EXPECT_TRUE(s.ui().rewardUI->activeSelf()) << "the panel stays open until closed";
+    EXPECT_FALSE(r.animatedGiftBox->live()) << "the box burst";
+    EXPECT_TRUE(r.reward->live());
+    EXPECT_TRUE(r.congratsText->live());
+    EXPECT_TRUE(r.sunburst->live());
+    EXPECT_TRUE(s.ui().rewardUI->live()) << "the panel stays open until closed";
 }
 
 TEST(RewardAnimation, CountsEachCoinAndCreditsAfterTheCount) {
@@ -97,14 +97,14 @@ TEST(RewardAnimation, ASecondRewardAndCloseAreRefusedWhileItRuns) {
     s.rt.StepSeconds(0.5);
     ui.ShowRewardUI(40);
     ui.HideRewardUI();
-    EXPECT_TRUE(ui.rewardUI->activeSelf()) << "Close is refused while rewarding";
-    EXPECT_FALSE(s.reward().closeButton->activeSelf()) << "and its button is out of sight";
+    EXPECT_TRUE(ui.rewardUI->live()) << "Close is refused while rewarding";
+    EXPECT_FALSE(s.reward().closeButton->live()) << "and its button is out of sight";
     s.rt.StepSeconds(6.0);
     EXPECT_EQ(s.coins().Coins(), 5) << "only the first amount";
     EXPECT_EQ(s.reward().rewardText->text, "5");
-    EXPECT_TRUE(s.reward().closeButton->activeSelf());
+    EXPECT_TRUE(s.reward().closeButton->live());
     ui.HideRewardUI();
-    EXPECT_FALSE(ui.rewardUI->activeSelf());
+    EXPECT_FALSE(ui.rewardUI->live());
 }
 
 TEST(RewardAnimation, APanelLeftMidAnimationStillCreditsItsCoinsOnce) {
@@ -112,7 +112,7 @@ TEST(RewardAnimation, APanelLeftMidAnimationStillCreditsItsCoinsOnce) {
     s.Start();
     s.ui().ShowRewardUI(25);
     s.rt.StepSeconds(1.0);
-    s.ui().rewardUI->SetActive(false);  // the scene goes away under it
+    s.ui().rewardUI->SetLive(false);  // the scene goes away under it
     EXPECT_EQ(s.coins().Coins(), 25);
     EXPECT_FALSE(s.reward().isRewarding());
     s.ui().ShowRewardUI(10);
@@ -126,8 +126,8 @@ TEST(RewardAnimation, CoinsPromisedWhenTheCoinManagerIsGoneGoToTheStoredBalance)
     s.coins().initialCoins = 100;
     s.ui().ShowRewardUI(10);
     s.rt.StepSeconds(1.0);
-    s.rt->DestroyImmediate(s.coins().object());  // the game closing under the animation
-    s.ui().rewardUI->SetActive(false);
+    s.rt->DestroyNow(s.coins().object());  // the game closing under the animation
+    s.ui().rewardUI->SetLive(false);
     EXPECT_EQ(s.rt->settings().GetInt(progress::CoinManager::PPK_COINS), 110);
 }
 
@@ -167,24 +167,24 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
     ASSERT_TRUE(s.rt.StepUntil([&] { return !s.reward().isRewarding(); }));
     const int coins = s.coins().Coins();
     s.reward().Close();
-    ASSERT_FALSE(s.ui().rewardUI->activeSelf());
+    ASSERT_FALSE(s.ui().rewardUI->live());
 
     now += 6 * 3600 - 1;
     s.rt.StepSeconds(0.3);  // the faces refresh a few times a second
     EXPECT_FALSE(daily.IsRewardDue());
     EXPECT_EQ(daily.SecondsUntilReward(), 1);
     EXPECT_EQ(daily.waitingText->text, "Next gift in 0:00:01");
-    EXPECT_FALSE(daily.readyFace->activeSelf());
+    EXPECT_FALSE(daily.readyFace->live());
     s.ui().GrabDailyReward();
-    EXPECT_FALSE(s.ui().rewardUI->activeSelf()) << "nothing is shown";
+    EXPECT_FALSE(s.ui().rewardUI->live()) << "nothing is shown";
     s.rt.StepSeconds(6.0);
     EXPECT_EQ(s.coins().Coins(), coins);
 
     now += 1;
     s.rt.StepSeconds(0.3);
     EXPECT_TRUE(daily.IsRewardDue());
-    EXPECT_TRUE(daily.readyFace->activeSelf());
-    EXPECT_FALSE(daily.waitingFace->activeSelf());
+    EXPECT_TRUE(daily.readyFace->live());
+    EXPECT_FALSE(daily.waitingFace->live());
 }
 
 TEST(DailyReward, AClockSetBackOrADamagedTimeNeverLocksTheRewardAway) {
@@ -226,15 +226,15 @@ TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
     // Skipped half way: nothing earned, and no reward panel.
     s.ui().WatchRewardedAdForCoins();
     ASSERT_TRUE(promo.IsShowing());
-    EXPECT_TRUE(promo.overlay->activeSelf());
+    EXPECT_TRUE(promo.overlay->live());
     EXPECT_EQ(promo.countdownText->text, "Your coins in 5");
     s.rt.StepSeconds(2.5);
     EXPECT_EQ(promo.countdownText->text, "Your coins in 3");
     promo.Close();
-    EXPECT_FALSE(promo.overlay->activeSelf());
+    EXPECT_FALSE(promo.overlay->live());
     s.rt.StepSeconds(6.0);
     EXPECT_EQ(s.coins().Coins(), 0);
-    EXPECT_FALSE(s.ui().rewardUI->activeSelf());
+    EXPECT_FALSE(s.ui().rewardUI->live());
 
     // Watched to the end, after that skip: credited once.
     s.ui().WatchRewardedAdForCoins();
@@ -242,7 +242,7 @@ TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
     s.rt.StepSeconds(promo.rewardedSeconds + 0.1);
     EXPECT_FALSE(promo.IsShowing()) << "the promotion closes itself at its end";
     EXPECT_EQ(ads.rewardedAdCompleted.Count(), listeners) << "the handler removed itself";
-    EXPECT_TRUE(s.ui().rewardUI->activeSelf());
+    EXPECT_TRUE(s.ui().rewardUI->live());
     s.rt.StepSeconds(2.0 + 0.15 + 0.03 * ads.rewardedAdCoins + 0.3);
     EXPECT_EQ(s.coins().Coins(), ads.rewardedAdCoins);
     s.rt.StepSeconds(4.0);

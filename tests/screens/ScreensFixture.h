@@ -104,7 +104,7 @@ public:
     platform::DailyRewardController& daily() { return *ui().dailyReward; }
     platform::AdvertDisplayer& ads() { return *ui().advertDisplayer; }
 
-    static bool Shown(const engine::Ref<SceneObject>& o) { return o && o->activeSelf(); }
+    static bool Shown(const engine::Ref<SceneObject>& o) { return o && o->live(); }
 
     engine::testing::TestRuntime rt;
     RecordedDesktop recorded;

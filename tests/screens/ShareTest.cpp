@@ -47,8 +47,8 @@ TEST(SharePanel, TheSharersScreenshotIsShownSavedAsAPictureAndTheTextCopied) {
     ASSERT_TRUE(ScreensScene::Shown(s.ui().shareUI));
     EXPECT_EQ(panel.image(), sharer.screenshot);
     EXPECT_TRUE(panel.clip().empty());
-    EXPECT_TRUE(panel.picture->object()->activeSelf());
-    EXPECT_FALSE(panel.noPicture->activeSelf());
+    EXPECT_TRUE(panel.picture->object()->live());
+    EXPECT_FALSE(panel.noPicture->live());
 
     panel.Share();
     const auto saved = panel.savedPicture();
@@ -75,8 +75,8 @@ TEST(SharePanel, WithoutAPictureOrAClipboardItSaysSoOnThePanel) {
     engine::Desktop::Of(s.rt.runtime()).dataFolder = s.folder / "data";
     s.ui().ShowShareUI();  // headless: the sharer captured nothing
     auto& panel = *s.ui().shareUIController;
-    EXPECT_FALSE(panel.picture->object()->activeSelf());
-    EXPECT_TRUE(panel.noPicture->activeSelf());
+    EXPECT_FALSE(panel.picture->object()->live());
+    EXPECT_TRUE(panel.noPicture->live());
     panel.Share();
     const std::string& status = panel.statusText->text;
     EXPECT_NE(status.find("No picture"), std::string::npos) << status;

@@ -31,11 +31,11 @@ protected:
         Canvas* canvas = ui::CreateCanvas(rt.runtime(), "Canvas");
         Runtime::BuildScope scope(rt.runtime());
         for (const char* id : {"main", "shop", "popup"}) {
-            RectTransform* r = ui::CreateRect(*canvas->object(), std::string("Screen_") + id,
-                                              ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {1080, 600}));
+            LayoutRect* r = ui::CreateRect(*canvas->object(), std::string("Screen_") + id,
+                                              ui::Placement::At({0.5f, 0.5f}, {0, 0}, {1080, 600}));
             auto* s = r->object()->AddComponent<RecordingScreen>();
             s->id = id;
-            r->object()->SetActive(false);  // the controller activates them
+            r->object()->SetLive(false);  // the controller activates them
             screens.push_back(s);
         }
         hill = rt.Create("Hill");
@@ -48,7 +48,7 @@ protected:
             switches.push_back({std::move(from), to, overlay});
         };
     }
-    float X(int screen) const { return screens[screen]->RectT()->anchoredPosition.x; }
+    float X(int screen) const { return screens[screen]->RectT()->anchorOffset.x; }
 
     std::vector<RecordingScreen*> screens;
     SceneObject* hill = nullptr;
@@ -67,7 +67,7 @@ TEST_F(ScreenStack, StartParksEveryScreenToTheLeftAndShowsMainAtOnce) {
     EXPECT_NEAR(hill->transform()->position().x, -kWorldWidth, 1e-4f);
     EXPECT_FLOAT_EQ(hill->transform()->position().y, 1.0f);
     for (auto* s : screens) {
-        EXPECT_TRUE(s->object()->activeSelf());
+        EXPECT_TRUE(s->object()->live());
         EXPECT_EQ(s->initialised, 1);
     }
     EXPECT_EQ(screens[0]->showings, std::vector<std::string>{""});

@@ -137,7 +137,7 @@ TEST_F(Panel, InTheSceneTheServicesScreensSlideInOnTheStackAndBack) {
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(controller->CurrentScreenId(), "main");
-    auto x = [&](const char* id) { return controller->GetScreenInfo(id)->RectT()->anchoredPosition.x; };
+    auto x = [&](const char* id) { return controller->GetScreenInfo(id)->RectT()->anchorOffset.x; };
     const float width = controller->GetScreenInfo("main")->RectT()->size().x;
     EXPECT_FLOAT_EQ(x("leaderboard"), -width);
 

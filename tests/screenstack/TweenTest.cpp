@@ -21,22 +21,22 @@ TEST(Easing, EaseOutIsOneMinusTheCubeOfWhatIsLeft) {
 
 class TweenTest : public Clocked {};
 
-TEST_F(TweenTest, MovesAnAnchoredXOverWallClockMillisecondsThenCallsBackOnce) {
+TEST_F(TweenTest, MovesAnOffsetXOverWallClockMillisecondsThenCallsBackOnce) {
     Canvas* canvas = ui::CreateCanvas(rt.runtime(), "Canvas");
-    RectTransform* rect = ui::CreateRect(*canvas->object(), "Panel", ui::RectSpec::At({0.5f, 0.5f}, {0, 40}, {400, 300}));
+    LayoutRect* rect = ui::CreateRect(*canvas->object(), "Panel", ui::Placement::At({0.5f, 0.5f}, {0, 40}, {400, 300}));
     std::vector<SceneObject*> finished;
-    Tween::MoveAnchoredX(*rect, 1080.0f, 0.0f, 400.0, Ease::EaseOut,
+    Tween::MoveOffsetX(*rect, 1080.0f, 0.0f, 400.0, Ease::EaseOut,
                          [&](SceneObject& moved) { finished.push_back(&moved); });
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 1080.0f) << "starts at its start value at once";
+    EXPECT_FLOAT_EQ(rect->anchorOffset.x, 1080.0f) << "starts at its start value at once";
 
-    rt->time().timeScale = 0.0f;  // a paused game does not stop it
+    rt->time().gameSpeed = 0.0f;  // a paused game does not stop it
     Advance(200.0);
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 1080.0f * (1.0f - 0.875f));
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 40.0f) << "only x moves";
+    EXPECT_FLOAT_EQ(rect->anchorOffset.x, 1080.0f * (1.0f - 0.875f));
+    EXPECT_FLOAT_EQ(rect->anchorOffset.y, 40.0f) << "only x moves";
     EXPECT_TRUE(finished.empty());
 
     Advance(250.0);
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 0.0f) << "lands exactly on its end value";
+    EXPECT_FLOAT_EQ(rect->anchorOffset.x, 0.0f) << "lands exactly on its end value";
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], rect->object()) << "the callback gets the moved object";
     Advance(500.0);

@@ -8,8 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/SpriteDrawer.h"
+#include "engine/render/TrailDrawer.h"
 #include "progress/CoinManager.h"
 #include "shot/BackGroundScrollerController.h"
 #include "shot/BackgroundGenerator.h"
@@ -49,7 +49,7 @@ TEST(Backdrop, TheTileFurthestBehindMovesToTheFrontAtEachMilestone) {
     EXPECT_NEAR(b.tiles[0]->transform()->position().x, 3 * kTile, 1e-3f);
     EXPECT_FLOAT_EQ(b.tiles[0]->transform()->position().y, 3.0f);
     EXPECT_FLOAT_EQ(b.tiles[0]->transform()->position().z, 40.0f);
-    EXPECT_NEAR(b.tiles[0]->transform()->eulerAngles().y, 180.0f, 1e-3f) << "shown mirrored";
+    EXPECT_NEAR(b.tiles[0]->transform()->angles().y, 180.0f, 1e-3f) << "shown mirrored";
     EXPECT_EQ(b.scroller->chain.tail, 1);
     EXPECT_EQ(b.scroller->chain.current, 2);
     EXPECT_EQ(b.scroller->chain.head, 0);
@@ -61,7 +61,7 @@ TEST(Backdrop, TheTileFurthestBehindMovesToTheFrontAtEachMilestone) {
     EXPECT_NEAR(b.scroller->mileStone, 3 * kTile, 1e-3f);
     b.rt.Step(2);
     EXPECT_NEAR(b.scroller->mileStone, 5 * kTile, 1e-3f);
-    EXPECT_NEAR(b.tiles[0]->transform()->eulerAngles().y, 0.0f, 1e-3f) << "turned twice";
+    EXPECT_NEAR(b.tiles[0]->transform()->angles().y, 0.0f, 1e-3f) << "turned twice";
 }
 
 std::string WriteFile(const std::string& name, const std::string& text) {
@@ -130,7 +130,7 @@ TEST(Themes, TheChosenThemePaintsEveryPart) {
     b.effectFallingColor = Color::Hex(0xABCDEFFF);
     b.backgroundImage = engine::Sprite::Create(std::make_shared<engine::Image>(2, 2));
     painter->backgr = {b};
-    auto sr = [&](const char* n) { return s.runtime().CreateObject(n)->AddComponent<engine::SpriteRenderer>(); };
+    auto sr = [&](const char* n) { return s.runtime().CreateObject(n)->AddComponent<engine::SpriteDrawer>(); };
     painter->emptyBackground0 = sr("e0");
     painter->emptyBackground1 = sr("e1");
     painter->emptyBackground2 = sr("e2");
@@ -140,7 +140,7 @@ TEST(Themes, TheChosenThemePaintsEveryPart) {
     painter->ground = engine::Material::Create(engine::Shading::UnlitColor);
     painter->skybox = engine::Material::Create(engine::Shading::SkyGradient);
     painter->player = sr("ball");
-    painter->trailRender = s.runtime().CreateObject("trail")->AddComponent<engine::TrailRenderer>();
+    painter->trailRender = s.runtime().CreateObject("trail")->AddComponent<engine::TrailDrawer>();
     painter->fallingEffect = s.runtime().CreateObject("fx")->AddComponent<engine::ParticleSystem>();
     s.rt.Step();
     EXPECT_EQ(painter->rand, 0) << "one theme: every load paints it";
@@ -220,7 +220,7 @@ TEST(CoinController, BobsHalfAUnitAndSpinsTwoDegreesAFrame) {
         EXPECT_NEAR(reachedTop, 0.5, 1.5 * dt) << fps;
         EXPECT_NEAR(backDown, 1.0, 2.5 * dt) << fps;
         const float turned = 2.0f * static_cast<float>(frames + 1);  // per frame, not per second
-        EXPECT_NEAR(maths::DeltaAngle(coin->transform()->eulerAngles().y, turned), 0.0f, 0.05f) << fps;
+        EXPECT_NEAR(maths::DeltaAngle(coin->transform()->angles().y, turned), 0.0f, 0.05f) << fps;
     }
 }
 
@@ -236,12 +236,12 @@ TEST(CoinController, GoUpFliesAwayAndHandsTheCoinToTheCoinManager) {
     cc->GoUp();
     EXPECT_TRUE(cc->stop);
     float top = from;
-    for (int i = 0; i < 40 && coin->activeSelf(); ++i) {
+    for (int i = 0; i < 40 && coin->live(); ++i) {
         rt.Step();
         top = std::max(top, coin->transform()->position().y);
     }
     EXPECT_NEAR(top, from + 10.0f, 1e-3f);
-    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_FALSE(coin->live());
     EXPECT_EQ(coin->transform()->position(), vec3(0.0f));
     EXPECT_EQ(coin->transform()->parent(), coins->transform());
 }
@@ -249,7 +249,7 @@ TEST(CoinController, GoUpFliesAwayAndHandsTheCoinToTheCoinManager) {
 TEST(DecorativeMotion, SimpleRotationTurnsTenDegreesASecondAboutTheWorldAxis) {
     engine::testing::TestRuntime rt(1, 1.0f / 30.0f);
     auto* o = rt.Create("Windmill");
-    o->transform()->SetEulerAngles({0, 0, 30});  // tilted: the turn is still about world y
+    o->transform()->SetAngles({0, 0, 30});  // tilted: the turn is still about world y
     o->AddComponent<shot::SimpleRotation>();
     rt.Step();
     const quat before = o->transform()->rotation();

@@ -32,7 +32,7 @@ TEST(GameManager, EntersPrepareThenPlaysAndEndsWithTheBallsControllerFollowing) 
     s.rt.Step();
     EXPECT_EQ(s.gm->gameState(), State::Prepare) << "a scene loaded without a restart waits in Prepare";
     EXPECT_FALSE(s.control->enabled());
-    EXPECT_FALSE(s.gm->dragArrow->activeSelf());
+    EXPECT_FALSE(s.gm->dragArrow->live());
     s.rt.Step(30);
     EXPECT_EQ(s.gm->gameState(), State::Prepare);
 

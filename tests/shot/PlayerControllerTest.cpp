@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ShotFixture.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 
 namespace shot_test {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // A ball floating at rest in the air (no gravity), so a launch shows as its velocity.
 struct FloatingBall : ShotScene {
     FloatingBall() : ShotScene(Ground::None) {
-        body->SetGravityScale(0.0f);
+        body->SetGravityFactor(0.0f);
         rt.Step();
         gm->StartGame();
         rt.StepUntil([&] { return control->canDrag && frames() > 20; }, 200);
@@ -30,7 +30,7 @@ TEST(PlayerController, ADragLaunchesAlongTheArrowWithForceTimesDragLength) {
     EXPECT_NEAR(glm::length(s.control->newPosition - s.control->lastPosition), 1.5f, 1e-3f);
     EXPECT_EQ(s.control->hitcount, strokes - 1);
     s.rt.Step(2);  // the force is applied over the next physics step: F × step / mass
-    const vec2 force = s.body->velocity() * s.body->mass() / s.runtime().time().fixedDeltaTime;
+    const vec2 force = s.body->velocity() * s.body->mass() / s.runtime().time().stepSeconds;
     EXPECT_NEAR(force.x, 180.0f, 0.5f);
     EXPECT_NEAR(force.y, 240.0f, 0.5f);
 }
@@ -53,7 +53,7 @@ TEST(PlayerController, ReleasesThatMayNotLaunchSpendNothing) {
         s.rt.Step(2);
         EXPECT_EQ(s.control->hitcount, strokes) << c.what;
         EXPECT_EQ(s.body->velocity(), vec2(0.0f)) << c.what;
-        EXPECT_FALSE(s.gm->dragArrow->activeSelf()) << c.what << ": the arrow goes away on release";
+        EXPECT_FALSE(s.gm->dragArrow->live()) << c.what << ": the arrow goes away on release";
     }
 }
 
@@ -76,7 +76,7 @@ TEST(PlayerController, AReleaseWithoutAPressSpendsNoStroke) {
 TEST(PlayerController, TheArrowShowsWhetherALaunchIsPossible) {
     FloatingBall s;
     auto* bodyObj = s.gm->dragArrow->transform()->Find("Body")->object();
-    auto* sprite = bodyObj->AddComponent<engine::SpriteRenderer>();
+    auto* sprite = bodyObj->AddComponent<engine::SpriteDrawer>();
     s.gm->isMoving = engine::Color(0, 1, 0, 1);
     s.control->isMoving = s.gm->isMoving;
     s.control->isNotMoving = engine::Color(1, 0, 0, 1);
@@ -85,7 +85,7 @@ TEST(PlayerController, TheArrowShowsWhetherALaunchIsPossible) {
     s.rt.Step();
     s.rt.Pointer({400, 200});
     s.rt.Step();
-    EXPECT_TRUE(s.gm->dragArrow->activeSelf());
+    EXPECT_TRUE(s.gm->dragArrow->live());
     EXPECT_EQ(sprite->color, s.control->isMoving);
     EXPECT_NEAR(bodyObj->transform()->localScale().x, 100.0f / s.PixelsPerUnit(), 1e-3f) << "the body grows with the drag";
     s.control->hitcount = 0;
@@ -159,7 +159,7 @@ TEST(PlayerController, TheWindPushesOnlyInTheAir) {
         s.gm->windForce = 3.0f;
         s.rt.Step(60);
         // (-3, 0) each frame, applied at the next physics step as force × step / mass.
-        const float perFrame = -3.0f * s.runtime().time().fixedDeltaTime;
+        const float perFrame = -3.0f * s.runtime().time().stepSeconds;
         EXPECT_LE(s.body->velocity().x, 59 * perFrame + 1e-3f);
         EXPECT_GE(s.body->velocity().x, 61 * perFrame - 1e-3f);
         EXPECT_FALSE(s.control->isGrounded);

@@ -4,9 +4,9 @@
 // terrain with its camera, ground registry and three segments.
 #include <gtest/gtest.h>
 
-#include "engine/physics2d/CircleCollider2D.h"
-#include "engine/physics2d/PolygonCollider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Circle2D.h"
+#include "engine/physics2d/Polygon2D.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "progress/ScoreManager.h"
@@ -43,7 +43,7 @@ struct ShotScene {
         camObj->SetTag("MainCamera");
         cam = camObj->AddComponent<Camera>();
         cam->orthographic = true;
-        cam->orthographicSize = kOrtho;
+        cam->halfHeight = kOrtho;
         if (ground == Ground::Terrain) follow = camObj->AddComponent<shot::CameraFollow>();
 
         gm = r.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
@@ -60,7 +60,7 @@ struct ShotScene {
             auto* floor = r.CreateObject("Floor");
             floor->SetLayer(groundLayer);
             const vec2 box[] = {{-500, -5}, {500, -5}, {500, 0}, {-500, 0}};
-            floor->AddComponent<PolygonCollider2D>()->SetPoints(box);
+            floor->AddComponent<Polygon2D>()->SetPoints(box);
         } else if (ground == Ground::Terrain) {
             auto* registry = r.CreateObject("Ground Generator");
             registry->SetTag("GroundGenerator");
@@ -85,9 +85,9 @@ struct ShotScene {
         ball->SetTag("Player");
         ball->SetLayer(playerLayer);
         ball->transform()->SetPosition({0, kRadius, 5});
-        body = ball->AddComponent<Rigidbody2D>();
-        body->SetFreezeRotation(true);
-        ball->AddComponent<CircleCollider2D>()->SetRadius(kRadius);
+        body = ball->AddComponent<Body2D>();
+        body->SetTurnLock(true);
+        ball->AddComponent<Circle2D>()->SetRadius(kRadius);
         control = ball->AddComponent<shot::PlayerController>();
         gm->playerController = control;
         auto* probe = r.CreateObject("Check Ground", ball->transform());
@@ -112,7 +112,7 @@ struct ShotScene {
     // World units to screen pixels of the main camera.
     float PixelsPerUnit() const { return static_cast<float>(cam->pixelHeight()) / (2.0f * kOrtho); }
     vec2 Screen(vec3 world) const {
-        const vec3 s = cam->WorldToScreenPoint(world);
+        const vec3 s = cam->WorldToPixel(world);
         return {s.x, s.y};
     }
     // Starts a game and waits until the ball may be launched.
@@ -135,7 +135,7 @@ struct ShotScene {
     int frames() { return static_cast<int>(rt.runtime().time().frameCount); }
     // World position of outline point `i` of a segment.
     static vec3 World(const shot::TerrainSegment& s, int i) {
-        return s.transform()->TransformPoint((*s.vertices)[static_cast<std::size_t>(i)]);
+        return s.transform()->ToWorldPoint((*s.vertices)[static_cast<std::size_t>(i)]);
     }
     shot::TerrainSegment& Current() {
         return grounds->currentGround == 1 ? static_cast<shot::TerrainSegment&>(*g1) : *g2;
@@ -158,7 +158,7 @@ struct ShotScene {
     shot::PlaneGen2* g2 = nullptr;
     shot::PlaneGen3* g3 = nullptr;
     SceneObject* ball = nullptr;
-    Rigidbody2D* body = nullptr;
+    Body2D* body = nullptr;
     shot::PlayerController* control = nullptr;
 };
 

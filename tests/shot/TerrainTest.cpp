@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ShotFixture.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace shot_test {
@@ -107,7 +107,7 @@ TEST(Terrain, TheHoleLineSpansTheHolesLowerPartAndSeesOnlyTheBall) {
     auto* pebble = s.runtime().CreateObject("Pebble");
     pebble->SetLayer(s.runtime().layers().NameToLayer("Ground"));
     pebble->transform()->SetPosition((left + right) * 0.5f);
-    pebble->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    pebble->AddComponent<Circle2D>()->SetRadius(0.3f);
     s.rt.Step(2);
     EXPECT_FALSE(s.g2->hit);
     EXPECT_TRUE(s.control->canHit);
@@ -220,7 +220,7 @@ TEST(Terrain, ABallLeavingTheViewIsPutBackWithItsStrokes) {
         int resets = 0;
         shot::PlaneGen2::ResetPositionPlayer.Add(&resets, [&] { ++resets; });
         const int strokes = s.control->hitcount;
-        vec3 out = s.cam->ViewportToWorldPoint({edge, 0.9f, 5.0f});
+        vec3 out = s.cam->ViewToWorld({edge, 0.9f, 5.0f});
         out.z = 5.0f;
         s.ball->transform()->SetPosition(out);
         s.body->SetVelocity({edge > 0.5f ? 20.0f : -20.0f, 0});  // still outward after the physics step
@@ -263,7 +263,7 @@ TEST(GroundManager, CentreHeightLeavesOutTheBottomCorners) {
     auto* grounds = rt.Create("Ground Generator")->AddComponent<shot::GroundManager>();
     auto* h1 = rt.Create("Ground1");
     const vec2 outline[] = {{0, 3}, {1, -2}, {2, 1}, {2, -100}, {0, -100}};
-    h1->AddComponent<PolygonCollider2D>()->SetPoints(outline);
+    h1->AddComponent<Polygon2D>()->SetPoints(outline);
     grounds->groundHolder1 = h1;
     grounds->groundHolder2 = rt.Create("Ground2");  // no collider
     rt.Step();

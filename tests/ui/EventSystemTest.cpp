@@ -194,7 +194,7 @@ TEST_F(Events, SelectionEventsAndNestedChanges) {
     EXPECT_EQ(events().currentSelected(), g.tl->object());
     EXPECT_TRUE(rt.log().Contains("while another was being announced"));
 
-    rt->DestroyImmediate(g.tl->object());
+    rt->DestroyNow(g.tl->object());
     EXPECT_EQ(events().currentSelected(), nullptr) << "a destroyed widget is no longer selected";
 }
 
@@ -218,11 +218,11 @@ TEST_F(Events, ClicksHitTheFrontWidgetAndSelectIt) {
     Click({1200, 700});  // nothing there
     EXPECT_EQ(events().currentSelected(), nullptr) << "a press on empty space takes the selection away";
 
-    top->sortingOrder = -5;
+    top->drawOrder = -5;
     Click({400, 500});
     EXPECT_EQ(tl, 2) << "behind now";
     canvas->renderOverEverything = true;
-    top->sortingOrder = 100;
+    top->drawOrder = 100;
     Click({400, 500});
     EXPECT_EQ(tl, 3) << "over everything, whatever the order";
     EXPECT_EQ(front, 1);
@@ -243,7 +243,7 @@ protected:
     void SetUp() override {
         UiScene::SetUp();
         for (int i = 0; i < 2; ++i) {
-            UiImage* img = ui::CreateImage(*root, i ? "Right" : "Left", ui::RectSpec::At({0, 0}, {200.0f + 300 * i, 200}, {200, 200}),
+            UiImage* img = ui::CreateImage(*root, i ? "Right" : "Left", ui::Placement::At({0, 0}, {200.0f + 300 * i, 200}, {200, 200}),
                                            Color::White());
             pads[i] = img->object()->AddComponent<PointerEntries>();
             pads[i]->Add(PointerEventType::Down, [this, i](const PointerEventData& d) { log.push_back(std::string(i ? "R" : "L") + "down"); });
@@ -301,12 +301,12 @@ TEST_F(Entries, TouchesPressIndependentlyAndEndWithTheFinger) {
     // A held pad that gets hidden (the pause page hides the driving buttons) lets go at once.
     log.clear();
     Finger(3, {200, 200}, true);
-    pads[0]->object()->SetActive(false);
+    pads[0]->object()->SetLive(false);
     rt.Step();
     EXPECT_EQ(log, (Log{"Ldown", "Lup"}));
     Finger(3, {200, 200}, false);
     EXPECT_EQ(log.size(), 2u);
-    pads[0]->object()->SetActive(true);
+    pads[0]->object()->SetLive(true);
 
     // A press that is held when the event system goes away is released, not left stuck.
     log.clear();

@@ -16,7 +16,7 @@ using LayoutUi = UiScene;
 
 TEST_F(LayoutUi, AnchorsPivotsAndSizesInsideAParent) {
     // A 400×200 parent whose bottom-left corner is at (100, 50) of the canvas.
-    RectTransform* parent = ui::CreateRect(*root, "Parent", ui::RectSpec::At({0, 0}, {300, 150}, {400, 200}));
+    LayoutRect* parent = ui::CreateRect(*root, "Parent", ui::Placement::At({0, 0}, {300, 150}, {400, 200}));
     struct Case {
         const char* what;
         vec2 anchorMin, anchorMax, pivot, position, size;
@@ -32,38 +32,38 @@ TEST_F(LayoutUi, AnchorsPivotsAndSizesInsideAParent) {
     };
     for (const Case& c : cases) {
         SceneObject* o = rt.Create(c.what, parent->transform());
-        auto* r = o->AddComponent<RectTransform>();
+        auto* r = o->AddComponent<LayoutRect>();
         r->anchorMin = c.anchorMin;
         r->anchorMax = c.anchorMax;
         r->pivot = c.pivot;
-        r->anchoredPosition = c.position;
-        r->sizeDelta = c.size;
+        r->anchorOffset = c.position;
+        r->extraSize = c.size;
         ExpectRect(r->canvasRect(), c.min, c.max, c.what);
         EXPECT_NEAR(r->size().x, c.max.x - c.min.x, 1e-3f) << c.what;
     }
 }
 
-TEST_F(LayoutUi, StretchInsetsAndAnchoredX) {
-    RectTransform* page = ui::CreateRect(*root, "Page", ui::RectSpec::Fill());
+TEST_F(LayoutUi, StretchInsetsAndOffsetX) {
+    LayoutRect* page = ui::CreateRect(*root, "Page", ui::Placement::Fill());
     ExpectRect(page->canvasRect(), {0, 0}, {1280, 720}, "a page fills the canvas");
-    RectTransform* inner = ui::CreateRect(*page->object(), "Inner", ui::RectSpec::Fill(10, 20, 30, 40));
+    LayoutRect* inner = ui::CreateRect(*page->object(), "Inner", ui::Placement::Fill(10, 20, 30, 40));
     ExpectRect(inner->canvasRect(), {10, 20}, {1250, 680}, "insets");
     inner->pivot = {0.2f, 0.9f};
     inner->Stretch(10, 20, 30, 40);  // keeps the insets whatever the pivot
     ExpectRect(inner->canvasRect(), {10, 20}, {1250, 680}, "insets with another pivot");
 
     // Sliding a screen moves it and everything in it by its anchored x.
-    page->SetAnchoredX(-1280.0f);
-    EXPECT_FLOAT_EQ(page->anchoredX(), -1280.0f);
+    page->SetOffsetX(-1280.0f);
+    EXPECT_FLOAT_EQ(page->offsetX(), -1280.0f);
     ExpectRect(page->canvasRect(), {-1280, 0}, {0, 720}, "slid out to the left");
     ExpectRect(inner->canvasRect(), {-1270, 20}, {-30, 680}, "child slides along");
 }
 
 TEST_F(LayoutUi, NestedParentsScalesAndObjectsWithoutRect) {
-    RectTransform* a = ui::CreateRect(*root, "A", ui::RectSpec::At({0, 0}, {200, 200}, {200, 200}));
+    LayoutRect* a = ui::CreateRect(*root, "A", ui::Placement::At({0, 0}, {200, 200}, {200, 200}));
     // A plain object in between passes its parent's rectangle on.
     SceneObject* plain = rt.Create("Plain", a->transform());
-    RectTransform* b = ui::CreateRect(*plain, "B", ui::RectSpec::At({1, 1}, {0, 0}, {40, 40}));
+    LayoutRect* b = ui::CreateRect(*plain, "B", ui::Placement::At({1, 1}, {0, 0}, {40, 40}));
     ExpectRect(b->canvasRect(), {280, 280}, {320, 320}, "anchored at A's top-right");
     // Scaling A by 2 about its pivot (its centre, 200,200) scales B's placement too.
     a->transform()->SetLocalScale({2, 2, 1});
@@ -83,7 +83,7 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
         {1920, 720, 1.0f, 1.0f},  // match height
         {2560, 720, 0.5f, 1.41421356f},  // log blend of 2 and 1
     };
-    RectTransform* r = ui::CreateRect(*root, "Box", ui::RectSpec::At({1, 0}, {-50, 50}, {100, 100}));
+    LayoutRect* r = ui::CreateRect(*root, "Box", ui::Placement::At({1, 0}, {-50, 50}, {100, 100}));
     for (const Case& c : cases) {
         rt.runtime().display() = Display{c.w, c.h};
         canvas->matchWidthOrHeight = c.match;
@@ -102,10 +102,10 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
 }
 
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
-    UiImage* back = ui::CreateImage(*root, "Back", ui::RectSpec::Fill(), Color(0, 0, 1));
-    UiImage* front = ui::CreateImage(*root, "Front", ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {100, 100}), Color(1, 0, 0));
-    UiImage* hidden = ui::CreateImage(*front->object(), "Hidden", ui::RectSpec::Fill(), Color(0, 1, 0));
-    hidden->object()->SetActive(false);
+    UiImage* back = ui::CreateImage(*root, "Back", ui::Placement::Fill(), Color(0, 0, 1));
+    UiImage* front = ui::CreateImage(*root, "Front", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {100, 100}), Color(1, 0, 0));
+    UiImage* hidden = ui::CreateImage(*front->object(), "Hidden", ui::Placement::Fill(), Color(0, 1, 0));
+    hidden->object()->SetLive(false);
     rt.runtime().display() = Display{2560, 1440};
     DrawList2D list;
     canvas->DrawOverlay(list, 2560, 1440);
@@ -116,7 +116,7 @@ TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
     EXPECT_EQ(list.quads[1].max, vec2(1380, 820));
 
     // Clipping: children of a clipping rectangle are cut to it.
-    UiImage* wide = ui::CreateImage(*front->object(), "Wide", ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 10}), Color(1, 1, 0));
+    UiImage* wide = ui::CreateImage(*front->object(), "Wide", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 10}), Color(1, 1, 0));
     front->rectTransform()->clipChildren = true;
     list.Clear();
     canvas->DrawOverlay(list, 2560, 1440);
@@ -126,7 +126,7 @@ TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
     EXPECT_EQ(canvas->Raycast({1500, 720}), back) << "outside the clip the wide child takes no pointer";
     EXPECT_EQ(canvas->Raycast({1300, 720}), wide);
 
-    canvas->object()->SetActive(false);
+    canvas->object()->SetLive(false);
     list.Clear();
     canvas->DrawOverlay(list, 2560, 1440);
     EXPECT_TRUE(list.quads.empty()) << "an inactive canvas draws nothing";
@@ -134,7 +134,7 @@ TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
 
 TEST_F(LayoutUi, SlicedImageKeepsItsCorners) {
     auto picture = RoundedBoxPicture(10.0f);  // 24×24
-    UiImage* img = ui::CreateImage(*root, "Box", ui::RectSpec::At({0, 0}, {150, 75}, {300, 150}), Color::White(),
+    UiImage* img = ui::CreateImage(*root, "Box", ui::Placement::At({0, 0}, {150, 75}, {300, 150}), Color::White(),
                                    picture, 12.0f);
     DrawList2D list;
     canvas->DrawOverlay(list, 1280, 720);
@@ -144,7 +144,7 @@ TEST_F(LayoutUi, SlicedImageKeepsItsCorners) {
     EXPECT_FLOAT_EQ(list.quads[0].uvMax.x, 0.5f);
     EXPECT_EQ(list.quads[4].max, vec2(288, 138)); // the middle stretches
     // Smaller than its borders: the borders shrink to fit, nothing inverts.
-    img->rectTransform()->sizeDelta = {10, 10};
+    img->rectTransform()->extraSize = {10, 10};
     list.Clear();
     canvas->DrawOverlay(list, 1280, 720);
     for (const Quad2D& q : list.quads) {

@@ -48,11 +48,11 @@ TEST(RenderedCanvas, PanelsButtonsAndTextAppearWhereLaidOut) {
     // Reference 1280×720 on a 640×360 screen: canvas units are half pixels.
     Canvas* canvas = ui::CreateCanvas(rt.runtime(), "Canvas");
     SceneObject& root = *canvas->object();
-    ui::CreateImage(root, "Left", ui::RectSpec::At({0, 0.5f}, {160, 0}, {320, 720}), Color(1, 0, 0));
+    ui::CreateImage(root, "Left", ui::Placement::At({0, 0.5f}, {160, 0}, {320, 720}), Color(1, 0, 0));
     ui::Theme theme;
     theme.button = Color(0, 0, 1);
     theme.cornerRadius = 30;
-    Button* b = ui::CreateButton(root, "Btn", ui::RectSpec::At({0.75f, 0.5f}, {0, 0}, {400, 200}), "WWWW", theme);
+    Button* b = ui::CreateButton(root, "Btn", ui::Placement::At({0.75f, 0.5f}, {0, 0}, {400, 200}), "WWWW", theme);
     b->colors.highlighted = Color::White();
     Text* label = b->object()->transform()->Find("txt")->object()->GetComponent<Text>();
     label->fontSize = 80;

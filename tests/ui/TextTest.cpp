@@ -46,7 +46,7 @@ protected:
         if (!face) GTEST_SKIP() << "no system font";
     }
     Text* Make(const std::string& s, vec2 size, float fontSize = 20.0f) {
-        return ui::CreateText(*root, "T", ui::RectSpec::At({0, 0}, size * 0.5f, size), s, fontSize, TextAnchor::UpperLeft);
+        return ui::CreateText(*root, "T", ui::Placement::At({0, 0}, size * 0.5f, size), s, fontSize, TextAnchor::UpperLeft);
     }
     FontFace* face = nullptr;
 };
@@ -59,7 +59,7 @@ TEST_F(TextUi, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
 
     const float wordWidth = face->Advance(U'w', 20) * 4;
     t->text = "wwww wwww wwww";
-    t->rectTransform()->sizeDelta = {wordWidth * 2.2f, 400};  // two words fit, three do not
+    t->rectTransform()->extraSize = {wordWidth * 2.2f, 400};  // two words fit, three do not
     EXPECT_EQ(t->lineCount(), 2);
     EXPECT_LE(t->preferredSize().x, wordWidth * 2.2f);
     t->wrap = false;
@@ -67,7 +67,7 @@ TEST_F(TextUi, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
     // A word longer than the width breaks inside it rather than overflowing.
     t->wrap = true;
     t->text = "wwwwwwwwwwww";
-    t->rectTransform()->sizeDelta = {wordWidth, 400};
+    t->rectTransform()->extraSize = {wordWidth, 400};
     EXPECT_EQ(t->lineCount(), 3);
     t->lineSpacing = 2.0f;
     EXPECT_NEAR(t->preferredSize().y, oneLine + 2 * 2 * face->LineHeight(20), 1e-3f);
@@ -111,7 +111,7 @@ TEST_F(TextUi, MarkupColoursGlyphsAndBestFitShrinksToTheBox) {
     t->bestFit = true;
     t->minSize = 8;
     t->maxSize = 40;
-    t->rectTransform()->sizeDelta = {300, 60};
+    t->rectTransform()->extraSize = {300, 60};
     const TextLayout& fit = t->layout();
     EXPECT_LT(fit.fontSize, 40.0f);
     EXPECT_GE(fit.fontSize, 8.0f);
@@ -151,7 +151,7 @@ TEST_F(TextUi, DrawsFromOneAtlasPerSizeAndRasterisesOnlyNewGlyphs) {
     }
     t->text = many;
     t->fontSize = 64;
-    t->rectTransform()->sizeDelta = {1200, 700};
+    t->rectTransform()->extraSize = {1200, 700};
     list.Clear();
     canvas->DrawOverlay(list, 1280, 720);
     ASSERT_FALSE(list.quads.empty());

@@ -40,7 +40,7 @@ protected:
 
 // Button centred at a canvas point; at 1280×720 canvas units are pixels.
 inline Button* MakeButton(SceneObject& parent, const std::string& name, vec2 centre, vec2 size = {200, 60}) {
-    return ui::CreateButton(parent, name, ui::RectSpec::At({0, 0}, centre, size), name);
+    return ui::CreateButton(parent, name, ui::Placement::At({0, 0}, centre, size), name);
 }
 
 }  // namespace ui_test

@@ -30,7 +30,7 @@ TEST_F(Widgets, SliderKeepsItsValueInsideTheRange) {
         {"not a number", 0, 1, false, 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0},
     };
     for (const Case& c : cases) {
-        Slider* s = ui::CreateSlider(*root, c.what, ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 40}), c.min, c.max, 0);
+        Slider* s = ui::CreateSlider(*root, c.what, ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 40}), c.min, c.max, 0);
         s->wholeNumbers = c.whole;
         s->SetValueWithoutNotify(c.start);
         std::vector<float> heard;
@@ -39,14 +39,14 @@ TEST_F(Widgets, SliderKeepsItsValueInsideTheRange) {
         EXPECT_FLOAT_EQ(s->value(), c.expected) << c.what;
         ASSERT_EQ(static_cast<int>(heard.size()), c.events) << c.what;
         if (c.events) EXPECT_FLOAT_EQ(heard[0], c.expected) << c.what;
-        rt->DestroyImmediate(s->object());
+        rt->DestroyNow(s->object());
     }
     EXPECT_TRUE(rt.log().Contains("not a number"));
 }
 
 TEST_F(Widgets, SliderFollowsTheDraggingPointerAndStepsWithArrows) {
     // 400 wide, 40 high at the canvas centre: the handle travels from x = 460 to 820.
-    Slider* s = ui::CreateSlider(*root, "Volume", ui::RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 40}), 0, 1, 0);
+    Slider* s = ui::CreateSlider(*root, "Volume", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 40}), 0, 1, 0);
     std::vector<float> heard;
     s->onValueChanged.Add(this, [&](float v) { heard.push_back(v); });
     Start();
@@ -77,8 +77,8 @@ TEST_F(Widgets, SliderFollowsTheDraggingPointerAndStepsWithArrows) {
 }
 
 TEST_F(Widgets, TogglesFlipRaiseAndStayExclusiveInAGroup) {
-    Toggle* a = ui::CreateToggle(*root, "A", ui::RectSpec::At({0, 0}, {200, 600}, {300, 50}), "Sound", false);
-    Toggle* b = ui::CreateToggle(*root, "B", ui::RectSpec::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
+    Toggle* a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", false);
+    Toggle* b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
     std::vector<std::string> heard;
     a->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "A on" : "A off"); });
     b->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "B on" : "B off"); });
@@ -138,19 +138,19 @@ TEST_F(Widgets, ButtonsTintByStateAndIgnoreClicksWhenNotInteractable) {
 
 TEST_F(Widgets, PagesShowOneAtATime) {
     auto* pages = root->AddComponent<PageSet>();
-    for (int i = 0; i < 3; ++i) pages->pages.push_back(ui::CreateRect(*root, "Page" + std::to_string(i), ui::RectSpec::Fill())->object());
+    for (int i = 0; i < 3; ++i) pages->pages.push_back(ui::CreateRect(*root, "Page" + std::to_string(i), ui::Placement::Fill())->object());
     int shown = -1;
     pages->onPageShown.Add(this, [&](int i) { shown = i; });
     pages->Show(1);
     EXPECT_EQ(pages->current(), 1);
     EXPECT_EQ(shown, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pages->pages[static_cast<std::size_t>(i)]->activeSelf(), i == 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pages->pages[static_cast<std::size_t>(i)]->live(), i == 1);
     pages->Show(7);
     EXPECT_EQ(pages->current(), 1);
     EXPECT_TRUE(rt.log().Contains("no page 7"));
     pages->HideAll();
     EXPECT_EQ(pages->current(), -1);
-    EXPECT_FALSE(pages->pages[1]->activeSelf());
+    EXPECT_FALSE(pages->pages[1]->live());
 }
 
 }  // namespace

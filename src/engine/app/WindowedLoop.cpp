@@ -127,7 +127,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         ++framesRun;
 
         // Frame limiter: the requested rate, or the display's when there is no vsync to wait on.
-        const int target = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate
+        const int target = runtime.time().frameRateCap > 0 ? runtime.time().frameRateCap
                            : window->vsync()                  ? 0
                                                               : window->refreshRate();
         if (target > 0) {

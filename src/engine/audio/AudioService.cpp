@@ -172,7 +172,7 @@ AudioService::OwnerState AudioService::State(OwnerId owner) const {
 }
 
 void AudioService::OnEndOfFrame() {
-    if (!device_) Advance(runtime_.time().unscaledDeltaTime);
+    if (!device_) Advance(runtime_.time().realFrameSeconds);
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [](const Voice& v) { return v.done; });
 }

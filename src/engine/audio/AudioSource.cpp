@@ -19,7 +19,7 @@ void AudioSource::SetClip(std::string_view name) {
 AudioService* AudioSource::ReadyToPlay() {
     AudioService* s = Service();
     if (!s) return nullptr;
-    if (!isActiveAndEnabled()) {
+    if (!isLiveAndEnabled()) {
         log().Warning("AudioSource on \"" + object()->name() + "\": cannot play while disabled or inactive.");
         return nullptr;
     }
@@ -35,7 +35,7 @@ void AudioSource::Play() {
     s->Start(owner_, clip, pushed_, false);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClipPtr& oneShot, float volumeScale) {
     AudioService* s = ReadyToPlay();
     if (!s) return;
     s->Start(owner_, oneShot, pushed_, true, volumeScale);

@@ -28,7 +28,7 @@ public:
     void Play();
     // Plays `oneShot` to its end beside whatever plays, at volume × `volumeScale`; several
     // overlap. Stop, Pause and mute apply to it too.
-    void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+    void PlayOnce(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
     // Holds every voice of the source where it is until Resume (or Play, or Stop).
     void Pause();
     void Resume();

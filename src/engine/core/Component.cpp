@@ -18,7 +18,7 @@ SceneManager& Component::scenes() const { return runtime().scenes(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
-    if (!created_ || !owner_->activeInHierarchy()) return;
+    if (!created_ || !owner_->liveInTree()) return;
     if (enabled && !live_) {
         live_ = true;
         runtime().Guard(*this, "OnEnabled", [&] { OnEnabled(); });
@@ -28,8 +28,8 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+bool Component::isLiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->liveInTree();
 }
 
 RoutineId Component::StartRoutine(Routine routine) { return runtime().StartRoutine(*this, std::move(routine)); }

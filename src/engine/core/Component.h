@@ -57,7 +57,7 @@ public:
     // Enabling calls OnEnabled, disabling OnDisabled, when the object is active.
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isLiveAndEnabled() const;
 
     // Lower runs earlier in every phase; equal orders run in creation order.
     virtual int ExecutionOrder() const { return 0; }

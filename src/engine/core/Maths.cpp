@@ -23,40 +23,40 @@ vec3 MoveTowards(const vec3& current, const vec3& target, float maxDelta) {
     return current + d / len * maxDelta;
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float frameSeconds,
                  float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
+    const float x = omega * frameSeconds;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     float change = current - target;
     const float original = target;
     const float maxChange = maxSpeed * smoothTime;
     change = Clamp(change, -maxChange, maxChange);
     target = current - change;
-    const float temp = (velocity + omega * change) * deltaTime;
+    const float temp = (velocity + omega * change) * frameSeconds;
     velocity = (velocity - omega * temp) * decay;
     float out = target + (change + temp) * decay;
     // Never overshoot the target.
     if ((original - current > 0.0f) == (out > original)) {
         out = original;
-        velocity = deltaTime > 0 ? (out - original) / deltaTime : 0.0f;
+        velocity = frameSeconds > 0 ? (out - original) / frameSeconds : 0.0f;
     }
     return out;
 }
 
 vec3 SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed) {
+                float frameSeconds, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
+    const float x = omega * frameSeconds;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     vec3 change = current - target;
     const float maxChange = maxSpeed * smoothTime;
     const float len = glm::length(change);
     if (len > maxChange) change = change / len * maxChange;
     const vec3 clampedTarget = current - change;
-    const vec3 temp = (velocity + omega * change) * deltaTime;
+    const vec3 temp = (velocity + omega * change) * frameSeconds;
     velocity = (velocity - omega * temp) * decay;
     vec3 out = clampedTarget + (change + temp) * decay;
     if (glm::dot(target - current, out - target) > 0.0f) {

@@ -39,10 +39,10 @@ vec3 MoveTowards(const vec3& current, const vec3& target, float maxDelta);
 
 // Critically damped follow that reaches `target` in about `smoothTime` seconds. `velocity`
 // carries the follower's speed from call to call.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float frameSeconds,
                  float maxSpeed = kInfinity);
 vec3 SmoothDamp(const vec3& current, const vec3& target, vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed = kInfinity);
+                float frameSeconds, float maxSpeed = kInfinity);
 
 // Shortest signed difference from angle a to angle b, in (-180, 180].
 float DeltaAngle(float a, float b);

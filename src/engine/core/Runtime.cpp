@@ -80,17 +80,17 @@ void Runtime::Awaken() {
 }
 
 void Runtime::Awaken(Component* c) {
-    if (c->created_ || c->destroyed_ || !c->owner_->activeInHierarchy()) return;
+    if (c->created_ || c->destroyed_ || !c->owner_->liveInTree()) return;
     c->created_ = true;
     Guard(*c, "OnCreate", [&] { c->OnCreate(); });
-    if (c->enabled_ && !c->destroyed_ && !c->live_ && c->owner_->activeInHierarchy()) {
+    if (c->enabled_ && !c->destroyed_ && !c->live_ && c->owner_->liveInTree()) {
         c->live_ = true;
         Guard(*c, "OnEnabled", [&] { c->OnEnabled(); });
     }
 }
 
 void Runtime::ActivateTree(SceneObject& o) {
-    if (!o.activeSelf_ || o.destroyed_) return;
+    if (!o.live_ || o.destroyed_) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (c->destroyed_) continue;
@@ -134,11 +134,11 @@ void Runtime::Destroy(Component* component) {
     destroyPending_ = true;
 }
 
-void Runtime::DestroyImmediate(SceneObject* object) {
+void Runtime::DestroyNow(SceneObject* object) {
     if (object && !object->destroyed_) DestroyNow(*object);
 }
 
-void Runtime::DestroyImmediate(Component* component) {
+void Runtime::DestroyNow(Component* component) {
     if (component && !component->destroyed_) DestroyNow(*component);
 }
 
@@ -173,7 +173,7 @@ SceneObject* Runtime::Find(std::string_view name) const {
         for (const auto& o : objects_)
             if (Visible(*o) && !o->transform()->parent() && o->name() == name.substr(0, slash))
                 if (Transform* t = o->transform()->Find(name.substr(slash + 1)))
-                    if (t->object()->activeInHierarchy()) return t->object();
+                    if (t->object()->liveInTree()) return t->object();
         return nullptr;
     }
     for (const auto& o : objects_)
@@ -181,13 +181,13 @@ SceneObject* Runtime::Find(std::string_view name) const {
     return nullptr;
 }
 
-SceneObject* Runtime::FindWithTag(std::string_view tag) const {
+SceneObject* Runtime::FindTagged(std::string_view tag) const {
     for (const auto& o : objects_)
         if (Visible(*o) && o->tag() == tag) return o.get();
     return nullptr;
 }
 
-std::vector<SceneObject*> Runtime::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Runtime::FindAllTagged(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
         if (Visible(*o) && o->tag() == tag) out.push_back(o.get());
@@ -209,7 +209,7 @@ bool Runtime::HasTemplate(std::string_view name) const {
     return std::any_of(templates_.begin(), templates_.end(), [&](const auto& t) { return t.first == name; });
 }
 
-SceneObject* Runtime::Instantiate(std::string_view name, const vec3& position, const quat& rotation,
+SceneObject* Runtime::MakeCopy(std::string_view name, const vec3& position, const quat& rotation,
                                   Transform* parent) {
     auto it = std::find_if(templates_.begin(), templates_.end(), [&](const auto& t) { return t.first == name; });
     if (it == templates_.end()) {
@@ -272,36 +272,36 @@ void Runtime::RunFirstFrames() {
     }
 }
 
-void Runtime::Step(float deltaTime, float realDeltaTime) {
-    if (realDeltaTime < 0.0f) realDeltaTime = deltaTime;
-    const float clamped = std::min(std::max(deltaTime, 0.0f), time_.maximumDeltaTime);
-    const float frameDelta = clamped * time_.timeScale;
-    time_.deltaTime = frameDelta;
-    time_.unscaledDeltaTime = realDeltaTime;
+void Runtime::Step(float frameSeconds, float realFrameSeconds) {
+    if (realFrameSeconds < 0.0f) realFrameSeconds = frameSeconds;
+    const float clamped = std::min(std::max(frameSeconds, 0.0f), time_.longestCatchUp);
+    const float frameDelta = clamped * time_.gameSpeed;
+    time_.frameSeconds = frameDelta;
+    time_.realFrameSeconds = realFrameSeconds;
     time_.time += frameDelta;
-    time_.realtime += realDeltaTime;
+    time_.realtime += realFrameSeconds;
 
-    input_.BeginFrame(realDeltaTime, time_.frameCount);
+    input_.BeginFrame(realFrameSeconds, time_.frameCount);
     ForEachService([&](Service& s) { s.OnBeginFrame(); });
 
     MergeNew();
     RunFirstFrames();
 
     physicsAccumulator_ += frameDelta;
-    const double fixed = time_.fixedDeltaTime;
+    const double fixed = time_.stepSeconds;
     while (fixed > 0.0 && physicsAccumulator_ + 1e-9 >= fixed) {
         physicsAccumulator_ -= fixed;
         time_.inPhysicsStep = true;
-        time_.deltaTime = time_.fixedDeltaTime;
-        time_.fixedTime += fixed;
+        time_.frameSeconds = time_.stepSeconds;
+        time_.stepClock += fixed;
         for (std::size_t i = 0; i < order_.size(); ++i) {
             Component* c = order_[i];
             if (c->live_ && c->started_ && !c->destroyed_) Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
-        ForEachService([&](Service& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
+        ForEachService([&](Service& s) { s.OnPhysicsStep(time_.stepSeconds); });
         ForEachService([&](Service& s) { s.OnAfterPhysicsStep(); });
         time_.inPhysicsStep = false;
-        time_.deltaTime = frameDelta;
+        time_.frameSeconds = frameDelta;
     }
 
     MergeNew();
@@ -369,7 +369,7 @@ void Runtime::UnloadScene() {
 
 RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
-    if (owner.destroyed_ || !owner.owner_->activeInHierarchy()) {
+    if (owner.destroyed_ || !owner.owner_->liveInTree()) {
         log_.Warning("Routine of " + TypeName(owner) + " on \"" + owner.owner_->name() +
                      "\" was not started: the object is inactive.");
         return {};

@@ -45,7 +45,7 @@ class Service {
 public:
     virtual ~Service() = default;
     virtual void OnBeginFrame() {}
-    virtual void OnPhysicsStep(float fixedDeltaTime) {}
+    virtual void OnPhysicsStep(float stepSeconds) {}
     // Delivers what the step collected (contacts, triggers) once the world is no longer walked.
     virtual void OnAfterPhysicsStep() {}
     virtual void OnRender() {}
@@ -89,13 +89,13 @@ public:
     void Destroy(SceneObject* object, float delay = 0.0f);
     void Destroy(Component* component);
     // Destroys at once: callbacks run now, handles test empty, lookups no longer see it.
-    void DestroyImmediate(SceneObject* object);
-    void DestroyImmediate(Component* component);
+    void DestroyNow(SceneObject* object);
+    void DestroyNow(Component* component);
 
     // Lookups see active objects only.
     SceneObject* Find(std::string_view name) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    SceneObject* FindTagged(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllTagged(std::string_view tag) const;
     template <class T>
     T* FindComponent() const {
         for (const auto& o : objects_)
@@ -107,7 +107,7 @@ public:
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+            if (!o->destroyed_ && (includeInactive || o->liveInTree()))
                 for (T* c : o->GetComponents<T>()) out.push_back(c);
         return out;
     }
@@ -117,11 +117,11 @@ public:
     void RegisterTemplate(std::string name, TemplateBuilder build);
     bool HasTemplate(std::string_view name) const;
     // A fresh copy named "<name>(Clone)"; null (and a log line) for an unknown template.
-    SceneObject* Instantiate(std::string_view name, const vec3& position = vec3(0.0f),
+    SceneObject* MakeCopy(std::string_view name, const vec3& position = vec3(0.0f),
                              const quat& rotation = quat(1, 0, 0, 0), Transform* parent = nullptr);
-    SceneObject* Instantiate(const TemplateRef& ref, const vec3& position = vec3(0.0f),
+    SceneObject* MakeCopy(const TemplateRef& ref, const vec3& position = vec3(0.0f),
                              const quat& rotation = quat(1, 0, 0, 0), Transform* parent = nullptr) {
-        return Instantiate(std::string_view(ref.name), position, rotation, parent);
+        return MakeCopy(std::string_view(ref.name), position, rotation, parent);
     }
 
     // While a build scope is open, new components wait; when the outermost scope closes they
@@ -153,9 +153,9 @@ public:
     }
 
     // --- Frames ------------------------------------------------------------------------------
-    // Runs one frame of `deltaTime` game seconds (before time scale); `realDeltaTime` is the
+    // Runs one frame of `frameSeconds` game seconds (before time scale); `realFrameSeconds` is the
     // real time it stands for (the same when headless).
-    void Step(float deltaTime, float realDeltaTime = -1.0f);
+    void Step(float frameSeconds, float realFrameSeconds = -1.0f);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -186,7 +186,7 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    bool Visible(const SceneObject& o) const { return !o.destroyed_ && o.activeInHierarchy(); }
+    bool Visible(const SceneObject& o) const { return !o.destroyed_ && o.liveInTree(); }
     void Register(Component* c);
     void Awaken();
     void Awaken(Component* c);

@@ -9,20 +9,20 @@ SceneObject::SceneObject(Runtime& runtime, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::liveInTree() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->object()->activeSelf_) return false;
+        if (!t->object()->live_) return false;
     return true;
 }
 
-void SceneObject::SetActive(bool active) {
-    if (active == activeSelf_ || destroyed_) return;
-    const bool parentActive = !transform_.parent() || transform_.parent()->object()->activeInHierarchy();
+void SceneObject::SetLive(bool active) {
+    if (active == live_ || destroyed_) return;
+    const bool parentActive = !transform_.parent() || transform_.parent()->object()->liveInTree();
     if (!active) {
         if (parentActive) runtime_->DeactivateTree(*this);
-        activeSelf_ = false;
+        live_ = false;
     } else {
-        activeSelf_ = true;
+        live_ = true;
         if (parentActive) runtime_->ActivateTree(*this);
     }
 }
@@ -48,7 +48,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::OnParentChanged() {
     // Moving under an inactive parent, or out from under one, changes the hierarchy state.
     if (destroyed_) return;
-    if (activeInHierarchy()) runtime_->ActivateTree(*this);
+    if (liveInTree()) runtime_->ActivateTree(*this);
     else runtime_->DeactivateTree(*this);
 }
 

@@ -22,7 +22,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool HasTag(std::string_view tag) const { return tag_ == tag; }
     // Layer index 0..31 (named layers resolve through the runtime's layer table).
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -31,11 +31,11 @@ public:
     const Transform* transform() const { return &transform_; }
     Runtime& runtime() const { return *runtime_; }
 
-    bool activeSelf() const { return activeSelf_; }
+    bool live() const { return live_; }
     // Active, and every ancestor active too.
-    bool activeInHierarchy() const;
+    bool liveInTree() const;
     // Enables or disables the object and, through the hierarchy, its descendants' components.
-    void SetActive(bool active);
+    void SetLive(bool active);
 
     // Survives scene loads (only whole trees: applies to the root of this object).
     void KeepAcrossLoads();
@@ -68,21 +68,21 @@ public:
     }
     // This object's or a descendant's component, depth first; inactive ones only if asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
+    T* FindInTree(bool includeInactive = false) {
+        if (!includeInactive && !liveInTree()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_.children())
-            if (T* t = child->object()->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->object()->FindInTree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    std::vector<T*> FindAllInTree(bool includeInactive = false) {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
-    T* GetComponentInParent() {
+    T* FindUpTree() {
         for (Transform* t = &transform_; t; t = t->parent())
             if (T* c = t->object()->GetComponent<T>()) return c;
         return nullptr;
@@ -98,7 +98,7 @@ private:
     void OnParentChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !liveInTree()) return;
         for (T* c : GetComponents<T>()) out.push_back(c);
         for (Transform* child : transform_.children())
             child->object()->CollectInChildren<T>(out, includeInactive);
@@ -108,7 +108,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
+    bool live_ = true;
     bool keep_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;

@@ -43,14 +43,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         if (p == this) return;  // would make a cycle
     const vec3 wp = position();
     const quat wr = rotation();
-    const vec3 ws = lossyScale();
+    const vec3 ws = worldScale();
     Detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
-        const vec3 ps = parent_ ? parent_->lossyScale() : vec3(1.0f);
+        const vec3 ps = parent_ ? parent_->worldScale() : vec3(1.0f);
         localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
@@ -73,12 +73,12 @@ quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
-vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+vec3 Transform::worldScale() const {
+    return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPosition(const vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localPosition_ = parent_ ? parent_->ToLocalPoint(world) : world;
     Touch();
 }
 
@@ -87,16 +87,16 @@ void Transform::SetRotation(const quat& world) {
     Touch();
 }
 
-vec3 Transform::TransformPoint(const vec3& local) const {
+vec3 Transform::ToWorldPoint(const vec3& local) const {
     return vec3(localToWorld() * vec4(local, 1.0f));
 }
 
-vec3 Transform::InverseTransformPoint(const vec3& world) const {
+vec3 Transform::ToLocalPoint(const vec3& world) const {
     return vec3(worldToLocal() * vec4(world, 1.0f));
 }
 
 void Transform::Translate(const vec3& delta, bool worldSpace) {
-    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+    SetPosition(position() + (worldSpace ? delta : ToWorldDirection(delta)));
 }
 
 void Transform::Rotate(const vec3& degrees, bool worldSpace) {

@@ -32,17 +32,17 @@ public:
     void SetLocalRotation(const quat& r) { localRotation_ = glm::normalize(r); Touch(); }
     void SetLocalScale(const vec3& s) { localScale_ = s; Touch(); }
     // Euler angles in degrees.
-    vec3 localEulerAngles() const { return maths::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const vec3& degrees) { SetLocalRotation(maths::FromEuler(degrees)); }
+    vec3 localAngles() const { return maths::ToEuler(localRotation_); }
+    void SetLocalAngles(const vec3& degrees) { SetLocalRotation(maths::FromEuler(degrees)); }
 
     vec3 position() const;
     quat rotation() const;
-    vec3 eulerAngles() const { return maths::ToEuler(rotation()); }
-    vec3 lossyScale() const;
+    vec3 angles() const { return maths::ToEuler(rotation()); }
+    vec3 worldScale() const;
     void SetPosition(const vec3& world);
     void SetRotation(const quat& world);
-    void SetEulerAngles(const vec3& degrees) { SetRotation(maths::FromEuler(degrees)); }
-    void SetPositionAndRotation(const vec3& p, const quat& r) { SetPosition(p); SetRotation(r); }
+    void SetAngles(const vec3& degrees) { SetRotation(maths::FromEuler(degrees)); }
+    void SetPose(const vec3& p, const quat& r) { SetPosition(p); SetRotation(r); }
 
     vec3 forward() const { return rotation() * vec3(0, 0, 1); }
     vec3 right() const { return rotation() * vec3(1, 0, 0); }
@@ -50,10 +50,10 @@ public:
 
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    vec3 TransformPoint(const vec3& local) const;
-    vec3 InverseTransformPoint(const vec3& world) const;
-    vec3 TransformDirection(const vec3& local) const { return rotation() * local; }
-    vec3 InverseTransformDirection(const vec3& world) const { return glm::inverse(rotation()) * world; }
+    vec3 ToWorldPoint(const vec3& local) const;
+    vec3 ToLocalPoint(const vec3& world) const;
+    vec3 ToWorldDirection(const vec3& local) const { return rotation() * local; }
+    vec3 ToLocalDirection(const vec3& world) const { return glm::inverse(rotation()) * world; }
 
     void Translate(const vec3& delta, bool worldSpace = false);
     // Rotates by Euler angles in degrees, about the local axes unless `worldSpace`.

@@ -58,7 +58,7 @@ void Input::SetButton(std::string name, std::vector<KeyCode> keys) {
     buttons_.emplace_back(std::move(name), std::move(keys));
 }
 
-void Input::BeginFrame(float deltaTime, std::int64_t frame) {
+void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
     feed_.scroll = {};
     for (InputSource* s : sources_) s->Poll(feed_, frame);
 
@@ -124,7 +124,7 @@ void Input::BeginFrame(float deltaTime, std::int64_t frame) {
     };
     const float h = keyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
     const float v = keyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
-    const float step = kKeyAxisSpeed * std::max(deltaTime, 0.0f);
+    const float step = kKeyAxisSpeed * std::max(frameSeconds, 0.0f);
     // Reversing direction snaps through zero, as players expect.
     if (h != 0 && horizontal_ * h < 0) horizontal_ = 0;
     if (v != 0 && vertical_ * v < 0) vertical_ = 0;

@@ -61,7 +61,7 @@ public:
     void RemoveSource(InputSource* source);
     void SetLog(Log* log) { log_ = log; }
     // Polls every source and computes this frame's state.
-    void BeginFrame(float deltaTime, std::int64_t frame);
+    void BeginFrame(float frameSeconds, std::int64_t frame);
 
     bool GetKey(KeyCode key) const { return Held(key); }
     bool GetKeyDown(KeyCode key) const { return Held(key) && !WasHeld(key); }

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/physics2d/Box2DBridge.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Shape2D.h"
+#include "engine/physics2d/Body2D.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ using namespace physics2d_detail;
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Shape2D* ShapeOf(b2Fixture* f) { return reinterpret_cast<Shape2D*>(f->GetUserData().pointer); }
 
 constexpr float kMaxCastDistance = 1e6f;
 
@@ -24,7 +24,7 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
     // What the Box2D step reported, kept until it can be delivered.
     struct PendingEvent {
         enum class Kind { Contact, TriggerEntry, TriggerExit } kind;
-        Ref<Collider2D> a, b;
+        Ref<Shape2D> a, b;
         vec2 point{0.0f};
         vec2 normal{0.0f};  // from a towards b
         float relativeSpeed = 0.0f;
@@ -38,8 +38,8 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
     // Touching fixture pairs per collider pair: a chain loop or a cut polygon meets a body
     // through several fixtures or edges, yet the pair begins and ends once.
     struct PairKey {
-        const Collider2D* a;
-        const Collider2D* b;
+        const Shape2D* a;
+        const Shape2D* b;
         bool trigger;
         bool operator==(const PairKey&) const = default;
     };
@@ -50,22 +50,22 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
         }
     };
 
-    static PairKey KeyOf(b2Contact* c, Collider2D*& a, Collider2D*& b) {
-        a = ColliderOf(c->GetFixtureA());
-        b = ColliderOf(c->GetFixtureB());
+    static PairKey KeyOf(b2Contact* c, Shape2D*& a, Shape2D*& b) {
+        a = ShapeOf(c->GetFixtureA());
+        b = ShapeOf(c->GetFixtureB());
         const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
         return a < b ? PairKey{a, b, trigger} : PairKey{b, a, trigger};
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const Collider2D* a = ColliderOf(fa);
-        const Collider2D* b = ColliderOf(fb);
+        const Shape2D* a = ShapeOf(fa);
+        const Shape2D* b = ShapeOf(fb);
         if (!a || !b) return false;
         return owner.LayersCollide(a->object()->layer(), b->object()->layer());
     }
 
     void BeginContact(b2Contact* c) override {
-        Collider2D *a, *b;
+        Shape2D *a, *b;
         const PairKey key = KeyOf(c, a, b);
         if (pairs[key]++ > 0) return;
         PendingEvent e{key.trigger ? PendingEvent::Kind::TriggerEntry : PendingEvent::Kind::Contact, a, b};
@@ -88,7 +88,7 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void EndContact(b2Contact* c) override {
-        Collider2D *a, *b;
+        Shape2D *a, *b;
         const PairKey key = KeyOf(c, a, b);
         auto it = pairs.find(key);
         if (it == pairs.end()) return;
@@ -166,25 +166,25 @@ int Physics2DWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
 
 // --- Registration --------------------------------------------------------------------------
 
-void Physics2DWorld::Register(Rigidbody2D* body) {
+void Physics2DWorld::Register(Body2D* body) {
     if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
 
-void Physics2DWorld::Unregister(Rigidbody2D* body) { std::erase(bodies_, body); }
+void Physics2DWorld::Unregister(Body2D* body) { std::erase(bodies_, body); }
 
-void Physics2DWorld::Register(Collider2D* collider) {
+void Physics2DWorld::Register(Shape2D* collider) {
     if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
 }
 
-void Physics2DWorld::Unregister(Collider2D* collider) { std::erase(colliders_, collider); }
+void Physics2DWorld::Unregister(Shape2D* collider) { std::erase(colliders_, collider); }
 
-void Physics2DWorld::ReattachColliders(const SceneObject* object) {
-    for (Collider2D* c : colliders_)
+void Physics2DWorld::ReattachShapes(const SceneObject* object) {
+    for (Shape2D* c : colliders_)
         if (c->object() == object) c->MarkShapesDirty();
 }
 
 void Physics2DWorld::ForgetShapesOn(b2Body* body) {
-    for (Collider2D* c : colliders_)
+    for (Shape2D* c : colliders_)
         if (c->body_ == body) c->ForgetShapes();
 }
 
@@ -198,11 +198,11 @@ void Physics2DWorld::Sync() {
         if (bodies_[i]->massDirty_) bodies_[i]->ApplyMass();
 }
 
-void Physics2DWorld::OnPhysicsStep(float fixedDeltaTime) {
-    if (!(fixedDeltaTime > 0.0f)) return;
+void Physics2DWorld::OnPhysicsStep(float stepSeconds) {
+    if (!(stepSeconds > 0.0f)) return;
     Sync();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(fixedDeltaTime);
-    impl_->world.Step(fixedDeltaTime, velocityIterations_, positionIterations_);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep(stepSeconds);
+    impl_->world.Step(stepSeconds, velocityIterations_, positionIterations_);
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->AfterStep();
 }
 
@@ -213,12 +213,12 @@ void Physics2DWorld::OnAfterPhysicsStep() {
     m.delivering.swap(m.events);  // callbacks may cause new events: those wait for the next step
     using PendingEvent = Impl::PendingEvent;
     for (const PendingEvent& e : m.delivering) {
-        Collider2D* a = e.a.get();
-        Collider2D* b = e.b.get();
+        Shape2D* a = e.a.get();
+        Shape2D* b = e.b.get();
         if (!a || !b) continue;
         for (int side = 0; side < 2; ++side) {
-            Collider2D* self = side == 0 ? a : b;
-            Collider2D* other = side == 0 ? b : a;
+            Shape2D* self = side == 0 ? a : b;
+            Shape2D* other = side == 0 ? b : a;
             if (!self->Alive() || !other->Alive()) break;
             Contact2D info;
             info.other = other->object();
@@ -229,7 +229,7 @@ void Physics2DWorld::OnAfterPhysicsStep() {
             for (const auto& c : self->object()->components()) m.receivers.emplace_back(c.get());
             for (const Ref<Component>& r : m.receivers) {
                 Component* c = r.get();
-                if (!c || !c->isActiveAndEnabled()) continue;
+                if (!c || !c->isLiveAndEnabled()) continue;
                 switch (e.kind) {
                     case PendingEvent::Kind::Contact:
                         runtime_.Guard(*c, "OnContact2D", [&] { ComponentAccess::Contact2D(*c, info); });
@@ -257,8 +257,8 @@ void Physics2DWorld::OnSceneUnloaded() {
 
 namespace {
 
-bool Accepts(const Collider2D* c, LayerMask mask, bool hitTriggers) {
-    return c && (mask & Layers::Bit(c->object()->layer())) != 0 && (hitTriggers || !c->isTrigger());
+bool Accepts(const Shape2D* c, LayerMask mask, bool hitTriggers) {
+    return c && (mask & Layers::Bit(c->object()->layer())) != 0 && (hitTriggers || !c->trigger());
 }
 
 // Visits every fixture child whose box overlaps `box`; stops when `visit` returns false.
@@ -278,8 +278,8 @@ void ForEachProxy(const b2World& world, const b2AABB& box, F&& visit) {
 
 }  // namespace
 
-std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, float radius, LayerMask mask) {
-    std::vector<Collider2D*> hits;
+std::vector<Shape2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, float radius, LayerMask mask) {
+    std::vector<Shape2D*> hits;
     if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) {
         runtime_.log().Warning("Physics2DWorld.OverlapCircle: centre or radius is not valid; nothing overlaps.");
         return hits;
@@ -292,25 +292,25 @@ std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, fl
     identity.SetIdentity();
     b2AABB box;
     circle.ComputeAABB(&box, identity, 0);
-    auto add = [&](Collider2D* c) {
+    auto add = [&](Shape2D* c) {
         if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
     };
     ForEachProxy(impl_->world, box, [&](b2Fixture* f, int32 child) {
-        Collider2D* c = ColliderOf(f);
+        Shape2D* c = ShapeOf(f);
         if (Accepts(c, mask, queriesHitTriggers_) &&
             b2TestOverlap(&circle, 0, f->GetShape(), child, identity, f->GetBody()->GetTransform()))
             add(c);
         return true;
     });
     // An outline is solid: a circle wholly inside it touches none of its edges.
-    for (Collider2D* c : colliders_)
+    for (Shape2D* c : colliders_)
         if (c->hollow_ && Accepts(c, mask, queriesHitTriggers_) && c->ContainsWorld(centre)) add(c);
     return hits;
 }
 
-Collider2D* Physics2DWorld::OverlapCircle(const vec2& centre, float radius, LayerMask mask) {
+Shape2D* Physics2DWorld::OverlapCircle(const vec2& centre, float radius, LayerMask mask) {
     // Few colliders ever overlap one probe; the full list keeps one code path.
-    const std::vector<Collider2D*> hits = OverlapCircleAll(centre, radius, mask);
+    const std::vector<Shape2D*> hits = OverlapCircleAll(centre, radius, mask);
     return hits.empty() ? nullptr : hits.front();
 }
 
@@ -325,12 +325,12 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     const vec2 dir = length > 0.0f ? d / length : vec2(0.0f);
 
     // A cast that starts inside a collider hits it at once.
-    Collider2D* inside = nullptr;
+    Shape2D* inside = nullptr;
     b2AABB point;
     point.lowerBound = ToB2(from);
     point.upperBound = ToB2(from);
     ForEachProxy(impl_->world, point, [&](b2Fixture* f, int32) {
-        Collider2D* c = ColliderOf(f);
+        Shape2D* c = ShapeOf(f);
         if (Accepts(c, mask, queriesHitTriggers_) && f->TestPoint(ToB2(from))) inside = c;
         return inside == nullptr;
     });
@@ -351,11 +351,11 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     struct Closest : b2RayCastCallback {
         LayerMask mask;
         bool triggers;
-        Collider2D* collider = nullptr;
+        Shape2D* collider = nullptr;
         b2Vec2 point, normal;
         float fraction = 1.0f;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            Collider2D* c = ColliderOf(f);
+            Shape2D* c = ShapeOf(f);
             if (!Accepts(c, mask, triggers)) return -1.0f;
             collider = c;
             point = p;

@@ -31,12 +31,12 @@ class b2Body;
 
 namespace engine {
 
-class Collider2D;
-class Rigidbody2D;
+class Shape2D;
+class Body2D;
 
 // What a line cast or ray cast met first.
 struct RaycastHit2D {
-    Ref<Collider2D> collider;   // the collider hit
+    Ref<Shape2D> collider;   // the collider hit
     Ref<SceneObject> object;    // its scene object
     vec2 point{0.0f};           // world point of the hit
     vec2 normal{0.0f};          // surface normal at the hit, unit length, facing the caster
@@ -73,9 +73,9 @@ public:
     // --- Queries (world units; a collider counts when its object's layer is in `mask`) -------
     // Polygon colliders are solid: a point inside the outline is inside the collider.
     // The first collider overlapping the circle, or null.
-    Collider2D* OverlapCircle(const vec2& centre, float radius, LayerMask mask = kAllLayers);
+    Shape2D* OverlapCircle(const vec2& centre, float radius, LayerMask mask = kAllLayers);
     // Every collider overlapping the circle, each once.
-    std::vector<Collider2D*> OverlapCircleAll(const vec2& centre, float radius, LayerMask mask = kAllLayers);
+    std::vector<Shape2D*> OverlapCircleAll(const vec2& centre, float radius, LayerMask mask = kAllLayers);
     // The first collider on the segment from `from` to `to`; a collider that holds `from`
     // is hit at once (fraction 0, normal against the cast).
     std::optional<RaycastHit2D> Linecast(const vec2& from, const vec2& to, LayerMask mask = kAllLayers);
@@ -88,32 +88,32 @@ public:
     int bodyCount() const;
 
     // --- Service hooks --------------------------------------------------------------------------
-    void OnPhysicsStep(float fixedDeltaTime) override;
+    void OnPhysicsStep(float stepSeconds) override;
     void OnAfterPhysicsStep() override;
     void OnSceneUnloaded() override;
 
 private:
-    friend class Rigidbody2D;
-    friend class Collider2D;
+    friend class Body2D;
+    friend class Shape2D;
     struct Impl;
 
     b2World& box2d();
     Runtime& runtime() { return runtime_; }
-    void Register(Rigidbody2D* body);
-    void Unregister(Rigidbody2D* body);
-    void Register(Collider2D* collider);
-    void Unregister(Collider2D* collider);
-    // Colliders of `object` look for their body again at the next sync.
-    void ReattachColliders(const SceneObject* object);
-    // Colliders whose shapes sit on `body` drop them (the body is about to go).
+    void Register(Body2D* body);
+    void Unregister(Body2D* body);
+    void Register(Shape2D* collider);
+    void Unregister(Shape2D* collider);
+    // Shapes of `object` look for their body again at the next sync.
+    void ReattachShapes(const SceneObject* object);
+    // Shapes whose shapes sit on `body` drop them (the body is about to go).
     void ForgetShapesOn(b2Body* body);
     // Brings Box2D up to date with the components (step 1 above, without forces).
     void Sync();
 
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
-    std::vector<Rigidbody2D*> bodies_;      // enabled rigid bodies, in enabling order
-    std::vector<Collider2D*> colliders_;    // enabled colliders, in enabling order
+    std::vector<Body2D*> bodies_;      // enabled rigid bodies, in enabling order
+    std::vector<Shape2D*> colliders_;    // enabled colliders, in enabling order
     std::array<LayerMask, 32> layerMatrix_;
     int velocityIterations_ = 8;
     int positionIterations_ = 3;

@@ -1,6 +1,6 @@
 #pragma once
 // Triangle geometry prepared once for collision (a bounding volume tree over the triangles) and
-// shared by any number of MeshColliders. Building touches no world, so a scene can prepare it
+// shared by any number of MeshShapes. Building touches no world, so a scene can prepare it
 // on a worker thread.
 #include <cstdint>
 #include <memory>

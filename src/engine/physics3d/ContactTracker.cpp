@@ -101,13 +101,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 
 void ContactTracker::DeliverTo(Runtime& runtime, SceneObject* target, Kind kind, const Contact3D& c,
                                const Ref<SceneObject>& other) {
-    if (!target || !target->activeInHierarchy()) return;
+    if (!target || !target->liveInTree()) return;
     // Handlers may add or destroy components: walk a snapshot of handles.
     receivers_.clear();
     for (const auto& comp : target->components()) receivers_.emplace_back(comp.get());
     for (const Ref<Component>& r : receivers_) {
         Component* k = r.get();
-        if (!k || !k->isActiveAndEnabled() || !other) continue;
+        if (!k || !k->isLiveAndEnabled() || !other) continue;
         switch (kind) {
             case Kind::Entry: runtime.Guard(*k, "OnTriggerEntry", [&] { ComponentAccess::TriggerEntry(*k, c); }); break;
             case Kind::Exit: runtime.Guard(*k, "OnTriggerExit", [&] { ComponentAccess::TriggerExit(*k, c); }); break;

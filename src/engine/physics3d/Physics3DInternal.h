@@ -11,15 +11,23 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/CollisionMesh.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 
 // Debian's Bullet (bullet.pc) is built in single precision and defines nothing; the engine must
 // see the same btScalar as the library it links.
 static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be used in single precision here");
 
 namespace engine::physics3d {
+
+// Bullet's dynamic body and the world calls that take one, named once here.
+using BulletBody = btRigidBody;
+using BulletBodyInfo = btRigidBody::btRigidBodyConstructionInfo;
+inline void JoinWorld(btDiscreteDynamicsWorld& w, BulletBody& b) {
+    w.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+inline void LeaveWorld(btDiscreteDynamicsWorld& w, BulletBody& b) { w.removeRigidBody(&b); }
 
 inline btVector3 ToBt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline vec3 ToGlm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
@@ -30,9 +38,9 @@ inline btTransform Pose(const vec3& p, const quat& r) { return btTransform(ToBt(
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectInfo {
     std::uint64_t id = 0;                            // never reused; keys touching pairs
-    Rigidbody* body = nullptr;                       // the body it is or moves with
-    Collider* collider = nullptr;                    // set when the object holds one collider
-    const std::vector<Collider*>* children = nullptr;  // a body's compound children, by index
+    Body3D* body = nullptr;                       // the body it is or moves with
+    Shape3D* collider = nullptr;                    // set when the object holds one collider
+    const std::vector<Shape3D*>* children = nullptr;  // a body's compound children, by index
     int layer = 0;                                   // layer seen by the collision matrix
     LayerMask queryLayers = 0;                       // layers of the colliders inside (rays)
     bool dynamic = false;                            // a simulated, non-kinematic body
@@ -53,12 +61,12 @@ struct CollisionMesh::Tree {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
-struct Rigidbody::State {
+struct Body3D::State {
     btCompoundShape compound{true, 4};
     btEmptyShape empty;  // the shape of a body with no solid collider
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<physics3d::BulletBody> body;
     physics3d::ObjectInfo info;
-    std::vector<Collider*> children;  // compound child i is children[i]
+    std::vector<Shape3D*> children;  // compound child i is children[i]
     bool registered = false;          // in the world
     unsigned seenVersion = 0;         // transform version after our last write
     std::optional<vec3> movePosition;
@@ -77,13 +85,13 @@ struct Rigidbody::State {
     }
 };
 
-struct Collider::State {
+struct Shape3D::State {
     std::unique_ptr<btCollisionShape> owned;     // the shape, unless shared
     btCollisionShape* shape = nullptr;           // null when the fields give no usable shape
     std::shared_ptr<const CollisionMesh> mesh;   // keeps a shared tree alive
     std::unique_ptr<btCollisionObject> object;   // when the collider stands alone in the world
     physics3d::ObjectInfo info;
-    Rigidbody* body = nullptr;                   // the body it moves with
+    Body3D* body = nullptr;                   // the body it moves with
     bool inCompound = false;
     btTransform local = btTransform::getIdentity();  // pose relative to the body's object
     unsigned seenVersion = 0;
@@ -95,17 +103,17 @@ struct Collider::State {
 namespace engine::physics3d {
 
 struct Access {
-    static Collider::State& Of(Collider& c) { return *c.state_; }
-    static Rigidbody::State& Of(Rigidbody& b) { return *b.state_; }
-    static const Rigidbody::State& Of(const Rigidbody& b) { return *b.state_; }
-    static void ApplySettings(Rigidbody& b) { b.ApplySettings(); }
+    static Shape3D::State& Of(Shape3D& c) { return *c.state_; }
+    static Body3D::State& Of(Body3D& b) { return *b.state_; }
+    static const Body3D::State& Of(const Body3D& b) { return *b.state_; }
+    static void ApplySettings(Body3D& b) { b.ApplySettings(); }
     static btBvhTriangleMeshShape* Tree(const CollisionMesh& m) { return m.tree_ ? m.tree_->shape.get() : nullptr; }
 };
 
 // Builds the collider's shape from its fields and its object's scale into its state; leaves
 // the shape null (with a warning) when the fields describe no usable shape.
-void BuildShape(Collider& collider, Log& log);
+void BuildShape(Shape3D& collider, Log& log);
 // The collider's world pose (at its centre for the primitive shapes), without scale.
-btTransform ColliderPose(const Collider& collider);
+btTransform ShapePose(const Shape3D& collider);
 
 }  // namespace engine::physics3d

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics3d/ContactTracker.h"
 #include "engine/physics3d/Physics3DInternal.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
-void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial3D& m) {
+void ApplyMaterial(btCollisionObject& o, const Surface3D& m) {
     if (o.getFriction() != m.friction) o.setFriction(m.friction);
-    if (o.getRestitution() != m.bounciness) o.setRestitution(m.bounciness);
+    if (o.getRestitution() != m.bounce) o.setRestitution(m.bounce);
 }
 
 // Ray-cast filter: the layer mask and the trigger choice, per collision object and per
@@ -32,10 +32,10 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
         const ObjectInfo* i = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return i && i->solid && (triggers || !i->trigger) && (i->queryLayers & mask) != 0;
     }
-    Collider* Resolve(const btCollisionWorld::LocalRayResult& r) const {
+    Shape3D* Resolve(const btCollisionWorld::LocalRayResult& r) const {
         const ObjectInfo* i = InfoOf(r.m_collisionObject);
         if (!i) return nullptr;
-        Collider* c = i->collider;
+        Shape3D* c = i->collider;
         if (!c && i->children) {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
             if (child >= 0 && child < static_cast<int>(i->children->size())) c = (*i->children)[child];
@@ -54,7 +54,7 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
 struct ClosestRay final : RayFilter {
     using RayFilter::RayFilter;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        Collider* c = Resolve(r);
+        Shape3D* c = Resolve(r);
         if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -62,19 +62,19 @@ struct ClosestRay final : RayFilter {
         normal = WorldNormal(r, normalInWorld);
         return r.m_hitFraction;
     }
-    Collider* hit = nullptr;
+    Shape3D* hit = nullptr;
     btVector3 normal{0, 0, 0};
 };
 
 struct AllRays final : RayFilter {
     using RayFilter::RayFilter;
     struct Hit {
-        Collider* collider;
+        Shape3D* collider;
         btScalar fraction;
         btVector3 normal;
     };
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (Collider* c = Resolve(r)) {
+        if (Shape3D* c = Resolve(r)) {
             m_collisionObject = r.m_collisionObject;
             hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorld)});
         }
@@ -127,28 +127,28 @@ struct Physics3DWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
 
-    std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> colliders;   // enabled
-    std::vector<Collider*> standalone;  // those with a collision object of their own
+    std::vector<Body3D*> bodies;
+    std::vector<Shape3D*> colliders;   // enabled
+    std::vector<Shape3D*> standalone;  // those with a collision object of their own
     std::uint64_t nextId = 1;
-    PhysicsMaterial3D defaultMaterial;
+    Surface3D defaultMaterial;
     ContactTracker contacts;
     bool warnedRay = false;
 
-    const PhysicsMaterial3D& MaterialOf(const Collider& c) const {
+    const Surface3D& MaterialOf(const Shape3D& c) const {
         return c.material ? *c.material : defaultMaterial;
     }
 
     // --- Structure -------------------------------------------------------------------------
 
-    static Rigidbody* FindBody(Collider& c) {
+    static Body3D* FindBody(Shape3D& c) {
         for (Transform* t = c.transform(); t; t = t->parent())
-            if (Rigidbody* rb = t->object()->GetComponent<Rigidbody>())
+            if (Body3D* rb = t->object()->GetComponent<Body3D>())
                 if (Access::Of(*rb).registered) return rb;
         return nullptr;
     }
 
-    static btTransform BodyObjectPose(Rigidbody& rb) { return Access::Of(rb).ObjectPose(rb.centerOfMass()); }
+    static btTransform BodyObjectPose(Body3D& rb) { return Access::Of(rb).ObjectPose(rb.centerOfMass()); }
 
     void CleanPairs(btCollisionObject& o) {
         if (o.getBroadphaseHandle())
@@ -160,24 +160,24 @@ struct Physics3DWorld::Impl {
     void Purge(std::uint64_t id, bool leaving) { contacts.Forget(id, leaving); }
 
     // Puts the body's compound together from its children and (re)adds it to the world.
-    void RebuildBody(Rigidbody& rb) {
+    void RebuildBody(Body3D& rb) {
         auto& s = Access::Of(rb);
-        btRigidBody& b = *s.body;
-        if (b.isInWorld()) world.removeRigidBody(&b);
+        BulletBody& b = *s.body;
+        if (b.isInWorld()) physics3d::LeaveWorld(world, b);
         while (s.compound.getNumChildShapes() > 0) s.compound.removeChildShapeByIndex(s.compound.getNumChildShapes() - 1);
         const btTransform toCenter = Offset(-rb.centerOfMass());
-        for (Collider* c : s.children) s.compound.addChildShape(toCenter * Access::Of(*c).local, Access::Of(*c).shape);
+        for (Shape3D* c : s.children) s.compound.addChildShape(toCenter * Access::Of(*c).local, Access::Of(*c).shape);
         b.setCollisionShape(s.children.empty() ? static_cast<btCollisionShape*>(&s.empty) : &s.compound);
         s.info.solid = !s.children.empty();
         s.info.queryLayers = 0;
-        for (Collider* c : s.children) s.info.queryLayers |= Layers::Bit(c->object()->layer());
+        for (Shape3D* c : s.children) s.info.queryLayers |= Layers::Bit(c->object()->layer());
         if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
         if (!s.registered) return;
         Access::ApplySettings(rb);
-        world.addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        physics3d::JoinWorld(world, b);
     }
 
-    void AddStandalone(Collider& c, Rigidbody* rb) {
+    void AddStandalone(Shape3D& c, Body3D* rb) {
         auto& cs = Access::Of(c);
         cs.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *cs.object;
@@ -188,13 +188,13 @@ struct Physics3DWorld::Impl {
         cs.info.collider = &c;
         cs.info.layer = c.object()->layer();
         cs.info.queryLayers = Layers::Bit(cs.info.layer);
-        cs.info.trigger = c.isTrigger;
+        cs.info.trigger = c.trigger;
         cs.info.solid = true;
         o.setUserPointer(&cs.info);
-        int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
-        const btTransform pose = rb ? BodyObjectPose(*rb) * cs.local : ColliderPose(c);
+        const btTransform pose = rb ? BodyObjectPose(*rb) * cs.local : ShapePose(c);
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         ApplyMaterial(o, MaterialOf(c));
@@ -208,19 +208,19 @@ struct Physics3DWorld::Impl {
         standalone.push_back(&c);
     }
 
-    void Attach(Collider& c) {
+    void Attach(Shape3D& c) {
         auto& cs = Access::Of(c);
-        Rigidbody* rb = FindBody(c);
+        Body3D* rb = FindBody(c);
         cs.body = rb;
         cs.inCompound = false;
         if (!cs.shape) return;
-        if (c.kind() == Collider::Kind::Mesh && rb && !rb->isKinematic()) {
-            runtime.log().Warning("MeshCollider on \"" + c.object()->name() + "\" is under the dynamic body \"" +
+        if (c.kind() == Shape3D::Kind::Mesh && rb && !rb->kinematic()) {
+            runtime.log().Warning("MeshShape3D on \"" + c.object()->name() + "\" is under the dynamic body \"" +
                                   rb->object()->name() + "\"; a mesh collides only when static or kinematic, so it is left out.");
             return;
         }
-        if (rb) cs.local = BodyObjectPose(*rb).inverse() * ColliderPose(c);
-        if (rb && !c.isTrigger && c.kind() != Collider::Kind::Mesh) {
+        if (rb) cs.local = BodyObjectPose(*rb).inverse() * ShapePose(c);
+        if (rb && !c.trigger && c.kind() != Shape3D::Kind::Mesh) {
             Access::Of(*rb).children.push_back(&c);
             cs.inCompound = true;
             RebuildBody(*rb);
@@ -229,7 +229,7 @@ struct Physics3DWorld::Impl {
         AddStandalone(c, rb);
     }
 
-    void Detach(Collider& c, bool rebuild, bool leaving = false) {
+    void Detach(Shape3D& c, bool rebuild, bool leaving = false) {
         auto& cs = Access::Of(c);
         if (cs.inCompound && cs.body) {
             auto& bs = Access::Of(*cs.body);
@@ -245,17 +245,17 @@ struct Physics3DWorld::Impl {
         cs.body = nullptr;
     }
 
-    std::vector<Collider*> AttachedTo(Rigidbody& rb) const {
-        std::vector<Collider*> out;
-        for (Collider* c : colliders)
+    std::vector<Shape3D*> AttachedTo(Body3D& rb) const {
+        std::vector<Shape3D*> out;
+        for (Shape3D* c : colliders)
             if (Access::Of(*c).body == &rb) out.push_back(c);
         return out;
     }
 
-    // Colliders follow the nearest live body after bodies come or go.
+    // Shapes follow the nearest live body after bodies come or go.
     void Rehome() {
         for (std::size_t i = 0; i < colliders.size(); ++i) {
-            Collider& c = *colliders[i];
+            Shape3D& c = *colliders[i];
             if (FindBody(c) != Access::Of(c).body) {
                 Detach(c, true);
                 Attach(c);
@@ -267,7 +267,7 @@ struct Physics3DWorld::Impl {
 
     // Standalone colliders that move with a body take its pose.
     void PlaceAttached() {
-        for (Collider* c : standalone) {
+        for (Shape3D* c : standalone) {
             auto& cs = Access::Of(*c);
             if (!cs.body) continue;
             const btTransform pose = BodyObjectPose(*cs.body) * cs.local;
@@ -279,10 +279,10 @@ struct Physics3DWorld::Impl {
 
     // Transforms written by game code move their bodies and static colliders; layer changes
     // drop the pairs they no longer allow.
-    void SyncTransforms() {
-        for (Rigidbody* rb : bodies) {
+    void PullObjectPoses() {
+        for (Body3D* rb : bodies) {
             auto& s = Access::Of(*rb);
-            btRigidBody& b = *s.body;
+            BulletBody& b = *s.body;
             const Transform* t = rb->transform();
             if (t->version() != s.seenVersion) {
                 const btTransform pose = Pose(t->position(), t->rotation()) * Offset(rb->centerOfMass());
@@ -297,17 +297,17 @@ struct Physics3DWorld::Impl {
                 s.seenVersion = t->version();
             }
             LayerMask query = 0;
-            for (Collider* c : s.children) query |= Layers::Bit(c->object()->layer());
+            for (Shape3D* c : s.children) query |= Layers::Bit(c->object()->layer());
             s.info.queryLayers = query;
             if (rb->object()->layer() != s.info.layer) {
                 s.info.layer = rb->object()->layer();
                 CleanPairs(b);
             }
         }
-        for (Collider* c : standalone) {
+        for (Shape3D* c : standalone) {
             auto& cs = Access::Of(*c);
             if (!cs.body && c->transform()->version() != cs.seenVersion) {
-                const btTransform pose = ColliderPose(*c);
+                const btTransform pose = ShapePose(*c);
                 cs.object->setWorldTransform(pose);
                 cs.object->setInterpolationWorldTransform(pose);
                 world.updateSingleAabb(cs.object.get());
@@ -323,23 +323,23 @@ struct Physics3DWorld::Impl {
     }
 
     void PrepareStep(float dt) {
-        for (Rigidbody* rb : bodies) {
+        for (Body3D* rb : bodies) {
             auto& s = Access::Of(*rb);
-            btRigidBody& b = *s.body;
+            BulletBody& b = *s.body;
             if (s.movePosition || s.moveRotation) {
                 const btTransform now = s.ObjectPose(rb->centerOfMass());
                 const vec3 p = s.movePosition.value_or(ToGlm(now.getOrigin()));
                 const quat r = s.moveRotation.value_or(ToGlm(now.getRotation()));
                 const btTransform target = Pose(p, r) * Offset(rb->centerOfMass());
                 b.setWorldTransform(target);  // a kinematic body sweeps from its last pose
-                if (!rb->isKinematic()) b.setInterpolationWorldTransform(target);
+                if (!rb->kinematic()) b.setInterpolationWorldTransform(target);
                 b.activate();
                 s.movePosition.reset();
                 s.moveRotation.reset();
                 s.moved = true;
             }
             if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
-            if (!rb->isKinematic()) {
+            if (!rb->kinematic()) {
                 btVector3 w = b.getAngularVelocity() + s.pendingAngularAcceleration * dt * b.getAngularFactor();
                 s.pendingAngularAcceleration.setZero();
                 if (rb->drag() > 0.0f) b.setLinearVelocity(b.getLinearVelocity() / (1.0f + rb->drag() * dt));
@@ -350,16 +350,16 @@ struct Physics3DWorld::Impl {
             s.preAngularVelocity = b.getAngularVelocity();
             s.preCenter = b.getWorldTransform().getOrigin();
         }
-        for (Collider* c : standalone) ApplyMaterial(*Access::Of(*c).object, MaterialOf(*c));
+        for (Shape3D* c : standalone) ApplyMaterial(*Access::Of(*c).object, MaterialOf(*c));
         PlaceAttached();
     }
 
     // Body poses go back to their transforms.
     void WriteBack() {
-        for (Rigidbody* rb : bodies) {
+        for (Body3D* rb : bodies) {
             auto& s = Access::Of(*rb);
-            btRigidBody& b = *s.body;
-            const bool simulated = !rb->isKinematic() && b.isActive();
+            BulletBody& b = *s.body;
+            const bool simulated = !rb->kinematic() && b.isActive();
             if (!simulated && !s.moved) continue;
             s.moved = false;
             const btTransform pose = s.ObjectPose(rb->centerOfMass());
@@ -389,7 +389,7 @@ struct Physics3DWorld::Impl {
         return true;
     }
 
-    RaycastHit MakeHit(Collider* c, const btVector3& from, const btVector3& to, btScalar fraction,
+    RaycastHit MakeHit(Shape3D* c, const btVector3& from, const btVector3& to, btScalar fraction,
                        const btVector3& normal, float length) const {
         RaycastHit h;
         h.point = ToGlm(from.lerp(to, fraction));
@@ -397,7 +397,7 @@ struct Physics3DWorld::Impl {
         h.distance = fraction * length;
         h.collider = c;
         h.object = c->object();
-        h.rigidbody = Access::Of(*c).body;
+        h.body = Access::Of(*c).body;
         return h;
     }
 };
@@ -444,17 +444,17 @@ bool Physics3DWorld::LayersCollide(int a, int b) const {
     return (layerMatrix_[a] >> b) & 1u;
 }
 
-PhysicsMaterial3D& Physics3DWorld::defaultMaterial() { return impl_->defaultMaterial; }
+Surface3D& Physics3DWorld::defaultMaterial() { return impl_->defaultMaterial; }
 int Physics3DWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int Physics3DWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 
-void Physics3DWorld::SyncTransforms() { impl_->SyncTransforms(); }
+void Physics3DWorld::PullObjectPoses() { impl_->PullObjectPoses(); }
 
-void Physics3DWorld::OnPhysicsStep(float fixedDeltaTime) {
-    if (!(fixedDeltaTime > 0.0f)) return;
-    impl_->SyncTransforms();
-    impl_->PrepareStep(fixedDeltaTime);
-    impl_->world.stepSimulation(fixedDeltaTime, 0);
+void Physics3DWorld::OnPhysicsStep(float stepSeconds) {
+    if (!(stepSeconds > 0.0f)) return;
+    impl_->PullObjectPoses();
+    impl_->PrepareStep(stepSeconds);
+    impl_->world.stepSimulation(stepSeconds, 0);
     impl_->WriteBack();
     impl_->contacts.Collect(impl_->dispatcher);
 }
@@ -492,7 +492,7 @@ std::vector<RaycastHit> Physics3DWorld::RaycastAll(const vec3& origin, const vec
 
 // --- Membership ----------------------------------------------------------------------------------
 
-void Physics3DWorld::AddBody(Rigidbody& rb) {
+void Physics3DWorld::AddBody(Body3D& rb) {
     auto& s = Access::Of(rb);
     if (s.registered) return;
     s.registered = true;
@@ -510,34 +510,34 @@ void Physics3DWorld::AddBody(Rigidbody& rb) {
     impl_->Rehome();
 }
 
-void Physics3DWorld::RemoveBody(Rigidbody& rb) {
+void Physics3DWorld::RemoveBody(Body3D& rb) {
     auto& s = Access::Of(rb);
     if (!s.registered) return;
-    const std::vector<Collider*> attached = impl_->AttachedTo(rb);
-    for (Collider* c : attached) impl_->Detach(*c, false, true);
+    const std::vector<Shape3D*> attached = impl_->AttachedTo(rb);
+    for (Shape3D* c : attached) impl_->Detach(*c, false, true);
     s.children.clear();
-    if (s.body->isInWorld()) impl_->world.removeRigidBody(s.body.get());
+    if (s.body->isInWorld()) physics3d::LeaveWorld(impl_->world, *s.body);
     s.registered = false;
     std::erase(impl_->bodies, &rb);
     impl_->Purge(s.info.id, true);
-    for (Collider* c : attached) impl_->Attach(*c);  // to a body further up, or static
+    for (Shape3D* c : attached) impl_->Attach(*c);  // to a body further up, or static
 }
 
-void Physics3DWorld::RefreshBody(Rigidbody& rb) {
-    const std::vector<Collider*> attached = impl_->AttachedTo(rb);
-    for (Collider* c : attached) impl_->Detach(*c, false);
+void Physics3DWorld::RefreshBody(Body3D& rb) {
+    const std::vector<Shape3D*> attached = impl_->AttachedTo(rb);
+    for (Shape3D* c : attached) impl_->Detach(*c, false);
     Access::Of(rb).children.clear();
-    for (Collider* c : attached) impl_->Attach(*c);
+    for (Shape3D* c : attached) impl_->Attach(*c);
     impl_->RebuildBody(rb);
 }
 
-void Physics3DWorld::BodyTeleported(Rigidbody& rb) {
+void Physics3DWorld::BodyTeleported(Body3D& rb) {
     impl_->world.updateSingleAabb(Access::Of(rb).body.get());
     impl_->PlaceAttached();
 }
 
-void Physics3DWorld::AddCollider(Collider& c) {
-    if (!c.state_) c.state_ = std::make_unique<Collider::State>();
+void Physics3DWorld::AddShape(Shape3D& c) {
+    if (!c.state_) c.state_ = std::make_unique<Shape3D::State>();
     auto& cs = *c.state_;
     if (cs.registered) return;
     cs.registered = true;
@@ -546,7 +546,7 @@ void Physics3DWorld::AddCollider(Collider& c) {
     impl_->Attach(c);
 }
 
-void Physics3DWorld::RemoveCollider(Collider& c) {
+void Physics3DWorld::RemoveShape(Shape3D& c) {
     if (!c.state_ || !c.state_->registered) return;
     auto& cs = *c.state_;
     impl_->Detach(c, true, true);
@@ -557,7 +557,7 @@ void Physics3DWorld::RemoveCollider(Collider& c) {
     cs.mesh.reset();
 }
 
-void Physics3DWorld::RefreshCollider(Collider& c) {
+void Physics3DWorld::RefreshShape(Shape3D& c) {
     impl_->Detach(c, true);
     BuildShape(c, runtime_.log());
     impl_->Attach(c);

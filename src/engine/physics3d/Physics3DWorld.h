@@ -4,7 +4,7 @@
 //
 // One physics step (OnPhysicsStep):
 //   1. transforms written by game code since the last step teleport their bodies; pending
-//      MovePosition / MoveRotation apply; drag applies
+//      GlideTo / TurnTo apply; drag applies
 //   2. one simulation step of the fixed step's length
 //   3. body poses are written back to their transforms
 //   4. touching pairs are compared with the last step's: new trigger overlaps, ended trigger
@@ -22,12 +22,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 
 namespace engine {
 
-class Collider;
-class Rigidbody;
+class Shape3D;
+class Body3D;
 class SceneObject;
 
 // Whether a query sees trigger colliders.
@@ -38,8 +38,8 @@ struct RaycastHit {
     vec3 normal{0.0f};               // unit surface normal, facing the ray's origin side
     float distance = 0.0f;           // world units from the origin
     SceneObject* object = nullptr;   // the hit collider's object
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the body the collider moves with; null when static
+    Shape3D* collider = nullptr;
+    Body3D* body = nullptr;  // the body the collider moves with; null when static
 };
 
 class Physics3DWorld final : public Service {
@@ -77,30 +77,30 @@ public:
 
     // Pushes transforms written by game code to the world now, so that queries made before
     // the next step see them (the step does this itself).
-    void SyncTransforms();
+    void PullObjectPoses();
 
     // Surface response of colliders without a material.
-    PhysicsMaterial3D& defaultMaterial();
+    Surface3D& defaultMaterial();
     int bodyCount() const;      // bodies in the world
     int colliderCount() const;  // enabled colliders
 
-    void OnPhysicsStep(float fixedDeltaTime) override;
+    void OnPhysicsStep(float stepSeconds) override;
     void OnAfterPhysicsStep() override;
 
 private:
-    friend class Rigidbody;
-    friend class Collider;
+    friend class Body3D;
+    friend class Shape3D;
     struct Impl;
 
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    void RefreshCollider(Collider& collider);
+    void AddBody(Body3D& body);
+    void RemoveBody(Body3D& body);
+    void AddShape(Shape3D& collider);
+    void RemoveShape(Shape3D& collider);
+    void RefreshShape(Shape3D& collider);
     // Rebuilds a body after a change of kind or centre of mass.
-    void RefreshBody(Rigidbody& body);
+    void RefreshBody(Body3D& body);
     // Updates what follows a body that was just placed elsewhere.
-    void BodyTeleported(Rigidbody& body);
+    void BodyTeleported(Body3D& body);
 
     Runtime& runtime_;
     vec3 gravity_{0.0f, -9.81f, 0.0f};

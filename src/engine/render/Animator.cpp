@@ -117,14 +117,14 @@ void Animator::Apply() {
     if (!clip) return;
     Transform* t = transform();
     if (!clip->position.empty()) t->SetLocalPosition(AnimationClip::Sample(clip->position, time_));
-    if (!clip->rotation.empty()) t->SetLocalEulerAngles(AnimationClip::Sample(clip->rotation, time_));
+    if (!clip->rotation.empty()) t->SetLocalAngles(AnimationClip::Sample(clip->rotation, time_));
     if (!clip->scale.empty()) t->SetLocalScale(AnimationClip::Sample(clip->scale, time_));
 }
 
 void Animator::OnFrame() {
     if (current_ < 0 || ended_) return;
     const auto& state = states_[static_cast<std::size_t>(current_)];
-    const float dt = (unscaledTime ? time().unscaledDeltaTime : time().deltaTime) * speed;
+    const float dt = (unscaledTime ? time().realFrameSeconds : time().frameSeconds) * speed;
     const float length = state.clip ? std::max(state.clip->length, 1e-4f) : 0.0f;
     time_ += dt;
     if (state.clip && state.clip->loop) {

@@ -27,7 +27,7 @@ int Camera::pixelHeight() const {
     return static_cast<int>(std::lround((rect.y + rect.height) * screenHeight())) - pixelY();
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const {
+glm::mat4 Camera::viewMatrix() const {
     const Transform* t = transform();
     const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
     return glm::inverse(camToWorld);
@@ -37,16 +37,16 @@ glm::mat4 Camera::projectionMatrix() const {
     const float a = aspect();
     // View space is left-handed with +z forward, which is what the LH projections expect.
     if (orthographic)
-        return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                               nearClipPlane, farClipPlane);
-    return glm::perspectiveLH_NO(fieldOfView * maths::kDeg2Rad, a, nearClipPlane, farClipPlane);
+        return glm::orthoLH_NO(-halfHeight * a, halfHeight * a, -halfHeight, halfHeight,
+                               nearPlane, farPlane);
+    return glm::perspectiveLH_NO(fieldOfView * maths::kDeg2Rad, a, nearPlane, farPlane);
 }
 
-vec3 Camera::ViewToViewport(const vec3& v) const {
+vec3 Camera::EyeToView(const vec3& v) const {
     const float a = aspect();
     float hx, hy;  // half extents of the view at the point's depth
     if (orthographic) {
-        hy = orthographicSize;
+        hy = halfHeight;
     } else {
         const float z = std::abs(v.z) > 1e-12f ? v.z : 1e-12f;
         hy = z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
@@ -56,46 +56,46 @@ vec3 Camera::ViewToViewport(const vec3& v) const {
     return {(v.x / hx + 1.0f) * 0.5f, (v.y / hy + 1.0f) * 0.5f, v.z};
 }
 
-vec3 Camera::ViewportToView(const vec3& p) const {
+vec3 Camera::ViewToEye(const vec3& p) const {
     const float a = aspect();
-    const float hy = orthographic ? orthographicSize : p.z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
+    const float hy = orthographic ? halfHeight : p.z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
     const float hx = hy * a;
     return {(p.x * 2.0f - 1.0f) * hx, (p.y * 2.0f - 1.0f) * hy, p.z};
 }
 
-vec3 Camera::WorldToViewportPoint(const vec3& world) const {
+vec3 Camera::WorldToView(const vec3& world) const {
     const Transform* t = transform();
-    return ViewToViewport(glm::inverse(t->rotation()) * (world - t->position()));
+    return EyeToView(glm::inverse(t->rotation()) * (world - t->position()));
 }
 
-vec3 Camera::ViewportToWorldPoint(const vec3& viewport) const {
+vec3 Camera::ViewToWorld(const vec3& viewport) const {
     const Transform* t = transform();
-    return t->position() + t->rotation() * ViewportToView(viewport);
+    return t->position() + t->rotation() * ViewToEye(viewport);
 }
 
-vec3 Camera::ViewportToScreenPoint(const vec3& v) const {
+vec3 Camera::ViewToPixel(const vec3& v) const {
     const float sw = screenWidth(), sh = screenHeight();
     return {(rect.x + v.x * rect.width) * sw, (rect.y + v.y * rect.height) * sh, v.z};
 }
 
-vec3 Camera::ScreenToViewportPoint(const vec3& s) const {
+vec3 Camera::PixelToView(const vec3& s) const {
     const float w = rect.width * screenWidth(), h = rect.height * screenHeight();
     return {w > 0.0f ? (s.x - rect.x * screenWidth()) / w : 0.0f, h > 0.0f ? (s.y - rect.y * screenHeight()) / h : 0.0f,
             s.z};
 }
 
-vec3 Camera::WorldToScreenPoint(const vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-vec3 Camera::ScreenToWorldPoint(const vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+vec3 Camera::WorldToPixel(const vec3& world) const { return ViewToPixel(WorldToView(world)); }
+vec3 Camera::PixelToWorld(const vec3& screen) const { return ViewToWorld(PixelToView(screen)); }
 
-Ray Camera::ViewportPointToRay(const vec3& viewport) const {
-    const vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    const vec3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, farClipPlane});
+Ray Camera::RayThroughView(const vec3& viewport) const {
+    const vec3 nearPoint = ViewToWorld({viewport.x, viewport.y, nearPlane});
+    const vec3 farPoint = ViewToWorld({viewport.x, viewport.y, farPlane});
     const vec3 d = farPoint - nearPoint;
     const float len = glm::length(d);
     return {nearPoint, len > 0.0f ? d / len : transform()->forward()};
 }
 
-Ray Camera::ScreenPointToRay(const vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::RayThroughPixel(const vec3& screen) const { return RayThroughView(PixelToView(screen)); }
 
 Camera* Camera::main(Runtime& runtime) {
     auto* service = runtime.GetService<RenderService>();
@@ -105,7 +105,7 @@ Camera* Camera::main(Runtime& runtime) {
 CameraView Camera::MakeView() const {
     CameraView v;
     const Transform* t = transform();
-    v.view = worldToCameraMatrix();
+    v.view = viewMatrix();
     v.projection = projectionMatrix();
     v.viewProjection = v.projection * v.view;
     v.position = t->position();
@@ -118,7 +118,7 @@ CameraView Camera::MakeView() const {
     v.y = pixelY();
     v.width = pixelWidth();
     v.height = pixelHeight();
-    v.cullingMask = cullingMask;
+    v.seenLayers = seenLayers;
     return v;
 }
 

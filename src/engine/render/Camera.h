@@ -32,16 +32,16 @@ struct ViewportRect {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the visible height, world units
+    float halfHeight = 5.0f;  // half the visible height, world units
     float fieldOfView = 60.0f;      // vertical, degrees
-    float nearClipPlane = 0.3f;     // world units
-    float farClipPlane = 1000.0f;   // world units
+    float nearPlane = 0.3f;     // world units
+    float farPlane = 1000.0f;   // world units
     ViewportRect rect;              // part of the screen drawn into
-    CameraClear clearFlags = CameraClear::SolidColor;
+    CameraClear clearWith = CameraClear::SolidColor;
     Color backgroundColor = Color(0.16f, 0.18f, 0.22f);
     std::shared_ptr<Material> skyMaterial;  // its "_Color" (bottom) and "_Color2" (top) when clearing to Sky
     float depth = 0.0f;                     // cameras draw in ascending depth
-    LayerMask cullingMask = kAllLayers;
+    LayerMask seenLayers = kAllLayers;
 
     // Width over height of the camera's rectangle on the screen, unless set.
     float aspect() const;
@@ -54,18 +54,18 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
-    glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
 
-    vec3 WorldToViewportPoint(const vec3& world) const;
-    vec3 ViewportToWorldPoint(const vec3& viewport) const;
-    vec3 WorldToScreenPoint(const vec3& world) const;
-    vec3 ScreenToWorldPoint(const vec3& screen) const;
-    vec3 ScreenToViewportPoint(const vec3& screen) const;
-    vec3 ViewportToScreenPoint(const vec3& viewport) const;
+    vec3 WorldToView(const vec3& world) const;
+    vec3 ViewToWorld(const vec3& viewport) const;
+    vec3 WorldToPixel(const vec3& world) const;
+    vec3 PixelToWorld(const vec3& screen) const;
+    vec3 PixelToView(const vec3& screen) const;
+    vec3 ViewToPixel(const vec3& viewport) const;
     // From the near plane through the point (z ignored), unit direction.
-    Ray ViewportPointToRay(const vec3& viewport) const;
-    Ray ScreenPointToRay(const vec3& screen) const;
+    Ray RayThroughView(const vec3& viewport) const;
+    Ray RayThroughPixel(const vec3& screen) const;
 
     // The enabled camera tagged "MainCamera" (the first one enabled), or null.
     static Camera* main(Runtime& runtime);
@@ -78,8 +78,8 @@ protected:
     void OnDisabled() override;
 
 private:
-    vec3 ViewToViewport(const vec3& viewSpace) const;
-    vec3 ViewportToView(const vec3& viewport) const;
+    vec3 EyeToView(const vec3& viewSpace) const;
+    vec3 ViewToEye(const vec3& viewport) const;
     float screenWidth() const;
     float screenHeight() const;
     float aspectOverride_ = 0.0f;

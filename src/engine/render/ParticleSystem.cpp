@@ -23,10 +23,10 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnabled() {
-    Renderer::OnEnabled();
+    Drawer::OnEnabled();
     if (!awoken_) {
         awoken_ = true;
-        if (playOnAwake) Play();
+        if (playOnEnable) Play();
     }
 }
 
@@ -65,7 +65,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::OnFrame() {
-    if (!paused_) Step(time().deltaTime);
+    if (!paused_) Step(time().frameSeconds);
 }
 
 void ParticleSystem::Spawn() {
@@ -112,8 +112,8 @@ void ParticleSystem::Spawn() {
     p.color = startColor;
     if (simulationSpace == SimulationSpace::World) {
         const Transform* t = transform();
-        p.position = t->TransformPoint(pos);
-        p.velocity = t->TransformDirection(dir) * speed;
+        p.position = t->ToWorldPoint(pos);
+        p.velocity = t->ToWorldDirection(dir) * speed;
     } else {
         p.position = pos;
         p.velocity = dir * speed;
@@ -126,7 +126,7 @@ void ParticleSystem::Step(float dt) {
     // Gravity pulls down in world space; in local space it is turned into the emitter's frame.
     vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0.0f)
-        gravity = transform()->InverseTransformDirection(gravity);
+        gravity = transform()->ToLocalDirection(gravity);
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += dt;
@@ -158,10 +158,10 @@ void ParticleSystem::Collect(FrameBuilder& out) {
     const CameraView& view = out.view();
     const bool local = simulationSpace == SimulationSpace::Local;
     const glm::mat4 toWorld = local ? transform()->localToWorld() : glm::mat4(1.0f);
-    const float scale = local ? transform()->lossyScale().x : 1.0f;
+    const float scale = local ? transform()->worldScale().x : 1.0f;
     std::shared_ptr<const Image> texture = material && material->texture ? material->texture : DefaultDot();
     const int n = static_cast<int>(particles_.size());
-    DynamicVertex* v = out.AddQuads(n, material.get(), texture, Color::White(), sortingOrder, transform()->position());
+    DynamicVertex* v = out.AddQuads(n, material.get(), texture, Color::White(), drawOrder, transform()->position());
     const vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const Particle& p : particles_) {
         const float t = p.age / p.lifetime;

@@ -12,7 +12,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Drawer.h"
 
 namespace engine {
 
@@ -37,9 +37,9 @@ struct ParticleShape {
     // Point and box emit along local +y; sphere and circle outwards; cone within its angle.
 };
 
-class ParticleSystem : public Renderer {
+class ParticleSystem : public Drawer {
 public:
-    bool playOnAwake = true;
+    bool playOnEnable = true;
     bool looping = true;
     float duration = 5.0f;          // seconds of emission when not looping
     float emissionRate = 10.0f;     // particles per second while playing

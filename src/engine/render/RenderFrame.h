@@ -39,7 +39,7 @@ struct DrawItem {
     bool cull = true;                         // drop back faces
     float gradientBottom = 0.0f;              // sky on a mesh: local y of "_Color" ...
     float gradientTop = 1.0f;                 // ... and of "_Color2"
-    int sortingOrder = 0;                     // transparent: higher in front
+    int drawOrder = 0;                     // transparent: higher in front
     float viewDepth = 0.0f;                   // distance along the camera's forward
     std::uint32_t sequence = 0;               // tie-break: submission order
     bool blend() const { return shading == Shading::Sprite; }
@@ -52,7 +52,7 @@ struct CameraView {
     vec3 position{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     bool orthographic = false;
     int x = 0, y = 0, width = 0, height = 0;  // viewport in pixels, origin bottom-left
-    LayerMask cullingMask = kAllLayers;
+    LayerMask seenLayers = kAllLayers;
 };
 
 struct BlurSettings {

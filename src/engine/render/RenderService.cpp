@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Drawer.h"
 
 namespace engine {
 
@@ -51,14 +51,14 @@ void RenderService::Add(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 void RenderService::Remove(Camera* c) { std::erase(cameras_, c); }
-void RenderService::Add(Renderer* r) {
+void RenderService::Add(Drawer* r) {
     if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
 }
-void RenderService::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderService::Remove(Drawer* r) { std::erase(renderers_, r); }
 
 Camera* RenderService::mainCamera() const {
     for (Camera* c : cameras_)
-        if (c->isActiveAndEnabled() && c->object()->CompareTag("MainCamera")) return c;
+        if (c->isLiveAndEnabled() && c->object()->HasTag("MainCamera")) return c;
     return nullptr;
 }
 
@@ -69,7 +69,7 @@ void RenderService::CollectScene() {
     frame_.light = SceneLight{};
     bool lightFound = false;
     for (const auto& o : runtime_.objects()) {
-        if (o->destroying() || !o->activeInHierarchy()) continue;
+        if (o->destroying() || !o->liveInTree()) continue;
         for (const auto& c : o->components()) {
             if (!c->enabled() || !c->Alive()) continue;
             if (auto* overlay = dynamic_cast<Overlay*>(c.get())) overlays_.emplace_back(overlay->OverlayOrder(), overlay);
@@ -100,18 +100,18 @@ const RenderFrame& RenderService::BuildFrame() {
 
     sortedCameras_.clear();
     for (Camera* c : cameras_)
-        if (c->isActiveAndEnabled()) sortedCameras_.push_back(c);
+        if (c->isLiveAndEnabled()) sortedCameras_.push_back(c);
     std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     frame_.passes.resize(sortedCameras_.size());
     renderersSnapshot_ = renderers_;  // a renderer may disable another while asked
-    const std::vector<Renderer*>& renderers = renderersSnapshot_;
+    const std::vector<Drawer*>& renderers = renderersSnapshot_;
     for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {
         Camera& cam = *sortedCameras_[i];
         CameraPass& pass = frame_.passes[i];
         pass.view = cam.MakeView();
-        pass.clear = cam.clearFlags;
+        pass.clear = cam.clearWith;
         pass.clearColor = cam.backgroundColor;
         if (pass.clear == CameraClear::Sky) {
             if (cam.skyMaterial) {
@@ -132,16 +132,16 @@ const RenderFrame& RenderService::BuildFrame() {
         pass.opaque.clear();
         pass.transparent.clear();
         FrameBuilder builder(frame_, pass);
-        for (Renderer* r : renderers) {
-            if (!r->Alive() || !r->isActiveAndEnabled()) continue;
-            if (!(Layers::Bit(r->object()->layer()) & cam.cullingMask)) continue;
+        for (Drawer* r : renderers) {
+            if (!r->Alive() || !r->isLiveAndEnabled()) continue;
+            if (!(Layers::Bit(r->object()->layer()) & cam.seenLayers)) continue;
             runtime_.Guard(*r, "Render", [&] { r->Collect(builder); });
         }
         // Opaque surfaces near to far, so hidden pixels fail the depth test before shading.
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
         std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
             return a.viewDepth > b.viewDepth;
         });
     }

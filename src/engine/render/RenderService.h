@@ -13,7 +13,7 @@
 namespace engine {
 
 class Camera;
-class Renderer;
+class Drawer;
 
 // Where a camera's sky starts (normalised device y): see CameraPass::skyHorizon.
 float SkyHorizon(const CameraView& view);
@@ -52,18 +52,18 @@ public:
 
 private:
     friend class Camera;
-    friend class Renderer;
+    friend class Drawer;
     void Add(Camera* c);
     void Remove(Camera* c);
-    void Add(Renderer* r);
-    void Remove(Renderer* r);
+    void Add(Drawer* r);
+    void Remove(Drawer* r);
     void CollectScene();
 
     Runtime& runtime_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
-    std::vector<Renderer*> renderersSnapshot_;
+    std::vector<Drawer*> renderers_;
+    std::vector<Drawer*> renderersSnapshot_;
     std::vector<Camera*> sortedCameras_;
     std::vector<std::pair<int, Overlay*>> overlays_;
     RenderFrame frame_;

@@ -39,7 +39,7 @@ UiFrame Canvas::rootFrame() const {
     return f;
 }
 
-int Canvas::OverlayOrder() const { return renderOverEverything ? sortingOrder + (1 << 24) : sortingOrder; }
+int Canvas::OverlayOrder() const { return renderOverEverything ? drawOrder + (1 << 24) : drawOrder; }
 
 void Canvas::OnEnabled() { EventSystem::Of(runtime()); }
 
@@ -47,21 +47,21 @@ void Canvas::WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& c
     for (const auto& c : o.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->Alive()) visit(*g, frame, clip);
     glm::vec4 inner = clip;
-    if (auto* r = o.GetComponent<RectTransform>(); r && r->clipChildren) {
+    if (auto* r = o.GetComponent<LayoutRect>(); r && r->clipChildren) {
         const float k = scaleFactor();
         const UiRect rect = frame.rect();
         inner = Intersect(clip, {rect.min.x * k, rect.min.y * k, rect.max.x * k, rect.max.y * k});
     }
     for (Transform* t : o.transform()->children()) {
         SceneObject& child = *t->object();
-        if (!child.activeSelf() || child.destroying() || child.GetComponent<Canvas>()) continue;
-        const auto* r = child.GetComponent<RectTransform>();
+        if (!child.live() || child.destroying() || child.GetComponent<Canvas>()) continue;
+        const auto* r = child.GetComponent<LayoutRect>();
         WalkObject(child, r ? r->Resolve(frame) : frame, inner, visit);
     }
 }
 
 void Canvas::Walk(const Visitor& visit) const {
-    if (!isActiveAndEnabled()) return;
+    if (!isLiveAndEnabled()) return;
     WalkObject(*object(), rootFrame(), glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), visit);
 }
 
@@ -69,7 +69,7 @@ Graphic* Canvas::Raycast(vec2 screenPoint) const {
     Graphic* hit = nullptr;
     const float k = scaleFactor();
     Walk([&](Graphic& g, const UiFrame& frame, const glm::vec4& clip) {
-        if (!g.raycastTarget || !InClip(screenPoint, clip)) return;
+        if (!g.takesPointer || !InClip(screenPoint, clip)) return;
         const UiRect r = frame.rect();
         if (UiRect{r.min * k, r.max * k}.Contains(screenPoint)) hit = &g;  // later is in front
     });

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Draw2D.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ public:
     // 0 matches the screen width, 1 its height, between them a logarithmic blend.
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1.0f;    // pixels per canvas unit in ConstantPixelSize mode
-    int sortingOrder = 0;          // higher canvases draw in front and take the pointer first
+    int drawOrder = 0;          // higher canvases draw in front and take the pointer first
     bool renderOverEverything = false;  // in front of every canvas without it, whatever its order
 
     // Pixels per canvas unit for the current screen size.

@@ -31,8 +31,8 @@ const NavAxes& NavAxisNames() {
 SceneObject* HandlerOf(SceneObject* o) {
     for (Transform* t = o ? o->transform() : nullptr; t; t = t->parent()) {
         SceneObject* x = t->object();
-        if (auto* s = x->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) return x;
-        if (auto* e = x->GetComponent<PointerEntries>(); e && e->isActiveAndEnabled()) return x;
+        if (auto* s = x->GetComponent<Selectable>(); s && s->isLiveAndEnabled()) return x;
+        if (auto* e = x->GetComponent<PointerEntries>(); e && e->isLiveAndEnabled()) return x;
         if (x->GetComponent<Canvas>()) break;
     }
     return nullptr;
@@ -76,7 +76,7 @@ Graphic* EventSystem::RaycastAll(vec2 p) const {
     std::vector<Canvas*>& canvases = canvasScratch_;
     canvases.clear();
     for (const auto& o : runtime().objects())
-        if (!o->destroying() && o->activeInHierarchy())
+        if (!o->destroying() && o->liveInTree())
             if (auto* c = o->GetComponent<Canvas>()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->OverlayOrder() < b->OverlayOrder(); });
@@ -134,7 +134,7 @@ void EventSystem::Send(SceneObject* target, PointerEventType type, const Pointer
     d.pressPosition = s.pressPosition;
     d.delta = position - s.last;
     d.target = target;
-    if (auto* sel = target->GetComponent<Selectable>(); sel && sel->isActiveAndEnabled()) {
+    if (auto* sel = target->GetComponent<Selectable>(); sel && sel->isLiveAndEnabled()) {
         runtime().Guard(*sel, "pointer event", [&] {
             switch (type) {
                 case PointerEventType::Down: if (sel->IsInteractable()) sel->OnPointerDown(d); break;
@@ -147,7 +147,7 @@ void EventSystem::Send(SceneObject* target, PointerEventType type, const Pointer
     }
     if (type == PointerEventType::Up && s.entriesReleased) return;
     // An up always reaches the entries of the widget pressed, even one hidden since.
-    if (auto* e = target->GetComponent<PointerEntries>(); e && (type == PointerEventType::Up ? e->enabled() : e->isActiveAndEnabled()))
+    if (auto* e = target->GetComponent<PointerEntries>(); e && (type == PointerEventType::Up ? e->enabled() : e->isLiveAndEnabled()))
         e->Invoke(type, d);
 }
 
@@ -162,7 +162,7 @@ void EventSystem::Release(PointerState& s, vec2 position, bool overPress) {
 
 void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
     // A pressed widget that was hidden lets go at once (a driving button hidden by a pause).
-    if (SceneObject* press = s.press.get(); s.pressed && press && !press->activeInHierarchy() && !s.entriesReleased) {
+    if (SceneObject* press = s.press.get(); s.pressed && press && !press->liveInTree() && !s.entriesReleased) {
         Send(press, PointerEventType::Up, s, position);
         s.entriesReleased = true;
     }
@@ -188,7 +188,7 @@ void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
                 runtime().Guard(*sel, "OnDrag", [&] { sel->OnDrag(d); });
             }
         if (press && over != press && !s.entriesReleased)
-            if (auto* e = press->GetComponent<PointerEntries>(); e && e->releaseOnExit && e->isActiveAndEnabled()) {
+            if (auto* e = press->GetComponent<PointerEntries>(); e && e->releaseOnExit && e->isLiveAndEnabled()) {
                 PointerEventData d{s.id, position, s.pressPosition, position - s.last, press};
                 e->Invoke(PointerEventType::Up, d);
                 s.entriesReleased = true;
@@ -287,7 +287,7 @@ void EventSystem::Navigate() {
 
 void EventSystem::Move(MoveDirection direction) {
     Selectable* current = currentSelectable();
-    if (!current || !current->isActiveAndEnabled()) {
+    if (!current || !current->isLiveAndEnabled()) {
         // Nothing to move from: start at the first selected widget, or the top-left one.
         SceneObject* first = firstSelected.get();
         auto* fs = first ? first->GetComponent<Selectable>() : nullptr;
@@ -298,7 +298,7 @@ void EventSystem::Move(MoveDirection direction) {
         Selectable* best = nullptr;
         vec2 bestAt{0.0f};
         for (Selectable* s : runtime().FindComponents<Selectable>()) {
-            auto* r = s->object()->GetComponent<RectTransform>();
+            auto* r = s->object()->GetComponent<LayoutRect>();
             if (!s->IsInteractable() || !r) continue;
             const vec2 c = r->screenRect().center();
             if (!best || c.y > bestAt.y + 0.5f || (std::abs(c.y - bestAt.y) <= 0.5f && c.x < bestAt.x)) {

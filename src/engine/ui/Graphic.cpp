@@ -4,9 +4,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() {
-    if (auto* r = object()->GetComponent<RectTransform>()) return r;
-    return object()->AddComponent<RectTransform>();
+LayoutRect* Graphic::rectTransform() {
+    if (auto* r = object()->GetComponent<LayoutRect>()) return r;
+    return object()->AddComponent<LayoutRect>();
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
 // Base of everything a canvas draws (images, texts). A graphic lives on an object with a
-// RectTransform (added on first need) under a Canvas, and is drawn when it is enabled and its
+// LayoutRect (added on first need) under a Canvas, and is drawn when it is enabled and its
 // object is active in the hierarchy.
 #include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/render/Draw2D.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
 
@@ -21,13 +21,13 @@ struct UiDrawContext {
 class Graphic : public Component {
 public:
     Color color = Color::White();  // multiplies the picture or the glyphs
-    bool raycastTarget = true;     // takes the pointer (hit tests stop at it)
+    bool takesPointer = true;     // takes the pointer (hit tests stop at it)
     // Multiplies `color`; the widget that owns this graphic sets it from its state (pressed,
     // disabled, ...). Game code sets `color`.
     Color stateTint = Color::White();
 
     // Its layout rectangle (added when the object has none yet).
-    RectTransform* rectTransform();
+    LayoutRect* rectTransform();
     // `color` times `stateTint`.
     Color drawnColor() const { return color * stateTint; }
 

@@ -14,15 +14,15 @@ void PageSet::Show(int index) {
     }
     for (int i = 0; i < static_cast<int>(pages.size()); ++i)
         if (i != index)
-            if (SceneObject* p = pages[static_cast<std::size_t>(i)].get()) p->SetActive(false);
-    if (SceneObject* p = pages[static_cast<std::size_t>(index)].get()) p->SetActive(true);
+            if (SceneObject* p = pages[static_cast<std::size_t>(i)].get()) p->SetLive(false);
+    if (SceneObject* p = pages[static_cast<std::size_t>(index)].get()) p->SetLive(true);
     current_ = index;
     onPageShown.Raise(index);
 }
 
 void PageSet::HideAll() {
     for (auto& p : pages)
-        if (p) p->SetActive(false);
+        if (p) p->SetLive(false);
     current_ = -1;
 }
 

@@ -6,11 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const { return interactable && isLiveAndEnabled(); }
 
 void Selectable::Select() { EventSystem::Of(runtime()).SetSelected(object()); }
 
@@ -57,7 +57,7 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
         Selectable* s = n->get();
         return s && s->IsInteractable() ? s : nullptr;
     }
-    auto* rect = object()->GetComponent<RectTransform>();
+    auto* rect = object()->GetComponent<LayoutRect>();
     if (!rect) return nullptr;
     const UiRect here = rect->screenRect();
     const vec2 dir = DirectionVector(direction), centre = here.center();
@@ -69,7 +69,7 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
     float bestCost = 0.0f;
     for (Selectable* s : runtime().FindComponents<Selectable>()) {
         if (s == this || !s->IsInteractable() || s->navigation.mode == NavigationMode::None) continue;
-        auto* r = s->object()->GetComponent<RectTransform>();
+        auto* r = s->object()->GetComponent<LayoutRect>();
         if (!r) continue;
         const UiRect there = r->screenRect();
         if (glm::dot(there.center() - centre, dir) <= 0.0f) continue;  // not ahead

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Graphic;
-class RectTransform;
+class LayoutRect;
 
 struct ColorBlock {
     Color normal = Color::White();

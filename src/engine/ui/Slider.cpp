@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
 
@@ -42,10 +42,10 @@ void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minVa
 
 void Slider::SetFromPointer(vec2 screen) {
     // The handle travels inside its parent rectangle; map the pointer over that span.
-    const RectTransform* rect = object()->GetComponent<RectTransform>();
-    for (RectTransform* part : {handleRect.get(), fillRect.get()}) {
+    const LayoutRect* rect = object()->GetComponent<LayoutRect>();
+    for (LayoutRect* part : {handleRect.get(), fillRect.get()}) {
         Transform* p = part ? part->transform()->parent() : nullptr;
-        if (auto* area = p ? p->object()->GetComponent<RectTransform>() : nullptr) {
+        if (auto* area = p ? p->object()->GetComponent<LayoutRect>() : nullptr) {
             rect = area;
             break;
         }
@@ -81,11 +81,11 @@ void Slider::OnLateFrame() {
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    if (RectTransform* f = fillRect.get()) {
+    if (LayoutRect* f = fillRect.get()) {
         f->anchorMin = vec2(0.0f, f->anchorMin.y);
         f->anchorMax = vec2(t, f->anchorMax.y);
     }
-    if (RectTransform* h = handleRect.get()) {
+    if (LayoutRect* h = handleRect.get()) {
         h->anchorMin.x = t;
         h->anchorMax.x = t;
     }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class RectTransform;
+class LayoutRect;
 
 class Slider : public Selectable {
 public:
@@ -18,8 +18,8 @@ public:
     // One left/right step as a fraction of the range (whole-number sliders step by 1).
     float keyStep = 0.1f;
     Event<float> onValueChanged;   // the new value, raised only when it changes
-    Ref<RectTransform> fillRect;   // stretched from the left edge to the value; may be empty
-    Ref<RectTransform> handleRect; // anchored at the value; may be empty
+    Ref<LayoutRect> fillRect;   // stretched from the left edge to the value; may be empty
+    Ref<LayoutRect> handleRect; // anchored at the value; may be empty
 
     float value() const { return Constrain(value_); }
     // Sets the value (clamped, rounded); raises onValueChanged when it changes. NaN is refused.

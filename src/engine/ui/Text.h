@@ -13,7 +13,7 @@ class FontFace;
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }  // labels do not take the pointer from what is under them
+    Text() { takesPointer = false; }  // labels do not take the pointer from what is under them
 
     std::string text;              // UTF-8, with markup when `richText`
     float fontSize = 24.0f;        // em size in canvas units

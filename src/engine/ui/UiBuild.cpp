@@ -8,16 +8,16 @@
 
 namespace engine::ui {
 
-RectSpec RectSpec::At(vec2 anchor, vec2 position, vec2 size) {
-    RectSpec s;
+Placement Placement::At(vec2 anchor, vec2 position, vec2 size) {
+    Placement s;
     s.anchorMin = s.anchorMax = anchor;
     s.position = position;
     s.size = size;
     return s;
 }
 
-RectSpec RectSpec::Fill(float left, float bottom, float right, float top) {
-    RectSpec s;
+Placement Placement::Fill(float left, float bottom, float right, float top) {
+    Placement s;
     s.anchorMin = vec2(0.0f);
     s.anchorMax = vec2(1.0f);
     s.size = vec2(-(left + right), -(bottom + top));
@@ -25,19 +25,19 @@ RectSpec RectSpec::Fill(float left, float bottom, float right, float top) {
     return s;
 }
 
-void RectSpec::ApplyTo(RectTransform& r) const {
+void Placement::ApplyTo(LayoutRect& r) const {
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
     r.pivot = pivot;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
+    r.anchorOffset = position;
+    r.extraSize = size;
 }
 
 namespace {
 
-SceneObject* Child(SceneObject& parent, std::string name, const RectSpec& place) {
+SceneObject* Child(SceneObject& parent, std::string name, const Placement& place) {
     SceneObject* o = parent.runtime().CreateObject(std::move(name), parent.transform());
-    place.ApplyTo(*o->AddComponent<RectTransform>());
+    place.ApplyTo(*o->AddComponent<LayoutRect>());
     return o;
 }
 
@@ -68,22 +68,22 @@ std::shared_ptr<const Image> Rounded(Runtime& rt, float radius) { return SharedP
 
 }  // namespace
 
-Canvas* CreateCanvas(Runtime& runtime, std::string name, int sortingOrder, vec2 referenceResolution) {
+Canvas* CreateCanvas(Runtime& runtime, std::string name, int drawOrder, vec2 referenceResolution) {
     Runtime::BuildScope scope(runtime);
     SceneObject* o = runtime.CreateObject(std::move(name));
-    o->AddComponent<RectTransform>();
+    o->AddComponent<LayoutRect>();
     auto* c = o->AddComponent<Canvas>();
-    c->sortingOrder = sortingOrder;
+    c->drawOrder = drawOrder;
     c->referenceResolution = referenceResolution;
     return c;
 }
 
-RectTransform* CreateRect(SceneObject& parent, std::string name, const RectSpec& place) {
+LayoutRect* CreateRect(SceneObject& parent, std::string name, const Placement& place) {
     Runtime::BuildScope scope(parent.runtime());
-    return Child(parent, std::move(name), place)->GetComponent<RectTransform>();
+    return Child(parent, std::move(name), place)->GetComponent<LayoutRect>();
 }
 
-UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& place, Color color,
+UiImage* CreateImage(SceneObject& parent, std::string name, const Placement& place, Color color,
                      std::shared_ptr<const Image> picture, float sliceBorder) {
     Runtime::BuildScope scope(parent.runtime());
     auto* img = Child(parent, std::move(name), place)->AddComponent<UiImage>();
@@ -95,11 +95,11 @@ UiImage* CreateImage(SceneObject& parent, std::string name, const RectSpec& plac
     return img;
 }
 
-UiImage* CreatePanel(SceneObject& parent, std::string name, const RectSpec& place, const Theme& theme) {
+UiImage* CreatePanel(SceneObject& parent, std::string name, const Placement& place, const Theme& theme) {
     return CreateImage(parent, std::move(name), place, theme.panel, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
 }
 
-Text* CreateText(SceneObject& parent, std::string name, const RectSpec& place, std::string text, float fontSize,
+Text* CreateText(SceneObject& parent, std::string name, const Placement& place, std::string text, float fontSize,
                  TextAnchor alignment, Color color) {
     Runtime::BuildScope scope(parent.runtime());
     auto* t = Child(parent, std::move(name), place)->AddComponent<Text>();
@@ -110,33 +110,33 @@ Text* CreateText(SceneObject& parent, std::string name, const RectSpec& place, s
     return t;
 }
 
-Button* CreateButton(SceneObject& parent, std::string name, const RectSpec& place, std::string label,
+Button* CreateButton(SceneObject& parent, std::string name, const Placement& place, std::string label,
                      const Theme& theme, std::string labelName) {
     Runtime::BuildScope scope(parent.runtime());
     UiImage* img = CreateImage(parent, std::move(name), place, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     auto* b = img->object()->AddComponent<Button>();
     b->targetGraphic = img;
-    Text* t = CreateText(*img->object(), std::move(labelName), RectSpec::Fill(8, 4, 8, 4), std::move(label),
+    Text* t = CreateText(*img->object(), std::move(labelName), Placement::Fill(8, 4, 8, 4), std::move(label),
                          theme.fontSize, TextAnchor::MiddleCenter, theme.label);
     t->bold = true;
     t->wrap = false;
     return b;
 }
 
-Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& place, std::string label, bool on,
+Toggle* CreateToggle(SceneObject& parent, std::string name, const Placement& place, std::string label, bool on,
                      const Theme& theme) {
     Runtime::BuildScope scope(parent.runtime());
     SceneObject* root = Child(parent, std::move(name), place);
     const float side = place.size.y;
-    RectSpec boxSpec = RectSpec::At({0.0f, 0.5f}, {side * 0.5f, 0.0f}, {side, side});
-    UiImage* box = CreateImage(*root, "Background", boxSpec, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
-    UiImage* check = CreateImage(*box->object(), "Checkmark", RectSpec::Fill(side * 0.22f, side * 0.22f, side * 0.22f, side * 0.22f),
+    Placement boxPlace = Placement::At({0.0f, 0.5f}, {side * 0.5f, 0.0f}, {side, side});
+    UiImage* box = CreateImage(*root, "Background", boxPlace, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
+    UiImage* check = CreateImage(*box->object(), "Checkmark", Placement::Fill(side * 0.22f, side * 0.22f, side * 0.22f, side * 0.22f),
                                  theme.accent, Rounded(parent.runtime(), theme.cornerRadius * 0.5f), theme.cornerRadius * 0.5f + 2.0f);
-    check->raycastTarget = false;
+    check->takesPointer = false;
     // The whole row takes the pointer, not just the box.
     UiImage* hit = root->AddComponent<UiImage>();
     hit->color = Color::Clear();
-    Text* t = CreateText(*root, "txt", RectSpec::Fill(side + 12.0f, 0, 0, 0), std::move(label), theme.fontSize,
+    Text* t = CreateText(*root, "txt", Placement::Fill(side + 12.0f, 0, 0, 0), std::move(label), theme.fontSize,
                          TextAnchor::MiddleLeft, theme.label);
     t->wrap = false;
     auto* toggle = root->AddComponent<Toggle>();
@@ -147,23 +147,23 @@ Toggle* CreateToggle(SceneObject& parent, std::string name, const RectSpec& plac
     return toggle;
 }
 
-Slider* CreateSlider(SceneObject& parent, std::string name, const RectSpec& place, float minValue, float maxValue,
+Slider* CreateSlider(SceneObject& parent, std::string name, const Placement& place, float minValue, float maxValue,
                      float value, const Theme& theme) {
     Runtime::BuildScope scope(parent.runtime());
     SceneObject* root = Child(parent, std::move(name), place);
     UiImage* hit = root->AddComponent<UiImage>();  // the whole rectangle takes the pointer
     hit->color = Color::Clear();
     const float h = place.size.y, trackH = std::max(6.0f, h * 0.3f);
-    RectSpec trackSpec = RectSpec::Fill(0, (h - trackH) * 0.5f, 0, (h - trackH) * 0.5f);
+    Placement trackPlace = Placement::Fill(0, (h - trackH) * 0.5f, 0, (h - trackH) * 0.5f);
     const float r = std::min(theme.cornerRadius, trackH * 0.5f);
-    CreateImage(*root, "Background", trackSpec, theme.track, Rounded(parent.runtime(), r), r + 1.0f)->raycastTarget = false;
-    RectTransform* fillArea = CreateRect(*root, "Fill Area", trackSpec);
-    UiImage* fill = CreateImage(*fillArea->object(), "Fill", RectSpec::Fill(), theme.accent, Rounded(parent.runtime(), r), r + 1.0f);
-    fill->raycastTarget = false;
-    RectTransform* handleArea = CreateRect(*root, "Handle Slide Area", RectSpec::Fill(h * 0.5f, 0, h * 0.5f, 0));
-    RectSpec handleSpec = RectSpec::At({0.0f, 0.5f}, {0, 0}, {h, h});
-    UiImage* handle = CreateImage(*handleArea->object(), "Handle", handleSpec, Color::White(), SharedPictures::Of(parent.runtime()).Circle());
-    handle->raycastTarget = false;
+    CreateImage(*root, "Background", trackPlace, theme.track, Rounded(parent.runtime(), r), r + 1.0f)->takesPointer = false;
+    LayoutRect* fillArea = CreateRect(*root, "Fill Area", trackPlace);
+    UiImage* fill = CreateImage(*fillArea->object(), "Fill", Placement::Fill(), theme.accent, Rounded(parent.runtime(), r), r + 1.0f);
+    fill->takesPointer = false;
+    LayoutRect* handleArea = CreateRect(*root, "Handle Slide Area", Placement::Fill(h * 0.5f, 0, h * 0.5f, 0));
+    Placement handlePlace = Placement::At({0.0f, 0.5f}, {0, 0}, {h, h});
+    UiImage* handle = CreateImage(*handleArea->object(), "Handle", handlePlace, Color::White(), SharedPictures::Of(parent.runtime()).Circle());
+    handle->takesPointer = false;
     auto* s = root->AddComponent<Slider>();
     s->minValue = minValue;
     s->maxValue = maxValue;

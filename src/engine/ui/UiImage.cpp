@@ -21,7 +21,7 @@ void UiImage::SetSlicedPicture(std::shared_ptr<const Image> picture, float b) {
 
 void UiImage::SetNativeSize() {
     if (!sprite || !sprite->image) return;
-    rectTransform()->sizeDelta = vec2(static_cast<float>(sprite->image->width), static_cast<float>(sprite->image->height));
+    rectTransform()->extraSize = vec2(static_cast<float>(sprite->image->width), static_cast<float>(sprite->image->height));
 }
 
 std::shared_ptr<const Image> RoundedBoxPicture(float radius) {

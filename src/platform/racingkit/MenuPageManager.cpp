@@ -10,13 +10,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace platform {
 
 namespace {
-engine::RectTransform* RectOf(engine::SceneObject* page) {
-    return page ? page->GetComponent<engine::RectTransform>() : nullptr;
+engine::LayoutRect* RectOf(engine::SceneObject* page) {
+    return page ? page->GetComponent<engine::LayoutRect>() : nullptr;
 }
 }  // namespace
 
@@ -31,14 +31,14 @@ void MenuPageManager::GoToPage(int number) {
     }
     // A slide still running ends at its resting place before the next one starts.
     if (sliding_ && current_ >= 0)
-        if (auto* r = RectOf(pages[static_cast<std::size_t>(current_)].get())) r->anchoredPosition.x = restX_;
+        if (auto* r = RectOf(pages[static_cast<std::size_t>(current_)].get())) r->anchorOffset.x = restX_;
     for (std::size_t i = 0; i < pages.size(); ++i)
-        if (auto* p = pages[i].get()) p->SetActive(static_cast<int>(i) == number);
+        if (auto* p = pages[i].get()) p->SetLive(static_cast<int>(i) == number);
     current_ = number;
     sliding_ = false;
     if (auto* r = RectOf(pages[static_cast<std::size_t>(number)].get()); r && transitionSeconds > 0.0f) {
-        restX_ = r->anchoredPosition.x;
-        r->anchoredPosition.x = restX_ + slideDistance;
+        restX_ = r->anchorOffset.x;
+        r->anchorOffset.x = restX_ + slideDistance;
         elapsed_ = 0.0f;
         sliding_ = true;
     }
@@ -55,15 +55,15 @@ void MenuPageManager::OnFrame() {
         return;
     }
     // Real time: menus also slide while a race is paused.
-    elapsed_ += time().unscaledDeltaTime;
+    elapsed_ += time().realFrameSeconds;
     const float t = elapsed_ / transitionSeconds;
     if (t >= 1.0f) {
-        r->anchoredPosition.x = restX_;
+        r->anchorOffset.x = restX_;
         sliding_ = false;
         return;
     }
     const float ease = 1.0f - std::pow(1.0f - t, 3.0f);  // quick start, soft landing
-    r->anchoredPosition.x = restX_ + slideDistance * (1.0f - ease);
+    r->anchorOffset.x = restX_ + slideDistance * (1.0f - ease);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 #include "platform/racingkit/RaceLinks.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
@@ -46,12 +46,12 @@ void PathFollower::NameTargets() {
 }
 
 void PathFollower::OnEnabled() {
-    if (auto* a = obj_Target.get()) a->SetActive(true);
+    if (auto* a = obj_Target.get()) a->SetLive(true);
 }
 
 void PathFollower::OnDisabled() {
     // A car shown in a menu or taken out of the race leaves no targets behind for others.
-    if (auto* a = obj_Target.get()) a->SetActive(false);
+    if (auto* a = obj_Target.get()) a->SetLive(false);
 }
 
 void PathFollower::OnDestroyed() {
@@ -91,10 +91,10 @@ void PathFollower::PlaceTarget() {
     auto* ahead = obj_Target.get();
     if (!t || !ahead) return;
     float speed = 0.0f;
-    if (auto* rb = object()->GetComponent<engine::Rigidbody>()) speed = std::max(0.0f, rb->localVelocity().z);
+    if (auto* rb = object()->GetComponent<engine::Body3D>()) speed = std::max(0.0f, rb->localVelocity().z);
     const float at = distance_ + lookAheadDistance + lookAheadPerSpeed * speed;
     const vec3 dir = t->DirectionAt(at);
-    ahead->transform()->SetPositionAndRotation(t->PointAt(at), engine::maths::LookRotation(dir));
+    ahead->transform()->SetPose(t->PointAt(at), engine::maths::LookRotation(dir));
 }
 
 void PathFollower::OnPhysicsStep() {
@@ -102,7 +102,7 @@ void PathFollower::OnPhysicsStep() {
     NameTargets();
     TrackCircuit* t = track_.get();
     if (!t || t->lapLength() <= 0.0f) {
-        if (!warned_ && car_ && car_->isActiveAndEnabled()) {
+        if (!warned_ && car_ && car_->isLiveAndEnabled()) {
             warned_ = true;
             log().Warning("Zandrel : " + object()->name() + " finds no track circuit on Track_Path; progress is not measured");
         }

@@ -32,7 +32,7 @@ constexpr float kFallRespawnHeight = -60.0f;  // world height below which a car 
 // --- Set-up ----------------------------------------------------------------------------------
 
 void VehicleController::OnCreate() {
-    body_ = object()->GetComponent<engine::Rigidbody>();
+    body_ = object()->GetComponent<engine::Body3D>();
     if (auto* rb = body_.get()) {
         rb->SetMass(tuning.mass);
         rb->SetCenterOfMass(tuning.centerOfMass);
@@ -54,7 +54,7 @@ void VehicleController::OnFirstFrame() {
     b_AutoAcceleration = driver_ && driver_->enabled();
     lastLap_ = path_ ? path_->iLapCounter : 1;
     if (b_InitInputWhenGameStart) RefreshBindings();
-    if (auto* s = engineSound.get(); s && s->isActiveAndEnabled()) {
+    if (auto* s = engineSound.get(); s && s->isLiveAndEnabled()) {
         s->loop = true;
         s->Play();
     }
@@ -117,7 +117,7 @@ void VehicleController::Pause() {
         if (rb) {
             pausedVelocity_ = rb->velocity();
             pausedAngular_ = rb->angularVelocity();
-            pausedKinematic_ = rb->isKinematic();
+            pausedKinematic_ = rb->kinematic();
             rb->SetKinematic(true);
         }
         for (auto* s : {engineSound.get(), skidSound.get(), impactSound.get()})
@@ -137,7 +137,7 @@ void VehicleController::Pause() {
 
 bool VehicleController::Respawn() {
     if (raceIsFinished || b_CountdownActivate || b_CarIsRespawning) return false;
-    if (!object()->activeInHierarchy()) return false;
+    if (!object()->liveInTree()) return false;
     b_CarIsRespawning = true;
     StartRoutine(RespawnRoutine());
     return true;
@@ -163,14 +163,14 @@ engine::Routine VehicleController::RespawnRoutine() {
         rotation = maths::LookRotation(glm::length(vec3(f.x, 0, f.z)) > 1e-3f ? vec3(f.x, 0, f.z) : vec3(0, 0, 1));
     }
     if (rb) rb->Teleport(position, rotation, true);
-    else transform()->SetPositionAndRotation(position, rotation);
+    else transform()->SetPose(position, rotation);
     if (auto* p = path_.get()) p->Resync();
     keyboardSteer_ = 0.0f;
     flippedSeconds_ = 0.0f;
     float held = 0.0f;
     while (held < respawnHoldSeconds) {
         co_await engine::NextFrame();
-        if (!b_Pause) held += time().deltaTime;
+        if (!b_Pause) held += time().frameSeconds;
     }
     b_CarIsRespawning = false;
     if (auto* d = driver_.get(); d && d->enabled()) d->F_RandomCarValues();
@@ -194,7 +194,7 @@ float VehicleController::PadValue(const std::string& binding, bool negativeSide)
 }
 
 void VehicleController::OnFrame() {
-    const float dt = time().deltaTime;
+    const float dt = time().frameSeconds;
     if (!b_Pause) {
         if (!b_AutoAcceleration) {
             const auto& in = input();
@@ -221,8 +221,8 @@ void VehicleController::OnFrame() {
 
 void VehicleController::OnPhysicsStep() {
     auto* rb = body_.get();
-    if (b_Pause || !rb || rb->isKinematic()) return;
-    const float dt = time().fixedDeltaTime;
+    if (b_Pause || !rb || rb->kinematic()) return;
+    const float dt = time().stepSeconds;
     ReadIntent(dt);
     Suspension(dt);
     Drive(dt);
@@ -275,13 +275,13 @@ void VehicleController::Suspension(float dt) {
         wheelNormal_[i] = hit->normal;
         ++grounded_;
         const float compression = rayLength - hit->distance;
-        const float closing = -glm::dot(rb->GetPointVelocity(origin), up);  // towards the ground
+        const float closing = -glm::dot(rb->VelocityAt(origin), up);  // towards the ground
         // A stiffer stop in the last fifth of the travel keeps kerbs and landings off the body.
         const float bump = compression > 0.8f * tuning.suspensionLength
                                ? (compression - 0.8f * tuning.suspensionLength) * k * 4.0f
                                : 0.0f;
         const float force = std::max(0.0f, compression * k + bump + closing * c);
-        rb->AddForceAtPosition(up * force, origin);
+        rb->PushAt(up * force, origin);
     }
     (void)dt;
 }
@@ -342,13 +342,13 @@ void VehicleController::Drive(float dt) {
             longitudinal -= std::abs(vz) > 1.0f ? maths::Sign(vz) * tuning.coastDeceleration : vz / std::max(dt, 1e-4f);
         }
         if (vz > top && top > 0.0f) longitudinal -= (vz - top) * 1.5f;  // past the top speed (downhill, offsets)
-        if (drive != 0.0f) rb->AddForceAtPosition(forward * drive, rearAxle);
+        if (drive != 0.0f) rb->PushAt(forward * drive, rearAxle);
     }
     // Brakes never push a car the other way.
     if (longitudinal != 0.0f) {
         const float limit = std::abs(vz) / std::max(dt, 1e-4f);
         longitudinal = maths::Clamp(longitudinal, -limit, limit) * groundShare;
-        rb->AddForce(forward * (longitudinal * mass));
+        rb->Push(forward * (longitudinal * mass));
     }
 
     // Sideways grip: the tyres take away most of the sideways speed, up to what they can hold;
@@ -358,10 +358,10 @@ void VehicleController::Drive(float dt) {
     const float wanted = -local.x * tuning.grip;
     const float removable = std::abs(local.x) / std::max(dt, 1e-4f);
     const float lateral = maths::Clamp(maths::Clamp(wanted, -removable, removable), -maxGrip, maxGrip);
-    rb->AddForce(right * (lateral * mass));
+    rb->Push(right * (lateral * mass));
     slip_ = std::abs(local.x);
     // Downforce presses the car onto the road at speed.
-    rb->AddForce(-up * (mass * 9.81f * tuning.downforce * vz * vz * groundShare));
+    rb->Push(-up * (mass * 9.81f * tuning.downforce * vz * vz * groundShare));
 }
 
 void VehicleController::Steer(float dt) {
@@ -408,7 +408,7 @@ void VehicleController::KeepUpright(float dt) {
         const float angle = std::asin(std::min(1.0f, s)) * maths::kRad2Deg + (glm::dot(up, target) < 0.0f ? 90.0f : 0.0f);
         accel += (axis / s) * (angle * strength);
     }
-    rb->AddTorque(accel, engine::ForceMode::Acceleration);
+    rb->Twist(accel, engine::PushKind::Acceleration);
     (void)dt;
 }
 
@@ -426,7 +426,7 @@ void VehicleController::UpdateWheelVisuals(float dt) {
         p.y -= std::max(0.0f, wheelDistance_[i] - tuning.wheelRadius);
         wheel->transform()->SetLocalPosition(p);
         const float lock = i < 2 ? steer_ * kFrontWheelLock : 0.0f;
-        wheel->transform()->SetLocalEulerAngles({wheelSpin_[i], lock, 0.0f});
+        wheel->transform()->SetLocalAngles({wheelSpin_[i], lock, 0.0f});
     }
 }
 
@@ -438,7 +438,7 @@ void VehicleController::UpdateSounds() {
         s->pitch = 0.55f + 1.15f * speedShare + 0.15f * throttle_;
         s->volume = 0.3f + 0.25f * throttle_ + 0.15f * speedShare;
     }
-    if (auto* s = skidSound.get(); s && s->isActiveAndEnabled()) {
+    if (auto* s = skidSound.get(); s && s->isLiveAndEnabled()) {
         const float loud = grounded_ >= 2 ? maths::Clamp01((slip_ - 3.0f) / 6.0f) : 0.0f;
         s->volume = 0.6f * loud;
         if (loud > 0.05f && !s->isPlaying()) {
@@ -452,8 +452,8 @@ void VehicleController::UpdateSounds() {
 
 void VehicleController::OnContact(const engine::Contact3D& contact) {
     if (contact.relativeSpeed < 4.0f) return;
-    if (auto* s = impactSound.get(); s && s->isActiveAndEnabled() && s->clip)
-        s->PlayOneShot(s->clip, maths::Clamp(contact.relativeSpeed / 15.0f, 0.2f, 1.0f));
+    if (auto* s = impactSound.get(); s && s->isLiveAndEnabled() && s->clip)
+        s->PlayOnce(s->clip, maths::Clamp(contact.relativeSpeed / 15.0f, 0.2f, 1.0f));
 }
 
 }  // namespace platform

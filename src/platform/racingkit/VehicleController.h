@@ -22,7 +22,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 
 namespace platform {
 
@@ -142,7 +142,7 @@ public:
     float throttleInput() const { return throttle_; }
     float brakeInput() const { return brake_; }
     float steerInput() const { return steer_; }
-    engine::Rigidbody* body() const { return body_.get(); }
+    engine::Body3D* body() const { return body_.get(); }
     // Respawns so far.
     int respawnCount() const { return respawns_; }
 
@@ -166,7 +166,7 @@ private:
     bool PadWentDown(const std::string& binding) const;
     engine::Routine RespawnRoutine();
 
-    engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::Body3D> body_;
     engine::Ref<PathFollower> path_;
     engine::Ref<ComputerDriver> driver_;
     std::array<float, 4> wheelDistance_{};   // ray hit distance, or the full ray when airborne

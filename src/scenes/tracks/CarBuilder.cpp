@@ -11,9 +11,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Collider.h"
-#include "engine/physics3d/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/physics3d/Shape3D.h"
+#include "engine/physics3d/Body3D.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/VehicleController.h"
@@ -40,8 +40,8 @@ struct CarFrame {
     float halfLength, halfWidth;
 };
 
-CarFrame FrameOf(const CarSpec& carSpec) {
-    const platform::VehicleTuning& t = carSpec.tuning;
+CarFrame FrameOf(const CarDesign& carDesign) {
+    const platform::VehicleTuning& t = carDesign.tuning;
     const float omega = 2.0f * maths::kPi * t.springFrequency;
     const float sag = 9.81f / (omega * omega);
     CarFrame f{};
@@ -49,18 +49,18 @@ CarFrame FrameOf(const CarSpec& carSpec) {
     f.groundY = f.wheelY - t.wheelRadius;
     // The body rides just above the axles, so the wheels show below it and at its sides.
     f.bodyBottom = f.wheelY + 0.1f;
-    f.bodyTop = f.bodyBottom + carSpec.look.height;
-    f.halfLength = carSpec.look.length * 0.5f;
-    f.halfWidth = carSpec.look.width * 0.5f;
-    f.frontAxle = f.halfLength - carSpec.look.length * 0.2f;
-    f.rearAxle = -f.halfLength + carSpec.look.length * 0.17f;
+    f.bodyTop = f.bodyBottom + carDesign.look.height;
+    f.halfLength = carDesign.look.length * 0.5f;
+    f.halfWidth = carDesign.look.width * 0.5f;
+    f.frontAxle = f.halfLength - carDesign.look.length * 0.2f;
+    f.rearAxle = -f.halfLength + carDesign.look.length * 0.17f;
     f.wheelX = f.halfWidth - 0.04f;
     return f;
 }
 
-std::shared_ptr<engine::Mesh> BodyMesh(const CarSpec& carSpec, const CarFrame& f) {
+std::shared_ptr<engine::Mesh> BodyMesh(const CarDesign& carDesign, const CarFrame& f) {
     MeshKit kit;
-    const CarLook& look = carSpec.look;
+    const CarLook& look = carDesign.look;
     const float L = look.length, W = look.width, H = look.height;
     const float midY = (f.bodyBottom + f.bodyTop) * 0.5f;
     const Color dark = Color::Lerp(look.body, Color::Black(), 0.45f);
@@ -123,22 +123,22 @@ std::shared_ptr<engine::Mesh> BodyMesh(const CarSpec& carSpec, const CarFrame& f
 }
 
 // A tyre round the x axis with a rim on each face.
-std::shared_ptr<engine::Mesh> WheelMesh(const CarSpec& carSpec) {
+std::shared_ptr<engine::Mesh> WheelMesh(const CarDesign& carDesign) {
     MeshKit kit;
-    const float r = carSpec.tuning.wheelRadius, hw = kWheelWidth * 0.5f;
+    const float r = carDesign.tuning.wheelRadius, hw = kWheelWidth * 0.5f;
     constexpr int kSides = 14;
-    const Color hub = Color::Lerp(carSpec.look.rims, Color::Black(), 0.5f);
+    const Color hub = Color::Lerp(carDesign.look.rims, Color::Black(), 0.5f);
     for (int i = 0; i < kSides; ++i) {
         const float a0 = static_cast<float>(i) / kSides * 2.0f * maths::kPi;
         const float a1 = static_cast<float>(i + 1) / kSides * 2.0f * maths::kPi;
         const vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
         kit.Quad(d0 * r + vec3(-hw, 0, 0), d1 * r + vec3(-hw, 0, 0), d1 * r + vec3(hw, 0, 0), d0 * r + vec3(hw, 0, 0),
-                 carSpec.look.wheels, (d0 + d1) * 0.5f);
+                 carDesign.look.wheels, (d0 + d1) * 0.5f);
         for (float side : {-1.0f, 1.0f}) {
             const vec3 x(side * (hw + 0.002f), 0, 0);
-            kit.Quad(x + d0 * r, x + d1 * r, x + d1 * (r * 0.62f), x + d0 * (r * 0.62f), carSpec.look.wheels, vec3(side, 0, 0));
+            kit.Quad(x + d0 * r, x + d1 * r, x + d1 * (r * 0.62f), x + d0 * (r * 0.62f), carDesign.look.wheels, vec3(side, 0, 0));
             // Spokes show as alternating faces of the rim.
-            kit.Triangle(x + d0 * (r * 0.62f), x + d1 * (r * 0.62f), x, i % 2 == 0 ? carSpec.look.rims : hub, vec3(side, 0, 0));
+            kit.Triangle(x + d0 * (r * 0.62f), x + d1 * (r * 0.62f), x, i % 2 == 0 ? carDesign.look.rims : hub, vec3(side, 0, 0));
         }
     }
     return std::make_shared<engine::Mesh>(kit.Build());
@@ -149,21 +149,21 @@ struct CarMeshes {
     std::shared_ptr<engine::Material> material, shadowMaterial;
 };
 
-CarMeshes MakeMeshes(const CarSpec& carSpec) {
-    const CarFrame f = FrameOf(carSpec);
-    CarMeshes m{BodyMesh(carSpec, f), WheelMesh(carSpec), nullptr, engine::Material::Create(engine::Shading::Lit, Color::White()),
+CarMeshes MakeMeshes(const CarDesign& carDesign) {
+    const CarFrame f = FrameOf(carDesign);
+    CarMeshes m{BodyMesh(carDesign, f), WheelMesh(carDesign), nullptr, engine::Material::Create(engine::Shading::Lit, Color::White()),
                 nullptr};
     // A soft dark patch under the car sets it on the road.
-    m.shadow = std::make_shared<engine::Mesh>(engine::Mesh::Quad(carSpec.look.width * 1.35f, carSpec.look.length * 1.2f));
+    m.shadow = std::make_shared<engine::Mesh>(engine::Mesh::Quad(carDesign.look.width * 1.35f, carDesign.look.length * 1.2f));
     m.shadowMaterial = engine::Material::Create(engine::Shading::Sprite, Color(0.0f, 0.0f, 0.0f, 0.55f));
     m.shadowMaterial->texture = engine::pictures::SoftDot(64);
     return m;
 }
 
-void BuildCarWith(engine::SceneObject& root, const CarSpec& carSpec, int slot, const CarMeshes& meshes) {
+void BuildCarWith(engine::SceneObject& root, const CarDesign& carDesign, int slot, const CarMeshes& meshes) {
     engine::Runtime& rt = root.runtime();
     const int carLayer = rt.layers().Define("Car");
-    const CarFrame f = FrameOf(carSpec);
+    const CarFrame f = FrameOf(carDesign);
     root.SetTag("Car");
     root.SetLayer(carLayer);
     auto child = [&](const char* name, vec3 local) {
@@ -173,38 +173,38 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& carSpec, int slot, c
         return o;
     };
 
-    auto* rb = root.AddComponent<engine::Rigidbody>();
-    rb->SetMass(carSpec.tuning.mass);
-    rb->SetCenterOfMass(carSpec.tuning.centerOfMass);
-    auto* box = root.AddComponent<engine::BoxCollider>();
+    auto* rb = root.AddComponent<engine::Body3D>();
+    rb->SetMass(carDesign.tuning.mass);
+    rb->SetCenterOfMass(carDesign.tuning.centerOfMass);
+    auto* box = root.AddComponent<engine::Box3D>();
     const float bodyFront = f.frontAxle - 0.02f;
-    box->size = {carSpec.look.width, f.bodyTop - f.bodyBottom, bodyFront + f.halfLength};
+    box->size = {carDesign.look.width, f.bodyTop - f.bodyBottom, bodyFront + f.halfLength};
     box->center = {0.0f, (f.bodyTop + f.bodyBottom) * 0.5f, (bodyFront - f.halfLength) * 0.5f};
 
     // The nose object sits just ahead of the car; the capsule it carries fills the nose
     // between the front axle and the bumper.
     const vec3 noseAt(0.0f, -0.1f, f.halfLength + 0.05f);
     auto* nose = child("FrontCapsule", noseAt);
-    auto* capsule = nose->AddComponent<engine::CapsuleCollider>();
+    auto* capsule = nose->AddComponent<engine::Capsule3D>();
     capsule->direction = 0;
     capsule->radius = 0.25f;
     capsule->height = std::max(0.6f, 2.0f * (f.wheelX - kWheelWidth));
     capsule->center = vec3(0.0f, f.bodyBottom + 0.25f, f.frontAxle + 0.4f) - noseAt;
 
     auto* shadow = child("Shadow", {0.0f, f.groundY + 0.04f, 0.0f});
-    shadow->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    shadow->AddComponent<engine::MeshFilter>()->mesh = meshes.shadow;
-    shadow->AddComponent<engine::MeshRenderer>()->material = meshes.shadowMaterial;
+    shadow->transform()->SetLocalAngles({90.0f, 0.0f, 0.0f});
+    shadow->AddComponent<engine::MeshHolder>()->mesh = meshes.shadow;
+    shadow->AddComponent<engine::MeshDrawer>()->material = meshes.shadowMaterial;
 
     auto* bodyObj = child("Body", {0, 0, 0});
-    bodyObj->AddComponent<engine::MeshFilter>()->mesh = meshes.body;
-    bodyObj->AddComponent<engine::MeshRenderer>()->material = meshes.material;
+    bodyObj->AddComponent<engine::MeshHolder>()->mesh = meshes.body;
+    bodyObj->AddComponent<engine::MeshDrawer>()->material = meshes.material;
 
     auto* vc = root.AddComponent<platform::VehicleController>();
     vc->playerNumber = slot;
-    vc->tuning = carSpec.tuning;
-    vc->Force = carSpec.force;
-    vc->eulerAngleVelocity = {0.0f, carSpec.turnRate, 0.0f};
+    vc->tuning = carDesign.tuning;
+    vc->Force = carDesign.force;
+    vc->eulerAngleVelocity = {0.0f, carDesign.turnRate, 0.0f};
     const char* mountNames[4] = {"Wheel_FR_Mount", "Wheel_FL_Mount", "Wheel_RR_Mount", "Wheel_RL_Mount"};
     const char* wheelNames[4] = {"Wheel_FR", "Wheel_FL", "Wheel_RR", "Wheel_RL"};
     const vec3 mounts[4] = {{f.wheelX, 0.0f, f.frontAxle + 0.03f}, {-f.wheelX, 0.0f, f.frontAxle + 0.03f},
@@ -212,8 +212,8 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& carSpec, int slot, c
     for (int i = 0; i < 4; ++i) {
         vc->RayCastWheels.emplace_back(child(mountNames[i], mounts[i]));
         auto* wheel = child(wheelNames[i], mounts[i] + vec3(0, f.wheelY, 0));
-        wheel->AddComponent<engine::MeshFilter>()->mesh = meshes.wheel;
-        wheel->AddComponent<engine::MeshRenderer>()->material = meshes.material;
+        wheel->AddComponent<engine::MeshHolder>()->mesh = meshes.wheel;
+        wheel->AddComponent<engine::MeshDrawer>()->material = meshes.material;
         vc->wheelVisuals.emplace_back(wheel);
     }
     vc->frontCapsuleCollider = nose;
@@ -241,17 +241,17 @@ void BuildCarWith(engine::SceneObject& root, const CarSpec& carSpec, int slot, c
 
 }  // namespace
 
-void BuildCar(engine::SceneObject& root, const CarSpec& carSpec, int slot) { BuildCarWith(root, carSpec, slot, MakeMeshes(carSpec)); }
+void BuildCar(engine::SceneObject& root, const CarDesign& carDesign, int slot) { BuildCarWith(root, carDesign, slot, MakeMeshes(carDesign)); }
 
 void RegisterCarTemplates(engine::Runtime& runtime, const CarCatalog& catalog, CarFurnisher furnish) {
     for (std::size_t s = 0; s < catalog.slots.size(); ++s)
-        for (const CarSpec& carSpec : catalog.slots[s]) {
+        for (const CarDesign& carDesign : catalog.slots[s]) {
             const int slot = static_cast<int>(s) + 1;
             // Meshes are made once and shared by every copy of the car.
-            auto meshes = std::make_shared<CarMeshes>(MakeMeshes(carSpec));
-            runtime.RegisterTemplate(carSpec.name, [carSpec, slot, meshes, furnish](engine::SceneObject& root) {
-                BuildCarWith(root, carSpec, slot, *meshes);
-                if (furnish) furnish(root, carSpec, slot);
+            auto meshes = std::make_shared<CarMeshes>(MakeMeshes(carDesign));
+            runtime.RegisterTemplate(carDesign.name, [carDesign, slot, meshes, furnish](engine::SceneObject& root) {
+                BuildCarWith(root, carDesign, slot, *meshes);
+                if (furnish) furnish(root, carDesign, slot);
             });
         }
 }

@@ -12,8 +12,8 @@ using data::Json;
 
 namespace {
 
-CarSpec ReadCar(DataFile& f, const Json& node, const std::string& at) {
-    CarSpec c;
+CarDesign ReadCar(DataFile& f, const Json& node, const std::string& at) {
+    CarDesign c;
     c.name = f.String(node, at, "name", std::nullopt);
     if (const Json* look = f.Object(node, at, "look", true)) {
         const std::string l = DataFile::Join(at, "look");
@@ -63,11 +63,11 @@ CarCatalog CarCatalog::Load(const std::string& path, engine::Log& log) {
         if (const Json* slots = f.Array(f.root(), "", "slots", true, 4, 4))
             for (std::size_t s = 0; s < slots->size(); ++s) {
                 const std::string at = DataFile::Index("slots", s);
-                std::vector<CarSpec> cars;
+                std::vector<CarDesign> cars;
                 if (const Json* list = f.Array((*slots)[s], at, "cars", true, 1, 32))
                     for (std::size_t i = 0; i < list->size(); ++i) {
                         const std::string carAt = DataFile::Index(DataFile::Join(at, "cars"), i);
-                        CarSpec c = ReadCar(f, (*list)[i], carAt);
+                        CarDesign c = ReadCar(f, (*list)[i], carAt);
                         if (f.ok() && !names.insert(c.name).second)
                             f.Fail(DataFile::Join(carAt, "name"), "\"" + c.name + "\" is already used by another car");
                         cars.push_back(std::move(c));

@@ -27,7 +27,7 @@ struct CarLook {
     bool stripe = false;           // a stripe of the accent colour along the top
 };
 
-struct CarSpec {
+struct CarDesign {
     std::string name;
     CarLook look;
     platform::VehicleTuning tuning;
@@ -37,7 +37,7 @@ struct CarSpec {
 
 class CarCatalog {
 public:
-    std::vector<std::vector<CarSpec>> slots;  // four, each with at least one car
+    std::vector<std::vector<CarDesign>> slots;  // four, each with at least one car
 
     // Reads `path`; on the first fault logs it (file and field) and returns an empty catalog,
     // so that no race starts with half its cars.
@@ -50,11 +50,11 @@ public:
 // Builds a car under `root` (which becomes the car: tag "Car", layer "Car", body, colliders,
 // vehicle controller, path follower, sound sources). `slot` (1..4) is its player number until
 // the race sets one.
-void BuildCar(engine::SceneObject& root, const CarSpec& carSpec, int slot);
+void BuildCar(engine::SceneObject& root, const CarDesign& carDesign, int slot);
 
 // Adds to a car what the race needs beside the kit (the computer driver, ...); called at the
 // end of every car template's build.
-using CarFurnisher = std::function<void(engine::SceneObject& car, const CarSpec& carSpec, int slot)>;
+using CarFurnisher = std::function<void(engine::SceneObject& car, const CarDesign& carDesign, int slot)>;
 
 // Registers one template per car, named after the car.
 void RegisterCarTemplates(engine::Runtime& runtime, const CarCatalog& catalog, CarFurnisher furnish = {});

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/UiBuild.h"
 #include "platform/racingkit/InputBindings.h"
@@ -39,9 +39,9 @@ protected:
         auto* vc = car.get();
         auto* target = vc ? vc->camTarget.get() : nullptr;
         if (!target) return;
-        const float dt = time().deltaTime;
+        const float dt = time().frameSeconds;
         const vec3 p = target->transform()->position();
-        const float wantedYaw = target->transform()->eulerAngles().y;
+        const float wantedYaw = target->transform()->angles().y;
         yaw_ = maths::LerpAngle(yaw_, wantedYaw, std::min(1.0f, rotationDamping * dt));
         y_ = maths::LerpClamped(y_, p.y + height, std::min(1.0f, heightDamping * dt));
         Place(p);
@@ -59,7 +59,7 @@ private:
         auto* vc = car.get();
         auto* target = vc ? vc->camTarget.get() : nullptr;
         if (!target) return;
-        yaw_ = target->transform()->eulerAngles().y;
+        yaw_ = target->transform()->angles().y;
         y_ = target->transform()->position().y + height;
         Place(target->transform()->position());
     }
@@ -77,24 +77,24 @@ private:
 engine::SceneObject* MeshObject(engine::Runtime& rt, const char* name, const engine::Mesh& mesh,
                                 const std::shared_ptr<engine::Material>& material) {
     auto* o = rt.CreateObject(name);
-    *o->AddComponent<engine::MeshFilter>()->mesh = mesh;
-    o->AddComponent<engine::MeshRenderer>()->material = material;
+    *o->AddComponent<engine::MeshHolder>()->mesh = mesh;
+    o->AddComponent<engine::MeshDrawer>()->material = material;
     return o;
 }
 
-void AddCollider(engine::SceneObject* o, int layer, const std::shared_ptr<const engine::CollisionMesh>& mesh) {
+void AddShape(engine::SceneObject* o, int layer, const std::shared_ptr<const engine::CollisionMesh>& mesh) {
     o->SetLayer(layer);
-    o->AddComponent<engine::MeshCollider>()->mesh = mesh;
+    o->AddComponent<engine::MeshShape3D>()->mesh = mesh;
 }
 
 engine::SceneObject* Trigger(engine::Runtime& rt, const std::string& name, const Centreline& line, float distance,
                              float length, float width) {
     auto* o = rt.CreateObject(name);
     const vec3 tan = line.TangentAt(distance);
-    o->transform()->SetPositionAndRotation(line.At(distance, 0.0f) + vec3(0, 1.2f, 0),
+    o->transform()->SetPose(line.At(distance, 0.0f) + vec3(0, 1.2f, 0),
                                            maths::LookRotation(glm::normalize(vec3(tan.x, 0.0f, tan.z))));
-    auto* box = o->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
+    auto* box = o->AddComponent<engine::Box3D>();
+    box->trigger = true;
     box->size = {width, 3.0f, length};
     return o;
 }
@@ -138,9 +138,9 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
 
     // One lit material for everything the track draws: the meshes carry their colours.
     auto lit = engine::Material::Create(engine::Shading::Lit, Color::White());
-    AddCollider(MeshObject(rt, "Road", track.road, lit), trackLayer, track.roadCollision);
-    AddCollider(MeshObject(rt, "Barriers", track.barriers, lit), barrierLayer, track.barrierCollision);
-    AddCollider(MeshObject(rt, "Ground", track.ground, lit), trackLayer, track.groundCollision);
+    AddShape(MeshObject(rt, "Road", track.road, lit), trackLayer, track.roadCollision);
+    AddShape(MeshObject(rt, "Barriers", track.barriers, lit), barrierLayer, track.barrierCollision);
+    AddShape(MeshObject(rt, "Ground", track.ground, lit), trackLayer, track.groundCollision);
     MeshObject(rt, "Scenery", track.scenery, lit);
     MeshObject(rt, "Horizon", track.horizon, lit);
 
@@ -159,7 +159,7 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
         auto* spawn = rt.CreateObject("Start_Position_" + TwoDigits(slot));
         const vec3 tan = line.TangentAt(s);
         // The race raises cars by 0.15 above their spawn point; they then settle on their springs.
-        spawn->transform()->SetPositionAndRotation(line.At(s, lateral) + vec3(0, 0.6f, 0),
+        spawn->transform()->SetPose(line.At(s, lateral) + vec3(0, 0.6f, 0),
                                                    maths::LookRotation(glm::normalize(vec3(tan.x, 0.0f, tan.z))));
         out.spawnPoints.emplace_back(spawn);
     }
@@ -184,7 +184,7 @@ engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build
     if (choice < 0 || choice >= static_cast<int>(slot.size())) choice = 0;
     const std::string& name = slot[static_cast<std::size_t>(choice)].name;
     engine::Transform* spawn = build.spawnPoints[0]->transform();
-    engine::SceneObject* car = rt.Instantiate(name, spawn->position() + vec3(0, 0.15f, 0), spawn->rotation());
+    engine::SceneObject* car = rt.MakeCopy(name, spawn->position() + vec3(0, 0.15f, 0), spawn->rotation());
     if (!car) return nullptr;
     car->SetName(name);
     auto* vc = car->GetComponent<platform::VehicleController>();
@@ -197,9 +197,9 @@ engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build
     camObj->SetTag("MainCamera");
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = 62.0f;
-    cam->nearClipPlane = 0.3f;
-    cam->farClipPlane = 2000.0f;
-    cam->clearFlags = engine::CameraClear::Sky;
+    cam->nearPlane = 0.3f;
+    cam->farPlane = 2000.0f;
+    cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = build.skyMaterial;
     auto* follow = camObj->AddComponent<FreeDriveCamera>();
     follow->car = vc;
@@ -207,10 +207,10 @@ engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build
     // A quiet read-out in the corner: speed, and what the keys do.
     namespace ui = engine::ui;
     auto* canvas = ui::CreateCanvas(rt, "Canvas_FreeDrive");
-    ui::CreatePanel(*canvas->object(), "SpeedPanel", ui::RectSpec::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {200.0f, 76.0f}));
-    follow->speedText = ui::CreateText(*canvas->object(), "Speed", ui::RectSpec::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {190.0f, 60.0f}),
+    ui::CreatePanel(*canvas->object(), "SpeedPanel", ui::Placement::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {200.0f, 76.0f}));
+    follow->speedText = ui::CreateText(*canvas->object(), "Speed", ui::Placement::At({1.0f, 0.0f}, {-120.0f, 58.0f}, {190.0f, 60.0f}),
                                        "0 km/h", 34.0f, engine::TextAnchor::MiddleCenter);
-    ui::CreateText(*canvas->object(), "Hint", ui::RectSpec::At({0.0f, 0.0f}, {330.0f, 34.0f}, {630.0f, 36.0f}),
+    ui::CreateText(*canvas->object(), "Hint", ui::Placement::At({0.0f, 0.0f}, {330.0f, 34.0f}, {630.0f, 36.0f}),
                    "<color=#FFFFFFCC>" + (build.data ? build.data->name : std::string()) +
                        "</color>   <color=#FFFFFF88>arrows drive, H puts the car back</color>",
                    20.0f, engine::TextAnchor::MiddleLeft);

@@ -1,4 +1,4 @@
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/TrailDrawer.h"
 
 #include <algorithm>
 
@@ -6,17 +6,17 @@
 
 namespace engine {
 
-void TrailRenderer::Clear() {
+void TrailDrawer::Clear() {
     points_.clear();
     head_ = 0;
 }
 
-void TrailRenderer::OnEnabled() {
-    Renderer::OnEnabled();
+void TrailDrawer::OnEnabled() {
+    Drawer::OnEnabled();
     Clear();  // a re-enabled trail does not draw a line from where it was switched off
 }
 
-void TrailRenderer::Expire(double now) {
+void TrailDrawer::Expire(double now) {
     while (head_ < points_.size() && now - points_[head_].born >= time - 1e-6) ++head_;
     if (head_ == points_.size()) Clear();
     else if (head_ > 64 && head_ * 2 > points_.size()) {
@@ -25,7 +25,7 @@ void TrailRenderer::Expire(double now) {
     }
 }
 
-void TrailRenderer::OnLateFrame() {
+void TrailDrawer::OnLateFrame() {
     if (time <= 0.0f) {
         Clear();
         return;
@@ -38,7 +38,7 @@ void TrailRenderer::OnLateFrame() {
         points_.push_back({p, now});
 }
 
-void TrailRenderer::Collect(FrameBuilder& out) {
+void TrailDrawer::Collect(FrameBuilder& out) {
     if (time <= 0.0f || positionCount() == 0) return;
     const double now = runtime().time().time;
     const vec3 headPos = transform()->position();
@@ -46,7 +46,7 @@ void TrailRenderer::Collect(FrameBuilder& out) {
     const int count = positionCount() + (addHead ? 1 : 0);
     if (count < 2) return;
     DynamicVertex* v = out.AddStrip(count, material.get(), material ? material->texture : nullptr, Color::White(),
-                                    sortingOrder, headPos);
+                                    drawOrder, headPos);
     const CameraView& view = out.view();
     auto pointAt = [&](int i) { return i < positionCount() ? GetPosition(i) : headPos; };
     auto ageAt = [&](int i) {

@@ -1,4 +1,4 @@
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Shape2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/physics2d/Box2DBridge.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/PolygonOutline.h"
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Body2D.h"
 
 namespace engine {
 namespace physics2d_detail {
@@ -54,72 +54,72 @@ bool ShapeSink::Convex(std::span<const vec2> points) {
 
 using namespace physics2d_detail;
 
-Collider2D::~Collider2D() = default;
+Shape2D::~Shape2D() = default;
 
-void Collider2D::SetTrigger(bool trigger) {
+void Shape2D::SetTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
     MarkShapesDirty();
 }
 
-void Collider2D::SetOffset(const vec2& offset) {
+void Shape2D::SetOffset(const vec2& offset) {
     if (!Finite(offset)) {
-        log().Warning("Collider2D on \"" + object()->name() + "\": offset is not a finite number; kept as it was.");
+        log().Warning("Shape2D on \"" + object()->name() + "\": offset is not a finite number; kept as it was.");
         return;
     }
     offset_ = offset;
     MarkShapesDirty();
 }
 
-void Collider2D::SetDensity(float density) {
+void Shape2D::SetDensity(float density) {
     density_ = std::isfinite(density) ? std::max(density, 0.0f) : 1.0f;
     MarkShapesDirty();
 }
 
-void Collider2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
+void Shape2D::SetSurface(std::shared_ptr<Surface2D> material) {
     material_ = std::move(material);
 }
 
-float Collider2D::friction() const { return material_ ? material_->friction() : PhysicsMaterial2D::kDefaultFriction; }
-float Collider2D::bounciness() const {
-    return material_ ? material_->bounciness() : PhysicsMaterial2D::kDefaultBounciness;
+float Shape2D::friction() const { return material_ ? material_->friction() : Surface2D::kDefaultFriction; }
+float Shape2D::bounce() const {
+    return material_ ? material_->bounce() : Surface2D::kDefaultBounce;
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    Rigidbody2D* rb = object()->GetComponent<Rigidbody2D>();
+Body2D* Shape2D::ownerBody() const {
+    Body2D* rb = object()->GetComponent<Body2D>();
     return rb && rb->body_ ? rb : nullptr;
 }
 
-bool Collider2D::OverlapPoint(const vec2& world) const {
+bool Shape2D::Covers(const vec2& world) const {
     if (world_) world_->Sync();
     return ContainsWorld(world);
 }
 
-bool Collider2D::ContainsWorld(const vec2& world) const {
+bool Shape2D::ContainsWorld(const vec2& world) const {
     if (!body_ || fixtures_.empty() || !Finite(world)) return false;
     const vec2 local = FromB2(b2MulT(body_->GetTransform(), ToB2(world)));
     return ContainsLocal(local, seenScale_);
 }
 
-void Collider2D::MarkShapesDirty() { shapesDirty_ = true; }
+void Shape2D::MarkShapesDirty() { shapesDirty_ = true; }
 
-void Collider2D::OnEnabled() {
+void Shape2D::OnEnabled() {
     world_ = &Physics2DWorld::Of(runtime());
     world_->Register(this);
     MarkShapesDirty();
 }
 
-void Collider2D::OnDisabled() {
+void Shape2D::OnDisabled() {
     DestroyShapes();
     if (world_) world_->Unregister(this);
 }
 
-void Collider2D::DestroyShapes() {
+void Shape2D::DestroyShapes() {
     if (body_)
         for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
     if (body_ && body_ != ownBody_) {
         // The rigid body lost mass and shapes; it recomputes at the next sync.
-        if (Rigidbody2D* rb = object()->GetComponent<Rigidbody2D>(); rb && rb->body_ == body_) rb->massDirty_ = true;
+        if (Body2D* rb = object()->GetComponent<Body2D>(); rb && rb->body_ == body_) rb->massDirty_ = true;
     }
     fixtures_.clear();
     body_ = nullptr;
@@ -127,18 +127,18 @@ void Collider2D::DestroyShapes() {
     ownBody_ = nullptr;
 }
 
-void Collider2D::ForgetShapes() {
+void Shape2D::ForgetShapes() {
     fixtures_.clear();
     body_ = nullptr;
     shapesDirty_ = true;
 }
 
-vec2 Collider2D::ObjectScale() const {
-    const vec3 s = transform()->lossyScale();
+vec2 Shape2D::ObjectScale() const {
+    const vec3 s = transform()->worldScale();
     return {s.x, s.y};
 }
 
-void Collider2D::Rebuild() {
+void Shape2D::Rebuild() {
     DestroyShapes();
     shapesDirty_ = false;
     seenScale_ = ObjectScale();
@@ -148,7 +148,7 @@ void Collider2D::Rebuild() {
     seenMaterialVersion_ = material_ ? material_->version() : 0;
 
     b2World& w = world_->box2d();
-    Rigidbody2D* rb = object()->GetComponent<Rigidbody2D>();
+    Body2D* rb = object()->GetComponent<Body2D>();
     if (rb && rb->body_) {
         body_ = rb->body_;
         rb->massDirty_ = true;
@@ -159,7 +159,7 @@ void Collider2D::Rebuild() {
         def.position = ToB2(vec2(p.x, p.y));
         def.angle = AngleAboutZ(transform()->rotation());
         if (!Finite(vec2(p.x, p.y))) {
-            log().Warning("Collider2D on \"" + object()->name() + "\": position is not finite; placed at the origin.");
+            log().Warning("Shape2D on \"" + object()->name() + "\": position is not finite; placed at the origin.");
             def.position.SetZero();
         }
         ownBody_ = w.CreateBody(&def);
@@ -170,7 +170,7 @@ void Collider2D::Rebuild() {
     sink.body = body_;
     sink.fixtures = &fixtures_;
     sink.def.friction = friction();
-    sink.def.restitution = bounciness();
+    sink.def.restitution = bounce();
     sink.def.density = density_;
     sink.def.isSensor = trigger_;
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -194,10 +194,10 @@ void Collider2D::Rebuild() {
     w.QueryAABB(&waker, box);
 }
 
-void Collider2D::ApplyMaterial() {
+void Shape2D::ApplyMaterial() {
     seenMaterial_ = material_.get();
     seenMaterialVersion_ = material_ ? material_->version() : 0;
-    const float f = friction(), r = bounciness();
+    const float f = friction(), r = bounce();
     for (b2Fixture* fixture : fixtures_) {
         fixture->SetFriction(f);
         fixture->SetRestitution(r);
@@ -206,8 +206,8 @@ void Collider2D::ApplyMaterial() {
     if (!body_) return;
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
-        const auto* a = reinterpret_cast<const Collider2D*>(c->GetFixtureA()->GetUserData().pointer);
-        const auto* b = reinterpret_cast<const Collider2D*>(c->GetFixtureB()->GetUserData().pointer);
+        const auto* a = reinterpret_cast<const Shape2D*>(c->GetFixtureA()->GetUserData().pointer);
+        const auto* b = reinterpret_cast<const Shape2D*>(c->GetFixtureB()->GetUserData().pointer);
         if (a == this || b == this) {
             c->ResetFriction();
             c->ResetRestitution();
@@ -215,7 +215,7 @@ void Collider2D::ApplyMaterial() {
     }
 }
 
-void Collider2D::SyncIn() {
+void Shape2D::SyncIn() {
     if (const unsigned v = transform()->version(); v != seenVersion_) {
         seenVersion_ = v;
         if (ObjectScale() != seenScale_) shapesDirty_ = true;

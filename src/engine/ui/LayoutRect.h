@@ -5,8 +5,8 @@
 // canvas's scale factor turns them into screen pixels (origin bottom-left, y up).
 //
 // Placement, the usual anchored model: the anchors are fractions of the parent rectangle; with
-// equal anchors the size is `sizeDelta`, otherwise the size is the anchors' span plus
-// `sizeDelta`. `anchoredPosition` moves the pivot away from the anchor point interpolated at
+// equal anchors the size is `extraSize`, otherwise the size is the anchors' span plus
+// `extraSize`. `anchorOffset` moves the pivot away from the anchor point interpolated at
 // the pivot. The transform's local x/y scale scales the rectangle and its children about the
 // pivot; its position and rotation are not used for layout.
 #include "engine/core/Component.h"
@@ -33,18 +33,18 @@ struct UiFrame {
     UiRect rect() const;  // in canvas units
 };
 
-class RectTransform : public Component {
+class LayoutRect : public Component {
 public:
     vec2 anchorMin{0.5f};          // fraction of the parent rectangle
     vec2 anchorMax{0.5f};
     vec2 pivot{0.5f};              // fraction of this rectangle
-    vec2 sizeDelta{100.0f};        // canvas units
-    vec2 anchoredPosition{0.0f};   // canvas units, pivot from its anchor point
+    vec2 extraSize{100.0f};        // canvas units
+    vec2 anchorOffset{0.0f};   // canvas units, pivot from its anchor point
     bool clipChildren = false;     // descendants draw and take the pointer only inside this rectangle
 
     // The x of the anchored position, in canvas units (what screen slides move).
-    float anchoredX() const { return anchoredPosition.x; }
-    void SetAnchoredX(float x) { anchoredPosition.x = x; }
+    float offsetX() const { return anchorOffset.x; }
+    void SetOffsetX(float x) { anchorOffset.x = x; }
 
     // Point anchors at `anchor`, pivot there too, centred `position` from it, size `size`.
     void Place(vec2 anchor, vec2 position, vec2 size);

@@ -1,5 +1,5 @@
 #pragma once
-// 3D colliders. A collider joins the nearest live Rigidbody on its object or an ancestor; without
+// 3D colliders. A collider joins the nearest live Body3D on its object or an ancestor; without
 // one it is static. Its layer is its object's layer. Fields, the object's scale and its place
 // on the body are read when the collider is enabled; after changing them at run time call
 // Refresh(). A static collider's object may move freely: the next step follows it.
@@ -17,36 +17,36 @@ struct Access;  // the bridge's view of private state
 }
 
 class Physics3DWorld;
-class Rigidbody;
+class Body3D;
 class CollisionMesh;
 
 // Surface response shared by any number of colliders: edit it and every user changes at the
 // next physics step. Two touching surfaces multiply their values.
-struct PhysicsMaterial3D {
+struct Surface3D {
     float friction = 0.6f;    // Coulomb coefficient, 0 = ice
-    float bounciness = 0.0f;  // restitution, 0 (no bounce) to 1
+    float bounce = 0.0f;  // restitution, 0 (no bounce) to 1
 };
 
-class Collider : public Component {
+class Shape3D : public Component {
 public:
     enum class Kind { Box, Sphere, Capsule, Convex, Mesh };
 
-    ~Collider() override;
+    ~Shape3D() override;
 
     // A trigger reports entry and exit of other colliders and does not push them.
-    bool isTrigger = false;
+    bool trigger = false;
     // Shared surface response; null uses the world's default material.
-    std::shared_ptr<PhysicsMaterial3D> material;
+    std::shared_ptr<Surface3D> material;
 
     Kind kind() const { return kind_; }
     // The body this collider moves with, or nullptr when static (or not enabled).
-    Rigidbody* attachedRigidbody() const;
+    Body3D* ownerBody() const;
     // Rebuilds the shape from the fields and the object's current scale; no effect while
     // the collider is not enabled.
     void Refresh();
 
 protected:
-    explicit Collider(Kind kind);
+    explicit Shape3D(Kind kind);
     void OnEnabled() override;
     void OnDisabled() override;
 
@@ -61,24 +61,24 @@ private:
 };
 
 // An axis-aligned box in the object's local frame.
-class BoxCollider final : public Collider {
+class Box3D final : public Shape3D {
 public:
-    BoxCollider() : Collider(Kind::Box) {}
+    Box3D() : Shape3D(Kind::Box) {}
     vec3 size{1.0f};    // full edge lengths, local units
     vec3 center{0.0f};  // local offset of the box's centre
 };
 
-class SphereCollider final : public Collider {
+class Sphere3D final : public Shape3D {
 public:
-    SphereCollider() : Collider(Kind::Sphere) {}
+    Sphere3D() : Shape3D(Kind::Sphere) {}
     float radius = 0.5f;  // local units (the largest scale axis applies)
     vec3 center{0.0f};
 };
 
 // A capsule along one local axis; `height` is the full length, caps included.
-class CapsuleCollider final : public Collider {
+class Capsule3D final : public Shape3D {
 public:
-    CapsuleCollider() : Collider(Kind::Capsule) {}
+    Capsule3D() : Shape3D(Kind::Capsule) {}
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // axis: 0 x, 1 y, 2 z
@@ -86,17 +86,17 @@ public:
 };
 
 // The convex hull of a point cloud given in local coordinates.
-class ConvexCollider final : public Collider {
+class Hull3D final : public Shape3D {
 public:
-    ConvexCollider() : Collider(Kind::Convex) {}
+    Hull3D() : Shape3D(Kind::Convex) {}
     std::vector<vec3> points;
 };
 
 // A static triangle mesh (a track's road). Share one CollisionMesh among all colliders that use
 // the same geometry. On a kinematic body it follows the body; on a dynamic body it is ignored.
-class MeshCollider final : public Collider {
+class MeshShape3D final : public Shape3D {
 public:
-    MeshCollider() : Collider(Kind::Mesh) {}
+    MeshShape3D() : Shape3D(Kind::Mesh) {}
     std::shared_ptr<const CollisionMesh> mesh;
 };
 

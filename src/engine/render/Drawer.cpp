@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/Drawer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ void FrameBuilder::Push(DrawItem&& item) {
 }
 
 void FrameBuilder::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const glm::mat4& model,
-                           int sortingOrder) {
+                           int drawOrder) {
     DrawItem item;
     item.mesh = mesh;
     item.texture = material.texture;
@@ -38,13 +38,13 @@ void FrameBuilder::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Materi
     item.cull = !material.doubleSided && material.shading != Shading::SkyGradient;
     item.gradientBottom = mesh->bounds().min().y;
     item.gradientTop = mesh->bounds().max().y;
-    item.sortingOrder = sortingOrder;
+    item.drawOrder = drawOrder;
     item.viewDepth = DepthOf(vec3(model[3]));
     Push(std::move(item));
 }
 
 DynamicVertex* FrameBuilder::AddDynamic(int vertexCount, int indexCount, const Material* material,
-                                        std::shared_ptr<const Image> texture, Color tint, int sortingOrder,
+                                        std::shared_ptr<const Image> texture, Color tint, int drawOrder,
                                         const vec3& sortPoint) {
     DrawItem item;
     item.firstIndex = static_cast<std::uint32_t>(frame_.indices.size());
@@ -54,7 +54,7 @@ DynamicVertex* FrameBuilder::AddDynamic(int vertexCount, int indexCount, const M
     item.color = (material ? material->color() : Color::White()) * tint;
     item.color2 = material ? material->GetColor("_Color2") : Color::White();
     item.cull = false;
-    item.sortingOrder = sortingOrder;
+    item.drawOrder = drawOrder;
     item.viewDepth = DepthOf(sortPoint);
     Push(std::move(item));
     const std::size_t first = frame_.vertices.size();
@@ -63,10 +63,10 @@ DynamicVertex* FrameBuilder::AddDynamic(int vertexCount, int indexCount, const M
 }
 
 DynamicVertex* FrameBuilder::AddQuads(int count, const Material* material, std::shared_ptr<const Image> texture,
-                                      Color tint, int sortingOrder, const vec3& sortPoint) {
+                                      Color tint, int drawOrder, const vec3& sortPoint) {
     if (count <= 0) return nullptr;
     const auto base = static_cast<std::uint32_t>(frame_.vertices.size());
-    DynamicVertex* v = AddDynamic(count * 4, count * 6, material, std::move(texture), tint, sortingOrder, sortPoint);
+    DynamicVertex* v = AddDynamic(count * 4, count * 6, material, std::move(texture), tint, drawOrder, sortPoint);
     for (int q = 0; q < count; ++q) {
         const std::uint32_t b = base + static_cast<std::uint32_t>(q) * 4;
         frame_.indices.insert(frame_.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
@@ -75,11 +75,11 @@ DynamicVertex* FrameBuilder::AddQuads(int count, const Material* material, std::
 }
 
 DynamicVertex* FrameBuilder::AddStrip(int points, const Material* material, std::shared_ptr<const Image> texture,
-                                      Color tint, int sortingOrder, const vec3& sortPoint) {
+                                      Color tint, int drawOrder, const vec3& sortPoint) {
     if (points < 2) return nullptr;
     const auto base = static_cast<std::uint32_t>(frame_.vertices.size());
     DynamicVertex* v =
-        AddDynamic(points * 2, (points - 1) * 6, material, std::move(texture), tint, sortingOrder, sortPoint);
+        AddDynamic(points * 2, (points - 1) * 6, material, std::move(texture), tint, drawOrder, sortPoint);
     for (int i = 0; i + 1 < points; ++i) {
         const std::uint32_t b = base + static_cast<std::uint32_t>(i) * 2;
         frame_.indices.insert(frame_.indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
@@ -87,9 +87,9 @@ DynamicVertex* FrameBuilder::AddStrip(int points, const Material* material, std:
     return v;
 }
 
-void Renderer::OnEnabled() { RenderService::Of(runtime()).Add(this); }
+void Drawer::OnEnabled() { RenderService::Of(runtime()).Add(this); }
 
-void Renderer::OnDisabled() {
+void Drawer::OnDisabled() {
     if (auto* s = runtime().GetService<RenderService>()) s->Remove(this);
 }
 

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-class PhysicsMaterial2D {
+class Surface2D {
 public:
-    PhysicsMaterial2D() = default;
-    PhysicsMaterial2D(float friction, float bounciness) { SetFriction(friction); SetBounciness(bounciness); }
+    Surface2D() = default;
+    Surface2D(float friction, float bounce) { SetFriction(friction); SetBounce(bounce); }
 
     // Coulomb friction coefficient, >= 0 (negative values are taken as 0). Two touching
     // colliders use the square root of the product of theirs.
@@ -16,17 +16,17 @@ public:
     void SetFriction(float friction);
     // Restitution, 0 (no bounce) to 1 (elastic); out-of-range values are clamped. Two touching
     // colliders use the larger of theirs. Impacts slower than 1 world unit/s never bounce.
-    float bounciness() const { return bounciness_; }
-    void SetBounciness(float bounciness);
+    float bounce() const { return bounce_; }
+    void SetBounce(float bounce);
     // Rises with every change; colliders compare it to know when to re-apply.
     std::uint32_t version() const { return version_; }
 
     static constexpr float kDefaultFriction = 0.4f;
-    static constexpr float kDefaultBounciness = 0.0f;
+    static constexpr float kDefaultBounce = 0.0f;
 
 private:
     float friction_ = kDefaultFriction;
-    float bounciness_ = kDefaultBounciness;
+    float bounce_ = kDefaultBounce;
     std::uint32_t version_ = 1;
 };
 

@@ -20,33 +20,33 @@ public:
 
     // A mesh drawn with `material`, placed by `model` (local to world).
     void AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const glm::mat4& model,
-                 int sortingOrder);
+                 int drawOrder);
     // Room for `count` quads of 4 world-space vertices each (corners in order bottom-left,
     // top-left, top-right, bottom-right as seen by the camera); the indices are written here.
     // `material` null draws as a sprite. `sortPoint` places the batch for back-to-front sorting.
     // The pointer is valid until the next Add call.
     DynamicVertex* AddQuads(int count, const Material* material, std::shared_ptr<const Image> texture, Color tint,
-                            int sortingOrder, const vec3& sortPoint);
+                            int drawOrder, const vec3& sortPoint);
     // Room for a triangle strip of `points` pairs of vertices (left, right of each point).
     DynamicVertex* AddStrip(int points, const Material* material, std::shared_ptr<const Image> texture, Color tint,
-                            int sortingOrder, const vec3& sortPoint);
+                            int drawOrder, const vec3& sortPoint);
     // Distance of a world point along the camera's forward.
     float DepthOf(const vec3& world) const { return glm::dot(world - pass_.view.position, pass_.view.forward); }
 
 private:
     DynamicVertex* AddDynamic(int vertexCount, int indexCount, const Material* material,
-                              std::shared_ptr<const Image> texture, Color tint, int sortingOrder, const vec3& sortPoint);
+                              std::shared_ptr<const Image> texture, Color tint, int drawOrder, const vec3& sortPoint);
     void Push(DrawItem&& item);
 
     RenderFrame& frame_;
     CameraPass& pass_;
 };
 
-class Renderer : public Component {
+class Drawer : public Component {
 public:
     // Order among transparent surfaces (sprites, particles, trails): higher is drawn later,
     // in front; equal orders are drawn far to near.
-    int sortingOrder = 0;
+    int drawOrder = 0;
 
 protected:
     void OnEnabled() override;

@@ -1,4 +1,4 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -6,20 +6,20 @@
 
 namespace engine {
 
-void MeshRenderer::Collect(FrameBuilder& out) {
-    auto* filter = object()->GetComponent<MeshFilter>();
+void MeshDrawer::Collect(FrameBuilder& out) {
+    auto* filter = object()->GetComponent<MeshHolder>();
     if (!filter || !filter->mesh || filter->mesh->triangles().empty()) return;
     const Mesh& mesh = *filter->mesh;
     if (!mesh.valid()) {
         if (reportedVersion_ != mesh.version()) {
             reportedVersion_ = mesh.version();
-            log().Warning("MeshRenderer on \"" + object()->name() + "\": a triangle names a vertex beyond the " +
+            log().Warning("MeshDrawer on \"" + object()->name() + "\": a triangle names a vertex beyond the " +
                           std::to_string(mesh.vertexCount()) + " vertices; the mesh is not drawn.");
         }
         return;
     }
     static const Material fallback;
-    out.AddMesh(filter->mesh, material ? *material : fallback, transform()->localToWorld(), sortingOrder);
+    out.AddMesh(filter->mesh, material ? *material : fallback, transform()->localToWorld(), drawOrder);
 }
 
 }  // namespace engine

@@ -16,19 +16,19 @@ struct Access;  // the bridge's view of private state
 }
 
 class Physics3DWorld;
-class Collider;
+class Shape3D;
 
-enum class ForceMode {
+enum class PushKind {
     Force,          // newtons, spread over the next physics step
     Acceleration,   // world units per second squared, over the next step, whatever the mass
     Impulse,        // newton seconds, changes the velocity at once
-    VelocityChange  // world units per second, added to the velocity at once
+    SpeedChange  // world units per second, added to the velocity at once
 };
 
-class Rigidbody final : public Component {
+class Body3D final : public Component {
 public:
-    Rigidbody();
-    ~Rigidbody() override;
+    Body3D();
+    ~Body3D() override;
 
     float mass() const { return mass_; }
     // Kilograms; values not above zero are refused with a warning.
@@ -38,12 +38,12 @@ public:
     void SetDrag(float perSecond) { drag_ = perSecond < 0.0f ? 0.0f : perSecond; }
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float perSecond) { angularDrag_ = perSecond < 0.0f ? 0.0f : perSecond; }
-    // A kinematic body is moved by MovePosition / MoveRotation or its transform, pushes dynamic
+    // A kinematic body is moved by GlideTo / TurnTo or its transform, pushes dynamic
     // bodies and ignores forces and gravity.
-    bool isKinematic() const { return kinematic_; }
+    bool kinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
-    bool useGravity() const { return useGravity_; }
-    void SetUseGravity(bool use);
+    bool gravityOn() const { return gravityOn_; }
+    void SetGravityOn(bool use);
     // Off by default: a resting body (a car waiting at the start) is never put to sleep.
     bool sleepingAllowed() const { return sleepingAllowed_; }
     void SetSleepingAllowed(bool allowed);
@@ -51,8 +51,8 @@ public:
     const vec3& centerOfMass() const { return centerOfMass_; }
     void SetCenterOfMass(const vec3& local);
     // Stops rotation about the chosen world axes.
-    const glm::bvec3& freezeRotation() const { return freezeRotation_; }
-    void SetFreezeRotation(const glm::bvec3& axes);
+    const glm::bvec3& turnLock() const { return turnLock_; }
+    void SetTurnLock(const glm::bvec3& axes);
     // When set, a transform written by game code also stops the body.
     bool clearVelocityOnTeleport = false;
 
@@ -68,22 +68,22 @@ public:
     // Velocity in the body's own axes (z forward, x right, y up).
     vec3 localVelocity() const;
     // Velocity of a world point moving with the body (linear plus rotational part).
-    vec3 GetPointVelocity(const vec3& worldPoint) const;
+    vec3 VelocityAt(const vec3& worldPoint) const;
 
-    void AddForce(const vec3& force, ForceMode mode = ForceMode::Force);
+    void Push(const vec3& force, PushKind mode = PushKind::Force);
     // A force given in the body's own axes.
-    void AddRelativeForce(const vec3& force, ForceMode mode = ForceMode::Force);
+    void PushLocal(const vec3& force, PushKind mode = PushKind::Force);
     // A force applied at a world point: it also turns the body about its centre of mass.
-    void AddForceAtPosition(const vec3& force, const vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void PushAt(const vec3& force, const vec3& worldPoint, PushKind mode = PushKind::Force);
     // Newton metres (Force), newton metre seconds (Impulse), degrees per second squared
-    // (Acceleration) or degrees per second (VelocityChange), about world axes.
-    void AddTorque(const vec3& torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(const vec3& torque, ForceMode mode = ForceMode::Force);
+    // (Acceleration) or degrees per second (SpeedChange), about world axes.
+    void Twist(const vec3& torque, PushKind mode = PushKind::Force);
+    void TwistLocal(const vec3& torque, PushKind mode = PushKind::Force);
 
     // Moves the body there during the next physics step; a kinematic body sweeps there with
     // the matching velocity, a dynamic one is placed there keeping its velocity.
-    void MovePosition(const vec3& position);
-    void MoveRotation(const quat& rotation);
+    void GlideTo(const vec3& position);
+    void TurnTo(const quat& rotation);
     // Places the body and its transform now (a respawn); with `clearVelocities` it also stops
     // it and drops the forces added so far this step.
     void Teleport(const vec3& position, const quat& rotation, bool clearVelocities = true);
@@ -98,7 +98,7 @@ protected:
 private:
     friend class Physics3DWorld;
     friend struct physics3d::Access;
-    friend class Collider;
+    friend class Shape3D;
     struct State;
 
     void ApplySettings();
@@ -107,10 +107,10 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool kinematic_ = false;
-    bool useGravity_ = true;
+    bool gravityOn_ = true;
     bool sleepingAllowed_ = false;
     vec3 centerOfMass_{0.0f};
-    glm::bvec3 freezeRotation_{false};
+    glm::bvec3 turnLock_{false};
     Physics3DWorld* world_ = nullptr;
     std::unique_ptr<State> state_;
 };

@@ -13,11 +13,11 @@
 #include <span>
 #include <vector>
 
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Shape2D.h"
 
 namespace engine {
 
-class PolygonCollider2D : public Collider2D {
+class Polygon2D : public Shape2D {
 public:
     // Replaces the outline (object space, world units before scale); shapes are rebuilt at
     // the next step or query, unless the points are the same as before.

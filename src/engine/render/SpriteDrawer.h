@@ -1,16 +1,16 @@
 #pragma once
 // Draws a sprite in the object's xy plane, tinted by a colour. Sprites are transparent: they
-// sort by sortingOrder, then far to near.
+// sort by drawOrder, then far to near.
 #include <memory>
 
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Drawer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-class SpriteRenderer : public Renderer {
+class SpriteDrawer : public Drawer {
 public:
     std::shared_ptr<const Sprite> sprite;  // null draws nothing
     Color color = Color::White();          // multiplies the picture

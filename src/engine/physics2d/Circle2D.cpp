@@ -1,4 +1,4 @@
-#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Circle2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,22 +8,22 @@
 
 namespace engine {
 
-void CircleCollider2D::SetRadius(float radius) {
+void Circle2D::SetRadius(float radius) {
     radius_ = std::isfinite(radius) ? radius : 0.0f;
     MarkShapesDirty();
 }
 
-void CircleCollider2D::BuildShapes(physics2d_detail::ShapeSink& out, const vec2& scale, bool) {
+void Circle2D::BuildShapes(physics2d_detail::ShapeSink& out, const vec2& scale, bool) {
     const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.y));
     if (!(r > 0.0f)) {
-        log().Warning("CircleCollider2D on \"" + object()->name() + "\": radius " + std::to_string(radius_) +
+        log().Warning("Circle2D on \"" + object()->name() + "\": radius " + std::to_string(radius_) +
                       " gives no shape.");
         return;
     }
     out.Circle(offset() * scale, r);
 }
 
-bool CircleCollider2D::ContainsLocal(const vec2& point, const vec2& scale) const {
+bool Circle2D::ContainsLocal(const vec2& point, const vec2& scale) const {
     const float r = radius_ * std::max(std::abs(scale.x), std::abs(scale.y));
     const vec2 d = point - offset() * scale;
     return glm::dot(d, d) <= r * r;

@@ -25,12 +25,12 @@ enum class BodyType2D {
     Static,     // does not move unless its transform is written
 };
 
-enum class ForceMode2D {
+enum class PushKind2D {
     Force,    // newtons; accumulated and applied over the next physics step (impulse F x dt)
     Impulse,  // newton-seconds; changes the velocity at once
 };
 
-class Rigidbody2D : public Component {
+class Body2D : public Component {
 public:
     BodyType2D bodyType() const { return bodyType_; }
     void SetBodyType(BodyType2D type);
@@ -38,20 +38,20 @@ public:
     // Kilograms (1 by default). With automatic mass the colliders' density and area decide.
     float mass() const;
     void SetMass(float kilograms);  // > 0; turns automatic mass off
-    bool useAutoMass() const { return autoMass_; }
-    void SetUseAutoMass(bool autoMass);
+    bool massFromShapes() const { return autoMass_; }
+    void SetMassFromShapes(bool autoMass);
 
     // Multiplies the world's gravity for this body (1 by default).
-    float gravityScale() const { return gravityScale_; }
-    void SetGravityScale(float scale);
+    float gravityFactor() const { return gravityFactor_; }
+    void SetGravityFactor(float scale);
     // Velocity damping per second, >= 0 (linear 0 and angular 0.05 by default).
     float linearDrag() const { return linearDrag_; }
     void SetLinearDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
     // The body never turns.
-    bool freezeRotation() const { return freezeRotation_; }
-    void SetFreezeRotation(bool freeze);
+    bool turnLock() const { return turnLock_; }
+    void SetTurnLock(bool freeze);
     // Sweeps this body against other moving bodies too, so that it never passes through them
     // between steps (on by default). Against static and kinematic ground a dynamic body is
     // always swept.
@@ -68,13 +68,13 @@ public:
     vec2 position() const;
     float rotation() const;
 
-    // Adds a force through the centre of mass (see ForceMode2D). A zero force does nothing.
-    void AddForce(const vec2& force, ForceMode2D mode = ForceMode2D::Force);
+    // Adds a force through the centre of mass (see PushKind2D). A zero force does nothing.
+    void Push(const vec2& force, PushKind2D mode = PushKind2D::Force);
     // Adds a torque in N·m (Force) or an angular impulse in N·m·s (Impulse), counter-clockwise.
-    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+    void Twist(float torque, PushKind2D mode = PushKind2D::Force);
     // Moves the body to `position` during the next step, sweeping it (and pushing what is in
     // the way) instead of teleporting; its velocity is kept afterwards.
-    void MovePosition(const vec2& position);
+    void GlideTo(const vec2& position);
 
     // A sleeping body is not simulated until something touches, pushes or wakes it.
     bool IsSleeping() const;
@@ -91,7 +91,7 @@ protected:
 
 private:
     friend class Physics2DWorld;
-    friend class Collider2D;
+    friend class Shape2D;
 
     void CreateBody();
     void DestroyBody();
@@ -99,9 +99,9 @@ private:
     bool Finite(const vec2& v, const char* what) const;
     // Sync in: teleport on a transform written by code, then the mass if shapes changed.
     void SyncIn();
-    // Before the Box2D step: forces and MovePosition.
+    // Before the Box2D step: forces and GlideTo.
     void BeforeStep(float dt);
-    // After it: MovePosition's end, then the transform write-back.
+    // After it: GlideTo's end, then the transform write-back.
     void AfterStep();
 
     Physics2DWorld* world_ = nullptr;
@@ -109,10 +109,10 @@ private:
     BodyType2D bodyType_ = BodyType2D::Dynamic;
     float mass_ = 1.0f;
     bool autoMass_ = false;
-    float gravityScale_ = 1.0f;
+    float gravityFactor_ = 1.0f;
     float linearDrag_ = 0.0f;
     float angularDrag_ = 0.05f;
-    bool freezeRotation_ = false;
+    bool turnLock_ = false;
     bool continuous_ = true;
     bool allowSleep_ = true;
     vec2 velocity_{0.0f};          // used until the body exists

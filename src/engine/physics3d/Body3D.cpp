@@ -1,4 +1,4 @@
-#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/Body3D.h"
 
 #include <cmath>
 #include <string>
@@ -12,33 +12,35 @@ namespace engine {
 
 using physics3d::ToBt;
 using physics3d::ToGlm;
+using physics3d::BulletBody;
+using physics3d::BulletBodyInfo;
 
-Rigidbody::Rigidbody() : state_(std::make_unique<State>()) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, &state_->empty, btVector3(1, 1, 1));
+Body3D::Body3D() : state_(std::make_unique<State>()) {
+    BulletBodyInfo info(mass_, nullptr, &state_->empty, btVector3(1, 1, 1));
     info.m_linearDamping = 0.0f;  // drag is applied by the world, with its own meaning
     info.m_angularDamping = 0.0f;
-    state_->body = std::make_unique<btRigidBody>(info);
+    state_->body = std::make_unique<BulletBody>(info);
     state_->info.body = this;
     state_->info.children = &state_->children;
     state_->body->setUserPointer(&state_->info);
 }
 
-Rigidbody::~Rigidbody() = default;
+Body3D::~Body3D() = default;
 
-void Rigidbody::OnEnabled() {
+void Body3D::OnEnabled() {
     world_ = &Physics3DWorld::Of(runtime());
     world_->AddBody(*this);
 }
 
-void Rigidbody::OnDisabled() {
+void Body3D::OnDisabled() {
     if (world_) world_->RemoveBody(*this);
 }
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void Rigidbody::SetMass(float kg) {
+void Body3D::SetMass(float kg) {
     if (!(kg > 0.0f) || !std::isfinite(kg)) {
-        log().Warning("Rigidbody on \"" + object()->name() + "\": mass " + std::to_string(kg) +
+        log().Warning("Body3D on \"" + object()->name() + "\": mass " + std::to_string(kg) +
                       " refused (it must be above 0 kg); it stays " + std::to_string(mass_) + " kg.");
         return;
     }
@@ -46,29 +48,29 @@ void Rigidbody::SetMass(float kg) {
     ApplySettings();
 }
 
-void Rigidbody::SetKinematic(bool kinematic) {
+void Body3D::SetKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
     if (state_->registered) world_->RefreshBody(*this);
 }
 
-void Rigidbody::SetUseGravity(bool use) {
-    useGravity_ = use;
+void Body3D::SetGravityOn(bool use) {
+    gravityOn_ = use;
     ApplySettings();
 }
 
-void Rigidbody::SetSleepingAllowed(bool allowed) {
+void Body3D::SetSleepingAllowed(bool allowed) {
     sleepingAllowed_ = allowed;
     ApplySettings();
 }
 
-void Rigidbody::SetFreezeRotation(const glm::bvec3& axes) {
-    freezeRotation_ = axes;
+void Body3D::SetTurnLock(const glm::bvec3& axes) {
+    turnLock_ = axes;
     ApplySettings();
 }
 
-void Rigidbody::SetCenterOfMass(const vec3& local) {
-    btRigidBody& b = *state_->body;
+void Body3D::SetCenterOfMass(const vec3& local) {
+    BulletBody& b = *state_->body;
     const btTransform objectPose = state_->ObjectPose(centerOfMass_);
     centerOfMass_ = local;
     const btTransform moved = objectPose * btTransform(btQuaternion::getIdentity(), ToBt(local));
@@ -79,8 +81,8 @@ void Rigidbody::SetCenterOfMass(const vec3& local) {
 
 // Mass, gravity, sleeping and axis locks on the live body; the world calls it when it adds
 // the body or changes its shape.
-void Rigidbody::ApplySettings() {
-    btRigidBody& b = *state_->body;
+void Body3D::ApplySettings() {
+    BulletBody& b = *state_->body;
     if (kinematic_) {
         b.setMassProps(0.0f, btVector3(0, 0, 0));
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -91,11 +93,11 @@ void Rigidbody::ApplySettings() {
         b.setMassProps(mass_, inertia);
     }
     b.updateInertiaTensor();
-    const bool gravity = useGravity_ && !kinematic_;
+    const bool gravity = gravityOn_ && !kinematic_;
     b.setFlags(gravity ? (b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     b.setGravity(gravity && world_ ? ToBt(world_->gravity()) : btVector3(0, 0, 0));
-    b.setAngularFactor(btVector3(freezeRotation_.x ? 0.0f : 1.0f, freezeRotation_.y ? 0.0f : 1.0f,
-                                 freezeRotation_.z ? 0.0f : 1.0f));
+    b.setAngularFactor(btVector3(turnLock_.x ? 0.0f : 1.0f, turnLock_.y ? 0.0f : 1.0f,
+                                 turnLock_.z ? 0.0f : 1.0f));
     if (kinematic_ || !sleepingAllowed_) {
         b.forceActivationState(DISABLE_DEACTIVATION);
     } else if (b.getActivationState() == DISABLE_DEACTIVATION) {
@@ -108,96 +110,96 @@ void Rigidbody::ApplySettings() {
 // --- Pose and velocity ---------------------------------------------------------------------------
 
 // A transform written since the last step is where the body goes next: report that.
-vec3 Rigidbody::position() const {
+vec3 Body3D::position() const {
     if (!state_->registered || transform()->version() != state_->seenVersion) return transform()->position();
     return ToGlm(state_->ObjectPose(centerOfMass_).getOrigin());
 }
 
-quat Rigidbody::rotation() const {
+quat Body3D::rotation() const {
     if (!state_->registered || transform()->version() != state_->seenVersion) return transform()->rotation();
     return ToGlm(state_->body->getWorldTransform().getRotation());
 }
 
-vec3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass_; }
+vec3 Body3D::worldCenterOfMass() const { return position() + rotation() * centerOfMass_; }
 
-vec3 Rigidbody::velocity() const { return ToGlm(state_->body->getLinearVelocity()); }
+vec3 Body3D::velocity() const { return ToGlm(state_->body->getLinearVelocity()); }
 
-void Rigidbody::SetVelocity(const vec3& v) {
+void Body3D::SetVelocity(const vec3& v) {
     state_->body->setLinearVelocity(ToBt(v));
     state_->body->activate();
 }
 
-vec3 Rigidbody::angularVelocity() const {
+vec3 Body3D::angularVelocity() const {
     return ToGlm(state_->body->getAngularVelocity()) * maths::kRad2Deg;
 }
 
-void Rigidbody::SetAngularVelocity(const vec3& degreesPerSecond) {
+void Body3D::SetAngularVelocity(const vec3& degreesPerSecond) {
     state_->body->setAngularVelocity(ToBt(degreesPerSecond * maths::kDeg2Rad));
     state_->body->activate();
 }
 
-vec3 Rigidbody::localVelocity() const { return glm::inverse(rotation()) * velocity(); }
+vec3 Body3D::localVelocity() const { return glm::inverse(rotation()) * velocity(); }
 
-vec3 Rigidbody::GetPointVelocity(const vec3& worldPoint) const {
+vec3 Body3D::VelocityAt(const vec3& worldPoint) const {
     return ToGlm(state_->body->getVelocityInLocalPoint(ToBt(worldPoint - worldCenterOfMass())));
 }
 
 // --- Forces --------------------------------------------------------------------------------------
 
-void Rigidbody::AddForce(const vec3& force, ForceMode mode) {
+void Body3D::Push(const vec3& force, PushKind mode) {
     if (kinematic_) return;
-    btRigidBody& b = *state_->body;
+    BulletBody& b = *state_->body;
     b.activate();
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(ToBt(force * mass_)); break;
+        case PushKind::Force: b.applyCentralForce(ToBt(force)); break;
+        case PushKind::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
+        case PushKind::Impulse: b.applyCentralImpulse(ToBt(force)); break;
+        case PushKind::SpeedChange: b.applyCentralImpulse(ToBt(force * mass_)); break;
     }
 }
 
-void Rigidbody::AddRelativeForce(const vec3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Body3D::PushLocal(const vec3& force, PushKind mode) { Push(rotation() * force, mode); }
 
-void Rigidbody::AddForceAtPosition(const vec3& force, const vec3& worldPoint, ForceMode mode) {
+void Body3D::PushAt(const vec3& force, const vec3& worldPoint, PushKind mode) {
     if (kinematic_) return;
-    btRigidBody& b = *state_->body;
+    BulletBody& b = *state_->body;
     b.activate();
     const btVector3 arm = ToBt(worldPoint - worldCenterOfMass());
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), arm); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass_), arm); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), arm); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass_), arm); break;
+        case PushKind::Force: b.applyForce(ToBt(force), arm); break;
+        case PushKind::Acceleration: b.applyForce(ToBt(force * mass_), arm); break;
+        case PushKind::Impulse: b.applyImpulse(ToBt(force), arm); break;
+        case PushKind::SpeedChange: b.applyImpulse(ToBt(force * mass_), arm); break;
     }
 }
 
-void Rigidbody::AddTorque(const vec3& torque, ForceMode mode) {
+void Body3D::Twist(const vec3& torque, PushKind mode) {
     if (kinematic_) return;
-    btRigidBody& b = *state_->body;
+    BulletBody& b = *state_->body;
     b.activate();
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(ToBt(torque)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
-        case ForceMode::Acceleration:
+        case PushKind::Force: b.applyTorque(ToBt(torque)); break;
+        case PushKind::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
+        case PushKind::Acceleration:
             state_->pendingAngularAcceleration += ToBt(torque * maths::kDeg2Rad);
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::SpeedChange:
             b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque * maths::kDeg2Rad) * b.getAngularFactor());
             break;
     }
 }
 
-void Rigidbody::AddRelativeTorque(const vec3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Body3D::TwistLocal(const vec3& torque, PushKind mode) { Twist(rotation() * torque, mode); }
 
 // --- Moves ---------------------------------------------------------------------------------------
 
-void Rigidbody::MovePosition(const vec3& p) { state_->movePosition = p; }
+void Body3D::GlideTo(const vec3& p) { state_->movePosition = p; }
 
-void Rigidbody::MoveRotation(const quat& r) { state_->moveRotation = glm::normalize(r); }
+void Body3D::TurnTo(const quat& r) { state_->moveRotation = glm::normalize(r); }
 
-void Rigidbody::Teleport(const vec3& p, const quat& r, bool clearVelocities) {
+void Body3D::Teleport(const vec3& p, const quat& r, bool clearVelocities) {
     State& s = *state_;
-    btRigidBody& b = *s.body;
+    BulletBody& b = *s.body;
     const btTransform pose = physics3d::Pose(p, glm::normalize(r)) *
                              btTransform(btQuaternion::getIdentity(), ToBt(centerOfMass_));
     b.setWorldTransform(pose);
@@ -219,8 +221,8 @@ void Rigidbody::Teleport(const vec3& p, const quat& r, bool clearVelocities) {
     if (s.registered) world_->BodyTeleported(*this);
 }
 
-bool Rigidbody::IsSleeping() const { return state_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Body3D::IsSleeping() const { return state_->body->getActivationState() == ISLAND_SLEEPING; }
 
-void Rigidbody::WakeUp() { state_->body->activate(true); }
+void Body3D::WakeUp() { state_->body->activate(true); }
 
 }  // namespace engine

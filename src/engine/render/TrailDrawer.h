@@ -7,11 +7,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Drawer.h"
 
 namespace engine {
 
-class TrailRenderer : public Renderer {
+class TrailDrawer : public Drawer {
 public:
     float time = 1.0f;               // seconds a point lives
     float startWidth = 0.5f;         // world units, at the object

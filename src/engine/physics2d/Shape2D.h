@@ -1,5 +1,5 @@
 #pragma once
-// Base of the 2D colliders. A collider puts its shapes on the enabled Rigidbody2D of its own
+// Base of the 2D colliders. A collider puts its shapes on the enabled Body2D of its own
 // object, or, without one, on a static body of its own that follows the object's transform.
 // Its layer is its object's layer. Shapes are given in the object's space (offset and points
 // scaled by the object's x and y scale) and rebuilt when a setting or the scale changes.
@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Maths.h"
-#include "engine/physics2d/PhysicsMaterial2D.h"
+#include "engine/physics2d/Surface2D.h"
 
 class b2Body;
 class b2Fixture;
@@ -16,17 +16,17 @@ class b2Fixture;
 namespace engine {
 
 class Physics2DWorld;
-class Rigidbody2D;
+class Body2D;
 namespace physics2d_detail {
 struct ShapeSink;
 }
 
-class Collider2D : public Component {
+class Shape2D : public Component {
 public:
-    ~Collider2D() override;
+    ~Shape2D() override;
 
     // A trigger reports entries and exits and does not push anything.
-    bool isTrigger() const { return trigger_; }
+    bool trigger() const { return trigger_; }
     void SetTrigger(bool trigger);
     // Shift of the shape in the object's space, world units before scale.
     const vec2& offset() const { return offset_; }
@@ -36,17 +36,17 @@ public:
     void SetDensity(float density);
 
     // The material shared with other colliders; null means the default friction (0.4) and
-    // bounciness (0). Changes to it apply from the next step or query on.
-    const std::shared_ptr<PhysicsMaterial2D>& sharedMaterial() const { return material_; }
-    void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
+    // bounce (0). Changes to it apply from the next step or query on.
+    const std::shared_ptr<Surface2D>& surface() const { return material_; }
+    void SetSurface(std::shared_ptr<Surface2D> material);
     // The values in force: the material's, or the defaults.
     float friction() const;
-    float bounciness() const;
+    float bounce() const;
 
     // The rigid body the shapes sit on, or null for a lone (static) collider.
-    Rigidbody2D* attachedRigidbody() const;
+    Body2D* ownerBody() const;
     // Whether a world point lies inside the shape (polygons are solid).
-    bool OverlapPoint(const vec2& world) const;
+    bool Covers(const vec2& world) const;
 
 protected:
     void OnEnabled() override;
@@ -61,7 +61,7 @@ protected:
 
 private:
     friend class Physics2DWorld;
-    friend class Rigidbody2D;
+    friend class Body2D;
 
     // Removes the shapes (and the own static body).
     void DestroyShapes();
@@ -72,7 +72,7 @@ private:
     void Rebuild();
     void ApplyMaterial();
     vec2 ObjectScale() const;
-    // OverlapPoint without bringing the world up to date first.
+    // Covers without bringing the world up to date first.
     bool ContainsWorld(const vec2& world) const;
 
     Physics2DWorld* world_ = nullptr;
@@ -82,8 +82,8 @@ private:
     bool trigger_ = false;
     vec2 offset_{0.0f};
     float density_ = 1.0f;
-    std::shared_ptr<PhysicsMaterial2D> material_;
-    const PhysicsMaterial2D* seenMaterial_ = nullptr;
+    std::shared_ptr<Surface2D> material_;
+    const Surface2D* seenMaterial_ = nullptr;
     std::uint32_t seenMaterialVersion_ = 0;
     bool shapesDirty_ = true;
     bool hollow_ = false;         // shapes are an outline only; queries test ContainsLocal

@@ -1,4 +1,4 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutRect.h"
 
 #include <algorithm>
 
@@ -12,27 +12,27 @@ UiRect UiFrame::rect() const {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-void RectTransform::Place(vec2 anchor, vec2 position, vec2 size) {
+void LayoutRect::Place(vec2 anchor, vec2 position, vec2 size) {
     anchorMin = anchorMax = anchor;
     pivot = vec2(0.5f);
-    anchoredPosition = position;
-    sizeDelta = size;
+    anchorOffset = position;
+    extraSize = size;
 }
 
-void RectTransform::Stretch(float left, float bottom, float right, float top) {
+void LayoutRect::Stretch(float left, float bottom, float right, float top) {
     anchorMin = vec2(0.0f);
     anchorMax = vec2(1.0f);
-    sizeDelta = vec2(-(left + right), -(bottom + top));
+    extraSize = vec2(-(left + right), -(bottom + top));
     // The pivot sits at pivot * span from the anchors' corner; shift it so the insets hold.
-    anchoredPosition = vec2(left - (left + right) * pivot.x, bottom - (bottom + top) * pivot.y);
+    anchorOffset = vec2(left - (left + right) * pivot.x, bottom - (bottom + top) * pivot.y);
 }
 
-UiFrame RectTransform::Resolve(const UiFrame& parent) const {
+UiFrame LayoutRect::Resolve(const UiFrame& parent) const {
     const vec2 parentSize = parent.local.size();
     const vec2 lo = parent.local.min + anchorMin * parentSize;
     const vec2 hi = parent.local.min + anchorMax * parentSize;
-    const vec2 size = (hi - lo) + sizeDelta;
-    const vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+    const vec2 size = (hi - lo) + extraSize;
+    const vec2 pivotAt = lo + (hi - lo) * pivot + anchorOffset;
     const vec3 s = transform()->localScale();
     UiFrame f;
     f.offset = parent.offset + parent.scale * pivotAt;
@@ -53,27 +53,27 @@ UiFrame ScreenFrame(const Runtime& runtime) {
 
 }  // namespace
 
-UiFrame RectTransform::ParentFrame() const {
+UiFrame LayoutRect::ParentFrame() const {
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
         SceneObject* o = t->object();
         if (auto* c = o->GetComponent<Canvas>()) return c->rootFrame();
-        if (auto* r = o->GetComponent<RectTransform>()) return r->frame();
+        if (auto* r = o->GetComponent<LayoutRect>()) return r->frame();
     }
     return ScreenFrame(runtime());
 }
 
-UiFrame RectTransform::frame() const {
+UiFrame LayoutRect::frame() const {
     if (auto* c = object()->GetComponent<Canvas>()) return c->rootFrame();
     return Resolve(ParentFrame());
 }
 
-Canvas* RectTransform::canvas() const {
+Canvas* LayoutRect::canvas() const {
     for (Transform* t = transform(); t; t = t->parent())
         if (auto* c = t->object()->GetComponent<Canvas>()) return c;
     return nullptr;
 }
 
-UiRect RectTransform::screenRect() const {
+UiRect LayoutRect::screenRect() const {
     const UiRect r = canvasRect();
     const Canvas* c = canvas();
     const float k = c ? c->scaleFactor() : 1.0f;

@@ -1,4 +1,4 @@
-#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Shape3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,23 @@
 
 namespace engine {
 
-Collider::Collider(Kind kind) : kind_(kind) {}
+Shape3D::Shape3D(Kind kind) : kind_(kind) {}
 
-Collider::~Collider() = default;
+Shape3D::~Shape3D() = default;
 
-Rigidbody* Collider::attachedRigidbody() const { return state_ ? state_->body : nullptr; }
+Body3D* Shape3D::ownerBody() const { return state_ ? state_->body : nullptr; }
 
-void Collider::OnEnabled() {
+void Shape3D::OnEnabled() {
     world_ = &Physics3DWorld::Of(runtime());
-    world_->AddCollider(*this);
+    world_->AddShape(*this);
 }
 
-void Collider::OnDisabled() {
-    if (world_) world_->RemoveCollider(*this);
+void Shape3D::OnDisabled() {
+    if (world_) world_->RemoveShape(*this);
 }
 
-void Collider::Refresh() {
-    if (world_ && state_ && state_->registered) world_->RefreshCollider(*this);
+void Shape3D::Refresh() {
+    if (world_ && state_ && state_->registered) world_->RefreshShape(*this);
 }
 
 namespace physics3d {
@@ -41,36 +41,36 @@ bool Positive(float v) { return v > 0.0f && std::isfinite(v); }
 
 }  // namespace
 
-void BuildShape(Collider& c, Log& log) {
+void BuildShape(Shape3D& c, Log& log) {
     auto& s = Access::Of(c);
     s.owned.reset();
     s.shape = nullptr;
     s.mesh.reset();
-    const vec3 scale = glm::abs(c.transform()->lossyScale());
+    const vec3 scale = glm::abs(c.transform()->worldScale());
     const std::string where = "\"" + c.object()->name() + "\"";
     auto refuse = [&](const std::string& why) {
         log.Warning(Runtime::TypeName(c) + " on " + where + " " + why + "; it collides with nothing.");
     };
     switch (c.kind()) {
-        case Collider::Kind::Box: {
-            const auto& b = static_cast<const BoxCollider&>(c);
+        case Shape3D::Kind::Box: {
+            const auto& b = static_cast<const Box3D&>(c);
             const vec3 size = b.size * scale;
             if (!Positive(size)) return refuse("has a size that is not positive");
             s.owned = std::make_unique<btBoxShape>(ToBt(size * 0.5f));
             break;
         }
-        case Collider::Kind::Sphere: {
-            const auto& sp = static_cast<const SphereCollider&>(c);
+        case Shape3D::Kind::Sphere: {
+            const auto& sp = static_cast<const Sphere3D&>(c);
             const float r = sp.radius * std::max({scale.x, scale.y, scale.z});
             if (!Positive(r)) return refuse("has a radius that is not positive");
             s.owned = std::make_unique<btSphereShape>(r);
             break;
         }
-        case Collider::Kind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
+        case Shape3D::Kind::Capsule: {
+            const auto& cap = static_cast<const Capsule3D&>(c);
             int axis = cap.direction;
             if (axis < 0 || axis > 2) {
-                log.Warning("CapsuleCollider on " + where + " has direction " + std::to_string(axis) +
+                log.Warning("Capsule3D on " + where + " has direction " + std::to_string(axis) +
                             " (0, 1 or 2 expected); it lies along y.");
                 axis = 1;
             }
@@ -84,8 +84,8 @@ void BuildShape(Collider& c, Log& log) {
             else s.owned = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             break;
         }
-        case Collider::Kind::Convex: {
-            const auto& cv = static_cast<const ConvexCollider&>(c);
+        case Shape3D::Kind::Convex: {
+            const auto& cv = static_cast<const Hull3D&>(c);
             if (cv.points.empty()) return refuse("has no points");
             auto hull = std::make_unique<btConvexHullShape>();
             for (const vec3& p : cv.points) {
@@ -96,8 +96,8 @@ void BuildShape(Collider& c, Log& log) {
             s.owned = std::move(hull);
             break;
         }
-        case Collider::Kind::Mesh: {
-            const auto& m = static_cast<const MeshCollider&>(c);
+        case Shape3D::Kind::Mesh: {
+            const auto& m = static_cast<const MeshShape3D&>(c);
             btBvhTriangleMeshShape* tree = m.mesh ? Access::Tree(*m.mesh) : nullptr;
             if (!tree) return refuse("has no mesh");
             if (!Positive(scale)) return refuse("has a scale that is not positive");
@@ -112,16 +112,16 @@ void BuildShape(Collider& c, Log& log) {
     if (s.owned) s.shape = s.owned.get();
 }
 
-btTransform ColliderPose(const Collider& c) {
+btTransform ShapePose(const Shape3D& c) {
     const Transform* t = c.transform();
     vec3 center(0.0f);
     switch (c.kind()) {
-        case Collider::Kind::Box: center = static_cast<const BoxCollider&>(c).center; break;
-        case Collider::Kind::Sphere: center = static_cast<const SphereCollider&>(c).center; break;
-        case Collider::Kind::Capsule: center = static_cast<const CapsuleCollider&>(c).center; break;
+        case Shape3D::Kind::Box: center = static_cast<const Box3D&>(c).center; break;
+        case Shape3D::Kind::Sphere: center = static_cast<const Sphere3D&>(c).center; break;
+        case Shape3D::Kind::Capsule: center = static_cast<const Capsule3D&>(c).center; break;
         default: break;
     }
-    return Pose(center == vec3(0.0f) ? t->position() : t->TransformPoint(center), t->rotation());
+    return Pose(center == vec3(0.0f) ? t->position() : t->ToWorldPoint(center), t->rotation());
 }
 
 }  // namespace physics3d

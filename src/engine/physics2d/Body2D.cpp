@@ -1,4 +1,4 @@
-#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics2d/Body2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,30 +25,30 @@ float NonNegative(float v, float fallback) { return std::isfinite(v) ? std::max(
 
 }  // namespace
 
-bool Rigidbody2D::Finite(const vec2& v, const char* what) const {
+bool Body2D::Finite(const vec2& v, const char* what) const {
     if (physics2d_detail::Finite(v)) return true;
-    log().Warning(std::string("Rigidbody2D on \"") + object()->name() + "\": " + what +
+    log().Warning(std::string("Body2D on \"") + object()->name() + "\": " + what +
                   " is not a finite number; ignored.");
     return false;
 }
 
 // --- Settings ------------------------------------------------------------------------------
 
-void Rigidbody2D::SetBodyType(BodyType2D type) {
+void Body2D::SetBodyType(BodyType2D type) {
     if (bodyType_ == type) return;
     bodyType_ = type;
     if (!body_) return;
     body_->SetType(ToB2(type));
     // Outlines are cut differently for moving and still bodies.
-    world_->ReattachColliders(object());
+    world_->ReattachShapes(object());
     massDirty_ = true;
 }
 
-float Rigidbody2D::mass() const { return body_ && autoMass_ ? body_->GetMass() : mass_; }
+float Body2D::mass() const { return body_ && autoMass_ ? body_->GetMass() : mass_; }
 
-void Rigidbody2D::SetMass(float kilograms) {
+void Body2D::SetMass(float kilograms) {
     if (!std::isfinite(kilograms) || kilograms <= 0.0f) {
-        log().Warning("Rigidbody2D on \"" + object()->name() + "\": mass must be above 0; kept at " +
+        log().Warning("Body2D on \"" + object()->name() + "\": mass must be above 0; kept at " +
                       std::to_string(mass_) + ".");
         return;
     }
@@ -58,74 +58,74 @@ void Rigidbody2D::SetMass(float kilograms) {
     if (body_) ApplyMass();
 }
 
-void Rigidbody2D::SetUseAutoMass(bool autoMass) {
+void Body2D::SetMassFromShapes(bool autoMass) {
     autoMass_ = autoMass;
     massDirty_ = true;
     if (body_) ApplyMass();
 }
 
-void Rigidbody2D::SetGravityScale(float scale) {
-    gravityScale_ = std::isfinite(scale) ? scale : 1.0f;
+void Body2D::SetGravityFactor(float scale) {
+    gravityFactor_ = std::isfinite(scale) ? scale : 1.0f;
     if (body_) {
-        body_->SetGravityScale(gravityScale_);
+        body_->SetGravityScale(gravityFactor_);
         body_->SetAwake(true);
     }
 }
 
-void Rigidbody2D::SetLinearDrag(float drag) {
+void Body2D::SetLinearDrag(float drag) {
     linearDrag_ = NonNegative(drag, 0.0f);
     if (body_) body_->SetLinearDamping(linearDrag_);
 }
 
-void Rigidbody2D::SetAngularDrag(float drag) {
+void Body2D::SetAngularDrag(float drag) {
     angularDrag_ = NonNegative(drag, 0.05f);
     if (body_) body_->SetAngularDamping(angularDrag_);
 }
 
-void Rigidbody2D::SetFreezeRotation(bool freeze) {
-    freezeRotation_ = freeze;
+void Body2D::SetTurnLock(bool freeze) {
+    turnLock_ = freeze;
     if (body_) {
         body_->SetFixedRotation(freeze);  // resets the mass data
         ApplyMass();
     }
 }
 
-void Rigidbody2D::SetContinuousCollision(bool continuous) {
+void Body2D::SetContinuousCollision(bool continuous) {
     continuous_ = continuous;
     if (body_) body_->SetBullet(continuous);
 }
 
-vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+vec2 Body2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
 
-void Rigidbody2D::SetVelocity(const vec2& velocity) {
+void Body2D::SetVelocity(const vec2& velocity) {
     if (!Finite(velocity, "velocity")) return;
     velocity_ = velocity;
     if (body_) body_->SetLinearVelocity(ToB2(velocity));
 }
 
-float Rigidbody2D::angularVelocity() const {
+float Body2D::angularVelocity() const {
     return (body_ ? body_->GetAngularVelocity() : angularVelocity_) * maths::kRad2Deg;
 }
 
-void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+void Body2D::SetAngularVelocity(float degreesPerSecond) {
     if (!std::isfinite(degreesPerSecond)) return;
     angularVelocity_ = degreesPerSecond * maths::kDeg2Rad;
     if (body_) body_->SetAngularVelocity(angularVelocity_);
 }
 
-vec2 Rigidbody2D::position() const {
+vec2 Body2D::position() const {
     if (body_) return FromB2(body_->GetPosition());
     const vec3 p = transform()->position();
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const {
+float Body2D::rotation() const {
     return (body_ ? body_->GetAngle() : AngleAboutZ(transform()->rotation())) * maths::kRad2Deg;
 }
 
-void Rigidbody2D::AddForce(const vec2& force, ForceMode2D mode) {
+void Body2D::Push(const vec2& force, PushKind2D mode) {
     if (!Finite(force, "force") || (force.x == 0.0f && force.y == 0.0f)) return;
-    if (mode == ForceMode2D::Force) {
+    if (mode == PushKind2D::Force) {
         force_ += force;
         return;
     }
@@ -135,44 +135,44 @@ void Rigidbody2D::AddForce(const vec2& force, ForceMode2D mode) {
         velocity_ += force / mass_;
 }
 
-void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+void Body2D::Twist(float torque, PushKind2D mode) {
     if (!std::isfinite(torque) || torque == 0.0f) return;
-    if (mode == ForceMode2D::Force) {
+    if (mode == PushKind2D::Force) {
         torque_ += torque;
         return;
     }
     if (body_) body_->ApplyAngularImpulse(torque, true);
 }
 
-void Rigidbody2D::MovePosition(const vec2& position) {
+void Body2D::GlideTo(const vec2& position) {
     if (Finite(position, "target position")) moveTarget_ = position;
 }
 
-bool Rigidbody2D::IsSleeping() const { return body_ ? !body_->IsAwake() : false; }
+bool Body2D::IsSleeping() const { return body_ ? !body_->IsAwake() : false; }
 
-void Rigidbody2D::Sleep() {
+void Body2D::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-void Rigidbody2D::WakeUp() {
+void Body2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-void Rigidbody2D::SetAllowSleep(bool allow) {
+void Body2D::SetAllowSleep(bool allow) {
     allowSleep_ = allow;
     if (body_) body_->SetSleepingAllowed(allow);
 }
 
 // --- Life of the body ----------------------------------------------------------------------
 
-void Rigidbody2D::OnEnabled() {
+void Body2D::OnEnabled() {
     world_ = &Physics2DWorld::Of(runtime());
     CreateBody();
     world_->Register(this);
-    world_->ReattachColliders(object());
+    world_->ReattachShapes(object());
 }
 
-void Rigidbody2D::OnDisabled() {
+void Body2D::OnDisabled() {
     if (!world_) return;
     // Keep the motion for a later enabling, as a paused body would.
     if (body_) {
@@ -181,17 +181,17 @@ void Rigidbody2D::OnDisabled() {
     }
     DestroyBody();
     world_->Unregister(this);
-    world_->ReattachColliders(object());
+    world_->ReattachShapes(object());
 }
 
-void Rigidbody2D::CreateBody() {
+void Body2D::CreateBody() {
     if (body_) return;
     b2BodyDef def;
     def.type = ToB2(bodyType_);
     const vec3 p = transform()->position();
     def.position = ToB2(vec2(p.x, p.y));
     if (!physics2d_detail::Finite(vec2(p.x, p.y))) {
-        log().Warning("Rigidbody2D on \"" + object()->name() + "\": position is not finite; placed at the origin.");
+        log().Warning("Body2D on \"" + object()->name() + "\": position is not finite; placed at the origin.");
         def.position.SetZero();
     }
     def.angle = AngleAboutZ(transform()->rotation());
@@ -199,8 +199,8 @@ void Rigidbody2D::CreateBody() {
     def.angularVelocity = angularVelocity_;
     def.linearDamping = linearDrag_;
     def.angularDamping = angularDrag_;
-    def.gravityScale = gravityScale_;
-    def.fixedRotation = freezeRotation_;
+    def.gravityScale = gravityFactor_;
+    def.fixedRotation = turnLock_;
     def.bullet = continuous_;
     def.allowSleep = allowSleep_;
     body_ = world_->box2d().CreateBody(&def);
@@ -208,14 +208,14 @@ void Rigidbody2D::CreateBody() {
     massDirty_ = true;
 }
 
-void Rigidbody2D::DestroyBody() {
+void Body2D::DestroyBody() {
     if (!body_) return;
     world_->ForgetShapesOn(body_);
     world_->box2d().DestroyBody(body_);
     body_ = nullptr;
 }
 
-void Rigidbody2D::ApplyMass() {
+void Body2D::ApplyMass() {
     massDirty_ = false;
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();  // from the colliders' density
@@ -235,7 +235,7 @@ void Rigidbody2D::ApplyMass() {
 
 // --- Steps ---------------------------------------------------------------------------------
 
-void Rigidbody2D::SyncIn() {
+void Body2D::SyncIn() {
     if (!body_) return;
     const unsigned v = transform()->version();
     if (v == seenVersion_) return;
@@ -247,7 +247,7 @@ void Rigidbody2D::SyncIn() {
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
-void Rigidbody2D::BeforeStep(float dt) {
+void Body2D::BeforeStep(float dt) {
     if (!body_) return;
     if (force_ != vec2(0.0f)) body_->ApplyForceToCenter(ToB2(force_), true);
     if (torque_ != 0.0f) body_->ApplyTorque(torque_, true);
@@ -264,7 +264,7 @@ void Rigidbody2D::BeforeStep(float dt) {
     }
 }
 
-void Rigidbody2D::AfterStep() {
+void Body2D::AfterStep() {
     if (!body_) return;
     if (moveTarget_) {
         body_->SetLinearVelocity(ToB2(moveKeepVelocity_));

@@ -1,10 +1,10 @@
 #pragma once
 // A circle collider: the ball of the shot game.
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Shape2D.h"
 
 namespace engine {
 
-class CircleCollider2D : public Collider2D {
+class Circle2D : public Shape2D {
 public:
     // World units before scale (0.5 by default); scaled by the larger of the object's x and y
     // scale. A radius <= 0 gives no shape (and a warning).

@@ -41,6 +41,6 @@ void AudioManager::MuteUnmuteAudio(bool newAudioState) {
     Apply();
 }
 
-void AudioManager::Apply() { engine::AudioService::Get(runtime()).SetMasterVolume(volume); }
+void AudioManager::Apply() { engine::AudioService::Of(runtime()).SetMasterVolume(volume); }
 
 }  // namespace menus

@@ -1,7 +1,7 @@
 #include "menus/InitPage.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace menus {

@@ -24,7 +24,7 @@ void SoundManager::OnCreate() {
     instance = this;
     object()->KeepAcrossLoads();
 
-    auto& clips = engine::AudioService::Get(runtime()).clips();
+    auto& clips = engine::AudioService::Of(runtime()).clips();
     auto take = [&](engine::AudioClipPtr& slot, const char* name) {
         if (!slot) slot = clips.Get(name);
     };

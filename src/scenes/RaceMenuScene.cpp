@@ -15,7 +15,7 @@
 #include "controls/RemappingMenu.h"
 #include "controls/UpdateCarSettingInUI.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshDrawer.h"

@@ -239,7 +239,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     auto* audio = gmObj->AddComponent<engine::AudioSource>();
     auto* countdown = gmObj->AddComponent<race::Countdown>();
     countdown->list_Txt = {"3", "2", "1", "GO!"};
-    engine::AudioClipLibrary& clips = engine::AudioService::Get(rt).clips();
+    engine::AudioClipLibrary& clips = engine::AudioService::Of(rt).clips();
     countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
                              clips.Get("countdown_go")};
     countdown->txt_Countdown = countText;

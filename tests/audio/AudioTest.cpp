@@ -40,7 +40,7 @@ struct SourceFixture : ::testing::Test {
         });
         rt.Step();
     }
-    AudioService& audio() { return AudioService::Get(rt.runtime()); }
+    AudioService& audio() { return AudioService::Of(rt.runtime()); }
 };
 
 TEST_F(SourceFixture, PlayPauseResumeStopAndEndOfClip) {
@@ -143,8 +143,8 @@ TEST_F(SourceFixture, OneShotsOverlapAndFollowTheSource) {
 
 TEST(AudioMix, MasterVolumeScalesTheMix) {
     TestRuntime rt;
-    AudioService& audio = AudioService::Get(rt.runtime());
-    EXPECT_EQ(&audio, &AudioService::Get(rt.runtime())) << "one service per runtime";
+    AudioService& audio = AudioService::Of(rt.runtime());
+    EXPECT_EQ(&audio, &AudioService::Of(rt.runtime())) << "one service per runtime";
     const AudioClipPtr clip = audio.Clip("countdown_go");
     float clipPeak = 0;
     for (float s : clip->samples) clipPeak = std::max(clipPeak, std::fabs(s));
@@ -168,7 +168,7 @@ TEST(AudioMix, MasterVolumeScalesTheMix) {
 
 TEST(AudioClips, BuiltInClipsAreSaneAndLoopsAreSeamless) {
     TestRuntime rt;
-    AudioClipLibrary& lib = AudioService::Get(rt.runtime()).clips();
+    AudioClipLibrary& lib = AudioService::Of(rt.runtime()).clips();
     const char* names[] = {"tick", "hit", "win", "game_over", "reward", "unlock", "countdown_beep",
                            "countdown_go", "engine_hum", "skid", "impact", "click", "music"};
     for (const char* name : names) {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
@@ -39,7 +39,7 @@ struct Audio : ::testing::Test {
         });
         t.Step();
     }
-    float Master() { return engine::AudioService::Get(t.runtime()).masterVolume(); }
+    float Master() { return engine::AudioService::Of(t.runtime()).masterVolume(); }
     float Stored() { return t.settings().GetFloat("GlobalVolume", -1.0f); }
 };
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Draw2D.h"
 #include "engine/settings/SettingsStore.h"

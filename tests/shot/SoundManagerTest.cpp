@@ -60,7 +60,7 @@ TEST(SoundManager, MusicLoopsAndFollowsItsStoredSwitch) {
 
 TEST(SoundManager, SoundsHonourTheirSwitchAndScaleDownInBursts) {
     Sounds s;
-    auto& audio = engine::AudioService::Get(s.rt.runtime());
+    auto& audio = engine::AudioService::Of(s.rt.runtime());
     EXPECT_FLOAT_EQ(s.sound->AutoScale(1.0f), 1.0f);
     s.sound->PlaySound(s.sound->tickSound);
     const float second = s.sound->AutoScale(1.0f);

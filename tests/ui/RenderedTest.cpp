@@ -12,7 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiBuild.h"
 
 using namespace engine;

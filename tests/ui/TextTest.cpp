@@ -2,7 +2,7 @@
 // best fit) and the glyph atlas cache.
 #include "UiFixture.h"
 
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextMarkup.h"
 
 namespace ui_test {

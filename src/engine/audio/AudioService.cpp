@@ -17,7 +17,7 @@ AudioService::AudioService(Runtime& runtime) : runtime_(runtime), clips_(&runtim
 
 AudioService::~AudioService() { CloseDevice(); }
 
-AudioService& AudioService::Get(Runtime& runtime) {
+AudioService& AudioService::Of(Runtime& runtime) {
     if (auto* s = runtime.GetService<AudioService>()) return *s;
     return *runtime.AddService<AudioService>(runtime);
 }

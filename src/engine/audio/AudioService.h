@@ -27,7 +27,7 @@ public:
     ~AudioService() override;
 
     // The runtime's audio service, created (silent) on first use.
-    static AudioService& Get(Runtime& runtime);
+    static AudioService& Of(Runtime& runtime);
 
     // Opens the SDL sound device; when none opens, logs one line and stays silent. True when a
     // device plays.

@@ -7,7 +7,7 @@ namespace engine {
 
 AudioService* AudioSource::Service() const {
     if (!object()) return nullptr;
-    return &AudioService::Get(runtime());
+    return &AudioService::Of(runtime());
 }
 
 AudioService::VoiceParams AudioSource::Params() const { return {volume, pitch, loop, mute}; }

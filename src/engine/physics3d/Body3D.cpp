@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/Physics3DWorld.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/BridgeAccess.h"
 
 namespace engine {
 

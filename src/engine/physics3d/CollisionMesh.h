@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace physics3d {
-struct Access;  // the bridge's view of private state
+struct BridgeAccess;  // the bridge's view of private state
 }
 
 class CollisionMesh {
@@ -33,7 +33,7 @@ public:
 
 private:
     friend class Physics3DWorld;
-    friend struct physics3d::Access;
+    friend struct physics3d::BridgeAccess;
     struct Tree;
     CollisionMesh() = default;
 

@@ -23,7 +23,7 @@ SceneObject* OwnObject(const ObjectInfo& i) {
 // Velocity at a point before the step: the speed of an impact, not of its aftermath.
 btVector3 PreVelocityAt(const ObjectInfo& i, const btVector3& p) {
     if (!i.body) return btVector3(0, 0, 0);
-    const auto& s = Access::Of(*i.body);
+    const auto& s = BridgeAccess::Of(*i.body);
     return s.preVelocity + s.preAngularVelocity.cross(p - s.preCenter);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/BridgeAccess.h"
 
 namespace engine {
 

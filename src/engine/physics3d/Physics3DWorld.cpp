@@ -6,7 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics3d/ContactTracker.h"
-#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/Body3D.h"
 
 namespace engine {
@@ -144,11 +144,11 @@ struct Physics3DWorld::Impl {
     static Body3D* FindBody(Shape3D& c) {
         for (Transform* t = c.transform(); t; t = t->parent())
             if (Body3D* rb = t->object()->GetComponent<Body3D>())
-                if (Access::Of(*rb).registered) return rb;
+                if (BridgeAccess::Of(*rb).registered) return rb;
         return nullptr;
     }
 
-    static btTransform BodyObjectPose(Body3D& rb) { return Access::Of(rb).ObjectPose(rb.centerOfMass()); }
+    static btTransform BodyObjectPose(Body3D& rb) { return BridgeAccess::Of(rb).ObjectPose(rb.centerOfMass()); }
 
     void CleanPairs(btCollisionObject& o) {
         if (o.getBroadphaseHandle())
@@ -161,24 +161,24 @@ struct Physics3DWorld::Impl {
 
     // Puts the body's compound together from its children and (re)adds it to the world.
     void RebuildBody(Body3D& rb) {
-        auto& s = Access::Of(rb);
+        auto& s = BridgeAccess::Of(rb);
         BulletBody& b = *s.body;
         if (b.isInWorld()) physics3d::LeaveWorld(world, b);
         while (s.compound.getNumChildShapes() > 0) s.compound.removeChildShapeByIndex(s.compound.getNumChildShapes() - 1);
         const btTransform toCenter = Offset(-rb.centerOfMass());
-        for (Shape3D* c : s.children) s.compound.addChildShape(toCenter * Access::Of(*c).local, Access::Of(*c).shape);
+        for (Shape3D* c : s.children) s.compound.addChildShape(toCenter * BridgeAccess::Of(*c).local, BridgeAccess::Of(*c).shape);
         b.setCollisionShape(s.children.empty() ? static_cast<btCollisionShape*>(&s.empty) : &s.compound);
         s.info.solid = !s.children.empty();
         s.info.queryLayers = 0;
         for (Shape3D* c : s.children) s.info.queryLayers |= Layers::Bit(c->object()->layer());
         if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
         if (!s.registered) return;
-        Access::ApplySettings(rb);
+        BridgeAccess::ApplySettings(rb);
         physics3d::JoinWorld(world, b);
     }
 
     void AddStandalone(Shape3D& c, Body3D* rb) {
-        auto& cs = Access::Of(c);
+        auto& cs = BridgeAccess::Of(c);
         cs.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *cs.object;
         o.setCollisionShape(cs.shape);
@@ -209,7 +209,7 @@ struct Physics3DWorld::Impl {
     }
 
     void Attach(Shape3D& c) {
-        auto& cs = Access::Of(c);
+        auto& cs = BridgeAccess::Of(c);
         Body3D* rb = FindBody(c);
         cs.body = rb;
         cs.inCompound = false;
@@ -221,7 +221,7 @@ struct Physics3DWorld::Impl {
         }
         if (rb) cs.local = BodyObjectPose(*rb).inverse() * ShapePose(c);
         if (rb && !c.trigger && c.kind() != Shape3D::Kind::Mesh) {
-            Access::Of(*rb).children.push_back(&c);
+            BridgeAccess::Of(*rb).children.push_back(&c);
             cs.inCompound = true;
             RebuildBody(*rb);
             return;
@@ -230,9 +230,9 @@ struct Physics3DWorld::Impl {
     }
 
     void Detach(Shape3D& c, bool rebuild, bool leaving = false) {
-        auto& cs = Access::Of(c);
+        auto& cs = BridgeAccess::Of(c);
         if (cs.inCompound && cs.body) {
-            auto& bs = Access::Of(*cs.body);
+            auto& bs = BridgeAccess::Of(*cs.body);
             std::erase(bs.children, &c);
             cs.inCompound = false;
             if (rebuild && bs.registered) RebuildBody(*cs.body);
@@ -248,7 +248,7 @@ struct Physics3DWorld::Impl {
     std::vector<Shape3D*> AttachedTo(Body3D& rb) const {
         std::vector<Shape3D*> out;
         for (Shape3D* c : colliders)
-            if (Access::Of(*c).body == &rb) out.push_back(c);
+            if (BridgeAccess::Of(*c).body == &rb) out.push_back(c);
         return out;
     }
 
@@ -256,7 +256,7 @@ struct Physics3DWorld::Impl {
     void Rehome() {
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             Shape3D& c = *colliders[i];
-            if (FindBody(c) != Access::Of(c).body) {
+            if (FindBody(c) != BridgeAccess::Of(c).body) {
                 Detach(c, true);
                 Attach(c);
             }
@@ -268,7 +268,7 @@ struct Physics3DWorld::Impl {
     // Standalone colliders that move with a body take its pose.
     void PlaceAttached() {
         for (Shape3D* c : standalone) {
-            auto& cs = Access::Of(*c);
+            auto& cs = BridgeAccess::Of(*c);
             if (!cs.body) continue;
             const btTransform pose = BodyObjectPose(*cs.body) * cs.local;
             cs.object->setWorldTransform(pose);
@@ -281,7 +281,7 @@ struct Physics3DWorld::Impl {
     // drop the pairs they no longer allow.
     void PullObjectPoses() {
         for (Body3D* rb : bodies) {
-            auto& s = Access::Of(*rb);
+            auto& s = BridgeAccess::Of(*rb);
             BulletBody& b = *s.body;
             const Transform* t = rb->transform();
             if (t->version() != s.seenVersion) {
@@ -305,7 +305,7 @@ struct Physics3DWorld::Impl {
             }
         }
         for (Shape3D* c : standalone) {
-            auto& cs = Access::Of(*c);
+            auto& cs = BridgeAccess::Of(*c);
             if (!cs.body && c->transform()->version() != cs.seenVersion) {
                 const btTransform pose = ShapePose(*c);
                 cs.object->setWorldTransform(pose);
@@ -324,7 +324,7 @@ struct Physics3DWorld::Impl {
 
     void PrepareStep(float dt) {
         for (Body3D* rb : bodies) {
-            auto& s = Access::Of(*rb);
+            auto& s = BridgeAccess::Of(*rb);
             BulletBody& b = *s.body;
             if (s.movePosition || s.moveRotation) {
                 const btTransform now = s.ObjectPose(rb->centerOfMass());
@@ -350,14 +350,14 @@ struct Physics3DWorld::Impl {
             s.preAngularVelocity = b.getAngularVelocity();
             s.preCenter = b.getWorldTransform().getOrigin();
         }
-        for (Shape3D* c : standalone) ApplyMaterial(*Access::Of(*c).object, MaterialOf(*c));
+        for (Shape3D* c : standalone) ApplyMaterial(*BridgeAccess::Of(*c).object, MaterialOf(*c));
         PlaceAttached();
     }
 
     // Body poses go back to their transforms.
     void WriteBack() {
         for (Body3D* rb : bodies) {
-            auto& s = Access::Of(*rb);
+            auto& s = BridgeAccess::Of(*rb);
             BulletBody& b = *s.body;
             const bool simulated = !rb->kinematic() && b.isActive();
             if (!simulated && !s.moved) continue;
@@ -397,7 +397,7 @@ struct Physics3DWorld::Impl {
         h.distance = fraction * length;
         h.collider = c;
         h.object = c->object();
-        h.body = Access::Of(*c).body;
+        h.body = BridgeAccess::Of(*c).body;
         return h;
     }
 };
@@ -493,7 +493,7 @@ std::vector<RaycastHit> Physics3DWorld::RaycastAll(const vec3& origin, const vec
 // --- Membership ----------------------------------------------------------------------------------
 
 void Physics3DWorld::AddBody(Body3D& rb) {
-    auto& s = Access::Of(rb);
+    auto& s = BridgeAccess::Of(rb);
     if (s.registered) return;
     s.registered = true;
     impl_->bodies.push_back(&rb);
@@ -511,7 +511,7 @@ void Physics3DWorld::AddBody(Body3D& rb) {
 }
 
 void Physics3DWorld::RemoveBody(Body3D& rb) {
-    auto& s = Access::Of(rb);
+    auto& s = BridgeAccess::Of(rb);
     if (!s.registered) return;
     const std::vector<Shape3D*> attached = impl_->AttachedTo(rb);
     for (Shape3D* c : attached) impl_->Detach(*c, false, true);
@@ -526,13 +526,13 @@ void Physics3DWorld::RemoveBody(Body3D& rb) {
 void Physics3DWorld::RefreshBody(Body3D& rb) {
     const std::vector<Shape3D*> attached = impl_->AttachedTo(rb);
     for (Shape3D* c : attached) impl_->Detach(*c, false);
-    Access::Of(rb).children.clear();
+    BridgeAccess::Of(rb).children.clear();
     for (Shape3D* c : attached) impl_->Attach(*c);
     impl_->RebuildBody(rb);
 }
 
 void Physics3DWorld::BodyTeleported(Body3D& rb) {
-    impl_->world.updateSingleAabb(Access::Of(rb).body.get());
+    impl_->world.updateSingleAabb(BridgeAccess::Of(rb).body.get());
     impl_->PlaceAttached();
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics3d/Physics3DInternal.h"
+#include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/Physics3DWorld.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ bool Positive(float v) { return v > 0.0f && std::isfinite(v); }
 }  // namespace
 
 void BuildShape(Shape3D& c, Log& log) {
-    auto& s = Access::Of(c);
+    auto& s = BridgeAccess::Of(c);
     s.owned.reset();
     s.shape = nullptr;
     s.mesh.reset();
@@ -98,7 +98,7 @@ void BuildShape(Shape3D& c, Log& log) {
         }
         case Shape3D::Kind::Mesh: {
             const auto& m = static_cast<const MeshShape3D&>(c);
-            btBvhTriangleMeshShape* tree = m.mesh ? Access::Tree(*m.mesh) : nullptr;
+            btBvhTriangleMeshShape* tree = m.mesh ? BridgeAccess::Tree(*m.mesh) : nullptr;
             if (!tree) return refuse("has no mesh");
             if (!Positive(scale)) return refuse("has a scale that is not positive");
             s.mesh = m.mesh;

@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace physics3d {
-struct Access;  // the bridge's view of private state
+struct BridgeAccess;  // the bridge's view of private state
 }
 
 class Physics3DWorld;
@@ -52,7 +52,7 @@ protected:
 
 private:
     friend class Physics3DWorld;
-    friend struct physics3d::Access;
+    friend struct physics3d::BridgeAccess;
     struct State;
 
     Kind kind_;

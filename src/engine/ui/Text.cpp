@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextMarkup.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "scenes/tracks/MeshKit.h"
 
 namespace scenes {

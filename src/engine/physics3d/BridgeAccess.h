@@ -1,6 +1,7 @@
 #pragma once
-// Bullet-side state of the 3D physics components. Private to src/engine/physics3d: nothing
-// outside this folder includes it, so Bullet's headers stay out of the engine's surface.
+// Bullet-side state of the 3D physics components and the bridge's access to it. Private to
+// src/engine/physics3d: nothing outside this folder includes it, so Bullet's headers stay out
+// of the engine's surface.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -102,7 +103,7 @@ struct Shape3D::State {
 
 namespace engine::physics3d {
 
-struct Access {
+struct BridgeAccess {
     static Shape3D::State& Of(Shape3D& c) { return *c.state_; }
     static Body3D::State& Of(Body3D& b) { return *b.state_; }
     static const Body3D::State& Of(const Body3D& b) { return *b.state_; }

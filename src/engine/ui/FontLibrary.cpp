@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <algorithm>
 #include <array>

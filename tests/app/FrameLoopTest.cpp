@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/FrameClock.h"
+#include "engine/app/FrameLimiter.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/app/FramePacing.h"
 #include "engine/app/FrameStats.h"
 #include "engine/testing/TestRuntime.h"
 

@@ -13,8 +13,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
+#include "engine/app/FrameClock.h"
+#include "engine/app/FrameLimiter.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/app/FramePacing.h"
 #include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlBackend.h"

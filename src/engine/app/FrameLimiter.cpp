@@ -1,16 +1,6 @@
-#include "engine/app/FramePacing.h"
-
-#include <algorithm>
+#include "engine/app/FrameLimiter.h"
 
 namespace engine {
-
-FrameSeconds FrameClock::Tick(FrameClockTime now) {
-    const std::optional<FrameClockTime> last = last_;
-    last_ = now;
-    if (!last) return {kFirstFrameSeconds, kFirstFrameSeconds};
-    const float real = std::chrono::duration<float>(now - *last).count();
-    return {std::min(real, kMaxFrameSeconds), real};
-}
 
 int FrameLimiter::TargetRate(int frameRateCap, bool vsync, int refreshRate) {
     if (frameRateCap > 0) return frameRateCap;

@@ -11,8 +11,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "framework/TypeName.h"

@@ -1,7 +1,7 @@
 #include "platform/StoreAndSocial.h"
 
-#include "engine/app/Desktop.h"
 #include "engine/core/Runtime.h"
+#include "engine/desktop/Desktop.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/SoundManager.h"
 

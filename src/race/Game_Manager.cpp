@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "controls/DefaultInputsValues.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/DefaultInputsValues.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -21,6 +20,9 @@
 #include "platform/racingkit/RaceLinks.h"
 #include "race/InventoryCar.h"
 
+namespace controls {
+struct DefaultInputsValues;
+}
 namespace engine {
 class EventSystem;
 }

@@ -14,15 +14,8 @@ namespace {
 
 engine::Ref<GameManager> instance;
 
-engine::Event<platform::GameState, platform::GameState> WithNoOpHandler() {
-    engine::Event<platform::GameState, platform::GameState> e;
-    e.Add(+[](platform::GameState, platform::GameState) {});
-    return e;
-}
-
 }  // namespace
 
-engine::Event<platform::GameState, platform::GameState> GameManager::GameStateChanged = WithNoOpHandler();
 bool GameManager::isRestart = false;
 
 GameManager* GameManager::Instance() { return instance.get(); }
@@ -76,6 +69,11 @@ void GameManager::PrepareGame() {
         isRestart = false;
         StartGame();
     }
+}
+
+int GameManager::strokesLeft() const {
+    const PlayerController* ball = playerController.get();
+    return ball ? ball->hitcount : -1;
 }
 
 void GameManager::StartGame() {

@@ -7,11 +7,10 @@
 #include <memory>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "platform/GameState.h"
+#include "platform/ShotGameView.h"
 
 namespace engine {
 class Material;
@@ -23,15 +22,13 @@ namespace shot {
 
 class PlayerController;
 
-class GameManager : public engine::Component {
+class GameManager : public platform::ShotGameView {
 public:
     using GameState = platform::GameState;
 
     // The live manager: set at creation, cleared when that manager is destroyed.
     static GameManager* Instance();
-    // Raised on every real change of the state with (new state, old state); holds one no-op
-    // handler from the start.
-    static engine::Event<GameState, GameState> GameStateChanged;
+    // GameStateChanged (raised on every real change of the state) is the view's.
     // Set by RestartGame: the next scene's manager starts playing at once.
     static bool isRestart;
 
@@ -83,7 +80,9 @@ public:
     float curWindForce = 0.0f;
 
     // --- State -----------------------------------------------------------------------------
-    GameState gameState() const { return gameState_; }
+    GameState gameState() const override { return gameState_; }
+    // Strokes left of playerController; -1 without one.
+    int strokesLeft() const override;
     // Stores a different value and raises GameStateChanged(new, old); an equal one does nothing.
     void SetGameState(GameState value);
 
@@ -91,11 +90,11 @@ public:
     // after a restart.
     void PrepareGame();
     // Enters Playing: the music starts, the ball's controller is enabled.
-    void StartGame();
+    void StartGame() override;
     // Stops the music, plays the game-over sound, enters GameOver, the ball's controller off.
-    void GameOver();
+    void GameOver() override;
     // Reloads the scene after `delay` game seconds; the new scene plays at once.
-    void RestartGame(float delay);
+    void RestartGame(float delay) override;
     // Handler of PlayerController::PlayerDied: ends the game.
     void PlayerController_PlayerDied();
 

@@ -141,7 +141,7 @@ TEST(ScreenTexts, ScoreBestAndStrokesAreCopiedEveryFrameAndANewScorePops) {
 
     s.score().AddScore(1);
     EXPECT_TRUE(ui.scoreAnimator->IsPlaying("NewScore")) << "the score animation starts with the event";
-    ui.playerController->hitcount = 3;
+    s.gm().playerController->hitcount = 3;
     s.rt.Step();
     EXPECT_EQ(ui.score->text, "8") << "the running total";
     EXPECT_EQ(ui.bestScore->text, "8");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Desktop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/desktop/Desktop.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DailyRewardController.h"

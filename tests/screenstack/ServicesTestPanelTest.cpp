@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScreenStackFixture.h"
-#include "engine/app/Desktop.h"
+#include "engine/desktop/Desktop.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"

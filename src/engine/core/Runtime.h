@@ -26,10 +26,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/Display.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Display.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics3d/Shape3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"

@@ -3,7 +3,7 @@
 // state-change event the screens follow, the end of a game when the ball has no strokes left,
 // the restart by reloading the scene, the current wind with the falling particles that drift
 // with it, and the tuning record that the ball, the camera, the wind indicator and the
-// terrain read through GameManager::Instance().
+// terrain read through GameManager::Instance(runtime).
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -12,6 +12,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "platform/GameState.h"
+#include "platform/PerRuntime.h"
+#include "platform/SingleInstance.h"
 
 namespace engine {
 class Material;
@@ -27,13 +29,15 @@ class GameManager : public engine::Component {
 public:
     using GameState = platform::GameState;
 
-    // The live manager: set at creation, cleared when that manager is destroyed.
-    static GameManager* Instance();
-    // Raised on every real change of the state with (new state, old state); holds one no-op
-    // handler from the start.
-    static engine::Event<GameState, GameState> GameStateChanged;
-    // Set by RestartGame: the next scene's manager starts playing at once.
-    static bool isRestart;
+    // The runtime's live manager (`Instance(runtime)`): set at creation, empty once that
+    // manager is destroyed.
+    static platform::SingleInstance<GameManager> Instance;
+    // Raised on every real change of the state with (new state, old state), one event per
+    // runtime (`GameStateChanged.Of(runtime)`); each holds one no-op handler from the start.
+    static platform::PerRuntime<engine::Event<GameState, GameState>> GameStateChanged;
+    // Set by RestartGame: the next scene's manager starts playing at once. One per runtime,
+    // false in a new one.
+    static platform::PerRuntime<bool> isRestart;
 
     // --- Tuning record (scene values; defaults as constructed) ----------------------------
     int targetFrameRate = 30;        // frames per second asked of the platform at start
@@ -105,7 +109,6 @@ protected:
     void OnDisabled() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroyed() override;
 
 private:
     engine::Routine CRRestartGame(float delay);

@@ -47,15 +47,15 @@ TEST(SingletonComponent, FirstCreatedIsRegisteredAndDuplicatesStayAlive) {
     // Once the registered one is gone, the next read searches and finds the survivor.
     rt->Destroy(first->object());
     rt.Step();
-    EXPECT_FALSE(Jukebox::Exists());
+    EXPECT_FALSE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(Jukebox::Instance(rt.runtime()), second);
-    EXPECT_TRUE(Jukebox::Exists());
+    EXPECT_TRUE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(Lines(rt.log(), kNull), 0u);
 }
 
 TEST(SingletonComponent, LazySearchBeforeCreationAndWarningsWhenThereIsNone) {
     TestRuntime rt;
-    EXPECT_FALSE(Jukebox::Exists());
+    EXPECT_FALSE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << "Exists never searches nor warns";
 
     EXPECT_EQ(Jukebox::Instance(rt.runtime()), nullptr);

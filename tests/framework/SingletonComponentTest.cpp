@@ -100,8 +100,12 @@ TEST(SingletonComponent, AnInstanceOfAnotherRuntimeCountsAsNone) {
     Jukebox* inA = a.Create("Box")->AddComponent<Jukebox>();
     Jukebox* inB = b.Create("Box")->AddComponent<Jukebox>();
     EXPECT_TRUE(inB->registeredAtCreation);
+    EXPECT_TRUE(Jukebox::Exists(a.runtime())) << "b's registration leaves a's in place";
     EXPECT_EQ(Jukebox::Instance(a.runtime()), inA);
+    EXPECT_EQ(Jukebox::Instance(b.runtime()), inB);
     EXPECT_EQ(Lines(b.log(), kDuplicate), 0u);
+    TestRuntime none;
+    EXPECT_FALSE(Jukebox::Exists(none.runtime()));
 }
 
 }  // namespace

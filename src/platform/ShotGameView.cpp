@@ -15,7 +15,7 @@ engine::Event<GameState, GameState> WithNoOpHandler() {
 
 }  // namespace
 
-engine::Event<GameState, GameState> ShotGameView::GameStateChanged = WithNoOpHandler();
+PerRuntime<engine::Event<GameState, GameState>> ShotGameView::GameStateChanged(WithNoOpHandler);
 
 ShotGameView* ShotGameView::Of(engine::Runtime& runtime) {
     const auto& objects = runtime.objects();

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "platform/GameState.h"
+#include "platform/PerRuntime.h"
 
 namespace engine {
 class Runtime;
@@ -14,9 +15,9 @@ namespace platform {
 
 class ShotGameView : public engine::Component {
 public:
-    // Raised on every real change of the state with (new state, old state); holds one no-op
-    // handler from the start.
-    static engine::Event<GameState, GameState> GameStateChanged;
+    // Raised on every real change of the state with (new state, old state), one event per
+    // runtime (`GameStateChanged.Of(runtime)`); each holds one no-op handler from the start.
+    static PerRuntime<engine::Event<GameState, GameState>> GameStateChanged;
 
     // The newest shot game of `runtime` that is not destroyed (live or not), or null.
     static ShotGameView* Of(engine::Runtime& runtime);

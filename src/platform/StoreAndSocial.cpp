@@ -18,7 +18,7 @@ bool StoreAndSocial::OpenSocialPage() {
 }
 
 void StoreAndSocial::ButtonClickSound() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(sound->clickSound);
+    if (auto* sound = SoundManager::Instance(runtime())) sound->PlaySound(sound->clickSound);
 }
 
 bool StoreAndSocial::Open(std::string_view what, const std::string& address) {

@@ -51,13 +51,13 @@ RewardUIController* RewardAnimation(const UIManager::Obj& panel) {
 void UIManager::OnCreate() { DefineMethod("ShowGameOverUI", [this] { ShowGameOverUI(); }); }
 
 void UIManager::OnEnabled() {
-    platform::ShotGameView::GameStateChanged.Add(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdatedOld.Add(this, &UIManager::OnScoreUpdated);
+    platform::ShotGameView::GameStateChanged.Of(runtime()).Add(this, &UIManager::GameManager_GameStateChanged);
+    ScoreManager::ScoreUpdatedOld.Of(runtime()).Add(this, &UIManager::OnScoreUpdated);
 }
 
 void UIManager::OnDisabled() {
-    platform::ShotGameView::GameStateChanged.Remove(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdatedOld.Remove(this, &UIManager::OnScoreUpdated);
+    platform::ShotGameView::GameStateChanged.Of(runtime()).Remove(this, &UIManager::GameManager_GameStateChanged);
+    ScoreManager::ScoreUpdatedOld.Of(runtime()).Remove(this, &UIManager::OnScoreUpdated);
     if (auto* ads = advertDisplayer.get())
         ads->rewardedAdCompleted.Remove(this, &UIManager::OnCompleteRewardedAdToEarnCoins);
 }
@@ -74,14 +74,14 @@ void UIManager::OnFirstFrame() {
 }
 
 void UIManager::OnFrame() {
-    if (ScoreManager* sm = ScoreManager::Instance()) {
+    if (ScoreManager* sm = ScoreManager::Instance(runtime())) {
         Write(score, sm->Score(), shownScore_);
         Write(bestScore, sm->HighScore(), shownBest_);
     }
     if (const platform::ShotGameView* game = shotGame.get(); game && game->strokesLeft() >= 0)
         Write(strokeRemainingText, game->strokesLeft(), shownStrokes_);
     if (Shown(settingsUI)) {
-        if (platform::SoundManager* sound = platform::SoundManager::Instance()) {
+        if (platform::SoundManager* sound = platform::SoundManager::Instance(runtime())) {
             const bool soundOff = sound->IsSoundOff(), musicOff = sound->IsMusicOff();
             Set(soundOnBtn, !soundOff);
             Set(soundOffBtn, soundOff);
@@ -156,7 +156,7 @@ void UIManager::ShowGameOverUI() {
     Set(header, true);
     Set(title, false);
     Set(score, true);
-    const ScoreManager* sm = ScoreManager::Instance();
+    const ScoreManager* sm = ScoreManager::Instance(runtime());
     Set(newBestScore, sm && sm->HasNewHighScore());
     Set(playBtn, false);
     Set(restartBtn, true);
@@ -260,11 +260,11 @@ void UIManager::ShowAchievementsUI() {
 }
 
 void UIManager::ToggleSound() {
-    if (auto* sound = platform::SoundManager::Instance()) sound->ToggleSound();
+    if (auto* sound = platform::SoundManager::Instance(runtime())) sound->ToggleSound();
 }
 
 void UIManager::ToggleMusic() {
-    if (auto* sound = platform::SoundManager::Instance()) sound->ToggleMusic();
+    if (auto* sound = platform::SoundManager::Instance(runtime())) sound->ToggleMusic();
 }
 
 void UIManager::RateApp() {

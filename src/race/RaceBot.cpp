@@ -19,7 +19,7 @@ void RaceBot::Enable(engine::Runtime& runtime) {
 }
 
 void RaceBot::Poll(engine::InputFeed& feed, std::int64_t) {
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     for (std::size_t p = 0; p < hands_.size(); ++p) {
         Hands& h = hands_[p];
         for (engine::KeyCode k : h.held) feed.SetKey(k, false);

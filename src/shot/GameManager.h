@@ -3,14 +3,16 @@
 // state-change event the screens follow, the end of a game when the ball has no strokes left,
 // the restart by reloading the scene, the current wind with the falling particles that drift
 // with it, and the tuning record that the ball, the camera, the wind indicator and the
-// terrain read through GameManager::Instance().
+// terrain read through GameManager::Instance(runtime).
 #include <memory>
 
 #include "engine/core/Color.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "platform/GameState.h"
+#include "platform/PerRuntime.h"
 #include "platform/ShotGameView.h"
+#include "platform/SingleInstance.h"
 
 namespace engine {
 class Material;
@@ -26,11 +28,13 @@ class GameManager : public platform::ShotGameView {
 public:
     using GameState = platform::GameState;
 
-    // The live manager: set at creation, cleared when that manager is destroyed.
-    static GameManager* Instance();
+    // The runtime's live manager (`Instance(runtime)`): set at creation, empty once that
+    // manager is destroyed.
+    static platform::SingleInstance<GameManager> Instance;
     // GameStateChanged (raised on every real change of the state) is the view's.
-    // Set by RestartGame: the next scene's manager starts playing at once.
-    static bool isRestart;
+    // Set by RestartGame: the next scene's manager starts playing at once. One per runtime,
+    // false in a new one.
+    static platform::PerRuntime<bool> isRestart;
 
     // --- Tuning record (scene values; defaults as constructed) ----------------------------
     int targetFrameRate = 30;        // frames per second asked of the platform at start
@@ -104,7 +108,6 @@ protected:
     void OnDisabled() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroyed() override;
 
 private:
     engine::Routine CRRestartGame(float delay);

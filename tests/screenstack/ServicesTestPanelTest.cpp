@@ -164,7 +164,7 @@ TEST_F(Panel, ARewardedAdvertWatchedToTheEndCreditsItsCoins) {
     scenes::RegisterServicesTestPanel(rt.runtime());
     rt->scenes().LoadImmediately("ServicesTestPanel");
     rt.Step();
-    auto* coins = progress::CoinManager::Instance();
+    auto* coins = progress::CoinManager::Instance(rt.runtime());
     ASSERT_NE(coins, nullptr);
     const int before = coins->Coins();
     auto* ads = rt->FindComponent<platform::AdvertDisplayer>();

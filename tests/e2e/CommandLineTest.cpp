@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/RunProgram.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ Result RunGame(const std::string& args) {
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/holeshot-cli-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
+    const engine::testing::TempFolder folder{"holeshot-cli"};
+    const std::string dir = folder.string();
 };
 
 TEST_F(CommandLine, HeadlessRunReportsJson) {

@@ -39,7 +39,7 @@ TEST(Keys, WentDownHeldWentUpAndAnyJoystickButtons) {
     EXPECT_FALSE(in.GetKey(KeyCode::H));
 }
 
-TEST(Buttons, VirtualButtonsAndResetOfTheFrame) {
+TEST(Buttons, AKeyHeldThroughAResetOfTheFrameIsNotPressedAgain) {
     TestRuntime rt;
     Input& in = rt.input();
     rt.script().Press(0, KeyCode::Mouse0);
@@ -53,7 +53,11 @@ TEST(Buttons, VirtualButtonsAndResetOfTheFrame) {
     rt.script().Release(rt.frame(), KeyCode::Mouse0);
     rt.Step();
     EXPECT_TRUE(in.GetButtonUp("Fire1"));
+}
 
+TEST(Buttons, UnknownButtonsAreReportedAndButtonsCanBeRebound) {
+    TestRuntime rt;
+    Input& in = rt.input();
     EXPECT_FALSE(in.GetButton("Jetpack"));
     EXPECT_TRUE(rt.log().Contains("Input button \"Jetpack\" is not set up"));
     in.SetButton("Submit", {KeyCode::K});

@@ -151,7 +151,7 @@ TEST(DailyReward, RoundsTheDrawDownToAMultipleOfFive) {
     }
 }
 
-TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
+TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
     ScreensScene s;
     s.Start();
     auto& daily = s.daily();
@@ -165,9 +165,17 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
     EXPECT_EQ(s.rt->settings().GetString(platform::DailyRewardController::NEXT_REWARD_TIME_KEY),
               std::to_string(now + 6 * 3600));
     ASSERT_TRUE(s.rt.StepUntil([&] { return !s.reward().isRewarding(); }));
+    EXPECT_GT(s.coins().Coins(), 0);
+}
+
+TEST(DailyReward, ARewardNotYetDueCountsDownAndGrabbingItShowsNothing) {
+    ScreensScene s;
+    s.Start();
+    auto& daily = s.daily();
+    std::int64_t now = 1'700'000'000;
+    daily.clock = [&] { return now; };
+    daily.RestartInterval();
     const int coins = s.coins().Coins();
-    s.reward().Close();
-    ASSERT_FALSE(s.ui().rewardUI->live());
 
     now += 6 * 3600 - 1;
     s.rt.StepSeconds(0.3);  // the faces refresh a few times a second
@@ -216,14 +224,10 @@ TEST(DailyReward, WaitsWhileAnotherRewardIsBeingCountedSoNoneIsLost) {
     EXPECT_EQ(s.coins().Coins(), 25);
 }
 
-TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
+TEST(RewardedAdvert, ARewardedAdvertSkippedHalfWayEarnsNothing) {
     ScreensScene s;
     s.Start();
-    auto& ads = s.ads();
     auto& promo = s.component<platform::PromotionAdvert>();
-    const std::size_t listeners = ads.rewardedAdCompleted.Count();
-
-    // Skipped half way: nothing earned, and no reward panel.
     s.ui().WatchRewardedAdForCoins();
     ASSERT_TRUE(promo.IsShowing());
     EXPECT_TRUE(promo.overlay->live());
@@ -234,9 +238,18 @@ TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
     EXPECT_FALSE(promo.overlay->live());
     s.rt.StepSeconds(6.0);
     EXPECT_EQ(s.coins().Coins(), 0);
-    EXPECT_FALSE(s.ui().rewardUI->live());
+    EXPECT_FALSE(s.ui().rewardUI->live()) << "and no reward panel";
+}
 
-    // Watched to the end, after that skip: credited once.
+TEST(RewardedAdvert, WatchedToTheEndAfterASkipItCreditsOnceAndItsHandlerRemovesItself) {
+    ScreensScene s;
+    s.Start();
+    auto& ads = s.ads();
+    auto& promo = s.component<platform::PromotionAdvert>();
+    const std::size_t listeners = ads.rewardedAdCompleted.Count();
+    s.ui().WatchRewardedAdForCoins();
+    s.rt.StepSeconds(1.0);
+    promo.Close();
     s.ui().WatchRewardedAdForCoins();
     EXPECT_EQ(ads.rewardedAdCompleted.Count(), listeners + 1) << "attached once, however often skipped";
     s.rt.StepSeconds(promo.rewardedSeconds + 0.1);

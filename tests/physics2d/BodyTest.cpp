@@ -140,7 +140,7 @@ TEST_F(Bodies, SleepingFollowsTheAllowFlag) {
     EXPECT_FALSE(Body(ball)->IsSleeping());
 }
 
-TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
+TEST_F(Bodies, AnInactiveObjectHasNoBodyUntilItIsLiveAgain) {
     AddFlatGround();
     SceneObject* ball = AddBall({0.0f, 5.0f});
     rt.Step();
@@ -157,8 +157,30 @@ TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
     rt.Step();
     EXPECT_TRUE(castThroughBall());
     EXPECT_NEAR(Pos(ball).x, at.x, 1e-4f);
+}
 
-    // Without its rigid body the collider stays, still, on a static body of its own.
+TEST_F(Bodies, DestroyingTheObjectRemovesItsBody) {
+    AddFlatGround();
+    SceneObject* ball = AddBall({0.0f, 5.0f});
+    rt.Step();
+    const int withBall = world().bodyCount();
+    const LayerMask playerMask = Layers::Bit(player);
+    const vec2 at = Pos(ball);
+    ASSERT_TRUE(world().Linecast(at - vec2(2, 0), at + vec2(2, 0), playerMask));
+    rt->Destroy(ball);
+    rt.Step();
+    EXPECT_EQ(world().bodyCount(), withBall - 1);
+    EXPECT_FALSE(world().Linecast(at - vec2(2, 0), at + vec2(2, 0), playerMask));
+    EXPECT_FALSE(world().Linecast({-3, 0.25f}, {3, 0.25f}, playerMask));
+}
+
+// Without its rigid body the collider stays, still, on a static body of its own.
+TEST_F(Bodies, ADisabledRigidBodyLeavesItsColliderStandingStill) {
+    AddFlatGround();
+    SceneObject* ball = AddBall({0.0f, 5.0f});
+    rt.Step();
+    const LayerMask playerMask = Layers::Bit(player);
+    auto castThroughBall = [&] { return world().Linecast(Pos(ball) - vec2(2, 0), Pos(ball) + vec2(2, 0), playerMask); };
     Body(ball)->SetEnabled(false);
     const vec2 held = Pos(ball);
     rt.Step(10);
@@ -167,12 +189,6 @@ TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
     Body(ball)->SetEnabled(true);
     rt.Step(10);
     EXPECT_LT(Pos(ball).y, held.y) << "with its rigid body back the ball falls again";
-
-    rt->Destroy(ball);
-    rt.Step();
-    EXPECT_EQ(world().bodyCount(), withBall - 1);
-    EXPECT_FALSE(world().Linecast({-3, 0.25f}, {3, 0.25f}, playerMask));
-    EXPECT_FALSE(world().Linecast({-3, 4.0f}, {3, 4.0f}, playerMask));
 }
 
 TEST_F(Bodies, LayerMatrixDecidesWhatTouches) {

@@ -61,7 +61,7 @@ TEST_F(Bodies, ContinuousForceIsAppliedOverThePhysicsStep) {
     }
 }
 
-TEST_F(Bodies, ImpulseChangesVelocityAtOnceAndZeroForceDoesNothing) {
+TEST_F(Bodies, AnImpulseChangesTheVelocityAtOnce) {
     SceneObject* ball = AddBall({0, 10});
     Body(ball)->SetGravityFactor(0.0f);
     Body(ball)->SetMass(0.5f);
@@ -69,8 +69,12 @@ TEST_F(Bodies, ImpulseChangesVelocityAtOnceAndZeroForceDoesNothing) {
     Body(ball)->Push({1.0f, 2.0f}, PushKind2D::Impulse);
     EXPECT_NEAR(Body(ball)->velocity().x, 2.0f, 1e-5f);
     EXPECT_NEAR(Body(ball)->velocity().y, 4.0f, 1e-5f);
+}
 
-    Body(ball)->SetVelocity({0, 0});
+TEST_F(Bodies, AZeroForceDoesNotWakeASleepingBody) {
+    SceneObject* ball = AddBall({0, 10});
+    Body(ball)->SetGravityFactor(0.0f);
+    rt.Step();
     Body(ball)->Sleep();
     Body(ball)->Push({0, 0});
     rt.Step();

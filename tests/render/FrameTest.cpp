@@ -61,7 +61,7 @@ SpriteDrawer* AddSprite(TestRuntime& rt, const std::string& name, vec3 pos, int 
     return sr;
 }
 
-TEST(Frame, HeadlessBuildsNothingAndADrawingBackendGetsEveryFrame) {
+TEST(Frame, HeadlessBuildsNothing) {
     TestRuntime rt;
     AddCamera(rt, 0, kAllLayers);
     AddSprite(rt, "Ball", {0, 0, 0}, 0);
@@ -69,7 +69,14 @@ TEST(Frame, HeadlessBuildsNothingAndADrawingBackendGetsEveryFrame) {
     rt.Step(3);
     EXPECT_FALSE(renderer.drawing());
     EXPECT_TRUE(renderer.lastFrame().passes.empty()) << "the null backend skips building frames";
+}
 
+TEST(Frame, ADrawingBackendGetsEveryFrameUntilItIsTakenAway) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    AddSprite(rt, "Ball", {0, 0, 0}, 0);
+    auto& renderer = RenderService::Of(rt.runtime());
+    rt.Step();
     auto backend = std::make_unique<CountingBackend>();
     CountingBackend* counting = backend.get();
     renderer.SetBackend(std::move(backend));

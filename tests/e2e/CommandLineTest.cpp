@@ -54,10 +54,13 @@ TEST_F(CommandLine, BadOptionsExitWithTwo) {
     }
 }
 
-TEST_F(CommandLine, ListsScenesHelpAndVersion) {
+TEST_F(CommandLine, ListsTheScenesStartUpFirst) {
     const Result scenes = RunGame("--list-scenes --data-dir " + dir);
     ASSERT_EQ(scenes.code, 0);
     EXPECT_EQ(scenes.out.rfind("0\tStartup\n", 0), 0u) << scenes.out;
+}
+
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     const Result help = RunGame("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);

@@ -97,16 +97,22 @@ TEST(Particles, VelocityOverLifetimeConstantAndRandomBetweenTwoConstants) {
     EXPECT_NEAR(ps->particles()[0].position.x, x + 3.0f, 1e-3f);
 }
 
+// Particles thrown out of a sphere at random speeds, half a second after the start.
+ParticleSystem* HalfASecondOfSpray(TestRuntime& rt, SimulationSpace space) {
+    ParticleSystem* ps = AddParticles(rt, [space](ParticleSystem& p) {
+        p.shape.kind = ParticleShape::Kind::Sphere;
+        p.startSpeed = ValueRange::Between(1.0f, 3.0f);
+        p.simulationSpace = space;
+    });
+    rt.StepSeconds(0.5);
+    return ps;
+}
+
 TEST(Particles, TheSameSeedGivesTheSameParticles) {
     auto run = [](std::uint64_t seed) {
         TestRuntime rt(seed);
-        ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) {
-            p.shape.kind = ParticleShape::Kind::Sphere;
-            p.startSpeed = ValueRange::Between(1.0f, 3.0f);
-        });
-        rt.StepSeconds(0.5);
         std::vector<vec3> out;
-        for (const auto& p : ps->particles()) out.push_back(p.position);
+        for (const auto& p : HalfASecondOfSpray(rt, SimulationSpace::Local)->particles()) out.push_back(p.position);
         return out;
     };
     const auto a = run(3), b = run(3), c = run(4);
@@ -116,23 +122,12 @@ TEST(Particles, TheSameSeedGivesTheSameParticles) {
 }
 
 TEST(Particles, InWorldSpaceTheyStayBehindAMovingEmitter) {
-    auto run = [](std::uint64_t seed) {
-        TestRuntime rt(seed);
-        ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) {
-            p.shape.kind = ParticleShape::Kind::Sphere;
-            p.startSpeed = ValueRange::Between(1.0f, 3.0f);
-            p.simulationSpace = SimulationSpace::World;
-        });
-        rt.StepSeconds(0.5);
-        ps->transform()->SetPosition({100, 0, 0});  // the emitter moves away; old particles stay
-        rt.Step();
-        std::vector<vec3> out;
-        for (const auto& p : ps->particles()) out.push_back(p.position);
-        return out;
-    };
-    const auto a = run(3);
-    ASSERT_FALSE(a.empty());
-    EXPECT_LT(std::abs(a[0].x), 10.0f);
+    TestRuntime rt(3);
+    ParticleSystem* ps = HalfASecondOfSpray(rt, SimulationSpace::World);
+    ps->transform()->SetPosition({100, 0, 0});  // the emitter moves away; old particles stay
+    rt.Step();
+    ASSERT_GT(ps->particleCount(), 0);
+    EXPECT_LT(std::abs(ps->particles()[0].position.x), 10.0f);
 }
 
 // A trail of half a second, points at least 0.1 apart, on an object that moves one unit a frame

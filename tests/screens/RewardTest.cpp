@@ -151,12 +151,20 @@ TEST(DailyReward, RoundsTheDrawDownToAMultipleOfFive) {
     }
 }
 
-TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
+// The screens on a clock the test sets.
+struct DailyClock {
     ScreensScene s;
-    s.Start();
-    auto& daily = s.daily();
     std::int64_t now = 1'700'000'000;
-    daily.clock = [&] { return now; };
+    DailyClock() {
+        s.Start();
+        s.daily().clock = [this] { return now; };
+    }
+};
+
+TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
+    DailyClock c;
+    auto& [s, now] = c;
+    auto& daily = s.daily();
     EXPECT_TRUE(daily.IsRewardDue()) << "a first start has one waiting";
     EXPECT_DOUBLE_EQ(daily.intervalSeconds, 6.0 * 3600.0);
 
@@ -169,11 +177,9 @@ TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
 }
 
 TEST(DailyReward, ARewardNotYetDueCountsDownAndGrabbingItShowsNothing) {
-    ScreensScene s;
-    s.Start();
+    DailyClock c;
+    auto& [s, now] = c;
     auto& daily = s.daily();
-    std::int64_t now = 1'700'000'000;
-    daily.clock = [&] { return now; };
     daily.RestartInterval();
     const int coins = s.coins().Coins();
 
@@ -196,11 +202,9 @@ TEST(DailyReward, ARewardNotYetDueCountsDownAndGrabbingItShowsNothing) {
 }
 
 TEST(DailyReward, AClockSetBackOrADamagedTimeNeverLocksTheRewardAway) {
-    ScreensScene s;
-    s.Start();
+    DailyClock c;
+    auto& [s, now] = c;
     auto& daily = s.daily();
-    std::int64_t now = 1'700'000'000;
-    daily.clock = [&] { return now; };
     daily.RestartInterval();
     now -= 30 * 24 * 3600;  // a month back
     EXPECT_EQ(daily.SecondsUntilReward(), 6 * 3600) << "at most one interval";

@@ -81,13 +81,22 @@ TEST_F(Widgets, ASelectedSliderStepsWithTheArrowsWhileInteractable) {
     EXPECT_FLOAT_EQ(s->value(), 3.0f) << "a slider that is not interactable keeps its value";
 }
 
-TEST_F(Widgets, TogglesFlipByClickOrSubmitAndRaiseOnlyRealChanges) {
-    Toggle* a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", false);
-    Toggle* b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
+// Toggle A ("Sound", off) above toggle B ("Music", on); what they raise is heard in order.
+class Toggles : public UiScene {
+protected:
+    void Make(bool aOn) {
+        a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", aOn);
+        b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
+        a->onValueChanged.Add(this, [this](bool on) { heard.push_back(on ? "A on" : "A off"); });
+        b->onValueChanged.Add(this, [this](bool on) { heard.push_back(on ? "B on" : "B off"); });
+        Start();
+    }
+    Toggle *a = nullptr, *b = nullptr;
     std::vector<std::string> heard;
-    a->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "A on" : "A off"); });
-    b->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "B on" : "B off"); });
-    Start();
+};
+
+TEST_F(Toggles, FlipByClickOrSubmitAndRaiseOnlyRealChanges) {
+    Make(false);
     EXPECT_FALSE(a->checkmark->enabled());
     EXPECT_TRUE(b->checkmark->enabled());
 
@@ -102,13 +111,8 @@ TEST_F(Widgets, TogglesFlipByClickOrSubmitAndRaiseOnlyRealChanges) {
 }
 
 // In a group, switching one on switches the other off; the last one cannot be clicked off.
-TEST_F(Widgets, TogglesInAGroupStayExclusive) {
-    Toggle* a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", true);
-    Toggle* b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
-    std::vector<std::string> heard;
-    a->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "A on" : "A off"); });
-    b->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "B on" : "B off"); });
-    Start();
+TEST_F(Toggles, InAGroupTheyStayExclusive) {
+    Make(true);
     auto* group = root->AddComponent<ToggleGroup>();
     b->SetGroup(group);
     a->SetGroup(group);  // joining while on switches b off

@@ -57,8 +57,7 @@ TEST(ShotGame, ABotRunLeavesThePlayersStoredProgressAlone) {
     const std::string cmd = "XDG_DATA_HOME=" + home.string() + " " + std::string(HOLESHOT_BINARY) +
                             " --headless --scene Main --bot --frames 900 --report json >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(home / "holeshot" / "settings.db"))
-        << "the bot played on scratch settings";
+    EXPECT_FALSE(std::filesystem::exists(home / "holeshot" / "settings.db")) << "the bot played on scratch settings";
 }
 
 TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {

@@ -3,15 +3,16 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <stdexcept>
 #include <system_error>
 
 namespace engine::testing {
 
 TempFolder::TempFolder(std::string_view label) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(label) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "cannot make a scratch folder " + pattern);
+    if (!mkdtemp(pattern.data())) {
+        const int error = errno;
+        throw std::system_error(error, std::generic_category(), "cannot make a scratch folder " + pattern);
+    }
     path_ = pattern;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/settings/SqliteSettings.h"
+#include "engine/testing/TempFolder.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;
@@ -43,13 +44,9 @@ void FrameWithThousandComponents(benchmark::State& state) {
 }
 BENCHMARK(FrameWithThousandComponents)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path TempFile() {
-    char tmpl[] = "/tmp/holeshot-bench-XXXXXX";
-    return std::filesystem::path(mkdtemp(tmpl)) / "settings.db";
-}
-
 void CommittedSettingsWrites(benchmark::State& state) {
-    const auto file = TempFile();
+    const engine::testing::TempFolder folder("holeshot-bench");
+    const auto file = folder / "settings.db";
     Log log;
     log.SetEcho(false);
     SettingsStore store(OpenSqliteSettings(file, log));
@@ -59,12 +56,12 @@ void CommittedSettingsWrites(benchmark::State& state) {
         store.SetInt("Key" + std::to_string(i % 64), i);
     }
     state.counters["writes_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    std::filesystem::remove_all(file.parent_path());
 }
 BENCHMARK(CommittedSettingsWrites)->Unit(benchmark::kMicrosecond);
 
 void StartupToFirstFrameInProcess(benchmark::State& state) {
-    const auto file = TempFile();
+    const engine::testing::TempFolder folder("holeshot-bench");
+    const auto file = folder / "settings.db";
     for (auto _ : state) {
         Log bootLog;
         auto settings = std::make_unique<SettingsStore>(OpenSqliteSettings(file, bootLog));
@@ -75,13 +72,12 @@ void StartupToFirstFrameInProcess(benchmark::State& state) {
         rt.Step(1.0f / 60.0f);
         benchmark::DoNotOptimize(rt.time().frameCount);
     }
-    std::filesystem::remove_all(file.parent_path());
 }
 BENCHMARK(StartupToFirstFrameInProcess)->Unit(benchmark::kMillisecond);
 
 // The whole program, from exec to exit after one headless frame.
 void StartupToFirstFrameProcess(benchmark::State& state) {
-    const auto dir = TempFile().parent_path();
+    const engine::testing::TempFolder dir("holeshot-bench");
     const std::string exe = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "holeshot";
     if (!std::filesystem::exists(exe)) {
         state.SkipWithError("holeshot binary not built");
@@ -99,7 +95,6 @@ void StartupToFirstFrameProcess(benchmark::State& state) {
         waitpid(pid, &status, 0);
         posix_spawn_file_actions_destroy(&actions);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(StartupToFirstFrameProcess)->Unit(benchmark::kMillisecond);
 

@@ -161,16 +161,16 @@ void RemappingMenu::ControllerType(int PlayerNumber) {
 
 // --- Frames ---------------------------------------------------------------------------------
 
-void RemappingMenu::TryStart(const char* tag, int player, const std::string& key, bool& handled) {
+bool RemappingMenu::TryStart(const char* tag, int player, const std::string& key) {
     auto* sel = Selected();
-    if (!sel || !sel->HasTag(kRowTag) || !Has(sel->name(), tag) || b_WaitForInputs) return;
-    handled = true;
+    if (!sel || !sel->HasTag(kRowTag) || !Has(sel->name(), tag) || b_WaitForInputs) return false;
     const std::string& type = player == 1 ? s_ControllerType : s_ControllerTypeP2;
     const bool mouseOrReturn = key == "Return" || Has(key, "Mouse");
     if ((type == "Gamepad" && (Has(key, "Button") || mouseOrReturn)) || (type == "Keyboard" && mouseOrReturn)) {
         s_currentButtonToModify = sel->name();
         ChangeInput(ChildText(sel), player);
     }
+    return true;
 }
 
 void RemappingMenu::EnableDisabled_SetupInput(bool newBool) {
@@ -181,11 +181,10 @@ void RemappingMenu::EnableDisabled_SetupInput(bool newBool) {
 void RemappingMenu::OnFrame() {
     const std::string key = FindTheKeyCodeUpdate();
     if (b_Enabled && key != "None" && time().frameCount != enabledFrame_) {
-        bool handled = false;
-        TryStart("J1", 1, key, handled);
-        handled = false;
-        TryStart("J2", 2, key, handled);
-        if (handled) return;
+        // Only player 2's row ends the frame's handling; after player 1's the page-button step
+        // runs, and a row is never a page button.
+        TryStart("J1", 1, key);
+        if (TryStart("J2", 2, key)) return;
     }
     auto* sel = Selected();
     if (input().anyKeyDown() && Has(key, "Joystick") && sel && sel->HasTag(kPageTag)) {
@@ -347,8 +346,10 @@ void RemappingMenu::UpdateStoredGamepadInputs(const std::string& newString, int 
             auto& v = ListOfVisualizationObjects[p];
             for (int r = 0; r < static_cast<int>(v.Buttons.size()); ++r)
                 if (auto* b = v.Buttons[r].get(); b && b->name() == selected) {
-                    if (r < static_cast<int>(v.InputNames.size()))
-                        if (auto* t = v.InputNames[r].get()) t->text = ListOfInputs[p].Gamepad[r];
+                    // A scene may wire more rows than there are bindings: such a row has none to show.
+                    const auto& pad = ListOfInputs[static_cast<std::size_t>(p)].Gamepad;
+                    if (r < static_cast<int>(v.InputNames.size()) && r < static_cast<int>(pad.size()))
+                        if (auto* t = v.InputNames[r].get()) t->text = pad[static_cast<std::size_t>(r)];
                     NewTextInfo(v.Info.get(), "You need to use Joystick " + std::to_string(p + 1));
                 }
         }
@@ -381,8 +382,8 @@ engine::Routine RemappingMenu::IE_NewTextInfo(engine::Ref<engine::Text> text, st
     if (auto* t = text.get()) t->text.clear();
 }
 
-void RemappingMenu::StopAllRoutines() {
-    engine::Component::StopAllRoutines();
+void RemappingMenu::StopRoutinesAndClearMessages() {
+    StopAllRoutines();
     for (auto& v : ListOfVisualizationObjects)
         if (auto* t = v.Info.get()) t->text.clear();
 }

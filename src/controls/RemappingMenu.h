@@ -54,8 +54,9 @@ public:
     void UpdateStoredKeyboardInputs(const std::string& newString);
     // Shows `newText` on `tmpText` for messageSeconds (one message timer for the whole page).
     void NewTextInfo(engine::Text* tmpText, const std::string& newText);
-    // Ends a capture and the message timer; empties both message lines.
-    void StopAllRoutines();
+    // Ends a capture and the message timer (every routine of the component) and empties both
+    // message lines.
+    void StopRoutinesAndClearMessages();
 
 protected:
     void OnFirstFrame() override;
@@ -75,7 +76,9 @@ private:
     void RestoreAllRows();
     void RebuildGamepadNames();
     void Refuse(const std::string& message, bool pad);
-    void TryStart(const char* tag, int player, const std::string& key, bool& handled);
+    // Starts a capture when the selected row is one of `tag`'s ("J1", "J2") and `key` may start
+    // it; true when the selected widget was such a row and no capture ran, started or not.
+    bool TryStart(const char* tag, int player, const std::string& key);
     void FlipDevice(int player);
     engine::RoutineId capture_{}, message_{};
     std::int64_t enabledFrame_ = -1;

@@ -43,27 +43,36 @@ struct SourceFixture : ::testing::Test {
     AudioService& audio() { return AudioService::Of(rt.runtime()); }
 };
 
-TEST_F(SourceFixture, PlayPauseResumeStopAndEndOfClip) {
+TEST_F(SourceFixture, PlaybackAdvancesWithTheFramesAndStopsAtTheClipsEnd) {
     EXPECT_FALSE(audio().deviceOpen()) << "tests never open a sound device";
     source->Play();
     EXPECT_TRUE(source->isPlaying());
     rt.StepSeconds(0.25);
     EXPECT_NEAR(source->playbackTime(), 0.25f, 0.002f);
-
-    source->Pause();
-    rt.StepSeconds(1.0);
-    EXPECT_FALSE(source->isPlaying());
-    EXPECT_TRUE(source->isPaused()) << "a paused source stays paused";
-    EXPECT_NEAR(source->playbackTime(), 0.25f, 0.002f);
-
-    source->Resume();
     rt.StepSeconds(0.2);
     EXPECT_TRUE(source->isPlaying());
     rt.StepSeconds(0.06);
     EXPECT_FALSE(source->isPlaying()) << "a non-looping clip stops at its end";
     EXPECT_EQ(source->playbackTime(), 0.0f);
     EXPECT_EQ(audio().playingVoiceCount(), 0);
+}
 
+TEST_F(SourceFixture, APausedSourceHoldsItsPlaceUntilResumed) {
+    source->Play();
+    rt.StepSeconds(0.25);
+    source->Pause();
+    rt.StepSeconds(1.0);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->isPaused()) << "a paused source stays paused";
+    EXPECT_NEAR(source->playbackTime(), 0.25f, 0.002f);
+    EXPECT_EQ(Peak(audio()), 0.0f) << "and is not heard";
+    source->Resume();
+    EXPECT_TRUE(source->isPlaying());
+    rt.StepSeconds(0.1);
+    EXPECT_NEAR(source->playbackTime(), 0.35f, 0.002f) << "it goes on from where it was held";
+}
+
+TEST_F(SourceFixture, StopRewindsAndTheNextPlayStartsFromTheBeginning) {
     source->Play();
     rt.StepSeconds(0.1);
     source->Stop();
@@ -75,29 +84,73 @@ TEST_F(SourceFixture, PlayPauseResumeStopAndEndOfClip) {
     EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_F(SourceFixture, LoopPitchAndMute) {
+TEST_F(SourceFixture, ALoopKeepsPlayingAndWrapsToItsStart) {
     source->loop = true;
     source->Play();
     rt.StepSeconds(2.1);
     EXPECT_TRUE(source->isPlaying()) << "a loop keeps playing";
     EXPECT_NEAR(source->playbackTime(), 0.1f, 0.002f);
+}
 
-    // Pitch follows the field while playing (the engine hum follows the car's speed).
-    source->loop = false;
+TEST_F(SourceFixture, PitchSetWhilePlayingChangesTheRate) {
+    // The engine hum follows the car's speed this way.
     source->Play();
     source->pitch = 2.0f;
     rt.StepSeconds(0.2);
     EXPECT_TRUE(source->isPlaying());
     rt.StepSeconds(0.07);
     EXPECT_FALSE(source->isPlaying()) << "twice the rate ends in half the time";
+}
 
-    source->pitch = 1.0f;
+TEST_F(SourceFixture, AMutedSourceIsSilentAndStillAdvances) {
     source->mute = true;
     source->Play();
     EXPECT_EQ(Peak(audio()), 0.0f);
     rt.StepSeconds(0.25);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->playbackTime(), 0.26f, 0.01f) << "muted playback still advances";
+}
+
+// Mute and volume changed on a sound that already plays reach its voice by the next frame.
+TEST_F(SourceFixture, MuteAndVolumeChangedWhilePlayingReachThePlayingVoice) {
+    struct Case {
+        const char* what;
+        void (*before)(AudioSource&);
+        void (*during)(AudioSource&);
+        float peakBefore, peakAfter;  // the clip's level is 0.5
+    };
+    const Case cases[] = {
+        {"muted", [](AudioSource&) {}, [](AudioSource& s) { s.mute = true; }, 0.5f, 0.0f},
+        {"unmuted", [](AudioSource& s) { s.mute = true; }, [](AudioSource& s) { s.mute = false; }, 0.0f, 0.5f},
+        {"turned down", [](AudioSource&) {}, [](AudioSource& s) { s.volume = 0.5f; }, 0.5f, 0.25f},
+        {"turned off", [](AudioSource&) {}, [](AudioSource& s) { s.volume = 0.0f; }, 0.5f, 0.0f},
+        {"turned up", [](AudioSource& s) { s.volume = 0.2f; }, [](AudioSource& s) { s.volume = 1.0f; }, 0.1f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        source->mute = false;
+        source->volume = 1.0f;
+        source->loop = true;
+        c.before(*source);
+        source->Play();
+        rt.Step();
+        EXPECT_NEAR(Peak(audio()), c.peakBefore, 1e-5f) << c.what << ", before";
+        c.during(*source);
+        rt.Step();
+        ASSERT_TRUE(source->isPlaying()) << c.what;
+        EXPECT_NEAR(Peak(audio()), c.peakAfter, 1e-5f) << c.what << ", after one frame";
+        source->Stop();
+    }
+}
+
+TEST_F(SourceFixture, MutingWhilePlayingSilencesTheOneShotsToo) {
+    source->Play();
+    source->PlayOnce(Flat(1.0f, 0.2f));
+    rt.Step();
+    EXPECT_NEAR(Peak(audio()), 0.7f, 1e-5f);
+    source->mute = true;
+    rt.Step();
+    EXPECT_EQ(audio().playingVoiceCount(), 2) << "both still play";
+    EXPECT_EQ(Peak(audio()), 0.0f);
 }
 
 TEST_F(SourceFixture, DisablingDeactivatingAndDestroyingStop) {

@@ -2,8 +2,6 @@
 // this file ends in "Main" with the dragged-to character unlocked and chosen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/SqliteSettings.h"
 #include "engine/testing/RunProgram.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ std::unique_ptr<engine::SettingsStore> Open(const fs::path& dir, engine::Log& lo
 }
 
 TEST(SelectScript, DragOneLeftUnlockAndSelectEndsInMainWithTheIndexStored) {
-    char tmpl[] = "/tmp/holeshot-chars-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
+    const engine::testing::TempFolder scratch("holeshot-chars");
+    const fs::path& dir = scratch.path();
     engine::Log log;
     log.SetEcho(false);
     {
@@ -53,7 +52,6 @@ TEST(SelectScript, DragOneLeftUnlockAndSelectEndsInMainWithTheIndexStored) {
         EXPECT_EQ(store->GetInt("CUBERT"), 1) << "the second character of data/characters.json";
         EXPECT_EQ(store->GetInt("TOVRA_COINS"), 70);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

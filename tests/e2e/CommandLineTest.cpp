@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/RunProgram.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ Result RunGame(const std::string& args) {
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/holeshot-cli-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
+    const engine::testing::TempFolder folder{"holeshot-cli"};
+    const std::string dir = folder.string();
 };
 
 TEST_F(CommandLine, HeadlessRunReportsJson) {
@@ -57,10 +54,13 @@ TEST_F(CommandLine, BadOptionsExitWithTwo) {
     }
 }
 
-TEST_F(CommandLine, ListsScenesHelpAndVersion) {
+TEST_F(CommandLine, ListsTheScenesStartUpFirst) {
     const Result scenes = RunGame("--list-scenes --data-dir " + dir);
     ASSERT_EQ(scenes.code, 0);
     EXPECT_EQ(scenes.out.rfind("0\tStartup\n", 0), 0u) << scenes.out;
+}
+
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     const Result help = RunGame("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);

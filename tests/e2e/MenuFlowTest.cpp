@@ -14,6 +14,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/SqliteSettings.h"
 #include "engine/testing/RunProgram.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 // beside this file; the stored settings are read back afterwards.
 class MenuFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/holeshot-menus-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     nlohmann::json Run(const char* script, const std::string& more) {
         const fs::path path = fs::path(__FILE__).parent_path() / script;
         const auto r = engine::testing::RunProgram(std::string(HOLESHOT_BINARY) + " --headless --report json " + more +
@@ -48,7 +43,8 @@ protected:
         EXPECT_EQ(store.GetInt("LastTableLoaded", -1), 0);
         EXPECT_EQ(store.GetInt("WeAreOnTrack", -1), weAreOnTrack);
     }
-    fs::path dir;
+    const engine::testing::TempFolder folder{"holeshot-menus"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(MenuFlow, ANewPlayersKeysLeadFromTheStartUpPageIntoARaceAndBack) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/testing/RunProgram.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 
@@ -21,12 +22,8 @@ Result RunGame(const std::string& args) {
 
 class RaceTracksE2E : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/holeshot-tracks-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
+    const engine::testing::TempFolder folder{"holeshot-tracks"};
+    const std::string dir = folder.string();
 };
 
 TEST_F(RaceTracksE2E, ListedTracksAreScenesAndOtherScenesAreRefused) {

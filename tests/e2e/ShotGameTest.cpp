@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/GameServices.h"
 #include "progress/ScoreManager.h"
@@ -52,14 +53,11 @@ TEST(ShotGame, TheBotCompletesHolesAndTheSameSeedReportsTheSameGame) {
 }
 
 TEST(ShotGame, ABotRunLeavesThePlayersStoredProgressAlone) {
-    char tmpl[] = "/tmp/holeshot-shot-XXXXXX";
-    const std::string home = mkdtemp(tmpl);
-    const std::string cmd = "XDG_DATA_HOME=" + home + " " + std::string(HOLESHOT_BINARY) +
+    const engine::testing::TempFolder home("holeshot-shot");
+    const std::string cmd = "XDG_DATA_HOME=" + home.string() + " " + std::string(HOLESHOT_BINARY) +
                             " --headless --scene Main --bot --frames 900 --report json >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home) / "holeshot" / "settings.db"))
-        << "the bot played on scratch settings";
-    std::filesystem::remove_all(home);
+    EXPECT_FALSE(std::filesystem::exists(home / "holeshot" / "settings.db")) << "the bot played on scratch settings";
 }
 
 TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {

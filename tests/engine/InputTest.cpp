@@ -39,7 +39,7 @@ TEST(Keys, WentDownHeldWentUpAndAnyJoystickButtons) {
     EXPECT_FALSE(in.GetKey(KeyCode::H));
 }
 
-TEST(Buttons, VirtualButtonsAndResetOfTheFrame) {
+TEST(Buttons, AKeyHeldThroughAResetOfTheFrameIsNotPressedAgain) {
     TestRuntime rt;
     Input& in = rt.input();
     rt.script().Press(0, KeyCode::Mouse0);
@@ -53,7 +53,11 @@ TEST(Buttons, VirtualButtonsAndResetOfTheFrame) {
     rt.script().Release(rt.frame(), KeyCode::Mouse0);
     rt.Step();
     EXPECT_TRUE(in.GetButtonUp("Fire1"));
+}
 
+TEST(Buttons, UnknownButtonsAreReportedAndButtonsCanBeRebound) {
+    TestRuntime rt;
+    Input& in = rt.input();
     EXPECT_FALSE(in.GetButton("Jetpack"));
     EXPECT_TRUE(rt.log().Contains("Input button \"Jetpack\" is not set up"));
     in.SetButton("Submit", {KeyCode::K});
@@ -79,6 +83,50 @@ TEST(Axes, NamedJoystickAxesRawAndSmoothed) {
     }
 }
 
+// The first and the last joystick and axis numbers all work, written in code or in a script.
+TEST(Axes, TheFirstAndLastJoysticksAndAxesRead) {
+    struct Case {
+        int joystick, axis;
+    };
+    const Case cases[] = {{1, 1}, {1, kJoystickAxes}, {kMaxJoysticks, 1}, {kMaxJoysticks, kJoystickAxes}};
+    for (const Case& c : cases) {
+        const std::string name = "Joystick" + std::to_string(c.joystick) + "Axis" + std::to_string(c.axis);
+        std::string error;
+        auto script = ScriptedInput::Parse("0 axis " + name + " -0.5\n2 axis " + name + " 1", error);
+        ASSERT_TRUE(script) << error;
+        TestRuntime rt;
+        rt.input().AddSource(&*script);
+        rt.script().Axis(1, c.joystick, c.axis, 0.75f);
+        rt.Step();
+        EXPECT_EQ(rt.input().GetAxisRaw(name), -0.5f) << name << " from the script";
+        EXPECT_EQ(rt.input().GetAxis(name), -0.5f) << name;
+        rt.Step();
+        EXPECT_EQ(rt.input().GetAxisRaw(name), 0.75f) << name << " from code";
+        rt.Step();
+        EXPECT_EQ(rt.input().GetAxis(name), 1.0f) << name;
+        EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << name;
+        rt.input().RemoveSource(&*script);
+    }
+}
+
+TEST(Axes, OnePastTheLastJoystickOrAxisReadsZeroAndSaysWhichNamesExist) {
+    TestRuntime rt;
+    rt.log().SetEcho(false);
+    for (int j = 1; j <= kMaxJoysticks; ++j)
+        for (int a = 1; a <= kJoystickAxes; ++a) rt.script().Axis(0, j, a, 1.0f);
+    rt.script().Axis(0, kMaxJoysticks + 1, 1, 1.0f);  // ignored
+    rt.Step();
+    for (const char* name : {"Joystick9Axis1", "Joystick8Axis11", "Joystick0Axis1", "Joystick1Axis0",
+                             "Joystick1Axis99999999999"}) {
+        EXPECT_EQ(rt.input().GetAxisRaw(name), 0.0f) << name;
+        EXPECT_EQ(rt.input().GetAxis(name), 0.0f) << name;
+        EXPECT_TRUE(rt.log().Contains(std::string("Input axis \"") + name +
+                                      "\" does not exist (joysticks 1 to 8, axes 1 to 10); it reads 0."))
+            << name;
+    }
+    EXPECT_EQ(rt.log().Count(LogLevel::Warning), 5u) << "each name once";
+}
+
 TEST(Pointer, TouchesMoveThePointerAndPressTheMouse) {
     TestRuntime rt;
     Input& in = rt.input();
@@ -100,7 +148,7 @@ TEST(Pointer, TouchesMoveThePointerAndPressTheMouse) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
-TEST(Script, ParsesEveryActionAndNamesTheBadLine) {
+TEST(Script, ParsesEveryAction) {
     std::string error;
     auto s = ScriptedInput::Parse(
         "# a new player's first seconds\n"
@@ -116,7 +164,10 @@ TEST(Script, ParsesEveryActionAndNamesTheBadLine) {
         error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->lastFrame(), 14);
+}
 
+TEST(Script, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
+    std::string error;
     struct Bad {
         const char* text;
         const char* message;
@@ -124,7 +175,8 @@ TEST(Script, ParsesEveryActionAndNamesTheBadLine) {
         {"x press A", "line 1: expected a frame number"},
         {"1 press Banana", "line 1: unknown key name"},
         {"\n1 hold A", "line 2: hold needs a number of frames"},
-        {"1 axis Joystick1Axis11 1", "line 1: axis names look like Joystick1Axis6"},
+        {"1 axis Joystick1Axis11 1", "line 1: axis Joystick1Axis11 does not exist (joysticks 1 to 8, axes 1 to 10)"},
+        {"1 axis Wheel 1", "line 1: axis names look like Joystick1Axis6"},
         {"1 fly", "line 1: unknown action \"fly\""},
         {"1 tap A B", "line 1: unexpected \"B\""},
         {"-1 tap A", "line 1: frame numbers start at 0"},
@@ -133,6 +185,27 @@ TEST(Script, ParsesEveryActionAndNamesTheBadLine) {
         EXPECT_FALSE(ScriptedInput::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(Script, ADragGoesUpOnTheFrameAfterItsLastMoveWithThePointerAtItsEnd) {
+    // Pressed on frame 2 at the first point, moved over frames 3..6, released on frame 7.
+    std::string error;
+    auto script = ScriptedInput::Parse("2 drag 100 100 300 200 4", error);
+    ASSERT_TRUE(script) << error;
+    TestRuntime rt;
+    rt.input().AddSource(&*script);
+    const Input& in = rt.input();
+    for (int frame = 0; frame < 10; ++frame) {
+        rt.Step();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(in.GetButtonDown("Fire1"), frame == 2);
+        EXPECT_EQ(in.GetButton("Fire1"), frame >= 2 && frame <= 6);
+        EXPECT_EQ(in.GetButtonUp("Fire1"), frame == 7) << "went up on exactly one frame";
+        if (frame == 2) { EXPECT_EQ(in.mousePosition(), glm::vec2(100, 100)); }
+        if (frame == 4) { EXPECT_EQ(in.mousePosition(), glm::vec2(200, 150)) << "half way"; }
+        if (frame >= 6) { EXPECT_EQ(in.mousePosition(), glm::vec2(300, 200)) << "at the end point"; }
+    }
+    rt.input().RemoveSource(&*script);
 }
 
 TEST(Script, JoysticksAreListedInConnectionOrder) {

@@ -38,7 +38,7 @@ TEST(Maths, UnsignedAndSignedAngles) {
     EXPECT_NEAR(glm::length(FromEuler({0, 90, 0}) * vec3(0, 0, 1) - vec3(1, 0, 0)), 0.0f, 1e-5f);
 }
 
-TEST(Maths, InterpolationAndApproach) {
+TEST(Maths, InterpolationAndStepsTowardsATarget) {
     EXPECT_EQ(LerpClamped(0, 10, 1.5f), 10.0f);
     EXPECT_EQ(LerpUnclamped(0, 10, 1.5f), 15.0f);
     EXPECT_EQ(InverseLerp(5, 5, 3), 0.0f);
@@ -46,7 +46,9 @@ TEST(Maths, InterpolationAndApproach) {
     EXPECT_EQ(MoveTowards(0.9f, 1.0f, 0.3f), 1.0f) << "never past the target";
     EXPECT_TRUE(Approximately(0.1f + 0.2f, 0.3f));
     EXPECT_FALSE(Approximately(1.0f, 1.001f));
+}
 
+TEST(Maths, SmoothDampArrivesWithoutOvershooting) {
     float v = 0, x = 0;
     for (int i = 0; i < 200; ++i) {
         x = SmoothDamp(x, 10.0f, v, 0.5f, 0.02f);
@@ -55,9 +57,19 @@ TEST(Maths, InterpolationAndApproach) {
     EXPECT_NEAR(x, 10.0f, 0.01f);
 }
 
-TEST(Random, SameSeedSameRunAndInclusiveEnds) {
-    Random a(7), b(7);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.IntInclusive(0, 1000), b.IntInclusive(0, 1000));
+TEST(Random, TheSameSeedGivesTheSameRun) {
+    Random a(7), b(7), c(8);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.IntInclusive(0, 1000);
+        ASSERT_EQ(x, b.IntInclusive(0, 1000));
+        differs = differs || x != c.IntInclusive(0, 1000);
+    }
+    EXPECT_TRUE(differs) << "another seed, another run";
+}
+
+TEST(Random, RangesAreInclusiveOrExclusiveAsNamed) {
+    Random a(7);
     std::set<int> seen;
     for (int i = 0; i < 500; ++i) seen.insert(a.IntInclusive(-2, 2));
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));

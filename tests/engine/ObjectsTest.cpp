@@ -57,7 +57,10 @@ TEST(Templates, CopiesAreNamedAfterTheTemplateAndBuiltWhole) {
     EXPECT_EQ(copy->GetComponent<Marker>()->value, 7);
     EXPECT_EQ(copy->transform()->position(), vec3(1, 2, 3));
     EXPECT_NE(copy->transform()->Find("Wheel"), nullptr);
+}
 
+TEST(Templates, AnUnknownTemplateGivesNothingAndALogLine) {
+    TestRuntime rt;
     EXPECT_EQ(rt->MakeCopy("Nope"), nullptr);
     EXPECT_TRUE(rt.log().Contains("No template named \"Nope\""));
 }

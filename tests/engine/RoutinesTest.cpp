@@ -68,10 +68,9 @@ TEST(Routines, WaitsResumeInTheRightFrames) {
     EXPECT_EQ(rt->routineCount(), 0u);
 }
 
-TEST(Routines, StopSinglyAllAndByDeactivation) {
+TEST(Routines, StoppingOneLeavesTheOthersAndStoppingAllEndsEveryOne) {
     TestRuntime rt;
-    SceneObject* o = rt.Create("H");
-    auto* h = o->AddComponent<Host>();
+    auto* h = rt.Create("H")->AddComponent<Host>();
     RoutineId a = h->StartRoutine(h->Forever());
     h->StartRoutine(h->Forever());
     rt.Step(2);
@@ -82,8 +81,14 @@ TEST(Routines, StopSinglyAllAndByDeactivation) {
     h->StopAllRoutines();
     rt.Step();
     EXPECT_EQ(h->log.size(), 1u);
+}
 
+TEST(Routines, DeactivatingTheObjectEndsThemAndRefusesNewOnes) {
+    TestRuntime rt;
+    SceneObject* o = rt.Create("H");
+    auto* h = o->AddComponent<Host>();
     h->StartRoutine(h->Forever());
+    rt.Step();
     o->SetLive(false);
     h->log.clear();
     rt.Step();
@@ -124,22 +129,34 @@ struct Caller : Component {
     }
 };
 
-TEST(DelayedCalls, ByNameOnceRepeatingAndCancelled) {
+TEST(DelayedCalls, ACallByNameRunsOnceWhenItIsDue) {
     TestRuntime rt(1, 0.1f);
     auto* c = rt.Create("C")->AddComponent<Caller>();
     c->CallLater("GenerateG3", 1.0f);
-    c->CallRepeating("Tick", 0.0f, 0.5f);
     EXPECT_TRUE(c->IsCallPending("GenerateG3"));
     rt.Step(9);
     EXPECT_EQ(c->generated, 0);
     rt.Step();
     EXPECT_EQ(c->generated, 1);
     EXPECT_FALSE(c->IsCallPending("GenerateG3"));
+    rt.Step(10);
+    EXPECT_EQ(c->generated, 1);
+}
+
+TEST(DelayedCalls, ARepeatingCallRunsAtItsIntervalUntilCancelled) {
+    TestRuntime rt(1, 0.1f);
+    auto* c = rt.Create("C")->AddComponent<Caller>();
+    c->CallRepeating("Tick", 0.0f, 0.5f);
+    rt.Step(10);
     EXPECT_EQ(c->ticks, 3);  // due at 0, 0.5 and 1.0
     c->CancelCall("Tick");
     rt.Step(10);
     EXPECT_EQ(c->ticks, 3);
+}
 
+TEST(DelayedCalls, AnUnknownNameIsReported) {
+    TestRuntime rt;
+    auto* c = rt.Create("C")->AddComponent<Caller>();
     c->CallLater("Missing", 0.0f);
     rt.Step();
     EXPECT_TRUE(rt.log().Contains("Trying to call Missing"));
@@ -150,7 +167,7 @@ struct Listener {
     void OnState(int n, int o) { out->push_back(std::to_string(n) + "<" + std::to_string(o)); }
 };
 
-TEST(Events, AddRemoveBySameHandlerAndChangesDuringRaise) {
+TEST(Events, HandlersAreAddedAndRemovedByTheSameHandler) {
     std::vector<std::string> got;
     Event<int, int> changed;
     changed.Raise(1, 0);  // nobody listens: nothing happens
@@ -162,8 +179,9 @@ TEST(Events, AddRemoveBySameHandlerAndChangesDuringRaise) {
     changed.Remove(&a, &Listener::OnState);
     changed.Raise(2, 1);
     EXPECT_EQ(got.size(), 3u);
+}
 
-    // A handler that removes itself and adds another while being raised.
+TEST(Events, AHandlerMayRemoveItselfAndAddAnotherWhileBeingRaised) {
     Event<> e;
     int calls = 0;
     int token = 0;

@@ -14,27 +14,17 @@
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/SqliteSettings.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/holeshot-settings-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path file() const { return path_ / "settings.db"; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+// The store's file in a scratch folder.
+struct StoreFolder : engine::testing::TempFolder {
+    StoreFolder() : TempFolder("holeshot-settings") {}
+    fs::path file() const { return *this / "settings.db"; }
 };
 
 std::unique_ptr<SettingsStore> Open(const fs::path& file, Log& log) {
@@ -71,7 +61,7 @@ TEST(Settings, TypedReadsAndDefaults) {
 }
 
 TEST(Settings, ValuesSurviveClosingAndReopening) {
-    TempDir dir;
+    StoreFolder dir;
     Log log;
     {
         auto s = Open(dir.file(), log);
@@ -93,7 +83,7 @@ TEST(Settings, ValuesSurviveClosingAndReopening) {
 }
 
 TEST(Settings, AProcessKilledWhileWritingLosesNothingItCommitted) {
-    TempDir dir;
+    StoreFolder dir;
     int pipefd[2];
     ASSERT_EQ(pipe(pipefd), 0);
     const pid_t child = fork();
@@ -139,7 +129,7 @@ TEST(Settings, DamagedFilesAreMovedAsideAndTheGameStartsWithDefaults) {
         {"truncated database", "", true},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        StoreFolder dir;
         if (c.truncateGood) {
             {
                 Log log;
@@ -171,7 +161,7 @@ TEST(Settings, DamagedFilesAreMovedAsideAndTheGameStartsWithDefaults) {
 }
 
 TEST(Settings, ValuesOfAnUnknownFormAreSkippedWithALine) {
-    TempDir dir;
+    StoreFolder dir;
     Log log;
     { Open(dir.file(), log)->SetInt("Good", 1); }
     {
@@ -193,7 +183,7 @@ TEST(Settings, ValuesOfAnUnknownFormAreSkippedWithALine) {
 }
 
 TEST(Settings, AFolderThatCannotHoldTheFileFallsBackToMemory) {
-    TempDir dir;
+    StoreFolder dir;
     std::ofstream(dir.path() / "blocker") << "a file where a folder should be";
     Log log;
     auto s = Open(dir.path() / "blocker" / "settings.db", log);

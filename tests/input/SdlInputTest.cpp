@@ -115,16 +115,16 @@ TEST_F(Desk, KeysMapToTheEngineNames) {
     }
 }
 
-TEST_F(Desk, KeyStatesSurviveQuickTapsRepeatsAndFocusLoss) {
-    // Down and up between two frames: the press is still seen for one frame.
+TEST_F(Desk, ATapBetweenTwoFramesIsStillSeenForOneFrame) {
     Send(Key(true, SDLK_h, SDL_SCANCODE_H));
     Send(Key(false, SDLK_h, SDL_SCANCODE_H));
     Frame();
     EXPECT_TRUE(input.GetKeyDown(KeyCode::H));
     Frame();
     EXPECT_TRUE(input.GetKeyUp(KeyCode::H));
+}
 
-    // Auto-repeat changes nothing; another writer's keys are left alone.
+TEST_F(Desk, AutoRepeatChangesNothingAndAnotherWritersKeysAreLeftAlone) {
     input.feed().SetKey(KeyCode::Q, true);
     Send(Key(true, SDLK_s, SDL_SCANCODE_S));
     Frame();
@@ -133,7 +133,12 @@ TEST_F(Desk, KeyStatesSurviveQuickTapsRepeatsAndFocusLoss) {
     EXPECT_TRUE(input.GetKey(KeyCode::S));
     EXPECT_FALSE(input.GetKeyDown(KeyCode::S));
     EXPECT_TRUE(input.GetKey(KeyCode::Q));
+}
 
+TEST_F(Desk, LosingTheFocusReleasesTheHeldKeys) {
+    Send(Key(true, SDLK_s, SDL_SCANCODE_S));
+    Frame();
+    ASSERT_TRUE(input.GetKey(KeyCode::S));
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -142,7 +147,7 @@ TEST_F(Desk, KeyStatesSurviveQuickTapsRepeatsAndFocusLoss) {
     EXPECT_TRUE(input.GetKeyUp(KeyCode::S)) << "keys do not stay held when the window loses the focus";
 }
 
-TEST_F(Desk, MouseButtonsWheelAndPointerFlip) {
+TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {
     const std::pair<Uint8, KeyCode> buttons[] = {{SDL_BUTTON_LEFT, KeyCode::Mouse0}, {SDL_BUTTON_RIGHT, KeyCode::Mouse1},
                                                  {SDL_BUTTON_MIDDLE, KeyCode::Mouse2}, {SDL_BUTTON_X1, KeyCode::Mouse3},
                                                  {SDL_BUTTON_X2, KeyCode::Mouse4}};
@@ -156,7 +161,9 @@ TEST_F(Desk, MouseButtonsWheelAndPointerFlip) {
     }
     EXPECT_TRUE(input.mousePresent());
     EXPECT_EQ(input.mousePosition(), glm::vec2(100, 550)) << "SDL's top-left origin becomes bottom-left";
+}
 
+TEST_F(Desk, TheWheelCountsForOneFrame) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 0;
@@ -172,14 +179,16 @@ TEST_F(Desk, MouseButtonsWheelAndPointerFlip) {
     EXPECT_EQ(input.mouseScrollDelta(), glm::vec2(0, 2));
     Frame();
     EXPECT_EQ(input.mouseScrollDelta(), glm::vec2(0, 0)) << "the wheel counts for one frame";
+}
 
-    // Mouse events SDL makes up from touches are left to the touch path.
+TEST_F(Desk, MouseEventsMadeUpFromTouchesAreLeftToTheTouchPath) {
     SDL_Event fake = MouseButton(true, SDL_BUTTON_LEFT, 10, 10);
     fake.button.which = SDL_TOUCH_MOUSEID;
     Send(fake);
     Frame();
     EXPECT_FALSE(input.GetKey(KeyCode::Mouse0));
     EXPECT_EQ(input.mousePosition(), glm::vec2(0, 0));
+    EXPECT_FALSE(input.mousePresent());
 }
 
 TEST_F(Desk, TouchesScaleToTheScreenAndGetSmallIds) {
@@ -270,7 +279,10 @@ TEST_F(Desk, FullDeflectionReadsExactlyOne) {
         EXPECT_EQ(Raw(c.name), c.expected) << c.name << " at " << c.value;
     }
     EXPECT_LT(ControllerAxisValue(32440), 0.991f) << "less than full deflection is less than 1";
+}
 
+TEST_F(Desk, TheDpadIsBothAPairOfAxesAndButtons) {
+    Send(Device(SDL_CONTROLLERDEVICEADDED, 0));
     Send(PadButton(100, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
     Send(PadButton(100, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
     Frame();
@@ -282,7 +294,7 @@ TEST_F(Desk, FullDeflectionReadsExactlyOne) {
     EXPECT_EQ(Raw("Joystick1Axis7"), 0.0f);
 }
 
-TEST(ControllerMapping, EveryNumberOnceAndTheDefaultsInPlace) {
+TEST(ControllerMapping, EveryAxisAndButtonNumberIsUsedOnce) {
     std::set<int> axes, sdlAxes, buttons, sdlButtons;
     for (const auto& m : ControllerAxisTable()) {
         EXPECT_TRUE(axes.insert(m.axis).second) << "axis " << m.axis << " used twice";
@@ -299,7 +311,9 @@ TEST(ControllerMapping, EveryNumberOnceAndTheDefaultsInPlace) {
     EXPECT_EQ(buttons.size(), static_cast<std::size_t>(kJoystickButtons));
     EXPECT_EQ(*buttons.begin(), 0);
     EXPECT_EQ(*buttons.rbegin(), kJoystickButtons - 1);
+}
 
+TEST(ControllerMapping, TheDefaultBindingsMeanWhatTheySayOnAStandardPad) {
     auto axisOf = [](int sdlAxis) {
         for (const auto& m : ControllerAxisTable())
             if (m.sdlAxis == sdlAxis) return m.axis;
@@ -310,7 +324,7 @@ TEST(ControllerMapping, EveryNumberOnceAndTheDefaultsInPlace) {
             if (m.sdlButton == sdlButton) return m.button;
         return -1;
     };
-    // What the default pad bindings name: steer, accelerate, brake, pause, validate, back, respawn.
+    // Steer, accelerate, brake, pause, validate, back, respawn.
     EXPECT_EQ(axisOf(SDL_CONTROLLER_AXIS_LEFTX), 1);
     EXPECT_EQ(axisOf(SDL_CONTROLLER_AXIS_LEFTY), 2);
     EXPECT_EQ(axisOf(SDL_CONTROLLER_AXIS_TRIGGERLEFT), 5);

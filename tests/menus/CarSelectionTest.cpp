@@ -147,7 +147,7 @@ TEST_F(CarPage, PlayerOneAlsoHasTheArrowsAndPlayerTwoWaitsForATwoPlayerGame) {
     EXPECT_EQ(Shown(1), 4);
 }
 
-TEST_F(CarPage, OnlyTheFirstKeyOfTheFrameCountsAndAHiddenPageIgnoresKeys) {
+TEST_F(CarPage, OnlyTheFirstKeyOfTheFrameCounts) {
     Bindings();
     Make(5);
     // B comes before RightArrow in the enumeration and is no navigation key.
@@ -155,9 +155,11 @@ TEST_F(CarPage, OnlyTheFirstKeyOfTheFrameCountsAndAHiddenPageIgnoresKeys) {
     t.Press(KeyCode::RightArrow);
     t.Step(2);
     EXPECT_EQ(Shown(0), 0);
-    t.Release(KeyCode::B);
-    t.Release(KeyCode::RightArrow);
-    t.Step(2);
+}
+
+TEST_F(CarPage, AHiddenPageIgnoresKeys) {
+    Bindings();
+    Make(5);
     page->SetLive(false);
     t.Tap(KeyCode::RightArrow);
     t.Step(2);

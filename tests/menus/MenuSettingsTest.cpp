@@ -58,7 +58,7 @@ TEST_F(Audio, AStoredSilenceLeavesTheToggleAsTheSceneSetIt) {
     EXPECT_FLOAT_EQ(Master(), 0.0f);
 }
 
-TEST_F(Audio, TheSliderDrivesTheToggleAndTheToggleRestoresHalfVolume) {
+TEST_F(Audio, TheSliderStoresItsVolumeAndDrivesTheToggle) {
     Make();
     slider->SetValue(0.8f);
     EXPECT_FLOAT_EQ(Stored(), 0.8f);
@@ -68,6 +68,11 @@ TEST_F(Audio, TheSliderDrivesTheToggleAndTheToggleRestoresHalfVolume) {
     slider->SetValue(0.3f);
     EXPECT_TRUE(toggle->isOn());
     EXPECT_FLOAT_EQ(Stored(), 0.3f) << "switching the toggle on from the slider keeps the slider's volume";
+}
+
+TEST_F(Audio, TheToggleSilencesAndThenRestoresHalfVolume) {
+    Make();
+    slider->SetValue(0.8f);
     toggle->SetIsOn(false);
     EXPECT_FLOAT_EQ(Stored(), 0.0f);
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);

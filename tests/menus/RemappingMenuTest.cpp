@@ -23,16 +23,19 @@ struct Remap : ::testing::Test {
     std::vector<engine::SceneObject*> buttons[2];
     engine::Text* info[2]{};
 
-    void Make(int pads = 0) {
+    // `extraRows` rows past the nine bindings, as a scene might wire by mistake.
+    void Make(int pads = 0, int extraRows = 0) {
         for (int i = 0; i < pads; ++i) t.input().feed().joystickNames.push_back(i == 0 ? "Pad A" : "Pad B");
         events = &engine::EventSystem::Of(t.runtime());
         t.Build("Input", [&](engine::SceneObject& o) {
             menu = o.AddComponent<controls::RemappingMenu>();
             for (int p = 0; p < 2; ++p) {
                 auto& v = menu->ListOfVisualizationObjects[p];
-                for (const char* row : kRows) {
-                    v.Names.push_back(t.Create(std::string("Lbl_") + row)->AddComponent<engine::Text>());
-                    auto* b = t.Create(std::string("Btn_") + row + "_J" + std::to_string(p + 1));
+                std::vector<std::string> rows(std::begin(kRows), std::end(kRows));
+                for (int e = 0; e < extraRows; ++e) rows.push_back("Extra" + std::to_string(e));
+                for (const std::string& row : rows) {
+                    v.Names.push_back(t.Create("Lbl_" + row)->AddComponent<engine::Text>());
+                    auto* b = t.Create("Btn_" + row + "_J" + std::to_string(p + 1));
                     b->SetTag("btnRemapInput");
                     v.Buttons.push_back(b);
                     v.Shadow.push_back(nullptr);
@@ -86,6 +89,8 @@ TEST_F(Remap, KeyboardRefusalsKeepTheBindingAndShowTheirMessageForTwoSeconds) {
     } cases[] = {{KeyCode::UpArrow, "Key is already used"},
                  {KeyCode::LeftArrow, "Key is already used"},
                  {KeyCode::Joystick1Button3, "Joystick button is not allowed"},
+                 {KeyCode::Mouse1, "Mouse button is not allowed"},
+                 {KeyCode::Mouse2, "Mouse button is not allowed"},
                  {KeyCode::Escape, "Input canceled"}};
     Make();
     for (const Case& c : cases) {
@@ -101,6 +106,19 @@ TEST_F(Remap, KeyboardRefusalsKeepTheBindingAndShowTheirMessageForTwoSeconds) {
     EXPECT_EQ(info[0]->text, "");
 }
 
+TEST_F(Remap, AClickThatTakesTheSelectionAwayEndsTheKeyboardCaptureWithTheRowRestored) {
+    Make();
+    Capture(1, 2);
+    t.Tap(KeyCode::Mouse0);  // on nothing: the event system drops the selection
+    t.Step(2);
+    ASSERT_EQ(events->currentSelected(), nullptr);
+    EXPECT_FALSE(menu->b_WaitForInputs);
+    EXPECT_EQ(Shown(1, 2), "E") << "no row is left showing \"press key\"";
+    EXPECT_EQ(t.settings().GetString("PP_2_Desktop_Acceleration"), "E");
+    EXPECT_EQ(menu->ListOfInputs[1].Desktop[2], "E");
+    EXPECT_TRUE(events->sendNavigationEvents);
+}
+
 TEST_F(Remap, ANewMessageCancelsTheClearingOfTheFirst) {
     Make();
     menu->NewTextInfo(info[0], "one");
@@ -109,8 +127,22 @@ TEST_F(Remap, ANewMessageCancelsTheClearingOfTheFirst) {
     t.StepSeconds(2.5);
     EXPECT_EQ(info[0]->text, "one") << "stays until its line gets a new message";
     EXPECT_EQ(info[1]->text, "");
-    menu->StopAllRoutines();
+}
+
+TEST_F(Remap, StoppingEndsTheCaptureAndEmptiesBothMessageLines) {
+    Make();
+    menu->NewTextInfo(info[0], "one");
+    info[1]->text = "two";
+    Capture(0, 0);
+    menu->StopRoutinesAndClearMessages();
     EXPECT_EQ(info[0]->text, "");
+    EXPECT_EQ(info[1]->text, "");
+    t.Tap(KeyCode::K);
+    t.Step(2);
+    EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow") << "no capture takes the key";
+    info[0]->text = "later";
+    t.StepSeconds(2.1);
+    EXPECT_EQ(info[0]->text, "later") << "the stopped message timer clears nothing";
 }
 
 TEST_F(Remap, AFullStickOnLeftStoresBothDirectionsAndAThreeQuarterStickIsIgnored) {
@@ -148,6 +180,36 @@ TEST_F(Remap, PadRefusalsForButtonActionsAndOtherPlayersPads) {
     t.Release(KeyCode::Joystick2Button4);
     t.Step(2);
     EXPECT_EQ(info[0]->text, "You need to use Joystick 1");
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Axis6");
+}
+
+TEST_F(Remap, AMouseButtonInAPadCaptureIsRefusedAndTheCaptureGoesOn) {
+    Make(1);
+    menu->s_ControllerType = "Gamepad";
+    menu->SwitchInputFromKeyboardToGamepad(0);
+    Capture(0, 2);
+    t.Tap(KeyCode::Mouse1);
+    t.Step(2);
+    EXPECT_EQ(info[0]->text, "Mouse button is not allowed");
+    EXPECT_EQ(Shown(0, 2), "Joystick1Axis6") << "the row shows its binding again";
+    EXPECT_TRUE(menu->b_WaitForInputs) << "still waiting for a pad";
+    t.Tap(KeyCode::Joystick1Button2);
+    t.Step(2);
+    EXPECT_FALSE(menu->b_WaitForInputs);
+    EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Button2");
+}
+
+TEST_F(Remap, APadInputForARowWithoutABindingIsRefusedAndStoresNothing) {
+    Make(1, 1);
+    menu->s_ControllerType = "Gamepad";
+    menu->SwitchInputFromKeyboardToGamepad(0);
+    const std::vector<std::string> before = menu->ListOfInputs[0].Gamepad;
+    Capture(0, 9);  // the row past the nine bindings
+    t.Tap(KeyCode::Joystick1Button4);
+    t.Step(2);
+    EXPECT_FALSE(menu->b_WaitForInputs);
+    EXPECT_EQ(info[0]->text, "You need to use Joystick 1");
+    EXPECT_EQ(menu->ListOfInputs[0].Gamepad, before);
     EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Axis6");
 }
 

@@ -61,7 +61,7 @@ TEST_F(Bodies, ContinuousForceIsAppliedOverThePhysicsStep) {
     }
 }
 
-TEST_F(Bodies, ImpulseChangesVelocityAtOnceAndZeroForceDoesNothing) {
+TEST_F(Bodies, AnImpulseChangesTheVelocityAtOnce) {
     SceneObject* ball = AddBall({0, 10});
     Body(ball)->SetGravityFactor(0.0f);
     Body(ball)->SetMass(0.5f);
@@ -69,8 +69,12 @@ TEST_F(Bodies, ImpulseChangesVelocityAtOnceAndZeroForceDoesNothing) {
     Body(ball)->Push({1.0f, 2.0f}, PushKind2D::Impulse);
     EXPECT_NEAR(Body(ball)->velocity().x, 2.0f, 1e-5f);
     EXPECT_NEAR(Body(ball)->velocity().y, 4.0f, 1e-5f);
+}
 
-    Body(ball)->SetVelocity({0, 0});
+TEST_F(Bodies, AZeroForceDoesNotWakeASleepingBody) {
+    SceneObject* ball = AddBall({0, 10});
+    Body(ball)->SetGravityFactor(0.0f);
+    rt.Step();
     Body(ball)->Sleep();
     Body(ball)->Push({0, 0});
     rt.Step();
@@ -140,7 +144,7 @@ TEST_F(Bodies, SleepingFollowsTheAllowFlag) {
     EXPECT_FALSE(Body(ball)->IsSleeping());
 }
 
-TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
+TEST_F(Bodies, AnInactiveObjectHasNoBodyUntilItIsLiveAgain) {
     AddFlatGround();
     SceneObject* ball = AddBall({0.0f, 5.0f});
     rt.Step();
@@ -157,8 +161,30 @@ TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
     rt.Step();
     EXPECT_TRUE(castThroughBall());
     EXPECT_NEAR(Pos(ball).x, at.x, 1e-4f);
+}
 
-    // Without its rigid body the collider stays, still, on a static body of its own.
+TEST_F(Bodies, DestroyingTheObjectRemovesItsBody) {
+    AddFlatGround();
+    SceneObject* ball = AddBall({0.0f, 5.0f});
+    rt.Step();
+    const int withBall = world().bodyCount();
+    const LayerMask playerMask = Layers::Bit(player);
+    const vec2 at = Pos(ball);
+    ASSERT_TRUE(world().Linecast(at - vec2(2, 0), at + vec2(2, 0), playerMask));
+    rt->Destroy(ball);
+    rt.Step();
+    EXPECT_EQ(world().bodyCount(), withBall - 1);
+    EXPECT_FALSE(world().Linecast(at - vec2(2, 0), at + vec2(2, 0), playerMask));
+    EXPECT_FALSE(world().Linecast({-3, 0.25f}, {3, 0.25f}, playerMask));
+}
+
+// Without its rigid body the collider stays, still, on a static body of its own.
+TEST_F(Bodies, ADisabledRigidBodyLeavesItsColliderStandingStill) {
+    AddFlatGround();
+    SceneObject* ball = AddBall({0.0f, 5.0f});
+    rt.Step();
+    const LayerMask playerMask = Layers::Bit(player);
+    auto castThroughBall = [&] { return world().Linecast(Pos(ball) - vec2(2, 0), Pos(ball) + vec2(2, 0), playerMask); };
     Body(ball)->SetEnabled(false);
     const vec2 held = Pos(ball);
     rt.Step(10);
@@ -167,12 +193,6 @@ TEST_F(Bodies, BodyLivesWithTheComponentAndTheObject) {
     Body(ball)->SetEnabled(true);
     rt.Step(10);
     EXPECT_LT(Pos(ball).y, held.y) << "with its rigid body back the ball falls again";
-
-    rt->Destroy(ball);
-    rt.Step();
-    EXPECT_EQ(world().bodyCount(), withBall - 1);
-    EXPECT_FALSE(world().Linecast({-3, 0.25f}, {3, 0.25f}, playerMask));
-    EXPECT_FALSE(world().Linecast({-3, 4.0f}, {3, 4.0f}, playerMask));
 }
 
 TEST_F(Bodies, LayerMatrixDecidesWhatTouches) {

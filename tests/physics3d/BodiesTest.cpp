@@ -82,7 +82,7 @@ TEST_F(Physics3D, LocalAndPointVelocitiesFollowTheBody) {
     EXPECT_LT(rb->angularVelocity().y, -1.0f) << "a push on the right side's +z turns it anticlockwise seen from above";
 }
 
-TEST_F(Physics3D, CentreOfMassAndFrozenAxes) {
+TEST_F(Physics3D, AMovedCentreOfMassIsWhatTheBodyTurnsAbout) {
     SceneObject* car = DynamicBox("Car", {0, 1, 0}, {2, 1, 4}, 100.0f);
     auto* rb = car->GetComponent<Body3D>();
     rb->SetGravityOn(false);
@@ -95,9 +95,13 @@ TEST_F(Physics3D, CentreOfMassAndFrozenAxes) {
     rt.Step(50);
     EXPECT_NEAR(car->transform()->position().z, 1.0f, 0.02f);
     EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - vec3(0, 0.5f, 0.5f)), 0.0f, 1e-4f);
+}
 
+TEST_F(Physics3D, ATurnLockedAxisTakesNoSpin) {
+    SceneObject* car = DynamicBox("Car", {0, 1, 0}, {2, 1, 4}, 100.0f);
+    auto* rb = car->GetComponent<Body3D>();
+    rb->SetGravityOn(false);
     rb->SetTurnLock({true, false, true});
-    rb->SetAngularVelocity({0, 0, 0});
     rb->Twist({500, 500, 500}, PushKind::Impulse);
     const vec3 w = rb->angularVelocity();
     rt.Step();

@@ -136,16 +136,19 @@ TEST_F(Coins, WithoutACoinManagerUnlockRefusesWithALogLine) {
     EXPECT_TRUE(rt.log().Contains("no coin manager"));
 }
 
-TEST_F(Coins, SelectionIsStoredAndFlushedAndClampedToTheList) {
+TEST_F(Coins, TheSelectionIsStoredAndFlushedAtOnce) {
     auto* chars = rt.Create("Characters")->AddComponent<CharacterManager>();
     chars->characters = {{"Ball"}, {"Cube"}, {"Star"}};
     EXPECT_EQ(chars->CurrentCharacterIndex(), 0);
-
     disk->journal.clear();
     chars->SetCurrentCharacterIndex(2);
     EXPECT_EQ(disk->journal, (std::vector<std::string>{"set TOVRA_CURRENT_CHARACTER", "flush"}));
     EXPECT_EQ(chars->CurrentCharacterIndex(), 2);
+}
 
+TEST_F(Coins, TheStoredSelectionIsClampedToTheListWhenRead) {
+    auto* chars = rt.Create("Characters")->AddComponent<CharacterManager>();
+    chars->characters = {{"Ball"}, {"Cube"}, {"Star"}};
     struct Clamp {
         int stored;
         int expected;

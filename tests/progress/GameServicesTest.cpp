@@ -38,11 +38,17 @@ TEST_F(Services, InitialisationCompletesAfterItsDelayAndCallsEveryWaiterOnce) {
     EXPECT_TRUE(gs().IsInitialised());
     EXPECT_FALSE(gs().IsInitialising());
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
 
+TEST_F(Services, OnceInitialisedAWaiterIsAnsweredAtOnceAndOnce) {
+    gs().Initialise([](bool) {});
+    rt.Step(6);
+    ASSERT_TRUE(gs().IsInitialised());
+    std::vector<std::string> calls;
     gs().Initialise([&](bool) { calls.push_back("late"); });
-    EXPECT_EQ(calls.back(), "late") << "already initialised: answered at once";
+    EXPECT_EQ(calls, std::vector<std::string>{"late"}) << "already initialised: answered at once";
     rt.Step(10);
-    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(Services, ACallbackOfADestroyedOwnerIsSkipped) {

@@ -37,7 +37,7 @@ TEST(Particles, CountFollowsRateAndLifetime) {
     EXPECT_EQ(ps->particleCount(), 4);
 }
 
-TEST(Particles, PauseFreezesStopLetsParticlesDie) {
+TEST(Particles, PauseFreezesAndPlayResumes) {
     TestRuntime rt;
     ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) { p.startSpeed = ValueRange::Constant(2.0f); });
     rt.StepSeconds(0.5);
@@ -53,6 +53,12 @@ TEST(Particles, PauseFreezesStopLetsParticlesDie) {
     EXPECT_TRUE(ps->isPlaying());
     rt.Step();
     EXPECT_NE(ps->particles()[0].position, where);
+}
+
+TEST(Particles, StopLetsLiveParticlesDieAndStoppingAtOnceClearsThem) {
+    TestRuntime rt;
+    ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) { p.startSpeed = ValueRange::Constant(2.0f); });
+    rt.StepSeconds(0.5);
     ps->Stop();
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_GT(ps->particleCount(), 0) << "live particles finish their lives";
@@ -91,75 +97,122 @@ TEST(Particles, VelocityOverLifetimeConstantAndRandomBetweenTwoConstants) {
     EXPECT_NEAR(ps->particles()[0].position.x, x + 3.0f, 1e-3f);
 }
 
-TEST(Particles, SameSeedSameParticlesAndWorldSpaceStaysBehind) {
+// Particles thrown out of a sphere at random speeds, half a second after the start.
+ParticleSystem* HalfASecondOfSpray(TestRuntime& rt, SimulationSpace space) {
+    ParticleSystem* ps = AddParticles(rt, [space](ParticleSystem& p) {
+        p.shape.kind = ParticleShape::Kind::Sphere;
+        p.startSpeed = ValueRange::Between(1.0f, 3.0f);
+        p.simulationSpace = space;
+    });
+    rt.StepSeconds(0.5);
+    return ps;
+}
+
+TEST(Particles, TheSameSeedGivesTheSameParticles) {
     auto run = [](std::uint64_t seed) {
         TestRuntime rt(seed);
-        ParticleSystem* ps = AddParticles(rt, [](ParticleSystem& p) {
-            p.shape.kind = ParticleShape::Kind::Sphere;
-            p.startSpeed = ValueRange::Between(1.0f, 3.0f);
-            p.simulationSpace = SimulationSpace::World;
-        });
-        rt.StepSeconds(0.5);
-        ps->transform()->SetPosition({100, 0, 0});  // the emitter moves away; old particles stay
-        rt.Step();
         std::vector<vec3> out;
-        for (const auto& p : ps->particles()) out.push_back(p.position);
+        for (const auto& p : HalfASecondOfSpray(rt, SimulationSpace::Local)->particles()) out.push_back(p.position);
         return out;
     };
     const auto a = run(3), b = run(3), c = run(4);
+    ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
-    ASSERT_FALSE(a.empty());
-    EXPECT_LT(std::abs(a[0].x), 10.0f);
 }
 
-TEST(Trail, KeepsTheLastSecondsAndTimeZeroClears) {
-    TestRuntime rt(1, 0.1f);
+TEST(Particles, InWorldSpaceTheyStayBehindAMovingEmitter) {
+    TestRuntime rt(3);
+    ParticleSystem* ps = HalfASecondOfSpray(rt, SimulationSpace::World);
+    ps->transform()->SetPosition({100, 0, 0});  // the emitter moves away; old particles stay
+    rt.Step();
+    ASSERT_GT(ps->particleCount(), 0);
+    EXPECT_LT(std::abs(ps->particles()[0].position.x), 10.0f);
+}
+
+// A trail of half a second, points at least 0.1 apart, on an object that moves one unit a frame
+// of 0.1 s when asked.
+struct Trailing {
+    TestRuntime rt{1, 0.1f};
     TrailDrawer* trail = nullptr;
-    rt.Build("Ball", [&](SceneObject& o) {
-        trail = o.AddComponent<TrailDrawer>();
-        trail->time = 0.5f;
-        trail->minVertexDistance = 0.1f;
-    });
-    auto move = [&](int frames) {
+    Trailing() {
+        rt.Build("Ball", [&](SceneObject& o) {
+            trail = o.AddComponent<TrailDrawer>();
+            trail->time = 0.5f;
+            trail->minVertexDistance = 0.1f;
+        });
+    }
+    void Move(int frames) {
         for (int i = 0; i < frames; ++i) {
             trail->transform()->Translate({1, 0, 0}, true);
             rt.Step();
         }
-    };
-    move(10);
+    }
+};
+
+TEST(Trail, KeepsTheLastSeconds) {
+    Trailing t;
+    TrailDrawer* trail = t.trail;
+    t.Move(10);
     EXPECT_EQ(trail->positionCount(), 5) << "points older than 0.5 s are gone";
     EXPECT_NEAR(trail->GetPosition(4).x, 10.0f, 1e-4f);
-    rt.Step(2);
+    t.rt.Step(2);
     EXPECT_EQ(trail->positionCount(), 3) << "a resting object adds no points; old ones keep expiring";
-
-    trail->time = 0.0f;  // what the ball does while it is put back on its platform
-    move(3);
-    EXPECT_EQ(trail->positionCount(), 0);
-    trail->time = 0.5f;
-    move(2);
-    EXPECT_EQ(trail->positionCount(), 2);
-    EXPECT_NEAR(trail->GetPosition(0).x, 14.0f, 1e-4f) << "no point from before the clear survives";
-    trail->Clear();
-    EXPECT_EQ(trail->positionCount(), 0);
 }
 
-TEST(Animator, PlaysStatesByNameAndTriggersOneShots) {
-    TestRuntime rt(1, 0.05f);
+TEST(Trail, ATimeOfZeroClearsItAndNoPointFromBeforeComesBack) {
+    // What the ball does while it is put back on its platform.
+    Trailing t;
+    TrailDrawer* trail = t.trail;
+    t.Move(10);
+    trail->time = 0.0f;
+    t.Move(3);
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->time = 0.5f;
+    t.Move(2);
+    EXPECT_EQ(trail->positionCount(), 2);
+    EXPECT_NEAR(trail->GetPosition(0).x, 14.0f, 1e-4f) << "no point from before the clear survives";
+}
+
+TEST(Trail, ClearEmptiesIt) {
+    Trailing t;
+    t.Move(3);
+    ASSERT_GT(t.trail->positionCount(), 0);
+    t.trail->Clear();
+    EXPECT_EQ(t.trail->positionCount(), 0);
+}
+
+// A coin that spins and pops (a one-shot of half a second, then spinning again) on "Reward".
+struct Coin {
+    TestRuntime rt{1, 0.05f};
     Animator* anim = nullptr;
-    rt.Build("Coin", [&](SceneObject& o) {
-        anim = o.AddComponent<Animator>();
-        anim->AddState("Spin", AnimationClip::Spin({0, 1, 0}, 90.0f));
-        anim->AddState("Pop", AnimationClip::Pop(2.0f, 0.5f), "Spin");
-        anim->AddTrigger("Reward", "Pop");
-    });
-    rt.Step();
+    Coin() {
+        rt.Build("Coin", [&](SceneObject& o) {
+            anim = o.AddComponent<Animator>();
+            anim->AddState("Spin", AnimationClip::Spin({0, 1, 0}, 90.0f));
+            anim->AddState("Pop", AnimationClip::Pop(2.0f, 0.5f), "Spin");
+            anim->AddTrigger("Reward", "Pop");
+        });
+        rt.Step();
+    }
+};
+
+TEST(Animator, PlaysTheFirstStateAndGoesOnWhenThePlayingStateIsPlayedAgain) {
+    Coin c;
+    TestRuntime& rt = c.rt;
+    Animator* anim = c.anim;
     EXPECT_EQ(anim->currentState(), "Spin") << "the first state plays by default";
     rt.StepSeconds(1.0);
     EXPECT_NEAR(anim->transform()->localAngles().y, 90.0f, 5.0f);
     anim->Play("Spin");
     EXPECT_NEAR(anim->stateTime(), 1.0f, 0.06f) << "playing the state that plays goes on without restarting";
+}
 
+TEST(Animator, ATriggerPlaysAOneShotThatGoesOnToItsNextState) {
+    Coin c;
+    TestRuntime& rt = c.rt;
+    Animator* anim = c.anim;
+    rt.StepSeconds(1.0);
     anim->SetTrigger("Reward");
     EXPECT_TRUE(anim->IsPlaying("Pop"));
     rt.StepSeconds(0.2);
@@ -167,7 +220,12 @@ TEST(Animator, PlaysStatesByNameAndTriggersOneShots) {
     rt.StepSeconds(0.35);
     EXPECT_EQ(anim->currentState(), "Spin") << "a one-shot goes on to its next state";
     EXPECT_EQ(anim->transform()->localScale(), vec3(1.0f)) << "and lands exactly on its last pose";
+}
 
+TEST(Animator, UnknownStatesAndTriggersAreReportedOnceAndChangeNothing) {
+    Coin c;
+    TestRuntime& rt = c.rt;
+    Animator* anim = c.anim;
     anim->Play("Missing");
     anim->Play("Missing");
     anim->SetTrigger("Nope");

@@ -61,7 +61,7 @@ SpriteDrawer* AddSprite(TestRuntime& rt, const std::string& name, vec3 pos, int 
     return sr;
 }
 
-TEST(Frame, HeadlessBuildsNothingAndADrawingBackendGetsEveryFrame) {
+TEST(Frame, HeadlessBuildsNothing) {
     TestRuntime rt;
     AddCamera(rt, 0, kAllLayers);
     AddSprite(rt, "Ball", {0, 0, 0}, 0);
@@ -69,7 +69,14 @@ TEST(Frame, HeadlessBuildsNothingAndADrawingBackendGetsEveryFrame) {
     rt.Step(3);
     EXPECT_FALSE(renderer.drawing());
     EXPECT_TRUE(renderer.lastFrame().passes.empty()) << "the null backend skips building frames";
+}
 
+TEST(Frame, ADrawingBackendGetsEveryFrameUntilItIsTakenAway) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    AddSprite(rt, "Ball", {0, 0, 0}, 0);
+    auto& renderer = RenderService::Of(rt.runtime());
+    rt.Step();
     auto backend = std::make_unique<CountingBackend>();
     CountingBackend* counting = backend.get();
     renderer.SetBackend(std::move(backend));
@@ -115,23 +122,35 @@ TEST(Frame, SpritesSortBySortingOrderThenFarToNear) {
     (void)nearLow, (void)farLow, (void)farHigh, (void)nearBack;
 }
 
-TEST(Frame, MeshesUseTheirCommonMaterialAndInvalidMeshesAreSkippedWithAWarning) {
+// Two quads drawn with one material.
+struct TwoQuads {
     TestRuntime rt;
-    AddCamera(rt, 0, kAllLayers);
-    auto material = Material::Create(Shading::UnlitColor, Color::Hex(0x336699FF));
-    MeshHolder* filter = nullptr;
-    for (int i = 0; i < 2; ++i)
-        rt.Build("Ground", [&](SceneObject& o) {
-            filter = o.AddComponent<MeshHolder>();
-            *filter->mesh = Mesh::Quad();
-            o.AddComponent<MeshDrawer>()->material = material;
-        });
-    material->SetColor("_Color", Color::Hex(0xFF0000FF));  // a theme repaints every user at once
-    auto& renderer = RenderService::Of(rt.runtime());
-    const RenderFrame& f = renderer.BuildFrame();
+    std::shared_ptr<Material> material = Material::Create(Shading::UnlitColor, Color::Hex(0x336699FF));
+    MeshHolder* filter = nullptr;  // the second quad's
+    TwoQuads() {
+        AddCamera(rt, 0, kAllLayers);
+        for (int i = 0; i < 2; ++i)
+            rt.Build("Ground", [&](SceneObject& o) {
+                filter = o.AddComponent<MeshHolder>();
+                *filter->mesh = Mesh::Quad();
+                o.AddComponent<MeshDrawer>()->material = material;
+            });
+    }
+};
+
+TEST(Frame, MeshesUseTheirCommonMaterial) {
+    TwoQuads q;
+    q.material->SetColor("_Color", Color::Hex(0xFF0000FF));  // a theme repaints every user at once
+    const RenderFrame& f = RenderService::Of(q.rt.runtime()).BuildFrame();
     ASSERT_EQ(f.passes[0].opaque.size(), 2u);
     for (const DrawItem& d : f.passes[0].opaque) EXPECT_EQ(d.color, Color::Hex(0xFF0000FF));
+}
 
+TEST(Frame, AnInvalidMeshIsSkippedWithOneWarning) {
+    TwoQuads q;
+    TestRuntime& rt = q.rt;
+    MeshHolder* filter = q.filter;
+    auto& renderer = RenderService::Of(rt.runtime());
     const vec3 three[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     filter->mesh->SetVertices(three);  // the quad's index 3 now names no vertex
     EXPECT_EQ(renderer.BuildFrame().passes[0].opaque.size(), 1u);

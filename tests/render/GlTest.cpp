@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -19,6 +18,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteDrawer.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -154,19 +154,21 @@ TEST_F(GlFrame, LitMeshesFaceTheCameraAndBackFacesAreCulled) {
     ExpectColor(img, 3 * kW / 4, kH / 2, {0, 0, 0});
 }
 
-TEST_F(GlFrame, SkyGradientAndBlurSwitch) {
+TEST_F(GlFrame, TheSkyRunsFromColorAtTheBottomToColor2AtTheTop) {
     Camera* cam = AddCamera(true, Color::Black());
     cam->clearWith = CameraClear::Sky;
     cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0x000000FF));
     cam->skyMaterial->SetColor("_Color2", Color::Hex(0xFFFFFFFF));
     rt_.Step();
-    Image img = Capture();
+    const Image img = Capture();
     EXPECT_LT(At(img, kW / 2, 1).r, 10) << "bottom is _Color";
     EXPECT_GT(At(img, kW / 2, kH - 2).r, 245) << "top is _Color2";
     EXPECT_LT(At(img, kW / 2, kH / 4).r, At(img, kW / 2, 3 * kH / 4).r);
+}
 
-    // A hard white edge, then the same with the blur switched on.
-    cam->clearWith = CameraClear::SolidColor;
+TEST_F(GlFrame, TheBlurSpreadsAHardEdgeUntilItIsSwitchedOff) {
+    // A hard white edge down the middle, then the same with the blur switched on.
+    Camera* cam = AddCamera(true, Color::Black());
     rt_.Build("Half", [](SceneObject& o) {
         o.transform()->SetPosition({2.0f, 0, 0});
         auto* sr = o.AddComponent<SpriteDrawer>();
@@ -180,7 +182,7 @@ TEST_F(GlFrame, SkyGradientAndBlurSwitch) {
         return n;
     };
     rt_.Step();
-    img = Capture();
+    const Image img = Capture();
     EXPECT_LT(At(img, kW / 2 - 8, kH / 2).r, 10);
     EXPECT_GT(At(img, kW / 2 + 8, kH / 2).r, 245);
     const int sharp = greys(img);
@@ -207,7 +209,8 @@ TEST_F(GlFrame, ScreenshotFilesReadBackTopRowFirst) {
     };
     rt_.Create("Band")->AddComponent<Band>();
     rt_.Step();
-    const auto path = (std::filesystem::temp_directory_path() / "holeshot_render_test.png").string();
+    const engine::testing::TempFolder folder("holeshot-render");
+    const std::string path = (folder / "frame.png").string();
     std::string error;
     ASSERT_TRUE(SaveScreenshot(rt_.runtime(), path, error)) << error;
     int w = 0, h = 0, n = 0;
@@ -218,7 +221,12 @@ TEST_F(GlFrame, ScreenshotFilesReadBackTopRowFirst) {
     EXPECT_EQ(data[0], 255) << "the file's first row is the top of the screen";
     EXPECT_EQ(data[(static_cast<std::size_t>(h - 1) * w) * 4 + 0], 0x20);
     stbi_image_free(data);
-    std::filesystem::remove(path);
+}
+
+TEST_F(GlFrame, AScreenshotThatCannotBeWrittenNamesItsPath) {
+    AddCamera(true, Color::Black());
+    rt_.Step();
+    std::string error;
     EXPECT_FALSE(SaveScreenshot(rt_.runtime(), "/nonexistent-dir/x.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
 }

@@ -22,7 +22,7 @@ TEST(Mesh, BoundsFollowTheVerticesWhenRecalculated) {
     EXPECT_EQ(m.bounds().extents, vec3(0.0f));
 }
 
-TEST(Mesh, RefusesBadTrianglesAndKnowsWhenIndicesOutgrowTheVertices) {
+TEST(Mesh, RefusesBadTrianglesAndKeepsTheOldOnes) {
     Mesh m;
     const vec3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     m.SetVertices(v);
@@ -35,6 +35,15 @@ TEST(Mesh, RefusesBadTrianglesAndKnowsWhenIndicesOutgrowTheVertices) {
     EXPECT_FALSE(m.SetTriangles(std::span<const int>(negative)));
     EXPECT_EQ(m.triangles().size(), 3u) << "a refused set leaves the old triangles";
     EXPECT_TRUE(m.valid());
+}
+
+TEST(Mesh, IsInvalidOnceItsIndicesOutgrowTheVertices) {
+    Mesh m;
+    const vec3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    m.SetVertices(v);
+    const int good[] = {0, 2, 1};
+    ASSERT_TRUE(m.SetTriangles(std::span<const int>(good)));
+    ASSERT_TRUE(m.valid());
     const vec3 two[] = {{0, 0, 0}, {1, 0, 0}};
     m.SetVertices(two);
     EXPECT_FALSE(m.valid());

@@ -91,13 +91,20 @@ TEST(ScreenLayouts, AGameGoesFromTheStartScreenToTheGameOverScreenOneSecondAfter
     EXPECT_FALSE(ui.IsCallPending("ShowGameOverUI")) << "scheduled once";
 }
 
-TEST(ScreenLayouts, TheBallsDeathEndsTheGameAndAHoleMadeShowsTheNewBestBadge) {
+TEST(ScreenLayouts, TheBallsDeathEndsTheGame) {
+    ScreensScene s;
+    s.Start();
+    s.ui().StartGame();
+    shot::PlayerController::PlayerDied.Of(s.rt.runtime()).Raise();
+    EXPECT_EQ(s.gm().gameState(), GameState::GameOver);
+}
+
+TEST(ScreenLayouts, AGameWithAHoleMadeEndsWithTheNewBestBadge) {
     ScreensScene s;
     s.Start();
     s.ui().StartGame();
     s.score().AddScore(1);  // a hole
     shot::PlayerController::PlayerDied.Of(s.rt.runtime()).Raise();
-    EXPECT_EQ(s.gm().gameState(), GameState::GameOver);
     s.rt.StepSeconds(1.05);
     EXPECT_TRUE(ScreensScene::Shown(s.ui().newBestScore));
 }
@@ -126,7 +133,7 @@ TEST(ScreenLayouts, ARestartedSceneShowsTheHeadsUpDisplayAtOnce) {
     EXPECT_FALSE(ScreensScene::Shown(ui.restartBtn));
 }
 
-TEST(ScreenTexts, ScoreBestAndStrokesAreCopiedEveryFrameAndANewScorePops) {
+TEST(ScreenTexts, ScoreBestAndStrokesAreCopiedEveryFrame) {
     ScreensScene s;
     s.rt->settings().SetString("WordsFound", "7");
     s.Start();
@@ -136,20 +143,26 @@ TEST(ScreenTexts, ScoreBestAndStrokesAreCopiedEveryFrameAndANewScorePops) {
     EXPECT_EQ(ui.score->text, "0");
     EXPECT_EQ(ui.bestScore->text, "7");
     EXPECT_EQ(ui.strokeRemainingText->text, "5");
-    ASSERT_TRUE(ui.scoreAnimator);
-    EXPECT_FALSE(ui.scoreAnimator->IsPlaying("NewScore"));
-
     s.score().AddScore(1);
-    EXPECT_TRUE(ui.scoreAnimator->IsPlaying("NewScore")) << "the score animation starts with the event";
     s.gm().playerController->hitcount = 3;
     s.rt.Step();
     EXPECT_EQ(ui.score->text, "8") << "the running total";
     EXPECT_EQ(ui.bestScore->text, "8");
     EXPECT_EQ(ui.strokeRemainingText->text, "3");
+}
 
-    // A keyed addition raises another event: no pop.
+TEST(ScreenTexts, ANewScorePopsTheScoreAndAKeyedAdditionDoesNot) {
+    ScreensScene s;
+    s.Start();
+    auto& ui = s.ui();
+    s.ui().StartGame();
+    s.rt.Step();
+    ASSERT_TRUE(ui.scoreAnimator);
+    EXPECT_FALSE(ui.scoreAnimator->IsPlaying("NewScore"));
+    s.score().AddScore(1);
+    EXPECT_TRUE(ui.scoreAnimator->IsPlaying("NewScore")) << "the score animation starts with the event";
     s.rt.StepSeconds(1.0);
-    s.score().AddScore(1, "TankDestroyedCount");
+    s.score().AddScore(1, "TankDestroyedCount");  // raises another event
     EXPECT_FALSE(ui.scoreAnimator->IsPlaying("NewScore"));
 }
 

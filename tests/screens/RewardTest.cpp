@@ -151,12 +151,20 @@ TEST(DailyReward, RoundsTheDrawDownToAMultipleOfFive) {
     }
 }
 
-TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
+// The screens on a clock the test sets.
+struct DailyClock {
     ScreensScene s;
-    s.Start();
-    auto& daily = s.daily();
     std::int64_t now = 1'700'000'000;
-    daily.clock = [&] { return now; };
+    DailyClock() {
+        s.Start();
+        s.daily().clock = [this] { return now; };
+    }
+};
+
+TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
+    DailyClock c;
+    auto& [s, now] = c;
+    auto& daily = s.daily();
     EXPECT_TRUE(daily.IsRewardDue()) << "a first start has one waiting";
     EXPECT_DOUBLE_EQ(daily.intervalSeconds, 6.0 * 3600.0);
 
@@ -165,9 +173,15 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
     EXPECT_EQ(s.rt->settings().GetString(platform::DailyRewardController::NEXT_REWARD_TIME_KEY),
               std::to_string(now + 6 * 3600));
     ASSERT_TRUE(s.rt.StepUntil([&] { return !s.reward().isRewarding(); }));
+    EXPECT_GT(s.coins().Coins(), 0);
+}
+
+TEST(DailyReward, ARewardNotYetDueCountsDownAndGrabbingItShowsNothing) {
+    DailyClock c;
+    auto& [s, now] = c;
+    auto& daily = s.daily();
+    daily.RestartInterval();
     const int coins = s.coins().Coins();
-    s.reward().Close();
-    ASSERT_FALSE(s.ui().rewardUI->live());
 
     now += 6 * 3600 - 1;
     s.rt.StepSeconds(0.3);  // the faces refresh a few times a second
@@ -188,11 +202,9 @@ TEST(DailyReward, TakingOneRestartsTheIntervalAndANotDueRewardShowsNothing) {
 }
 
 TEST(DailyReward, AClockSetBackOrADamagedTimeNeverLocksTheRewardAway) {
-    ScreensScene s;
-    s.Start();
+    DailyClock c;
+    auto& [s, now] = c;
     auto& daily = s.daily();
-    std::int64_t now = 1'700'000'000;
-    daily.clock = [&] { return now; };
     daily.RestartInterval();
     now -= 30 * 24 * 3600;  // a month back
     EXPECT_EQ(daily.SecondsUntilReward(), 6 * 3600) << "at most one interval";
@@ -216,14 +228,10 @@ TEST(DailyReward, WaitsWhileAnotherRewardIsBeingCountedSoNoneIsLost) {
     EXPECT_EQ(s.coins().Coins(), 25);
 }
 
-TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
+TEST(RewardedAdvert, ARewardedAdvertSkippedHalfWayEarnsNothing) {
     ScreensScene s;
     s.Start();
-    auto& ads = s.ads();
     auto& promo = s.component<platform::PromotionAdvert>();
-    const std::size_t listeners = ads.rewardedAdCompleted.Count();
-
-    // Skipped half way: nothing earned, and no reward panel.
     s.ui().WatchRewardedAdForCoins();
     ASSERT_TRUE(promo.IsShowing());
     EXPECT_TRUE(promo.overlay->live());
@@ -234,9 +242,18 @@ TEST(RewardedAdvert, CoinsOnlyWhenWatchedToTheEndAndTheHandlerRemovesItself) {
     EXPECT_FALSE(promo.overlay->live());
     s.rt.StepSeconds(6.0);
     EXPECT_EQ(s.coins().Coins(), 0);
-    EXPECT_FALSE(s.ui().rewardUI->live());
+    EXPECT_FALSE(s.ui().rewardUI->live()) << "and no reward panel";
+}
 
-    // Watched to the end, after that skip: credited once.
+TEST(RewardedAdvert, WatchedToTheEndAfterASkipItCreditsOnceAndItsHandlerRemovesItself) {
+    ScreensScene s;
+    s.Start();
+    auto& ads = s.ads();
+    auto& promo = s.component<platform::PromotionAdvert>();
+    const std::size_t listeners = ads.rewardedAdCompleted.Count();
+    s.ui().WatchRewardedAdForCoins();
+    s.rt.StepSeconds(1.0);
+    promo.Close();
     s.ui().WatchRewardedAdForCoins();
     EXPECT_EQ(ads.rewardedAdCompleted.Count(), listeners + 1) << "attached once, however often skipped";
     s.rt.StepSeconds(promo.rewardedSeconds + 0.1);

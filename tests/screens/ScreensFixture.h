@@ -2,7 +2,7 @@
 // The shot game's screens on a bare shot-game scene: the managers that outlive scenes, the game
 // manager and a ball with its controller (no terrain), then BuildShotScreens. The scene is
 // registered, so a restart really reloads it. The desktop is stood in for: addresses opened
-// and clipboard texts are recorded, pictures go to a fresh temporary folder.
+// and clipboard texts are recorded, pictures go to a scratch folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/desktop/Desktop.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DailyRewardController.h"
@@ -45,9 +46,6 @@ class ScreensScene {
 public:
     explicit ScreensScene(std::uint64_t seed = 1) : rt(seed) {
         rt.log().SetEcho(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("holeshot-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(folder);
         auto& desktop = engine::Desktop::Of(rt.runtime());
         desktop.openAddress = [this](const std::string& a, std::string&) {
             recorded.opened.push_back(a);
@@ -75,11 +73,6 @@ public:
             if (beforeFirstFrame) beforeFirstFrame(r);
         });
     }
-    ~ScreensScene() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
     // Loads the scene and runs its first frame.
     void Start() {
         rt->scenes().LoadImmediately(kScene);
@@ -107,14 +100,9 @@ public:
 
     engine::testing::TestRuntime rt;
     RecordedDesktop recorded;
-    std::filesystem::path folder;
+    engine::testing::TempFolder scratch{"holeshot-screens"};
+    std::filesystem::path folder = scratch / "pictures";  // made by the first picture saved
     std::function<void(engine::Runtime&)> beforeFirstFrame;
-
-private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
 };
 
 }  // namespace screens_test

@@ -72,7 +72,7 @@ TEST(SharePanel, WithoutAPictureOrAClipboardItSaysSoOnThePanel) {
     s.recorded.clipboardWorks = false;
     s.Start();
     engine::Desktop::Of(s.rt.runtime()).picturesFolder.clear();
-    engine::Desktop::Of(s.rt.runtime()).dataFolder = s.folder / "data";
+    engine::Desktop::Of(s.rt.runtime()).dataFolder = s.scratch / "data";
     s.ui().ShowShareUI();  // headless: the sharer captured nothing
     auto& panel = *s.ui().shareUIController;
     EXPECT_FALSE(panel.picture->object()->live());
@@ -86,7 +86,7 @@ TEST(SharePanel, WithoutAPictureOrAClipboardItSaysSoOnThePanel) {
     // With a picture, the data folder takes it when there is no pictures folder.
     panel.SetImage(Picture(8, 8));
     panel.Share();
-    EXPECT_EQ(panel.savedPicture().parent_path(), s.folder / "data");
+    EXPECT_EQ(panel.savedPicture().parent_path(), s.scratch / "data");
 }
 
 TEST(ScreenshotSharer, HeadlessTheBallsDeathCapturesNothing) {

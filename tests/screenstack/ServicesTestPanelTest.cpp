@@ -111,11 +111,14 @@ TEST_F(Panel, SharingPutsTheSampleOnTheClipboardAndSaysSoOnScreen) {
     EXPECT_TRUE(rt.log().Contains("is not an http or https address"));
 }
 
-TEST_F(Panel, TheSocialPageOpensInTheBrowserAndTheRewardedAdvertIsAskedFor) {
+TEST_F(Panel, TheSocialPageOpensInTheBrowser) {
     TestScriptVexo* panel = MakePanel();
     panel->OpenFbURL();
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/social"});
+}
 
+TEST_F(Panel, TheRewardedAdvertIsAskedForWithALogLine) {
+    TestScriptVexo* panel = MakePanel();
     auto* ads = rt.Create("Ads")->AddComponent<platform::AdvertDisplayer>();
     auto* provider = ads->object()->AddComponent<FakeProvider>();
     ads->provider = provider;

@@ -51,7 +51,7 @@ TEST(CameraFollow, MovePutsTheBallHalfAStartPlatformFromTheLeftEdge) {
     EXPECT_NEAR(30.0f - left, s.gm->startPointSize * 0.5f, 0.02f * s.follow->width);
 }
 
-TEST(CameraController, ShakesAndComesBackAndSwitchesItsBlur) {
+TEST(CameraController, SwitchesItsBlurOffAtStartAndOnAndOffWhenAsked) {
     ShotScene s;
     auto* blur = s.cam->object()->AddComponent<engine::BlurEffect>();
     auto* cc = s.cam->object()->AddComponent<shot::CameraController>();
@@ -61,7 +61,12 @@ TEST(CameraController, ShakesAndComesBackAndSwitchesItsBlur) {
     EXPECT_TRUE(blur->enabled());
     cc->DisableBlur();
     EXPECT_FALSE(blur->enabled());
+}
 
+TEST(CameraController, ShakesWithinItsAmountAndComesBackHome) {
+    ShotScene s;
+    auto* cc = s.cam->object()->AddComponent<shot::CameraController>();
+    s.rt.Step();
     const vec3 home = s.cam->transform()->position();
     cc->ShakeCamera();
     s.rt.Step(3);

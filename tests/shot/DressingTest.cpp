@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ShotFixture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -64,8 +65,7 @@ TEST(Backdrop, TheTileFurthestBehindMovesToTheFrontAtEachMilestone) {
     EXPECT_NEAR(b.tiles[0]->transform()->angles().y, 0.0f, 1e-3f) << "turned twice";
 }
 
-std::string WriteFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
     return path.string();
 }
@@ -99,16 +99,20 @@ TEST(Themes, BadFilesAndFieldsAreNamedAndFallBack) {
          "themes[1].groundColor is missing", 1, "Good"},
         {"nothing usable", R"({"themes": [{"name": 4}]})", "holds no usable theme", 1, "Meadow"},
     };
+    const engine::testing::TempFolder folder("holeshot-themes");
     for (const Case& c : cases) {
         engine::Log log;
         log.SetEcho(false);
-        const std::string path = WriteFile("holeshot_themes_test.json", c.text);
+        const std::string path = WriteFile(folder / "themes.json", c.text);
         const auto themes = shot::LoadThemes(path, log, false);
         EXPECT_TRUE(log.Contains(c.message)) << c.what;
         EXPECT_TRUE(log.Contains(path)) << c.what << ": the message names the file";
         ASSERT_EQ(themes.size(), c.themes) << c.what;
         EXPECT_EQ(themes[0].name, c.firstName) << c.what;
     }
+}
+
+TEST(Themes, AMissingFileIsNamedAndTheBuiltInThemeStands) {
     engine::Log log;
     log.SetEcho(false);
     EXPECT_EQ(shot::LoadThemes("/nonexistent/themes.json", log, false)[0].name, "Meadow");
@@ -118,8 +122,7 @@ TEST(Themes, BadFilesAndFieldsAreNamedAndFallBack) {
 TEST(Themes, TheChosenThemePaintsEveryPart) {
     ShotScene s;
     auto* painter = s.runtime().CreateObject("Painter")->AddComponent<shot::BackgroundGenerator>();
-    shot::BackgroundType a = shot::BuiltInTheme(), b = shot::BuiltInTheme();
-    a.name = "A";
+    shot::BackgroundType b = shot::BuiltInTheme();
     b.name = "B";
     b.groundColor = Color::Hex(0x123456FF);
     b.skyColor = Color::Hex(0x010203FF);
@@ -153,8 +156,12 @@ TEST(Themes, TheChosenThemePaintsEveryPart) {
     EXPECT_EQ(painter->trailRender->startColor, b.trailColor);
     EXPECT_EQ(painter->trailRender->endColor, b.trailColor);
     EXPECT_EQ(painter->fallingEffect->startColor, b.effectFallingColor);
+}
 
-    // Several themes: the draw covers them all, one per scene load.
+TEST(Themes, EachSceneLoadDrawsOneOfSeveralThemes) {
+    shot::BackgroundType a = shot::BuiltInTheme(), b = shot::BuiltInTheme();
+    a.name = "A";
+    b.name = "B";
     std::set<int> drawn;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         engine::testing::TestRuntime t(seed);

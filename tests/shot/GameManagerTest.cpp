@@ -24,24 +24,34 @@ struct StateLog {
     }
 };
 
-TEST(GameManager, EntersPrepareThenPlaysAndEndsWithTheBallsControllerFollowing) {
+TEST(GameManager, ASceneLoadedWithoutARestartWaitsInPrepare) {
     ShotScene s;
-    StateLog log(s.runtime());
     s.rt.Step();
-    EXPECT_EQ(s.gm->gameState(), State::Prepare) << "a scene loaded without a restart waits in Prepare";
+    EXPECT_EQ(s.gm->gameState(), State::Prepare);
     EXPECT_FALSE(s.control->enabled());
     EXPECT_FALSE(s.gm->dragArrow->live());
     s.rt.Step(30);
     EXPECT_EQ(s.gm->gameState(), State::Prepare);
+}
 
+TEST(GameManager, PlayingEnablesTheBallsControllerAndTheEndDisablesIt) {
+    ShotScene s;
+    s.rt.Step();
     s.gm->StartGame();
     EXPECT_EQ(s.gm->gameState(), State::Playing);
     EXPECT_TRUE(s.control->enabled());
     s.gm->GameOver();
     EXPECT_EQ(s.gm->gameState(), State::GameOver);
     EXPECT_FALSE(s.control->enabled());
-    s.gm->GameOver();  // not guarded: nothing changes, so nothing is raised
+}
 
+TEST(GameManager, GameStateChangedIsRaisedOncePerRealChange) {
+    ShotScene s;
+    StateLog log(s.runtime());
+    s.rt.Step();
+    s.gm->StartGame();
+    s.gm->GameOver();
+    s.gm->GameOver();  // not guarded: nothing changes, so nothing is raised
     const std::vector<std::pair<State, State>> expected = {{State::Playing, State::Prepare},
                                                            {State::GameOver, State::Playing}};
     EXPECT_EQ(log.seen, expected) << "one event per real change, as (new, old); Prepare was the start value";

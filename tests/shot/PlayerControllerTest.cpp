@@ -120,6 +120,32 @@ TEST(PlayerController, TheRestCheckComparesOnlyTheDistancesFromTheOrigin) {
     }
 }
 
+TEST(PlayerController, ABallStillCreepingWhenTheRestCheckRunsIsNotAtRest) {
+    // The check compares how far the ball is from the origin now and one check earlier (0.2 s,
+    // give or take a frame): less than 0.0008 units of change is rest. The ball is moved
+    // straight out from the origin at a steady speed.
+    struct Case {
+        float unitsPerSecond;
+        bool rests;
+    };
+    const Case cases[] = {{0.0f, true}, {0.002f, true}, {0.006f, false}, {0.02f, false}, {0.5f, false}};
+    for (const Case& c : cases) {
+        FloatingBall s;
+        s.body->SetBodyType(engine::BodyType2D::Kinematic);
+        const vec3 out = glm::normalize(vec3(3.0f, 0.0f, 4.0f));
+        double t = 0.0;
+        bool everRested = false, everMoving = false;
+        for (int i = 0; i < 90; ++i) {
+            s.ball->transform()->SetPosition(out * static_cast<float>(5.0 + c.unitsPerSecond * t));
+            s.rt.Step();
+            t += s.rt.frameTime();
+            if (i > 30) (s.control->canDrag ? everRested : everMoving) = true;  // after the jump onto the path
+        }
+        EXPECT_EQ(everRested, c.rests) << c.unitsPerSecond << " units a second";
+        EXPECT_EQ(everMoving, !c.rests) << c.unitsPerSecond << " units a second";
+    }
+}
+
 TEST(PlayerController, PlayerDiedComesOnceAboutASecondAfterTheLastStrokeRests) {
     ShotScene s;  // on the floor
     s.rt.Step();

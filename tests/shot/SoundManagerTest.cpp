@@ -58,9 +58,8 @@ TEST(SoundManager, MusicLoopsAndFollowsItsStoredSwitch) {
     EXPECT_FALSE(s.sound->IsMusicPlaying()) << "stopped music is no longer wanted";
 }
 
-TEST(SoundManager, SoundsHonourTheirSwitchAndScaleDownInBursts) {
+TEST(SoundManager, SoundsScaleDownInBursts) {
     Sounds s;
-    auto& audio = engine::AudioService::Of(s.rt.runtime());
     EXPECT_FLOAT_EQ(s.sound->AutoScale(1.0f), 1.0f);
     s.sound->PlaySound(s.sound->tickSound);
     const float second = s.sound->AutoScale(1.0f);
@@ -68,18 +67,26 @@ TEST(SoundManager, SoundsHonourTheirSwitchAndScaleDownInBursts) {
     EXPECT_FLOAT_EQ(s.sound->AutoScale(0.5f), std::min(0.5f, second)) << "never above the maximum";
     s.rt.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(s.sound->AutoScale(1.0f), 1.0f) << "the burst is over";
+}
 
+TEST(SoundManager, TheSoundSwitchSilencesPlayingAndNewSounds) {
+    Sounds s;
+    auto& audio = engine::AudioService::Of(s.rt.runtime());
+    s.sound->PlaySound(s.sound->gameOverSound, /*special=*/true);
+    s.sound->PlaySound(s.sound->hitSound);
+    EXPECT_EQ(audio.playingVoiceCount(), 2) << "a special sound plays beside the ordinary ones";
     s.sound->ToggleSound();
     EXPECT_EQ(s.rt.settings().GetInt(SoundManager::SOUND_OFF_KEY), 1);
+    EXPECT_EQ(audio.playingVoiceCount(), 0) << "what was playing stops at once";
+
     const int played = s.sound->soundsPlayed();
     s.sound->PlaySound(s.sound->hitSound);
     s.sound->PlaySound(s.sound->gameOverSound, true);
     EXPECT_EQ(s.sound->soundsPlayed(), played);
     EXPECT_EQ(audio.playingVoiceCount(), 0);
     s.sound->ToggleSound();
-    s.sound->PlaySound(s.sound->gameOverSound, /*special=*/true);
     s.sound->PlaySound(s.sound->hitSound);
-    EXPECT_EQ(audio.playingVoiceCount(), 2) << "a special sound plays beside the ordinary ones";
+    EXPECT_EQ(audio.playingVoiceCount(), 1) << "switched on again";
 }
 
 TEST(SoundManager, ThePlayRoutineEndsWithItsSound) {

@@ -44,7 +44,7 @@ TEST(HoleProfiles, TheFanSharesTheBottomLeftCorner) {
     }
 }
 
-TEST(Terrain, FirstBuildsFollowTheCameraWidthAndPutTheBallOnTheStartPlatform) {
+TEST(Terrain, TheFirstSegmentsAreOneViewWideAndReachFarDown) {
     ShotScene s(ShotScene::Ground::Terrain);
     s.rt.Step();
     const float width = s.gm->width;
@@ -62,6 +62,12 @@ TEST(Terrain, FirstBuildsFollowTheCameraWidthAndPutTheBallOnTheStartPlatform) {
         for (std::size_t i = 0; i < 23; ++i) EXPECT_EQ(points[i], vec2(v[i].x, v[i].y));
         EXPECT_EQ(seg->mesh->triangles().size(), 63u);
     }
+}
+
+TEST(Terrain, TheFirstSegmentStartsWithThePlatformAndTheBallRestsOnIt) {
+    ShotScene s(ShotScene::Ground::Terrain);
+    s.rt.Step();
+    const float width = s.gm->width;
     const auto& v2 = *s.g2->vertices;
     EXPECT_EQ(v2[0], vec3(-width / 2, 5000, 0));
     EXPECT_EQ(v2[1], vec3(-width / 2 + 3.0f, 5000, 0)) << "the start platform";

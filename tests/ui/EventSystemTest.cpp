@@ -75,11 +75,19 @@ TEST_F(Events, ATileAcrossAGapBeatsACloserButtonOffToTheSide) {
     EXPECT_EQ(events().currentSelected(), left->object()) << "both tiles are in reach: the first one";
 }
 
-TEST_F(Events, PadSticksAndDpadNavigateAndHeldDirectionsRepeat) {
+// Five buttons one above the other, B0 at the top, and a pad.
+class Column : public UiScene {
+protected:
+    void SetUp() override {
+        UiScene::SetUp();
+        for (int i = 0; i < 5; ++i) column.push_back(MakeButton(*root, "B" + std::to_string(i), {640, 650 - 120.0f * i}));
+        rt.script().Connect(rt.frame(), "Pad");
+        Start();
+    }
     std::vector<Button*> column;
-    for (int i = 0; i < 5; ++i) column.push_back(MakeButton(*root, "B" + std::to_string(i), {640, 650 - 120.0f * i}));
-    rt.script().Connect(rt.frame(), "Pad");
-    Start();
+};
+
+TEST_F(Column, PadSticksAndTheDpadMoveTheSelectionPastAThreshold) {
     // With nothing selected, a move selects the first widget (here: none set, so the top one).
     rt.Axis(1, 2, -1.0f);  // left stick down
     rt.Step();
@@ -94,10 +102,10 @@ TEST_F(Events, PadSticksAndDpadNavigateAndHeldDirectionsRepeat) {
     rt.Axis(1, 2, 0.4f);  // below the threshold
     rt.Step(5);
     EXPECT_EQ(events().currentSelected(), column[1]->object());
-    rt.Axis(1, 2, 0.0f);
-    rt.Step();
+}
 
-    // Held: one move at once, the next after the repeat delay, then one per interval.
+TEST_F(Column, AHeldDirectionMovesAtOnceThenAfterADelayThenOncePerInterval) {
+    events().SetSelected(column[1]->object());
     rt.Press(KeyCode::DownArrow);
     rt.Step();
     EXPECT_EQ(events().currentSelected(), column[2]->object());
@@ -107,9 +115,9 @@ TEST_F(Events, PadSticksAndDpadNavigateAndHeldDirectionsRepeat) {
     EXPECT_EQ(events().currentSelected(), column[3]->object());
     rt.StepSeconds(0.1);
     EXPECT_EQ(events().currentSelected(), column[4]->object());
-    rt.Release(KeyCode::DownArrow);
-    rt.Step();
+}
 
+TEST_F(Column, WithNothingSelectedMovesStartAtTheFirstSelectedWidget) {
     events().firstSelected = column[3]->object();
     events().SetSelected(nullptr);
     Tap(KeyCode::UpArrow);
@@ -198,16 +206,25 @@ TEST_F(Events, SelectionEventsAndNestedChanges) {
     EXPECT_EQ(events().currentSelected(), nullptr) << "a destroyed widget is no longer selected";
 }
 
-TEST_F(Events, ClicksHitTheFrontWidgetAndSelectIt) {
-    Grid g = MakeGrid(*root);
+// The grid, with a second canvas in front whose button covers TL's centre.
+class Covered : public UiScene {
+protected:
+    void SetUp() override {
+        UiScene::SetUp();
+        g = MakeGrid(*root);
+        g.tl->onClick.Add(this, [this] { ++tl; });
+        top = ui::CreateCanvas(rt.runtime(), "Top", 5);
+        cover = MakeButton(*top->object(), "Cover", {400, 500}, {100, 40});
+        cover->onClick.Add(this, [this] { ++front; });
+        Start();
+    }
+    Grid g{};
+    Canvas* top = nullptr;
+    Button* cover = nullptr;
     int tl = 0, front = 0;
-    g.tl->onClick.Add(this, [&] { ++tl; });
-    // A second canvas in front covers TL.
-    Canvas* top = ui::CreateCanvas(rt.runtime(), "Top", 5);
-    Button* cover = MakeButton(*top->object(), "Cover", {400, 500}, {100, 40});
-    cover->onClick.Add(this, [&] { ++front; });
-    Start();
+};
 
+TEST_F(Covered, ClicksHitTheFrontWidgetAndSelectIt) {
     Click({400, 500});
     EXPECT_EQ(front, 1);
     EXPECT_EQ(tl, 0);
@@ -217,21 +234,29 @@ TEST_F(Events, ClicksHitTheFrontWidgetAndSelectIt) {
     EXPECT_EQ(events().currentSelected(), g.tl->object());
     Click({1200, 700});  // nothing there
     EXPECT_EQ(events().currentSelected(), nullptr) << "a press on empty space takes the selection away";
+}
 
+TEST_F(Covered, TheCanvasesDrawOrderDecidesWhatIsInFront) {
     top->drawOrder = -5;
     Click({400, 500});
-    EXPECT_EQ(tl, 2) << "behind now";
+    EXPECT_EQ(tl, 1) << "behind now";
     canvas->renderOverEverything = true;
     top->drawOrder = 100;
     Click({400, 500});
-    EXPECT_EQ(tl, 3) << "over everything, whatever the order";
-    EXPECT_EQ(front, 1);
+    EXPECT_EQ(tl, 2) << "over everything, whatever the order";
+    EXPECT_EQ(front, 0);
+}
 
-    // Press on one button, release on another: no click for either.
-    MouseDown({400, 500});
+TEST_F(Covered, APressOnOneButtonAndAReleaseOnAnotherClicksNeither) {
+    MouseDown({480, 500});
     MouseUp({800, 500});
-    EXPECT_EQ(tl, 3);
-    // Pressing on a label hits its button.
+    EXPECT_EQ(tl, 0);
+    EXPECT_EQ(front, 0);
+}
+
+TEST_F(Events, PressingOnALabelHitsItsButton) {
+    Grid g = MakeGrid(*root);
+    Start();
     EXPECT_EQ(events().WidgetAt({400, 500}), g.tl->object());
     PointerAt({400, 500});
     rt.Step();

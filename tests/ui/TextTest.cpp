@@ -96,7 +96,7 @@ TEST_F(TextUi, AlignsInNineWays) {
     }
 }
 
-TEST_F(TextUi, MarkupColoursGlyphsAndBestFitShrinksToTheBox) {
+TEST_F(TextUi, MarkupColoursGlyphsOnlyWhileRichTextIsOn) {
     Text* t = Make("a<color=#FF0000FF>b</color>", {400, 100});
     t->color = kBlue;
     const TextLayout& l = t->layout();
@@ -105,9 +105,10 @@ TEST_F(TextUi, MarkupColoursGlyphsAndBestFitShrinksToTheBox) {
     EXPECT_EQ(l.glyphs[1].color, kRed);
     t->richText = false;
     EXPECT_EQ(t->layout().glyphs.size(), std::string("a<color=#FF0000FF>b</color>").size());
+}
 
-    t->text = "A rather long title that cannot fit at forty";
-    t->richText = true;
+TEST_F(TextUi, BestFitShrinksALongTextToItsBoxAndGrowsAShortOne) {
+    Text* t = Make("A rather long title that cannot fit at forty", {400, 100});
     t->bestFit = true;
     t->minSize = 8;
     t->maxSize = 40;
@@ -120,7 +121,7 @@ TEST_F(TextUi, MarkupColoursGlyphsAndBestFitShrinksToTheBox) {
     EXPECT_EQ(t->layout().fontSize, 40.0f) << "a short text grows to the largest size";
 }
 
-TEST_F(TextUi, DrawsFromOneAtlasPerSizeAndRasterisesOnlyNewGlyphs) {
+TEST_F(TextUi, DrawsFromOneAtlasAndRasterisesOnlyNewGlyphs) {
     Text* t = Make("Hello world", {600, 100}, 24.0f);
     DrawList2D list;
     canvas->DrawOverlay(list, 1280, 720);
@@ -142,8 +143,11 @@ TEST_F(TextUi, DrawsFromOneAtlasPerSizeAndRasterisesOnlyNewGlyphs) {
     EXPECT_EQ(face->atlasBuilds(), builds + 2);
     EXPECT_GT(atlas->version, version);
     EXPECT_EQ(list.quads.size(), 5u);
+}
 
-    // Many new glyphs at once make the atlas grow; every quad's UVs stay inside it.
+TEST_F(TextUi, ManyNewGlyphsAtOnceGrowTheAtlasAndEveryQuadStaysInsideIt) {
+    Text* t = Make("Hello world", {600, 100}, 24.0f);
+    DrawList2D list;
     std::string many;
     for (char32_t c = 0x400; c < 0x4FF; ++c) {  // Cyrillic
         many += static_cast<char>(0xC0 | (c >> 6));

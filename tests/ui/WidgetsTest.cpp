@@ -44,7 +44,7 @@ TEST_F(Widgets, SliderKeepsItsValueInsideTheRange) {
     EXPECT_TRUE(rt.log().Contains("not a number"));
 }
 
-TEST_F(Widgets, SliderFollowsTheDraggingPointerAndStepsWithArrows) {
+TEST_F(Widgets, SliderFollowsTheDraggingPointer) {
     // 400 wide, 40 high at the canvas centre: the handle travels from x = 460 to 820.
     Slider* s = ui::CreateSlider(*root, "Volume", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 40}), 0, 1, 0);
     std::vector<float> heard;
@@ -63,7 +63,12 @@ TEST_F(Widgets, SliderFollowsTheDraggingPointerAndStepsWithArrows) {
     rt.Step();
     EXPECT_FLOAT_EQ(s->handleRect->anchorMin.x, 1.0f);
     EXPECT_FLOAT_EQ(s->fillRect->anchorMax.x, 1.0f);
+}
 
+TEST_F(Widgets, ASelectedSliderStepsWithTheArrowsWhileInteractable) {
+    Slider* s = ui::CreateSlider(*root, "Volume", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 40}), 0, 1, 1);
+    Start();
+    events().SetSelected(s->object());
     Tap(KeyCode::LeftArrow);
     EXPECT_NEAR(s->value(), 0.9f, 1e-4f);
     s->wholeNumbers = true;
@@ -76,13 +81,22 @@ TEST_F(Widgets, SliderFollowsTheDraggingPointerAndStepsWithArrows) {
     EXPECT_FLOAT_EQ(s->value(), 3.0f) << "a slider that is not interactable keeps its value";
 }
 
-TEST_F(Widgets, TogglesFlipRaiseAndStayExclusiveInAGroup) {
-    Toggle* a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", false);
-    Toggle* b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
+// Toggle A ("Sound", off) above toggle B ("Music", on); what they raise is heard in order.
+class Toggles : public UiScene {
+protected:
+    void Make(bool aOn) {
+        a = ui::CreateToggle(*root, "A", ui::Placement::At({0, 0}, {200, 600}, {300, 50}), "Sound", aOn);
+        b = ui::CreateToggle(*root, "B", ui::Placement::At({0, 0}, {200, 500}, {300, 50}), "Music", true);
+        a->onValueChanged.Add(this, [this](bool on) { heard.push_back(on ? "A on" : "A off"); });
+        b->onValueChanged.Add(this, [this](bool on) { heard.push_back(on ? "B on" : "B off"); });
+        Start();
+    }
+    Toggle *a = nullptr, *b = nullptr;
     std::vector<std::string> heard;
-    a->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "A on" : "A off"); });
-    b->onValueChanged.Add(this, [&](bool on) { heard.push_back(on ? "B on" : "B off"); });
-    Start();
+};
+
+TEST_F(Toggles, FlipByClickOrSubmitAndRaiseOnlyRealChanges) {
+    Make(false);
     EXPECT_FALSE(a->checkmark->enabled());
     EXPECT_TRUE(b->checkmark->enabled());
 
@@ -94,9 +108,11 @@ TEST_F(Widgets, TogglesFlipRaiseAndStayExclusiveInAGroup) {
     a->SetIsOnWithoutNotify(true);
     a->SetIsOn(true);
     EXPECT_EQ(heard, (std::vector<std::string>{"A on", "A off"}));
+}
 
-    // In a group, switching one on switches the other off; the last one cannot be clicked off.
-    heard.clear();
+// In a group, switching one on switches the other off; the last one cannot be clicked off.
+TEST_F(Toggles, InAGroupTheyStayExclusive) {
+    Make(true);
     auto* group = root->AddComponent<ToggleGroup>();
     b->SetGroup(group);
     a->SetGroup(group);  // joining while on switches b off
@@ -112,15 +128,20 @@ TEST_F(Widgets, TogglesFlipRaiseAndStayExclusiveInAGroup) {
     EXPECT_TRUE(group->ActiveToggles().empty());
 }
 
-TEST_F(Widgets, ButtonsTintByStateAndIgnoreClicksWhenNotInteractable) {
+TEST_F(Widgets, WidgetsOfOneLookShareTheirPicture) {
+    // So they draw from one texture.
+    Button* b = MakeButton(*root, "Play", {640, 360});
+    Button* other = MakeButton(*root, "Other", {640, 100});
+    ASSERT_NE(b->graphic(), nullptr);
+    EXPECT_EQ(static_cast<UiImage*>(other->graphic())->sprite->image, static_cast<UiImage*>(b->graphic())->sprite->image);
+}
+
+TEST_F(Widgets, ButtonsTintByState) {
     Button* b = MakeButton(*root, "Play", {640, 360});
     int clicks = 0;
     b->onClick.Add(this, [&] { ++clicks; });
     Graphic* g = b->graphic();
     ASSERT_NE(g, nullptr);
-    // Widgets of one look share their picture, so they draw from one texture.
-    Button* other = MakeButton(*root, "Other", {640, 100});
-    EXPECT_EQ(static_cast<UiImage*>(other->graphic())->sprite->image, static_cast<UiImage*>(g)->sprite->image);
     Start();
     EXPECT_EQ(g->stateTint, b->colors.normal);
     MouseDown({640, 360});
@@ -128,10 +149,18 @@ TEST_F(Widgets, ButtonsTintByStateAndIgnoreClicksWhenNotInteractable) {
     MouseUp({640, 360});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(g->stateTint, b->colors.highlighted) << "selected by the click";
+}
+
+TEST_F(Widgets, AButtonThatIsNotInteractableIgnoresClicksAndSelectsNothing) {
+    Button* b = MakeButton(*root, "Play", {640, 360});
+    int clicks = 0;
+    b->onClick.Add(this, [&] { ++clicks; });
+    Graphic* g = b->graphic();
+    Start();
     b->interactable = false;
     Click({640, 360});
     b->Click();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 0);
     EXPECT_EQ(g->stateTint, b->colors.disabled);
     EXPECT_EQ(events().currentSelected(), nullptr) << "a press on a disabled button selects nothing";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -176,21 +177,55 @@ bool Input::GetButtonUp(std::string_view name) const {
     return ButtonState(name, was, is) && was && !is;
 }
 
-bool Input::ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const {
-    constexpr std::string_view prefix = "Joystick";
-    if (name.substr(0, prefix.size()) != prefix) return false;
+namespace {
+// A decimal number without sign (false for anything else); one too large for an int reads as
+// the largest, which is past every range.
+bool ReadNumber(std::string_view digits, int& value) {
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return false;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (end != digits.data() + digits.size()) return false;
+    if (ec == std::errc::result_out_of_range) value = std::numeric_limits<int>::max();
+    return true;
+}
+}  // namespace
+
+JoystickAxisName ParseJoystickAxisName(std::string_view name, int& joystick, int& axis) {
+    constexpr std::string_view prefix = "Joystick", middle = "Axis";
+    if (!name.starts_with(prefix)) return JoystickAxisName::Other;
     name.remove_prefix(prefix.size());
-    const auto mid = name.find("Axis");
-    if (mid == std::string_view::npos || mid == 0) return false;
-    const std::string_view js = name.substr(0, mid), as = name.substr(mid + 4);
-    if (std::from_chars(js.data(), js.data() + js.size(), joystick).ptr != js.data() + js.size()) return false;
-    if (as.empty() || std::from_chars(as.data(), as.data() + as.size(), axis).ptr != as.data() + as.size()) return false;
-    return joystick >= 1 && joystick <= kMaxJoysticks && axis >= 1 && axis <= kJoystickAxes;
+    const auto mid = name.find(middle);
+    if (mid == std::string_view::npos) return JoystickAxisName::Other;
+    int j = 0, a = 0;
+    if (!ReadNumber(name.substr(0, mid), j) || !ReadNumber(name.substr(mid + middle.size()), a))
+        return JoystickAxisName::Other;
+    if (j < 1 || j > kMaxJoysticks || a < 1 || a > kJoystickAxes) return JoystickAxisName::OutOfRange;
+    joystick = j;
+    axis = a;
+    return JoystickAxisName::Valid;
+}
+
+std::string JoystickAxisRange() {
+    return "joysticks 1 to " + std::to_string(kMaxJoysticks) + ", axes 1 to " + std::to_string(kJoystickAxes);
+}
+
+bool Input::JoystickAxis(const AxisTable& table, std::string_view name, float& value) const {
+    int j = 0, a = 0;
+    value = 0.0f;
+    switch (ParseJoystickAxisName(name, j, a)) {
+    case JoystickAxisName::Valid:
+        value = table[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(a - 1)];
+        return true;
+    case JoystickAxisName::OutOfRange:
+        ReportOnce("axis:" + std::string(name), "Input axis \"" + std::string(name) + "\" does not exist (" +
+                                                     JoystickAxisRange() + "); it reads 0.");
+        return true;
+    case JoystickAxisName::Other: break;
+    }
+    return false;
 }
 
 float Input::GetAxis(std::string_view name) const {
-    int j = 0, a = 0;
-    if (ParseJoystickAxis(name, j, a)) return smooth_[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(a - 1)];
+    if (float v; JoystickAxis(smooth_, name, v)) return v;
     if (name == "Horizontal") return horizontal_;
     if (name == "Vertical") return vertical_;
     Unknown("axis", name);
@@ -198,8 +233,7 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-    int j = 0, a = 0;
-    if (ParseJoystickAxis(name, j, a)) return raw_[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(a - 1)];
+    if (float v; JoystickAxis(raw_, name, v)) return v;
     auto keyAxis = [&](KeyCode n1, KeyCode n2, KeyCode p1, KeyCode p2) {
         return (Held(p1) || Held(p2) ? 1.0f : 0.0f) - (Held(n1) || Held(n2) ? 1.0f : 0.0f);
     };
@@ -210,10 +244,14 @@ float Input::GetAxisRaw(std::string_view name) const {
 }
 
 void Input::Unknown(std::string_view what, std::string_view name) const {
-    std::string key = std::string(what) + ":" + std::string(name);
+    ReportOnce(std::string(what) + ":" + std::string(name),
+               "Input " + std::string(what) + " \"" + std::string(name) + "\" is not set up; it reads as released.");
+}
+
+void Input::ReportOnce(std::string key, const std::string& message) const {
     if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
-    reported_.push_back(key);
-    if (log_) log_->Warning("Input " + std::string(what) + " \"" + std::string(name) + "\" is not set up; it reads as released.");
+    reported_.push_back(std::move(key));
+    if (log_) log_->Warning(message);
 }
 
 }  // namespace engine

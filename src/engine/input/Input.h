@@ -46,6 +46,16 @@ struct InputFeed {
     void SetFinger(int id, glm::vec2 position, bool down);
 };
 
+// How a name reads as a numbered joystick axis, "Joystick<j>Axis<a>" with decimal numbers.
+enum class JoystickAxisName {
+    Valid,       // j is 1..kMaxJoysticks and a is 1..kJoystickAxes; both are set
+    OutOfRange,  // the shape is right but a number is 0 or past the last joystick or axis
+    Other,       // not that shape at all
+};
+JoystickAxisName ParseJoystickAxisName(std::string_view name, int& joystick, int& axis);
+// The names' range, for messages: "joysticks 1 to 8, axes 1 to 10".
+std::string JoystickAxisRange();
+
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -105,13 +115,17 @@ private:
     const std::vector<KeyCode>* ButtonKeys(std::string_view name) const;
     // Whether any key of a button was held last frame and is held now; false for an unknown name.
     bool ButtonState(std::string_view name, bool& was, bool& is) const;
-    bool ParseJoystickAxis(std::string_view name, int& joystick, int& axis) const;
+    using AxisTable = std::array<std::array<float, kJoystickAxes>, kMaxJoysticks>;
+    // True when `name` has a joystick axis's shape: `value` is then the table's entry, or 0
+    // (reported once) for a number out of range.
+    bool JoystickAxis(const AxisTable& table, std::string_view name, float& value) const;
     void Unknown(std::string_view what, std::string_view name) const;
+    void ReportOnce(std::string key, const std::string& message) const;
 
     std::vector<InputSource*> sources_;
     InputFeed feed_;
     std::bitset<kKeyCount> current_, previous_;
-    std::array<std::array<float, kJoystickAxes>, kMaxJoysticks> raw_{}, smooth_{};
+    AxisTable raw_{}, smooth_{};
     float horizontal_ = 0.0f, vertical_ = 0.0f;
     glm::vec2 pointer_{0.0f};
     glm::vec2 scroll_{0.0f};

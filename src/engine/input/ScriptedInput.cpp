@@ -77,13 +77,6 @@ void ScriptedInput::Poll(InputFeed& feed, std::int64_t frame) {
     next_ = frame + 1;
 }
 
-namespace {
-bool ParseJoystickAxisName(const std::string& name, int& j, int& a) {
-    return std::sscanf(name.c_str(), "Joystick%dAxis%d", &j, &a) == 2 && j >= 1 && j <= kMaxJoysticks &&
-           a >= 1 && a <= kJoystickAxes && name == "Joystick" + std::to_string(j) + "Axis" + std::to_string(a);
-}
-}  // namespace
-
 std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
     ScriptedInput script;
     std::istringstream lines(text);
@@ -127,7 +120,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
             float v = 0;
             int j = 0, a = 0;
             if (!(in >> name >> v)) return fail("axis needs a name and a value");
-            if (!ParseJoystickAxisName(name, j, a)) return fail("axis names look like Joystick1Axis6");
+            switch (ParseJoystickAxisName(name, j, a)) {
+            case JoystickAxisName::Valid: break;
+            case JoystickAxisName::OutOfRange: return fail("axis " + name + " does not exist (" + JoystickAxisRange() + ")");
+            case JoystickAxisName::Other: return fail("axis names look like Joystick1Axis6");
+            }
             script.Axis(frame, j, a, v);
         } else if (action == "pointer") {
             glm::vec2 p;

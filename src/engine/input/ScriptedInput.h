@@ -8,8 +8,8 @@
 //   40 hold LeftArrow 30       down at 40, up at 70
 //   50 axis Joystick1Axis6 1   set a raw joystick axis (-1..1)
 //   55 pointer 640 360         move the pointer (pixels, origin bottom-left)
-//   60 drag 100 100 300 300 20 press Mouse0 at the first point, move to the second over 20
-//                              frames, then release
+//   60 drag 100 100 300 300 20 press Mouse0 at the first point (frame 60), move to the second
+//                              over frames 61..80, release on 81 with the pointer there
 //   70 touch 0 down 100 200    finger 0 touches; "move X Y" moves it, "up" lifts it
 //   80 joystick Name Of Pad    connects a joystick; "90 unplug 1" removes joystick 1
 #include <cstdint>

@@ -41,17 +41,26 @@ TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
     EXPECT_NEAR(vc->topSpeed(), vc->tuning.maxSpeed * 1.05f, 1e-4f);
 }
 
-TEST_F(Kit, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
-    Ground();
-    SceneObject* car = Car();
-    auto* vc = Controller(car);
-    DriveIntent& intent = Intent(car);
-    intent.throttle = 1.0f;
-    rt.StepSeconds(2.0);
-    const float fast = vc->localForwardSpeed();
-    ASSERT_GT(fast, 15.0f);
-    intent.throttle = 0.0f;
-    intent.brake = 1.0f;
+// A car on the test ground driven by its intent alone, under way after 2 s at full throttle.
+class UnderWay : public Kit {
+protected:
+    void SetUp() override {
+        Ground();
+        vc = Controller(Car());
+        intent = &Intent(vc->object());
+        intent->throttle = 1.0f;
+        rt.StepSeconds(2.0);
+        fast = vc->localForwardSpeed();
+        ASSERT_GT(fast, 15.0f);
+    }
+    VehicleController* vc = nullptr;
+    DriveIntent* intent = nullptr;
+    float fast = 0.0f;  // its speed then, world units per second
+};
+
+TEST_F(UnderWay, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
+    intent->throttle = 0.0f;
+    intent->brake = 1.0f;
     rt.StepSeconds(0.5);
     EXPECT_LT(vc->localForwardSpeed(), fast - 0.5f * vc->tuning.brakeDeceleration * 0.8f);
     EXPECT_GT(vc->localForwardSpeed(), 0.0f);
@@ -60,21 +69,13 @@ TEST_F(Kit, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
     EXPECT_GE(vc->localForwardSpeed(), -vc->tuning.reverseSpeed - 0.2f);
 }
 
-TEST_F(Kit, ARollingOutCarIgnoresItsPedalsAndComesGentlyToAStop) {
-    Ground();
-    SceneObject* car = Car();
-    auto* vc = Controller(car);
-    DriveIntent& intent = Intent(car);
-    intent.throttle = 1.0f;
-    rt.StepSeconds(2.0);
-    const float fast = vc->localForwardSpeed();
-    ASSERT_GT(fast, 15.0f);
-    intent.rollOut = true;
+TEST_F(UnderWay, ARollingOutCarIgnoresItsPedalsAndComesGentlyToAStop) {
+    intent->rollOut = true;
     rt.StepSeconds(1.0);
     const float slowing = vc->tuning.brakeDeceleration * vc->tuning.rollOutBrakeShare;
     EXPECT_NEAR(vc->localForwardSpeed(), fast - slowing, 1.0f) << "the throttle held does nothing";
-    intent.throttle = 0.0f;
-    intent.brake = 1.0f;
+    intent->throttle = 0.0f;
+    intent->brake = 1.0f;
     rt.StepSeconds(fast / slowing);
     EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.1f) << "nor does the brake back it up";
 }

@@ -86,6 +86,17 @@ TEST_F(Respawn, TheRespawnBindingAsksForOne) {
     EXPECT_EQ(vc->respawnCount(), 1);
 }
 
+TEST_F(Respawn, TheKeyboardSteeringComesBackStraight) {
+    platform::WriteDefaultBindings(rt.settings());
+    Driver(car)->RefreshBindings();
+    rt.Press(engine::KeyCode::RightArrow);
+    rt.StepSeconds(0.5);
+    ASSERT_FLOAT_EQ(vc->intent.steer, 1.0f);
+    ASSERT_TRUE(vc->Respawn());
+    rt.Step();
+    EXPECT_FLOAT_EQ(vc->intent.steer, Driver(car)->keySteerIn * 0.02f) << "eased in again from straight on";
+}
+
 TEST_F(Respawn, AnUpturnedCarIsBackOnItsWheelsSoon) {
     for (float roll : {180.0f, 150.0f, 95.0f}) {
         SCOPED_TRACE(roll);

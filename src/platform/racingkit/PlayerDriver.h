@@ -12,7 +12,7 @@
 //
 // It shares the car's execution slot and runs just before the vehicle controller when it is
 // added to the car before the controller (as the car builder does): the intent is then written
-// right before the car reads it, and the first-frame refresh comes where the car's own came.
+// right before the car reads it, and the bindings are read just before the car's first frame.
 #include <cstdint>
 #include <string>
 
@@ -75,7 +75,6 @@ public:
     // player 1 then hands the car to "Canvas_MobileButtons" when that object exists.
     void RefreshBindings();
     const CarBindings& bindings() const { return bindings_; }
-    VehicleController* car() const { return car_.get(); }
     // False while the car's computer driver is enabled (the driver then writes nothing).
     bool drives() const;
 

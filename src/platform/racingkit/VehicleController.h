@@ -28,8 +28,8 @@ namespace platform {
 class ComputerDriver;
 class PathFollower;
 
-// Handling of one car; the car templates fill it from data/cars.json (fields it leaves out
-// keep these values).
+// Handling of one car; the car templates fill the handling that data/cars.json gives, the
+// rest keeps these values.
 struct VehicleTuning {
     float mass = 150.0f;               // kilograms (arcade scale: light bodies, firm springs)
     float maxSpeed = 32.0f;            // top speed forward, world units per second

@@ -19,7 +19,6 @@ struct BotGame {
     engine::testing::TestRuntime rt{7};
     BotGame() {
         rt.log().SetEcho(false);
-        shot::GameManager::isRestart = false;
         scenes::RegisterAll(rt.runtime());
         shot::ShotBot::Enable(rt.runtime());
         rt->scenes().LoadImmediately("Main");

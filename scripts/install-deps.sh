@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libbox2d-dev libbullet-dev libsqlite3-dev libglm-dev libstb-dev
   libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "engine/app/Application.h"
-#include "engine/app/Desktop.h"
+#include "engine/desktop/Desktop.h"
 #include "race/RaceBot.h"
-#include "race/RaceCommandLine.h"
+#include "scenes/RaceCommandLine.h"
 #include "scenes/Scenes.h"
 #include "shot/ShotBot.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    race::AddRaceOptions(app);  // wraps setup: call after it is set
+    scenes::AddRaceOptions(app);  // wraps setup: call after it is set
     const int code = app.Run(argc, argv);
     if (!scratch.empty() && app.options().dataDir == scratch.string()) {
         std::error_code ignored;

@@ -1,6 +1,6 @@
 #include "controls/DefaultInputsValues.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "platform/racingkit/InputBindings.h"
 

@@ -1,6 +1,6 @@
 #include "controls/InitMobileInputs.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "platform/racingkit/PlayerDriver.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace framework {

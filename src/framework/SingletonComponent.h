@@ -4,18 +4,19 @@
 // classes it finds an instance lazily, never destroys a duplicate and does not survive scene
 // loads.
 //
-// The instance is kept as a handle per type, so a destroyed instance reads as none. The lazy
-// search needs to know where to look, and a static cannot own a runtime: Instance() takes the
-// runtime to search, which every component has at hand (`Instance(runtime())`). An instance
-// registered in another runtime (tests run several one after the other) counts as none.
+// The registration is kept per runtime (platform::SingleInstance), so a destroyed instance, or
+// one of another runtime, reads as none. The lazy search needs to know where to look: Instance()
+// takes the runtime to search, which every component has at hand (`Instance(runtime())`).
 #include <string>
 #include <typeinfo>
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "framework/TypeName.h"
+#include "platform/SingleInstance.h"
 
 namespace framework {
 
@@ -25,10 +26,10 @@ public:
     // The registered instance; when none is registered (or it was destroyed), the first active
     // T in `runtime` is registered. Logs a warning, and returns null, when there is none.
     static T* Instance(engine::Runtime& runtime) {
-        T* current = Registered(runtime);
+        T* current = instance_(runtime);
         if (!current) {
             current = runtime.FindComponent<T>();
-            if (current) instance_ = current;
+            if (current) instance_.Register(*current, platform::OnDuplicate::KeepNewcomer);
         }
         if (!current)
             runtime.log().Warning("[SingletonComponent] Returning null instance for component of type " +
@@ -36,20 +37,15 @@ public:
         return current;
     }
 
-    // Whether a live instance is registered; never searches and never logs.
-    static bool Exists() { return static_cast<bool>(instance_); }
+    // Whether a live instance is registered in `runtime`; never searches and never logs.
+    static bool Exists(const engine::Runtime& runtime) { return instance_(runtime) != nullptr; }
 
     // Registers this component. A different live instance already registered wins: this one
     // logs a warning, stays alive unregistered and gets false.
     bool SetInstance() {
-        T* self = static_cast<T*>(this);
-        T* current = Registered(runtime());
-        if (current && current != self) {
-            log().Warning("[SingletonComponent] Instance already set for type " + framework::TypeName(typeid(T)));
-            return false;
-        }
-        instance_ = self;
-        return true;
+        if (instance_.Register(static_cast<T&>(*this), platform::OnDuplicate::KeepNewcomer)) return true;
+        log().Warning("[SingletonComponent] Instance already set for type " + framework::TypeName(typeid(T)));
+        return false;
     }
 
 protected:
@@ -57,12 +53,7 @@ protected:
     void OnCreate() override { SetInstance(); }
 
 private:
-    static T* Registered(engine::Runtime& runtime) {
-        T* current = instance_.get();
-        return current && &current->runtime() == &runtime ? current : nullptr;
-    }
-
-    static inline engine::Ref<T> instance_;
+    static inline platform::SingleInstance<T> instance_;
 };
 
 }  // namespace framework

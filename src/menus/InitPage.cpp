@@ -1,6 +1,6 @@
 #include "menus/InitPage.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/settings/SettingsStore.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace platform {

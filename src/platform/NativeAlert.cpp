@@ -1,7 +1,7 @@
 #include "platform/NativeAlert.h"
 
-#include "engine/app/MessageBox.h"
 #include "engine/core/Runtime.h"
+#include "engine/desktop/MessageBox.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <system_error>
 
-#include "engine/app/Desktop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/desktop/Desktop.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"

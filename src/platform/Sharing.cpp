@@ -1,6 +1,6 @@
 #include "platform/Sharing.h"
 
-#include "engine/app/Desktop.h"
+#include "engine/desktop/Desktop.h"
 #include "engine/ui/UiBuild.h"
 
 namespace platform {

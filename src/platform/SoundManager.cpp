@@ -10,18 +10,10 @@
 
 namespace platform {
 
-namespace {
-engine::Ref<SoundManager> instance;
-}
-
-SoundManager* SoundManager::Instance() { return instance.get(); }
+SingleInstance<SoundManager> SoundManager::Instance;
 
 void SoundManager::OnCreate() {
-    if (instance && instance.get() != this) {
-        runtime().DestroyNow(object());
-        return;
-    }
-    instance = this;
+    if (!Instance.Register(*this, OnDuplicate::DestroyNewcomerNow)) return;
     object()->KeepAcrossLoads();
 
     auto& clips = engine::AudioService::Of(runtime()).clips();

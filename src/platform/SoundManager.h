@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "platform/SingleInstance.h"
 
 namespace engine {
 class AudioSource;
@@ -27,8 +28,8 @@ public:
     static constexpr const char* SOUND_OFF_KEY = "SoundOff";
     static constexpr const char* MUSIC_OFF_KEY = "MusicOff";
 
-    // The live instance, or null when there is none (or it was destroyed).
-    static SoundManager* Instance();
+    // The runtime's live instance: `Instance(runtime)`, null when there is none.
+    static SingleInstance<SoundManager> Instance;
 
     // Clips, taken from the clip library at creation unless the scene set them; empty: silent.
     engine::AudioClipPtr backgroundMusic;  // "music", looped

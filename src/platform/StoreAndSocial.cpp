@@ -1,7 +1,7 @@
 #include "platform/StoreAndSocial.h"
 
-#include "engine/app/Desktop.h"
 #include "engine/core/Runtime.h"
+#include "engine/desktop/Desktop.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/SoundManager.h"
 
@@ -18,7 +18,7 @@ bool StoreAndSocial::OpenSocialPage() {
 }
 
 void StoreAndSocial::ButtonClickSound() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(sound->clickSound);
+    if (auto* sound = SoundManager::Instance(runtime())) sound->PlaySound(sound->clickSound);
 }
 
 bool StoreAndSocial::Open(std::string_view what, const std::string& address) {

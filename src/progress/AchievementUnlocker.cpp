@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -14,8 +14,6 @@
 namespace progress {
 
 namespace {
-
-engine::Ref<AchievementUnlocker> instance;
 
 // 50000 and 100000; then m·100000 + 50000, m·100000 + 75000 and (m + 1)·100000 for m = 1 … 29;
 // then 5000000, 7000000 and 10000000: 92 thresholds.
@@ -65,7 +63,7 @@ const Table* TableOf(std::string_view key) {
 
 }  // namespace
 
-AchievementUnlocker* AchievementUnlocker::Instance() { return instance.get(); }
+platform::SingleInstance<AchievementUnlocker> AchievementUnlocker::Instance;
 
 std::span<const int> AchievementUnlocker::Thresholds(std::string_view key) {
     const Table* t = TableOf(key);
@@ -85,20 +83,18 @@ std::vector<ScoreAchievement>& AchievementUnlocker::ReverseArray(std::vector<Sco
 }
 
 void AchievementUnlocker::OnCreate() {
-    if (instance && instance.get() != this) {
-        runtime().Destroy(object());
-        return;
-    }
-    instance = this;
+    if (!Instance.Register(*this, platform::OnDuplicate::DestroyNewcomerAtFrameEnd)) return;
     object()->KeepAcrossLoads();
 }
 
 void AchievementUnlocker::OnEnabled() {
-    ScoreManager::ScoreUpdated.Add(this, &AchievementUnlocker::OnScoreUpdated);
+    ScoreManager::ScoreUpdated.Of(runtime()).Add(this, &AchievementUnlocker::OnScoreUpdated);
     ReverseArray(achievements);
 }
 
-void AchievementUnlocker::OnDisabled() { ScoreManager::ScoreUpdated.Remove(this, &AchievementUnlocker::OnScoreUpdated); }
+void AchievementUnlocker::OnDisabled() {
+    ScoreManager::ScoreUpdated.Of(runtime()).Remove(this, &AchievementUnlocker::OnScoreUpdated);
+}
 
 std::optional<std::string> AchievementUnlocker::FirstReached(int score, const std::string& key) {
     for (const ScoreAchievement& a : achievements) {

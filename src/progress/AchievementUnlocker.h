@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "platform/SingleInstance.h"
 
 namespace progress {
 
@@ -22,8 +23,8 @@ struct ScoreAchievement {
 
 class AchievementUnlocker : public engine::Component {
 public:
-    // The live instance, or null when there is none (or it was destroyed).
-    static AchievementUnlocker* Instance();
+    // The runtime's live instance: `Instance(runtime)`, null when there is none.
+    static platform::SingleInstance<AchievementUnlocker> Instance;
 
     // When true, score updates are ignored; set in the scene.
     bool disable = false;

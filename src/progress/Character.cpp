@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "progress/CoinManager.h"
 
@@ -25,7 +25,7 @@ bool Character::Unlock() {
         log().Warning("[Character] a character without a name cannot be unlocked");
         return false;
     }
-    CoinManager* coins = CoinManager::Instance();
+    CoinManager* coins = CoinManager::Instance(runtime());
     if (!coins) {
         log().Warning("[Character] no coin manager: \"" + characterName + "\" stays locked");
         return false;

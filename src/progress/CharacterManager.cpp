@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace progress {
 
-namespace {
-engine::Ref<CharacterManager> instance;
-}
-
-CharacterManager* CharacterManager::Instance() { return instance.get(); }
+platform::SingleInstance<CharacterManager> CharacterManager::Instance;
 
 void CharacterManager::OnCreate() {
-    if (instance && instance.get() != this) {
-        runtime().DestroyNow(object());
-        return;
-    }
-    instance = this;
+    if (!Instance.Register(*this, platform::OnDuplicate::DestroyNewcomerNow)) return;
     object()->KeepAcrossLoads();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "platform/SingleInstance.h"
 
 namespace progress {
 
@@ -14,8 +15,8 @@ public:
     // Stored-settings key of the chosen character's index (an int setting).
     static constexpr const char* CURRENT_CHARACTER_KEY = "TOVRA_CURRENT_CHARACTER";
 
-    // The live instance, or null when there is none (or it was destroyed).
-    static CharacterManager* Instance();
+    // The runtime's live instance: `Instance(runtime)`, null when there is none.
+    static platform::SingleInstance<CharacterManager> Instance;
 
     // The selectable characters' templates, in order; set in the scene.
     std::vector<engine::TemplateRef> characters;

@@ -26,8 +26,8 @@ void SetShown(const engine::Ref<engine::Button>& b, bool shown) {
     if (auto* button = b.get()) button->object()->SetLive(shown);
 }
 
-void PlayOrdinary(engine::AudioClipPtr platform::SoundManager::*clip) {
-    if (auto* sounds = platform::SoundManager::Instance()) sounds->PlaySound(sounds->*clip, false, true, 1.0f);
+void PlayOrdinary(engine::Runtime& runtime, engine::AudioClipPtr platform::SoundManager::*clip) {
+    if (auto* sounds = platform::SoundManager::Instance(runtime)) sounds->PlaySound(sounds->*clip, false, true, 1.0f);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void PlayOrdinary(engine::AudioClipPtr platform::SoundManager::*clip) {
 
 void CharacterScroller::OnFirstFrame() {
     lockColor.a = 0.0f;
-    CharacterManager* manager = CharacterManager::Instance();
+    CharacterManager* manager = CharacterManager::Instance(runtime());
     if (!manager || manager->characters.empty()) {
         log().Warning("[CharacterScroller] There are no characters to show.");
         return;
@@ -233,7 +233,7 @@ engine::Routine CharacterScroller::SnapAndRotate(float s) {
     const float sign = s < 0.0f ? -1.0f : 1.0f;
     const float speed = snapTime > 0.0f ? a / snapTime : 0.0f;
     float moved = 0.0f;
-    PlayOrdinary(&platform::SoundManager::tickSound);
+    PlayOrdinary(runtime(), &platform::SoundManager::tickSound);
     while (std::abs(moved) < a) {
         const float left = a - std::abs(moved);
         // Without a snap time the row jumps in one step.
@@ -311,13 +311,13 @@ void CharacterScroller::UnlockButton() {
     Tint(*centre, engine::Color::White());
     SetShown(unlockButton, false);
     SetShown(selectButon, true);
-    PlayOrdinary(&platform::SoundManager::unlockSound);
+    PlayOrdinary(runtime(), &platform::SoundManager::unlockSound);
 }
 
 void CharacterScroller::SelectButton() {
     const Character* info = currentCharacterInfo();
     if (!info) return;
-    if (CharacterManager* manager = CharacterManager::Instance())
+    if (CharacterManager* manager = CharacterManager::Instance(runtime()))
         manager->SetCurrentCharacterIndex(info->characterSequenceNumber);
     else
         log().Warning("[CharacterScroller] No character manager: the choice is not stored.");
@@ -345,7 +345,7 @@ int CharacterScroller::IndexOf(const engine::SceneObject* character) const {
 }
 
 int CharacterScroller::Coins() const {
-    const CoinManager* coins = CoinManager::Instance();
+    const CoinManager* coins = CoinManager::Instance(runtime());
     return coins ? coins->Coins() : 0;
 }
 

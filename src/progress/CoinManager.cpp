@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
@@ -11,8 +10,6 @@
 namespace progress {
 
 namespace {
-
-engine::Ref<CoinManager> instance;
 
 engine::Event<int> WithNoOpHandler() {
     engine::Event<int> e;
@@ -22,16 +19,11 @@ engine::Event<int> WithNoOpHandler() {
 
 }  // namespace
 
-engine::Event<int> CoinManager::CoinsUpdated = WithNoOpHandler();
-
-CoinManager* CoinManager::Instance() { return instance.get(); }
+platform::SingleInstance<CoinManager> CoinManager::Instance;
+platform::PerRuntime<engine::Event<int>> CoinManager::CoinsUpdated(WithNoOpHandler);
 
 void CoinManager::OnCreate() {
-    if (instance && instance.get() != this) {
-        runtime().DestroyNow(object());
-        return;
-    }
-    instance = this;
+    if (!Instance.Register(*this, platform::OnDuplicate::DestroyNewcomerNow)) return;
     object()->KeepAcrossLoads();
     // Read the balance now as well: a change made before the first frame would otherwise start
     // from 0 and overwrite the stored balance.
@@ -50,7 +42,7 @@ void CoinManager::Change(long long delta) {
     // Saturate rather than wrap: a wrapped balance would turn a fortune into a debt.
     coins_ = static_cast<int>(std::clamp<long long>(coins_ + delta, INT_MIN, INT_MAX));
     settings().SetInt(PPK_COINS, coins_);
-    CoinsUpdated.Raise(coins_);
+    CoinsUpdated.Of(runtime()).Raise(coins_);
 }
 
 }  // namespace progress

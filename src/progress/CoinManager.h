@@ -3,6 +3,8 @@
 // and survives scene loads; a later duplicate destroys its own object at creation.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "platform/PerRuntime.h"
+#include "platform/SingleInstance.h"
 
 namespace progress {
 
@@ -11,11 +13,12 @@ public:
     // Stored-settings key of the balance (an int setting).
     static constexpr const char* PPK_COINS = "TOVRA_COINS";
 
-    // The live instance, or null when there is none (or it was destroyed).
-    static CoinManager* Instance();
+    // The runtime's live instance: `Instance(runtime)`, null when there is none.
+    static platform::SingleInstance<CoinManager> Instance;
 
-    // Raised after every change with the new balance; starts with a no-op handler.
-    static engine::Event<int> CoinsUpdated;
+    // Raised after every change with the new balance (`CoinsUpdated.Of(runtime)`); each
+    // runtime's starts with a no-op handler.
+    static platform::PerRuntime<engine::Event<int>> CoinsUpdated;
 
     // Balance used while nothing is stored yet (coins); set in the scene.
     int initialCoins = 0;

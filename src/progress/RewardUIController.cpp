@@ -38,7 +38,7 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
     isRewarding_ = true;
     credited_ = false;
     pending_ = rewardValue;
-    if (const CoinManager* coins = CoinManager::Instance()) initialCoins_ = coins->initialCoins;
+    if (const CoinManager* coins = CoinManager::Instance(runtime())) initialCoins_ = coins->initialCoins;
     Show(congratsText, false);
     Show(reward, false);
     Show(sunburst, false);
@@ -99,7 +99,7 @@ engine::Routine RewardUIController::CRReward(int rewardValue) {
 void RewardUIController::Credit(int amount) {
     if (credited_) return;
     credited_ = true;
-    if (auto* coins = CoinManager::Instance()) {
+    if (auto* coins = CoinManager::Instance(runtime())) {
         coins->AddCoins(amount);
         return;
     }
@@ -130,7 +130,7 @@ void RewardUIController::SetGiftAlpha(float alpha) {
 }
 
 void RewardUIController::PlaySound(bool tick) {
-    platform::SoundManager* sound = platform::SoundManager::Instance();
+    platform::SoundManager* sound = platform::SoundManager::Instance(runtime());
     if (!sound) return;
     const engine::AudioClipPtr& clip = tick ? sound->tickSound : sound->rewardedSound;
     // Ordinary sound, automatic volume scaling, at most full volume.

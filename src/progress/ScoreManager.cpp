@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -13,8 +13,6 @@
 namespace progress {
 
 namespace {
-
-engine::Ref<ScoreManager> instance;
 
 template <class... A>
 engine::Event<A...> WithNoOpHandler() {
@@ -33,18 +31,14 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
-engine::Event<int, const std::string&> ScoreManager::ScoreUpdated = WithNoOpHandler<int, const std::string&>();
-engine::Event<int> ScoreManager::ScoreUpdatedOld = WithNoOpHandler<int>();
-engine::Event<int> ScoreManager::HighscoreUpdated = WithNoOpHandler<int>();
-
-ScoreManager* ScoreManager::Instance() { return instance.get(); }
+platform::SingleInstance<ScoreManager> ScoreManager::Instance;
+platform::PerRuntime<engine::Event<int, const std::string&>> ScoreManager::ScoreUpdated(
+    WithNoOpHandler<int, const std::string&>);
+platform::PerRuntime<engine::Event<int>> ScoreManager::ScoreUpdatedOld(WithNoOpHandler<int>);
+platform::PerRuntime<engine::Event<int>> ScoreManager::HighscoreUpdated(WithNoOpHandler<int>);
 
 void ScoreManager::OnCreate() {
-    if (instance && instance.get() != this) {
-        runtime().DestroyNow(object());
-        return;
-    }
-    instance = this;
+    if (!Instance.Register(*this, platform::OnDuplicate::DestroyNewcomerNow)) return;
     object()->KeepAcrossLoads();
 }
 
@@ -81,9 +75,9 @@ void ScoreManager::Add(int amount, const std::string& key, bool keyed) {
     score_ = SaturatingAdd(score_, amount);
     Store(key, score_);
     if (keyed)
-        ScoreUpdated.Raise(score_, key);
+        ScoreUpdated.Of(runtime()).Raise(score_, key);
     else
-        ScoreUpdatedOld.Raise(score_);
+        ScoreUpdatedOld.Of(runtime()).Raise(score_);
     if (highScore_ < score_) {
         RaiseBest(score_, key);
         hasNewHighScore_ = true;
@@ -103,7 +97,7 @@ void ScoreManager::RaiseBest(int newHighScore, const std::string& key) {
     log().Warning("Score Inside UpdateHighScore " + std::to_string(score_) + " " + std::to_string(newHighScore) +
                   " " + std::to_string(highScore_));
     Store(key, highScore_);
-    HighscoreUpdated.Raise(highScore_);
+    HighscoreUpdated.Of(runtime()).Raise(highScore_);
 }
 
 void ScoreManager::Store(const std::string& key, int value) { settings().SetString(key, std::to_string(value)); }

@@ -10,6 +10,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "platform/PerRuntime.h"
+#include "platform/SingleInstance.h"
 
 namespace progress {
 
@@ -18,15 +20,17 @@ public:
     // Stored-settings key of the shot game's score total.
     static constexpr const char* SCORE_KEY = "WordsFound";
 
-    // The live instance, or null when there is none (or it was destroyed).
-    static ScoreManager* Instance();
+    // The runtime's live instance: `Instance(runtime)`, null when there is none.
+    static platform::SingleInstance<ScoreManager> Instance;
 
-    // Raised by the keyed addition with the new score and its key; starts with a no-op handler.
-    static engine::Event<int, const std::string&> ScoreUpdated;
-    // Raised by the unkeyed addition with the new score; starts with a no-op handler.
-    static engine::Event<int> ScoreUpdatedOld;
-    // Raised by both best-score updates with the new best score; starts with a no-op handler.
-    static engine::Event<int> HighscoreUpdated;
+    // The events, one of each per runtime (`ScoreUpdated.Of(runtime)`); each starts with a
+    // no-op handler.
+    // Raised by the keyed addition with the new score and its key.
+    static platform::PerRuntime<engine::Event<int, const std::string&>> ScoreUpdated;
+    // Raised by the unkeyed addition with the new score.
+    static platform::PerRuntime<engine::Event<int>> ScoreUpdatedOld;
+    // Raised by both best-score updates with the new best score.
+    static platform::PerRuntime<engine::Event<int>> HighscoreUpdated;
 
     // Current score (points).
     int Score() const { return score_; }

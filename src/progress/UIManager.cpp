@@ -11,12 +11,11 @@
 #include "platform/GameServices.h"
 #include "platform/ScreenshotSharer.h"
 #include "platform/SharePanel.h"
+#include "platform/ShotGameView.h"
 #include "platform/SoundManager.h"
 #include "platform/StoreAndSocial.h"
 #include "progress/RewardUIController.h"
 #include "progress/ScoreManager.h"
-#include "shot/GameManager.h"
-#include "shot/PlayerController.h"
 
 namespace progress {
 
@@ -52,36 +51,37 @@ RewardUIController* RewardAnimation(const UIManager::Obj& panel) {
 void UIManager::OnCreate() { DefineMethod("ShowGameOverUI", [this] { ShowGameOverUI(); }); }
 
 void UIManager::OnEnabled() {
-    shot::GameManager::GameStateChanged.Add(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdatedOld.Add(this, &UIManager::OnScoreUpdated);
+    platform::ShotGameView::GameStateChanged.Of(runtime()).Add(this, &UIManager::GameManager_GameStateChanged);
+    ScoreManager::ScoreUpdatedOld.Of(runtime()).Add(this, &UIManager::OnScoreUpdated);
 }
 
 void UIManager::OnDisabled() {
-    shot::GameManager::GameStateChanged.Remove(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdatedOld.Remove(this, &UIManager::OnScoreUpdated);
+    platform::ShotGameView::GameStateChanged.Of(runtime()).Remove(this, &UIManager::GameManager_GameStateChanged);
+    ScoreManager::ScoreUpdatedOld.Of(runtime()).Remove(this, &UIManager::OnScoreUpdated);
     if (auto* ads = advertDisplayer.get())
         ads->rewardedAdCompleted.Remove(this, &UIManager::OnCompleteRewardedAdToEarnCoins);
 }
 
 void UIManager::OnFirstFrame() {
     if (auto* t = score.get()) scoreAnimator = t->object()->GetComponent<engine::Animator>();
-    shot::GameManager* gm = shot::GameManager::Instance();
-    if (gm) playerController = gm->playerController;
+    platform::ShotGameView* game = platform::ShotGameView::Of(runtime());
+    shotGame = game;
     Reset();
     ShowStartUI();
     // A restarted game may already be playing when the screens start (the manager's first
     // frame came first): catch up with it.
-    if (gm && gm->gameState() != GameState::Prepare) GameManager_GameStateChanged(gm->gameState(), GameState::Prepare);
+    if (game && game->gameState() != GameState::Prepare) GameManager_GameStateChanged(game->gameState(), GameState::Prepare);
 }
 
 void UIManager::OnFrame() {
-    if (ScoreManager* sm = ScoreManager::Instance()) {
+    if (ScoreManager* sm = ScoreManager::Instance(runtime())) {
         Write(score, sm->Score(), shownScore_);
         Write(bestScore, sm->HighScore(), shownBest_);
     }
-    if (shot::PlayerController* pc = playerController.get()) Write(strokeRemainingText, pc->hitcount, shownStrokes_);
+    if (const platform::ShotGameView* game = shotGame.get(); game && game->strokesLeft() >= 0)
+        Write(strokeRemainingText, game->strokesLeft(), shownStrokes_);
     if (Shown(settingsUI)) {
-        if (platform::SoundManager* sound = platform::SoundManager::Instance()) {
+        if (platform::SoundManager* sound = platform::SoundManager::Instance(runtime())) {
             const bool soundOff = sound->IsSoundOff(), musicOff = sound->IsMusicOff();
             Set(soundOnBtn, !soundOff);
             Set(soundOffBtn, soundOff);
@@ -156,7 +156,7 @@ void UIManager::ShowGameOverUI() {
     Set(header, true);
     Set(title, false);
     Set(score, true);
-    const ScoreManager* sm = ScoreManager::Instance();
+    const ScoreManager* sm = ScoreManager::Instance(runtime());
     Set(newBestScore, sm && sm->HasNewHighScore());
     Set(playBtn, false);
     Set(restartBtn, true);
@@ -232,15 +232,15 @@ void UIManager::WatchRewardedAdForCoins() {
 // --- Game and services --------------------------------------------------------------------------
 
 void UIManager::StartGame() {
-    if (auto* gm = shot::GameManager::Instance()) gm->StartGame();
+    if (auto* game = platform::ShotGameView::Of(runtime())) game->StartGame();
 }
 
 void UIManager::EndGame() {
-    if (auto* gm = shot::GameManager::Instance()) gm->GameOver();
+    if (auto* game = platform::ShotGameView::Of(runtime())) game->GameOver();
 }
 
 void UIManager::RestartGame() {
-    if (auto* gm = shot::GameManager::Instance()) gm->RestartGame(0.2f);
+    if (auto* game = platform::ShotGameView::Of(runtime())) game->RestartGame(0.2f);
 }
 
 void UIManager::ShowLeaderboardUI() {
@@ -260,11 +260,11 @@ void UIManager::ShowAchievementsUI() {
 }
 
 void UIManager::ToggleSound() {
-    if (auto* sound = platform::SoundManager::Instance()) sound->ToggleSound();
+    if (auto* sound = platform::SoundManager::Instance(runtime())) sound->ToggleSound();
 }
 
 void UIManager::ToggleMusic() {
-    if (auto* sound = platform::SoundManager::Instance()) sound->ToggleMusic();
+    if (auto* sound = platform::SoundManager::Instance(runtime())) sound->ToggleMusic();
 }
 
 void UIManager::RateApp() {

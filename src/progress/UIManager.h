@@ -1,10 +1,11 @@
 #pragma once
 // The shot game's screens: the start screen, the heads-up display (score, strokes left, wind),
 // the game-over screen with the share panel over it, the settings panel with the sound and
-// music switches, and the reward panel. It follows the game through GameManager's
-// GameStateChanged (the game-over screen opens 1 s of game time after GameOver) and the
-// score's ScoreUpdatedOld (the score pops), copies the score, the best score and the strokes
-// left into their texts every frame, and its public operations are what the buttons call.
+// music switches, and the reward panel. It follows the game through its view's
+// GameStateChanged (platform::ShotGameView; the game-over screen opens 1 s of game time after
+// GameOver) and the score's ScoreUpdatedOld (the score pops), copies the score, the best score
+// and the strokes left into their texts every frame, and its public operations are what the
+// buttons call.
 //
 // Every layout sets only the objects it names; the rest stay as they were. Empty references
 // are skipped.
@@ -23,12 +24,9 @@ class AdvertDisplayer;
 class DailyRewardController;
 class ScreenshotSharer;
 class SharePanel;
+class ShotGameView;
 class StoreAndSocial;
 }  // namespace platform
-
-namespace shot {
-class PlayerController;
-}
 
 namespace progress {
 
@@ -66,7 +64,7 @@ public:
 
     // Found on the first frame.
     engine::Ref<engine::Animator> scoreAnimator;            // on the score text's object
-    engine::Ref<shot::PlayerController> playerController;  // the manager's ball controller
+    engine::Ref<platform::ShotGameView> shotGame;           // the shot game shown; its ball's strokes
 
     // --- Event handlers ---------------------------------------------------------------------
     // GameOver: the game-over screen 1.0 s later (once); Playing: the heads-up display now.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "controls/DefaultInputsValues.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -16,8 +17,8 @@
 
 namespace race {
 
-engine::Ref<Game_Manager> Game_Manager::instance;
-engine::Event<platform::GameState, platform::GameState> Game_Manager::GameStateChanged;
+platform::SingleInstance<Game_Manager> Game_Manager::instance;
+platform::PerRuntime<engine::Event<platform::GameState, platform::GameState>> Game_Manager::GameStateChanged;
 
 namespace {
 constexpr int kSlots = 4;
@@ -41,18 +42,13 @@ void Game_Manager::SetGameState(platform::GameState value) {
     if (value == _gameState) return;
     const platform::GameState old = _gameState;
     _gameState = value;
-    GameStateChanged.Raise(value, old);
+    GameStateChanged.Of(runtime()).Raise(value, old);
 }
 
 void Game_Manager::OnCreate() {
     settings().SetInt("WeAreOnTrack", 1);
     if (canvas_MainMenu && normalRace()) ShowPage(7);
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        runtime().Destroy(object());
-        return;
-    }
+    if (!instance.Register(*this, platform::OnDuplicate::DestroyNewcomerAtFrameEnd)) return;
     if (!settings().HasKey(platform::kBindingsMarkerKey)) DefaultInputsParameters();
     if (!countdown)
         if (auto* c = object()->GetComponent<Countdown>()) countdown = c;
@@ -62,10 +58,6 @@ void Game_Manager::OnCreate() {
     if (testMode() && !inventoryItemList->inventoryItem.front().Canvas_TestMode.empty())
         if (auto* overlay = runtime().MakeCopy(inventoryItemList->inventoryItem.front().Canvas_TestMode))
             overlay->SetName("Canvas_TestMode");
-}
-
-void Game_Manager::OnDestroyed() {
-    if (instance.get() == this) instance.reset();
 }
 
 void Game_Manager::DefaultInputsParameters() {
@@ -78,7 +70,7 @@ void Game_Manager::InputsData() { controls::WriteDefaultInputs(settings(), defau
 void Game_Manager::InputsNoData() { controls::WriteDefaultInputs(settings(), nullptr, &log()); }
 
 void Game_Manager::OnFirstFrame() {
-    if (instance.get() != this) return;
+    if (instance(runtime()) != this) return;
     if (lapcounter) {
         const std::string lap = "Lap 1/" + std::to_string(lapcounter->lapNumber);
         for (const auto* o : {&Player1LapCounter, &Player2LapCounter})

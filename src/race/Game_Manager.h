@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "controls/DefaultInputsValues.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/GameState.h"
+#include "platform/PerRuntime.h"
+#include "platform/SingleInstance.h"
 #include "platform/racingkit/RaceLinks.h"
 #include "race/InventoryCar.h"
 
+namespace controls {
+struct DefaultInputsValues;
+}
 namespace engine {
 class EventSystem;
 }
@@ -38,10 +42,11 @@ class LeaderboardSystem;
 
 class Game_Manager : public platform::RaceHost {
 public:
-    // The single live manager; empty once it is destroyed.
-    static engine::Ref<Game_Manager> instance;
-    // Raised on every change of GameState with (new, old); once per race, into GameOver.
-    static engine::Event<platform::GameState, platform::GameState> GameStateChanged;
+    // The runtime's single live manager (`instance(runtime)`); empty once it is destroyed.
+    static platform::SingleInstance<Game_Manager> instance;
+    // Raised on every change of GameState with (new, old); once per race, into GameOver. One
+    // event per runtime (`GameStateChanged.Of(runtime)`).
+    static platform::PerRuntime<engine::Event<platform::GameState, platform::GameState>> GameStateChanged;
 
     // b_UseCountdown (inherited): races start through the countdown; replaced on the first
     // frame by the inventory's b_Countdown when an inventory is set.
@@ -87,7 +92,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
 
 private:
     engine::Routine I_InitGame();

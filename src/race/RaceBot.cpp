@@ -16,7 +16,7 @@ void RaceBot::Enable(engine::Runtime& runtime) {
 }
 
 void RaceBot::OnBeginFrame() {
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     if (!gm) return;
     for (std::size_t p = 0; p < hands_.size() && p < gm->list_Cars.size(); ++p) {
         platform::VehicleController* car = gm->list_Cars[p].get();

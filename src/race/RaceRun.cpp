@@ -15,7 +15,7 @@ constexpr int kReportEveryFrames = 15;
 }
 
 void RaceRun::OnBeginFrame() {
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     if (!gm || configured_.get() == gm) return;
     configured_ = gm;
     ended_ = false;
@@ -23,7 +23,7 @@ void RaceRun::OnBeginFrame() {
 }
 
 bool RaceRun::allFinished() const {
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     if (!gm || !gm->lapcounter) return false;
     const LapCounter& lc = *gm->lapcounter;
     int cars = 0;
@@ -36,7 +36,7 @@ bool RaceRun::allFinished() const {
 }
 
 void RaceRun::WriteReport() {
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     if (!gm) return;  // the last race's section stays once the menus are back
     nlohmann::json race;
     race["track"] = runtime_.scenes().activeName();
@@ -78,7 +78,7 @@ void RaceRun::OnEndOfFrame() {
     ++frames_;
     if (frames_ % kReportEveryFrames == 0) WriteReport();
     if (ended_) return;
-    Game_Manager* gm = Game_Manager::instance.get();
+    Game_Manager* gm = Game_Manager::instance(runtime_);
     if (settings_.endWhenDone && gm && gm->raceOver() && gm->GameState() == platform::GameState::GameOver &&
         allFinished()) {
         ended_ = true;

@@ -455,9 +455,9 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
 void BuildCharacterSelection(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     // The managers live across scenes; a scene opened first brings its own.
-    if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
-    progress::CharacterManager* manager = progress::CharacterManager::Instance();
+    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
+    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    progress::CharacterManager* manager = progress::CharacterManager::Instance(rt);
     if (!manager) manager = rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>();
     if (manager->characters.empty()) manager->characters = progress::CharacterCatalog::Of(rt).Templates();
 

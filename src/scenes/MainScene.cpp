@@ -78,13 +78,17 @@ public:
 // Hands the score total to the game services' leaderboard when a game ends.
 class ScoreReporter final : public engine::Component {
 protected:
-    void OnEnabled() override { shot::GameManager::GameStateChanged.Add(this, &ScoreReporter::OnGameState); }
-    void OnDisabled() override { shot::GameManager::GameStateChanged.Remove(this, &ScoreReporter::OnGameState); }
+    void OnEnabled() override {
+        shot::GameManager::GameStateChanged.Of(runtime()).Add(this, &ScoreReporter::OnGameState);
+    }
+    void OnDisabled() override {
+        shot::GameManager::GameStateChanged.Of(runtime()).Remove(this, &ScoreReporter::OnGameState);
+    }
 
 private:
     void OnGameState(platform::GameState now, platform::GameState) {
         if (now != platform::GameState::GameOver) return;
-        if (const auto* score = progress::ScoreManager::Instance()) platform::GameServices::Of(runtime()).ReportScore(score->Score());
+        if (const auto* score = progress::ScoreManager::Instance(runtime())) platform::GameServices::Of(runtime()).ReportScore(score->Score());
     }
 };
 
@@ -209,13 +213,13 @@ void BuildMain(engine::Runtime& rt) {
     const float viewWidth = 2.0f * kOrthographicSize * rt.display().aspect();
 
     // Managers that live for the whole run (a reload finds them already there).
-    if (!progress::ScoreManager::Instance()) rt.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
-    if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
-    if (!progress::CharacterManager::Instance())
+    if (!progress::ScoreManager::Instance(rt)) rt.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
+    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
+    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    if (!progress::CharacterManager::Instance(rt))
         rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>()->characters =
             progress::CharacterCatalog::Of(rt).Templates();
-    if (!progress::AchievementUnlocker::Instance()) {
+    if (!progress::AchievementUnlocker::Instance(rt)) {
         auto* unlocker = rt.CreateObject("AchievementUnlocker")->AddComponent<progress::AchievementUnlocker>();
         for (int threshold : progress::AchievementUnlocker::Thresholds("score"))
             unlocker->achievements.push_back({std::to_string(threshold) + " SCORE", threshold});

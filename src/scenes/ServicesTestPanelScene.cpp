@@ -229,8 +229,8 @@ void BuildListPage(engine::SceneObject& page, const char* title, engine::Ref<eng
 void BuildServicesTestPanel(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     ConnectViewQueries(rt);
-    if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
+    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
     BuildBackdrop(rt);
 
     engine::SceneObject* services = rt.CreateObject("Services");

@@ -100,7 +100,7 @@ void TurnedImage::Populate(engine::DrawList2D& list, const engine::UiDrawContext
 }
 
 void CoinDisplay::OnFrame() {
-    const progress::CoinManager* coins = progress::CoinManager::Instance();
+    const progress::CoinManager* coins = progress::CoinManager::Instance(runtime());
     engine::Text* t = text.get();
     if (!coins || !t || coins->Coins() == shown_) return;
     shown_ = coins->Coins();
@@ -335,7 +335,7 @@ void BuildShotScreens(engine::Runtime& rt) {
     auto* promotion = services->AddComponent<platform::PromotionAdvert>();
     ads->provider = promotion;
     auto* sharer = services->AddComponent<platform::ScreenshotSharer>();
-    sharer->captureOn = &shot::PlayerController::PlayerDied;
+    sharer->captureOn = &shot::PlayerController::PlayerDied.Of(rt);
     auto* gameServiceScreens = services->AddComponent<platform::GameServicesScreens>();
 
     engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas_ShotScreens", 10);

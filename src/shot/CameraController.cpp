@@ -16,7 +16,7 @@ void CameraController::OnFirstFrame() {
 }
 
 void CameraController::OnFrame() {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     const engine::SceneObject* target = playerTransform.get();
     if (!gm || gm->gameState() != platform::GameState::Playing || !target) return;
     const engine::vec3 goal = target->transform()->position() + originalDistance;

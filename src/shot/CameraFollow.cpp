@@ -19,7 +19,7 @@ void CameraFollow::OnFirstFrame() {
         log().Warning("CameraFollow: no main camera; the view cannot frame the terrain.");
         return;
     }
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     const engine::SceneObject* ground2 = runtime().FindTagged("Ground2");
     const float x = ground2 ? ground2->transform()->position().x : 0.0f;
     const float half = gm ? static_cast<float>(gm->len / 2) : 0.0f;
@@ -34,7 +34,7 @@ void CameraFollow::OnFirstFrame() {
 void CameraFollow::Move() {
     engine::Camera* c = cam.get();
     const engine::SceneObject* ball = player.get();
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     if (!c || !ball || !gm) {
         log().Warning("CameraFollow: Move needs the main camera, the ball and the GameManager.");
         return;
@@ -61,7 +61,7 @@ engine::Routine CameraFollow::CRMoving(float moveTime, float cal) {
     }
     const GroundManager* ground = groundManager.get();
     const engine::vec3 here = t->position();
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     const float targetY = ground && ground->Measurable(ground->currentGround) && gm
                               ? ground->GetCenterY(ground->currentGround) + gm->distanceBottoCam
                               : here.y;

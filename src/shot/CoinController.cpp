@@ -62,7 +62,7 @@ engine::Routine CoinController::Up() {
     object()->SetLive(false);
     if (auto* collider = object()->GetComponent<engine::MeshShape3D>()) collider->SetEnabled(true);
     transform()->SetPosition(engine::vec3(0.0f));
-    if (auto* coins = progress::CoinManager::Instance()) transform()->SetParent(coins->transform(), /*keepWorld=*/true);
+    if (auto* coins = progress::CoinManager::Instance(runtime())) transform()->SetParent(coins->transform(), /*keepWorld=*/true);
 }
 
 }  // namespace shot

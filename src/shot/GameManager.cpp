@@ -10,43 +10,26 @@
 
 namespace shot {
 
-namespace {
-
-engine::Ref<GameManager> instance;
-
-engine::Event<platform::GameState, platform::GameState> WithNoOpHandler() {
-    engine::Event<platform::GameState, platform::GameState> e;
-    e.Add(+[](platform::GameState, platform::GameState) {});
-    return e;
-}
-
-}  // namespace
-
-engine::Event<platform::GameState, platform::GameState> GameManager::GameStateChanged = WithNoOpHandler();
-bool GameManager::isRestart = false;
-
-GameManager* GameManager::Instance() { return instance.get(); }
+platform::SingleInstance<GameManager> GameManager::Instance;
+platform::PerRuntime<bool> GameManager::isRestart;
 
 void GameManager::OnCreate() {
-    if (GameManager* older = instance.get(); older && older != this) runtime().DestroyNow(older->object());
-    instance = this;
+    Instance.Register(*this, platform::OnDuplicate::DestroyOlderNow);
     // The particles' velocity over lifetime is what the wind steers.
     if (auto* fx = fallingEffect.get()) fx->velocityOverLifetime = true;
 }
 
-void GameManager::OnEnabled() { PlayerController::PlayerDied.Add(this, &GameManager::PlayerController_PlayerDied); }
-
-void GameManager::OnDisabled() {
-    PlayerController::PlayerDied.Remove(this, &GameManager::PlayerController_PlayerDied);
+void GameManager::OnEnabled() {
+    PlayerController::PlayerDied.Of(runtime()).Add(this, &GameManager::PlayerController_PlayerDied);
 }
 
-void GameManager::OnDestroyed() {
-    if (instance.get() == this) instance.reset();
+void GameManager::OnDisabled() {
+    PlayerController::PlayerDied.Of(runtime()).Remove(this, &GameManager::PlayerController_PlayerDied);
 }
 
 void GameManager::OnFirstFrame() {
     time().frameRateCap = targetFrameRate;
-    if (auto* score = progress::ScoreManager::Instance()) {
+    if (auto* score = progress::ScoreManager::Instance(runtime())) {
         score->Reset();
         report::Set(runtime(), "score", score->Score());
         report::Set(runtime(), "high_score", score->HighScore());
@@ -65,27 +48,34 @@ void GameManager::SetGameState(GameState value) {
     const GameState old = gameState_;
     gameState_ = value;
     report::Set(runtime(), "state", platform::GameStateName(value));
-    GameStateChanged.Raise(value, old);
+    GameStateChanged.Of(runtime()).Raise(value, old);
 }
 
 void GameManager::PrepareGame() {
     SetGameState(GameState::Prepare);
     SetBallControl(false);
     HideArrow();
-    if (isRestart) {
-        isRestart = false;
+    bool& restart = isRestart.Of(runtime());
+    if (restart) {
+        restart = false;
         StartGame();
     }
 }
 
+int GameManager::strokesLeft() const {
+    const PlayerController* ball = playerController.get();
+    return ball ? ball->hitcount : -1;
+}
+
 void GameManager::StartGame() {
     SetGameState(GameState::Playing);
-    if (auto* sound = platform::SoundManager::Instance(); sound && sound->HasBackgroundMusic()) sound->PlayMusic();
+    if (auto* sound = platform::SoundManager::Instance(runtime()); sound && sound->HasBackgroundMusic())
+        sound->PlayMusic();
     SetBallControl(true);
 }
 
 void GameManager::GameOver() {
-    if (auto* sound = platform::SoundManager::Instance()) {
+    if (auto* sound = platform::SoundManager::Instance(runtime())) {
         if (sound->HasBackgroundMusic()) sound->StopMusic();
         sound->PlaySound(sound->gameOverSound, /*special=*/true, /*autoScale=*/true, 1.0f);
     }
@@ -95,7 +85,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::RestartGame(float delay) {
-    isRestart = true;
+    isRestart.Of(runtime()) = true;
     report::Count(runtime(), "restarts");
     StartRoutine(CRRestartGame(delay));
 }

@@ -3,15 +3,16 @@
 // state-change event the screens follow, the end of a game when the ball has no strokes left,
 // the restart by reloading the scene, the current wind with the falling particles that drift
 // with it, and the tuning record that the ball, the camera, the wind indicator and the
-// terrain read through GameManager::Instance().
+// terrain read through GameManager::Instance(runtime).
 #include <memory>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "platform/GameState.h"
+#include "platform/PerRuntime.h"
+#include "platform/ShotGameView.h"
+#include "platform/SingleInstance.h"
 
 namespace engine {
 class Material;
@@ -23,17 +24,17 @@ namespace shot {
 
 class PlayerController;
 
-class GameManager : public engine::Component {
+class GameManager : public platform::ShotGameView {
 public:
     using GameState = platform::GameState;
 
-    // The live manager: set at creation, cleared when that manager is destroyed.
-    static GameManager* Instance();
-    // Raised on every real change of the state with (new state, old state); holds one no-op
-    // handler from the start.
-    static engine::Event<GameState, GameState> GameStateChanged;
-    // Set by RestartGame: the next scene's manager starts playing at once.
-    static bool isRestart;
+    // The runtime's live manager (`Instance(runtime)`): set at creation, empty once that
+    // manager is destroyed.
+    static platform::SingleInstance<GameManager> Instance;
+    // GameStateChanged (raised on every real change of the state) is the view's.
+    // Set by RestartGame: the next scene's manager starts playing at once. One per runtime,
+    // false in a new one.
+    static platform::PerRuntime<bool> isRestart;
 
     // --- Tuning record (scene values; defaults as constructed) ----------------------------
     int targetFrameRate = 30;        // frames per second asked of the platform at start
@@ -83,7 +84,9 @@ public:
     float curWindForce = 0.0f;
 
     // --- State -----------------------------------------------------------------------------
-    GameState gameState() const { return gameState_; }
+    GameState gameState() const override { return gameState_; }
+    // Strokes left of playerController; -1 without one.
+    int strokesLeft() const override;
     // Stores a different value and raises GameStateChanged(new, old); an equal one does nothing.
     void SetGameState(GameState value);
 
@@ -91,11 +94,11 @@ public:
     // after a restart.
     void PrepareGame();
     // Enters Playing: the music starts, the ball's controller is enabled.
-    void StartGame();
+    void StartGame() override;
     // Stops the music, plays the game-over sound, enters GameOver, the ball's controller off.
-    void GameOver();
+    void GameOver() override;
     // Reloads the scene after `delay` game seconds; the new scene plays at once.
-    void RestartGame(float delay);
+    void RestartGame(float delay) override;
     // Handler of PlayerController::PlayerDied: ends the game.
     void PlayerController_PlayerDied();
 
@@ -105,7 +108,6 @@ protected:
     void OnDisabled() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroyed() override;
 
 private:
     engine::Routine CRRestartGame(float delay);

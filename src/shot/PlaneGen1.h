@@ -3,14 +3,16 @@
 // platform, shown where the scene put it until the first hole is completed; from then on its
 // rebuilt segments start at local x `a`.x (0).
 #include "engine/core/Event.h"
+#include "platform/PerRuntime.h"
 #include "shot/TerrainSegment.h"
 
 namespace shot {
 
 class PlaneGen1 final : public TerrainSegment {
 public:
-    // Raised just before an out-of-view ball is put back on this segment's platform.
-    static engine::Event<> ResetPositionPlayer;
+    // Raised just before an out-of-view ball is put back on this segment's platform; one
+    // event per runtime (`ResetPositionPlayer.Of(runtime)`).
+    static platform::PerRuntime<engine::Event<>> ResetPositionPlayer;
     static const TwinTable kTable;
 
     PlaneGen1() : TerrainSegment(kTable) {}

@@ -12,7 +12,7 @@
 namespace shot {
 
 void PlaneGen3::OnFirstFrame() {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     const int n = gm ? TerrainSegment::VertexCount(gm->levelComplicated, gm->complicatedOfHole) : 0;
     vertices = std::make_shared<std::vector<engine::vec3>>(static_cast<std::size_t>(n));
     if (engine::SceneObject* o = runtime().FindTagged("Ground1")) g1 = o->GetComponent<PlaneGen1>();
@@ -51,7 +51,7 @@ void PlaneGen3::Generate() {
         mesh->SetVertices(v);
         mesh->SetTriangles(std::span<const int>(triangles));
     }
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     if (auto* r = renderer_.get(); r && gm && gm->spriteMaterial) r->material = gm->spriteMaterial;
     if (mesh) mesh->RecalculateBounds();
     if (edge_) TerrainSegment::BuildEdgeBand(*edge_, v, source->endPoint, edgeThickness);

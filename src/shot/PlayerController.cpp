@@ -19,7 +19,7 @@
 
 namespace shot {
 
-engine::Event<> PlayerController::PlayerDied;
+platform::PerRuntime<engine::Event<>> PlayerController::PlayerDied;
 
 namespace {
 constexpr const char* kFire = "Fire1";
@@ -30,17 +30,17 @@ void PlayerController::OnEnabled() {
     trailRender = object()->FindInTree<engine::TrailDrawer>(true);
     // A trail caught in the middle of its reset keeps the length it had before.
     if (auto* t = trailRender.get(); t && t->time > 0.0f) timeTrail = t->time;
-    PlaneGen1::ResetPositionPlayer.Add(this, &PlayerController::DisableTrail);
-    PlaneGen2::ResetPositionPlayer.Add(this, &PlayerController::DisableTrail);
+    PlaneGen1::ResetPositionPlayer.Of(runtime()).Add(this, &PlayerController::DisableTrail);
+    PlaneGen2::ResetPositionPlayer.Of(runtime()).Add(this, &PlayerController::DisableTrail);
 }
 
 void PlayerController::OnDisabled() {
-    PlaneGen1::ResetPositionPlayer.Remove(this, &PlayerController::DisableTrail);
-    PlaneGen2::ResetPositionPlayer.Remove(this, &PlayerController::DisableTrail);
+    PlaneGen1::ResetPositionPlayer.Of(runtime()).Remove(this, &PlayerController::DisableTrail);
+    PlaneGen2::ResetPositionPlayer.Of(runtime()).Remove(this, &PlayerController::DisableTrail);
 }
 
 void PlayerController::OnFirstFrame() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     if (!gm) {
         log().Warning("PlayerController: no GameManager; the ball keeps its own values.");
     } else {
@@ -87,7 +87,7 @@ void PlayerController::OnFrame() {
     CheckObjectMoving();
     // 3. Wind, while in the air; once a frame, so the push grows with the frame rate.
     if (!isGrounded) {
-        const GameManager* gm = GameManager::Instance();
+        const GameManager* gm = GameManager::Instance(runtime());
         if (auto* rb = myRB.get(); rb && gm) rb->Push({-gm->windForce, 0.0f}, engine::PushKind2D::Force);
     }
     // 4. Out of strokes and resting: a death check (the second wait lets a hole add strokes).
@@ -172,7 +172,7 @@ void PlayerController::MouseInput() {
             hitcount -= 1;
             report::Set(runtime(), "strokes_left", hitcount);
             report::Count(runtime(), "strokes_used");
-            if (auto* sound = platform::SoundManager::Instance())
+            if (auto* sound = platform::SoundManager::Instance(runtime()))
                 sound->PlaySound(sound->hitSound, /*special=*/false, /*autoScale=*/true, 1.0f);
         }
         if (auto* a = arrow.get()) a->SetLive(false);
@@ -203,7 +203,7 @@ void PlayerController::MouseInput() {
     }
 }
 
-void PlayerController::Die() { PlayerDied.Raise(); }
+void PlayerController::Die() { PlayerDied.Of(runtime()).Raise(); }
 
 engine::Routine PlayerController::CRDeathCheck() {
     co_await engine::Seconds(0.5);

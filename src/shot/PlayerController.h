@@ -13,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
+#include "platform/PerRuntime.h"
 
 namespace engine {
 class Circle2D;
@@ -27,8 +28,9 @@ class CameraFollow;
 
 class PlayerController : public engine::Component {
 public:
-    // Raised once when the ball has run out of strokes and rests.
-    static engine::Event<> PlayerDied;
+    // Raised once when the ball has run out of strokes and rests; one event per runtime
+    // (`PlayerDied.Of(runtime)`).
+    static platform::PerRuntime<engine::Event<>> PlayerDied;
 
     engine::vec3 lastPosition{0.0f};  // world point under the pointer when it was pressed
     engine::vec3 newPosition{0.0f};   // world point under the pointer now, while dragging

@@ -217,7 +217,7 @@ void ShotBot::OnDisabled() {
 }
 
 std::optional<AimProblem> ShotBot::Observe() const {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     engine::SceneObject* ball = runtime().FindTagged("Player");
     engine::SceneObject* registry = runtime().FindTagged("GroundGenerator");
     const GroundManager* grounds = registry ? registry->GetComponent<GroundManager>() : nullptr;
@@ -277,7 +277,7 @@ std::optional<AimProblem> ShotBot::Observe() const {
 }
 
 void ShotBot::OnFrame() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     if (!gm) return;
     const double now = time().time;
     switch (gm->gameState()) {

@@ -125,7 +125,7 @@ void TerrainSegment::OnFirstFrame() {
     if (engine::SceneObject* t = twinObject.get()) twin = t->GetComponent<TerrainSegment>();
     if (engine::SceneObject* t3 = runtime().FindTagged("Ground3")) g3 = t3->GetComponent<PlaneGen3>();
 
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     if (!gm) {
         log().Warning("PlaneGen" + std::to_string(table_.number) + ": no GameManager; the segment is not built.");
         return;
@@ -154,7 +154,7 @@ void TerrainSegment::OnFirstFrame() {
 }
 
 void TerrainSegment::GenerateFirst(engine::vec3 vertices0, engine::vec3 vertices1) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     if (!gm || !vertices) return;
     const int lc = gm->levelComplicated;
     int s;
@@ -173,7 +173,7 @@ void TerrainSegment::GenerateFirst(engine::vec3 vertices0, engine::vec3 vertices
 }
 
 void TerrainSegment::Generate(engine::vec3 vertices0, engine::vec3 vertices1) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     if (!gm || !vertices) return;
     const int lc = gm->levelComplicated;
     NewWind();
@@ -188,7 +188,7 @@ void TerrainSegment::Generate(engine::vec3 vertices0, engine::vec3 vertices1) {
 }
 
 void TerrainSegment::NewWind() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     const int sign = random().IntInclusive(0, 1);
     const int calm = random().IntInclusive(0, 1);
     if (calm == 1) {
@@ -201,7 +201,7 @@ void TerrainSegment::NewWind() {
 }
 
 void TerrainSegment::BuildSurface(engine::vec3 p0, engine::vec3 p1, bool rebuild, bool cup) {
-    const GameManager& gm = *GameManager::Instance();
+    const GameManager& gm = *GameManager::Instance(runtime());
     std::vector<engine::vec3>& v = *vertices;
     const int lc = gm.levelComplicated, coh = gm.complicatedOfHole;
     const int s = startHolePoint;
@@ -252,13 +252,13 @@ void TerrainSegment::ApplyOutline() {
         mesh->RecalculateBounds();
     }
     if (auto* c = pCollider.get()) c->SetPoints(points);
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     if (auto* r = renderer_.get(); r && gm && gm->spriteMaterial) r->material = gm->spriteMaterial;
     if (edge_) BuildEdgeBand(*edge_, v, endPoint, edgeThickness);
 }
 
 void TerrainSegment::MoveHoleMarker() {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     engine::SceneObject* marker = gm ? gm->holeCheckPoint.get() : nullptr;
     if (!marker) return;
     const engine::vec3 low = transform()->ToWorldPoint((*vertices)[static_cast<std::size_t>(middlePoint)]);
@@ -307,7 +307,7 @@ void TerrainSegment::OnFrame() {
         if (engine::Camera* cam = engine::Camera::main(runtime())) {
             const float vx = cam->WorldToView(ball->transform()->position()).x;
             if (vx >= 1.0f || vx <= 0.0f) {
-                table_.resetPositionPlayer->Raise();
+                table_.resetPositionPlayer->Of(runtime()).Raise();
                 ball->transform()->SetPosition(playerStartPos);
                 if (auto* rb = ball->GetComponent<engine::Body2D>()) rb->SetVelocity({0.0f, 0.0f});
                 report::Count(runtime(), "resets");
@@ -341,7 +341,7 @@ void TerrainSegment::OnFrame() {
 }
 
 void TerrainSegment::CompleteHole() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(runtime());
     TerrainSegment* y = twin.get();
     engine::SceneObject* ball = player.get();
     if (!gm || !y || !y->vertices || !ball) {
@@ -351,9 +351,9 @@ void TerrainSegment::CompleteHole() {
     CameraFollow* follow = Follow(runtime());
     if (follow) follow->isMoving = true;
     isCheck = true;
-    if (auto* sound = platform::SoundManager::Instance())
+    if (auto* sound = platform::SoundManager::Instance(runtime()))
         sound->PlaySound(sound->winSound, /*special=*/false, /*autoScale=*/true, 1.0f);
-    if (auto* score = progress::ScoreManager::Instance()) {
+    if (auto* score = progress::ScoreManager::Instance(runtime())) {
         score->AddScore(1);
         report::Set(runtime(), "score", score->Score());
         report::Set(runtime(), "high_score", score->HighScore());

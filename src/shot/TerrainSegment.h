@@ -21,6 +21,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
+#include "platform/PerRuntime.h"
 #include "engine/physics2d/Physics2DWorld.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ struct TwinTable {
     // x -width/2) every rebuild then starts at; else a preview, rebuilt from the scene's `a`.
     bool playableFirstBuild;
     int twinPlacementSign;           // k of the placement when this segment places its twin
-    engine::Event<>* resetPositionPlayer;  // this segment's own ResetPositionPlayer event
+    platform::PerRuntime<engine::Event<>>* resetPositionPlayer;  // this segment's own ResetPositionPlayer
 };
 
 class TerrainSegment : public engine::Component {

@@ -11,7 +11,7 @@ namespace shot {
 void WindArrow::OnCreate() { anim = object()->GetComponent<engine::Animator>(); }
 
 void WindArrow::OnFrame() {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance(runtime());
     if (!gm) return;
     const float wind = gm->windForce;
     if (auto* b = body.get()) b->transform()->SetLocalScale({gm->bodyXscale * std::abs(wind), 1.0f, 1.0f});

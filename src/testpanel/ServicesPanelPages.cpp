@@ -40,7 +40,7 @@ void ServicesPanelPages::OnEnabled() {
     });
     if (auto* ads = advertDisplayer.get()) {
         ads->rewardedAdCompleted.Add(this, [this] {
-            auto* coins = progress::CoinManager::Instance();
+            auto* coins = progress::CoinManager::Instance(runtime());
             const auto* ads = advertDisplayer.get();
             if (coins && ads) coins->AddCoins(ads->rewardedAdCoins);
         });
@@ -78,7 +78,7 @@ void ServicesPanelPages::OnFrame() {
                                               : "Game services  <color=#FF8A80FF>not initialised</color>";
     }
     if (auto* t = coinsStatus.get()) {
-        const auto* coins = progress::CoinManager::Instance();
+        const auto* coins = progress::CoinManager::Instance(runtime());
         t->text = "TotalCoins  <color=#FFD166FF>" + std::to_string(TestScriptVexo::coins(runtime())) +
                   "</color>      Coins  <color=#FFD166FF>" + std::to_string(coins ? coins->Coins() : 0) + "</color>";
     }

@@ -1,7 +1,7 @@
 #include "testpanel/TestScriptVexo.h"
 
-#include "engine/app/Desktop.h"
 #include "engine/core/Runtime.h"
+#include "engine/desktop/Desktop.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"

@@ -39,7 +39,7 @@ TEST(TrackZonesRace, HarbourHairpinsMediumEveryCarFinishesInTimeOrder) {
     rt.scenes().LoadImmediately("Harbour_Hairpins");
     tr.Step(2);
 
-    race::Game_Manager* gm = race::Game_Manager::instance.get();
+    race::Game_Manager* gm = race::Game_Manager::instance(rt);
     ASSERT_NE(gm, nullptr);
     ASSERT_EQ(gm->list_Cars.size(), 4u);
     const auto zones = rt.FindAllTagged("TriggerAI");

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/app/MessageBox.h"
+#include "engine/desktop/MessageBox.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/NativeAlert.h"
 #include "progress/AndroidBackButtonHandler.h"

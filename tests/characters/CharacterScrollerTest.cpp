@@ -130,7 +130,7 @@ TEST_F(Carousel, ADragThatEndsOnTheSameCharacterLeavesTheButtonsAsTheyWere) {
     ASSERT_EQ(Centre(), 2);
     ASSERT_EQ(scroller->lastCurrentCharacter(), scroller->currentCharacter());
     EXPECT_EQ(Buttons(), "locked");
-    progress::CoinManager::Instance()->AddCoins(100);
+    progress::CoinManager::Instance(rt.runtime())->AddCoins(100);
     rt.Step(3);
     EXPECT_EQ(Buttons(), "locked") << "not refreshed until the centre changes";
     EXPECT_EQ(scroller->totalCoins->text, "150") << "the balance always is";
@@ -138,19 +138,19 @@ TEST_F(Carousel, ADragThatEndsOnTheSameCharacterLeavesTheButtonsAsTheyWere) {
 
 TEST_F(Carousel, UnlockingPaysThroughTheCoinManagerOrLeavesEverythingAsItWas) {
     Build(2, 99);
-    auto* sounds = platform::SoundManager::Instance();
+    auto* sounds = platform::SoundManager::Instance(rt.runtime());
     const int soundsBefore = sounds->soundsPlayed();
     scroller->UnlockButton();
     rt.Step();
-    EXPECT_EQ(progress::CoinManager::Instance()->Coins(), 99);
+    EXPECT_EQ(progress::CoinManager::Instance(rt.runtime())->Coins(), 99);
     EXPECT_FALSE(rt.settings().HasKey("MODEL2"));
     EXPECT_EQ(Tint(2), Color(0, 0, 0, 0));
     EXPECT_EQ(Buttons(), "locked");
     EXPECT_EQ(sounds->soundsPlayed(), soundsBefore);
 
-    progress::CoinManager::Instance()->AddCoins(1);
+    progress::CoinManager::Instance(rt.runtime())->AddCoins(1);
     scroller->UnlockButton();
-    EXPECT_EQ(progress::CoinManager::Instance()->Coins(), 0);
+    EXPECT_EQ(progress::CoinManager::Instance(rt.runtime())->Coins(), 0);
     EXPECT_EQ(rt.settings().GetInt("MODEL2"), 1);
     EXPECT_EQ(Tint(2), Color::White());
     EXPECT_TRUE(Shown(scroller->selectButon));

@@ -65,7 +65,6 @@ TEST(ShotGame, ABotRunLeavesThePlayersStoredProgressAlone) {
 TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {
     engine::testing::TestRuntime rt(3);
     rt.log().SetEcho(false);
-    shot::GameManager::isRestart = false;
     scenes::RegisterAll(rt.runtime());
     shot::ShotBot::Enable(rt.runtime());
     rt->scenes().LoadImmediately("Main");
@@ -75,12 +74,10 @@ TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {
     // Out of strokes: the game ends once the ball rests, and the bot restarts it.
     auto* ball = rt->FindTagged("Player");
     ball->GetComponent<shot::PlayerController>()->hitcount = 0;
-    ASSERT_TRUE(rt.StepUntil([] { return shot::GameManager::Instance()->gameState() == platform::GameState::GameOver; }, 60 * 20));
+    auto gm = [&] { return shot::GameManager::Instance(rt.runtime()); };
+    ASSERT_TRUE(rt.StepUntil([&] { return gm()->gameState() == platform::GameState::GameOver; }, 60 * 20));
     ASSERT_TRUE(rt.StepUntil([&] { return shot::report::Get(rt.runtime(), "restarts") == 1; }, 60 * 5));
-    ASSERT_TRUE(rt.StepUntil([] {
-        auto* gm = shot::GameManager::Instance();
-        return gm && gm->gameState() == platform::GameState::Playing;
-    }, 60 * 5));
+    ASSERT_TRUE(rt.StepUntil([&] { return gm() && gm()->gameState() == platform::GameState::Playing; }, 60 * 5));
     EXPECT_EQ(rt->scenes().activeName(), "Main");
     ASSERT_TRUE(rt.StepUntil([&] { return shot::report::Get(rt.runtime(), "holes") > holes; }, 60 * 60))
         << "the new game scores too";
@@ -90,20 +87,19 @@ TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {
 TEST(ShotGame, WithoutTheBotTheGameWaitsForThePlayer) {
     engine::testing::TestRuntime rt;
     rt.log().SetEcho(false);
-    shot::GameManager::isRestart = false;
     scenes::RegisterAll(rt.runtime());
     rt->scenes().LoadImmediately("Main");
     rt.StepSeconds(5.0);
-    EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Prepare);
+    EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Prepare);
     // A press beside the play button starts nothing; a click on it starts the game.
     rt.Pointer({100, 600});
     rt.Tap(engine::KeyCode::Mouse0);
     rt.Step(3);
-    EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Prepare);
+    EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Prepare);
     rt.Pointer({640, 320});  // the play button, centred 40 units below the middle of the 1280x720 canvas
     rt.Tap(engine::KeyCode::Mouse0);
     rt.Step(3);
-    EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Playing);
+    EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Playing);
     EXPECT_EQ(shot::report::Get(rt.runtime(), "strokes_used"), 0) << "the starting press launches nothing";
     EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 0u);
 }
@@ -114,16 +110,15 @@ namespace {
 
 TEST(ShotGame, AFinishedGameReachesTheLeaderboard) {
     engine::testing::TestRuntime rt;
-    shot::GameManager::isRestart = false;
     scenes::RegisterAll(rt.runtime());
     rt->scenes().LoadImmediately("Main");
     rt.Step(3);
-    shot::GameManager::Instance()->StartGame();
-    progress::ScoreManager::Instance()->AddScore(4);
-    shot::GameManager::Instance()->GameOver();
+    shot::GameManager::Instance(rt.runtime())->StartGame();
+    progress::ScoreManager::Instance(rt.runtime())->AddScore(4);
+    shot::GameManager::Instance(rt.runtime())->GameOver();
     const auto board = platform::GameServices::Of(rt.runtime()).Leaderboard();
     ASSERT_FALSE(board.empty());
-    EXPECT_EQ(board.front(), progress::ScoreManager::Instance()->Score());
+    EXPECT_EQ(board.front(), progress::ScoreManager::Instance(rt.runtime())->Score());
 }
 
 }  // namespace

@@ -178,4 +178,18 @@ TEST(Events, AddRemoveBySameHandlerAndChangesDuringRaise) {
     EXPECT_EQ(calls, 11);
 }
 
+TEST(Events, ARaiseFinishesWithTheHandlersItStartedWithWhenOneClearsTheEvent) {
+    Event<> e;
+    std::vector<int> order;
+    auto big = std::make_shared<std::vector<int>>(1000, 7);  // a capture that lives on the heap
+    e.Add(&order, [&] { order.push_back(1); e.Clear(); });
+    e.Add(&big, [&order, big] { order.push_back(static_cast<int>(big->size())); });
+    big.reset();
+    e.Raise();
+    EXPECT_EQ(order, (std::vector<int>{1, 1000})) << "the second handler still runs, its capture intact";
+    EXPECT_EQ(e.Count(), 0u);
+    e.Raise();
+    EXPECT_EQ(order.size(), 2u);
+}
+
 }  // namespace

@@ -116,6 +116,15 @@ TEST_F(Scenes, WaitingForPreparationsMakesABackgroundLoadLandOnTheSameFrame) {
     EXPECT_EQ(rt->scenes().activeName(), "Track");
 }
 
+TEST_F(Scenes, ABuilderAskingForAnotherKindOfPreparedDataGetsNoneAndALogLine) {
+    rt->scenes().Register(
+        "Mismatch", [](Runtime& r) { r.CreateObject(r.scenes().Prepared<float>() ? "Wrong" : "NoData"); },
+        [](PrepareProgress&) { return std::make_shared<int>(5); });
+    rt->scenes().LoadImmediately("Mismatch");
+    EXPECT_NE(rt->Find("NoData"), nullptr);
+    EXPECT_TRUE(rt.log().Contains("Scene \"Mismatch\": its builder asked for another kind of data"));
+}
+
 TEST_F(Scenes, PlainLoadOfAPreparedSceneRunsItsPreparationToo) {
     rt->scenes().Load("Track");
     rt.Step();

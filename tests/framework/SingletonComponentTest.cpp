@@ -47,15 +47,15 @@ TEST(SingletonComponent, FirstCreatedIsRegisteredAndDuplicatesStayAlive) {
     // Once the registered one is gone, the next read searches and finds the survivor.
     rt->Destroy(first->object());
     rt.Step();
-    EXPECT_FALSE(Jukebox::Exists());
+    EXPECT_FALSE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(Jukebox::Instance(rt.runtime()), second);
-    EXPECT_TRUE(Jukebox::Exists());
+    EXPECT_TRUE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(Lines(rt.log(), kNull), 0u);
 }
 
 TEST(SingletonComponent, LazySearchBeforeCreationAndWarningsWhenThereIsNone) {
     TestRuntime rt;
-    EXPECT_FALSE(Jukebox::Exists());
+    EXPECT_FALSE(Jukebox::Exists(rt.runtime()));
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << "Exists never searches nor warns";
 
     EXPECT_EQ(Jukebox::Instance(rt.runtime()), nullptr);
@@ -100,8 +100,12 @@ TEST(SingletonComponent, AnInstanceOfAnotherRuntimeCountsAsNone) {
     Jukebox* inA = a.Create("Box")->AddComponent<Jukebox>();
     Jukebox* inB = b.Create("Box")->AddComponent<Jukebox>();
     EXPECT_TRUE(inB->registeredAtCreation);
+    EXPECT_TRUE(Jukebox::Exists(a.runtime())) << "b's registration leaves a's in place";
     EXPECT_EQ(Jukebox::Instance(a.runtime()), inA);
+    EXPECT_EQ(Jukebox::Instance(b.runtime()), inB);
     EXPECT_EQ(Lines(b.log(), kDuplicate), 0u);
+    TestRuntime none;
+    EXPECT_FALSE(Jukebox::Exists(none.runtime()));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/SdlInput.h"
 
 using namespace engine;

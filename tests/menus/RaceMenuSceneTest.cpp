@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"

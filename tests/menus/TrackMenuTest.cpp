@@ -137,7 +137,7 @@ TEST_F(TrackMenu, LoadingCountsFromZeroToAHundredAndActivatesAtTheEnd) {
     std::atomic<int> stage{0};
     t->scenes().Register(
         "Track_A", [](engine::Runtime& rt) { rt.CreateObject("TrackA"); },
-        [&stage](engine::PrepareProgress& p) -> std::shared_ptr<void> {
+        [&stage](engine::PrepareProgress& p) -> engine::PreparedData {
             while (stage.load() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             p.Report(0.5f);
             while (stage.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));

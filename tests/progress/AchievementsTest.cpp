@@ -149,24 +149,24 @@ TEST_F(Achievements, ADuplicateListensUntilTheEndOfItsFrameAndThenGoes) {
         r.CreateObject("Achievements")->AddComponent<AchievementUnlocker>()->achievements = {{"", 25}};
     });
     rt->scenes().LoadImmediately("Level");
-    AchievementUnlocker* first = AchievementUnlocker::Instance();
+    AchievementUnlocker* first = AchievementUnlocker::Instance(rt.runtime());
     ASSERT_NE(first, nullptr);
-    const auto handlers = ScoreManager::ScoreUpdated.Count();
+    const auto handlers = ScoreManager::ScoreUpdated.Of(rt.runtime()).Count();
 
     AchievementUnlocker* second = MakeUnlocker({25});
-    EXPECT_EQ(AchievementUnlocker::Instance(), first);
+    EXPECT_EQ(AchievementUnlocker::Instance(rt.runtime()), first);
     EXPECT_TRUE(second->object()->destroying());
     Reach(30, "level");
     EXPECT_EQ(Lines(" acmName 25 LEVEL"), 2) << "both are subscribed within the frame";
 
     rt.Step();
-    EXPECT_EQ(ScoreManager::ScoreUpdated.Count(), handlers);
+    EXPECT_EQ(ScoreManager::ScoreUpdated.Of(rt.runtime()).Count(), handlers);
     EXPECT_EQ(rt->FindComponents<AchievementUnlocker>().size(), 1u);
 
     rt->scenes().Reload();
     rt.Step(2);  // the reloaded scene's duplicate is built at the end of one frame, gone after the next
-    EXPECT_EQ(AchievementUnlocker::Instance(), first) << "survives scene loads";
-    EXPECT_EQ(ScoreManager::ScoreUpdated.Count(), handlers);
+    EXPECT_EQ(AchievementUnlocker::Instance(rt.runtime()), first) << "survives scene loads";
+    EXPECT_EQ(ScoreManager::ScoreUpdated.Of(rt.runtime()).Count(), handlers);
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ namespace {
 
 class Coins : public ::testing::Test {
 protected:
-    void SetUp() override { CoinManager::CoinsUpdated.Add(this, [this](int c) { raised.push_back(c); }); }
-    void TearDown() override { CoinManager::CoinsUpdated.RemoveOwner(this); }
+    void SetUp() override { CoinManager::CoinsUpdated.Of(rt.runtime()).Add(this, [this](int c) { raised.push_back(c); }); }
 
     CoinManager* MakeCoins(int initial) {
         return rt.Build("Coins", [&](engine::SceneObject& o) { o.AddComponent<CoinManager>()->initialCoins = initial; })
@@ -73,16 +72,16 @@ TEST_F(Coins, OneManagerSurvivesSceneLoads) {
         r.CreateObject("Characters")->AddComponent<CharacterManager>();
     });
     rt->scenes().LoadImmediately("A");
-    CoinManager* first = CoinManager::Instance();
+    CoinManager* first = CoinManager::Instance(rt.runtime());
     rt->scenes().Load("B");
     rt.Step();
     rt->scenes().Load("B");
     rt.Step();
-    EXPECT_EQ(CoinManager::Instance(), first);
+    EXPECT_EQ(CoinManager::Instance(rt.runtime()), first);
     EXPECT_EQ(rt->FindComponents<CoinManager>().size(), 1u);
-    ASSERT_NE(CharacterManager::Instance(), nullptr);
+    ASSERT_NE(CharacterManager::Instance(rt.runtime()), nullptr);
     EXPECT_EQ(rt->FindComponents<CharacterManager>().size(), 1u);
-    EXPECT_TRUE(CharacterManager::Instance()->object()->keptAcrossLoads());
+    EXPECT_TRUE(CharacterManager::Instance(rt.runtime())->object()->keptAcrossLoads());
 }
 
 struct UnlockCase {
@@ -96,12 +95,12 @@ TEST_F(Coins, UnlockPaysOnlyWithEnoughCoins) {
         SCOPED_TRACE(c.balance);
         rt.settings().DeleteAll();
         rt.settings().SetInt("TOVRA_COINS", c.balance);
-        if (!CoinManager::Instance()) MakeCoins(0);
-        CoinManager::Instance()->Reset();
+        if (!CoinManager::Instance(rt.runtime())) MakeCoins(0);
+        CoinManager::Instance(rt.runtime())->Reset();
         Character* hero = MakeCharacter("Hero", 50);
         EXPECT_EQ(hero->Unlock(), c.unlocked);
         EXPECT_EQ(hero->IsUnlocked(), c.unlocked);
-        EXPECT_EQ(CoinManager::Instance()->Coins(), c.balanceAfter);
+        EXPECT_EQ(CoinManager::Instance(rt.runtime())->Coins(), c.balanceAfter);
         EXPECT_EQ(rt.settings().HasKey("HERO"), c.unlocked);
     }
 }

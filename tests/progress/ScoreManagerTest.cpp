@@ -17,15 +17,11 @@ namespace {
 class Score : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScoreManager::ScoreUpdatedOld.Add(this, [this](int s) { events.push_back("old " + std::to_string(s)); });
-        ScoreManager::ScoreUpdated.Add(
+        engine::Runtime& r = rt.runtime();
+        ScoreManager::ScoreUpdatedOld.Of(r).Add(this, [this](int s) { events.push_back("old " + std::to_string(s)); });
+        ScoreManager::ScoreUpdated.Of(r).Add(
             this, [this](int s, const std::string& k) { events.push_back("keyed " + std::to_string(s) + " " + k); });
-        ScoreManager::HighscoreUpdated.Add(this, [this](int s) { events.push_back("best " + std::to_string(s)); });
-    }
-    void TearDown() override {
-        ScoreManager::ScoreUpdatedOld.RemoveOwner(this);
-        ScoreManager::ScoreUpdated.RemoveOwner(this);
-        ScoreManager::HighscoreUpdated.RemoveOwner(this);
+        ScoreManager::HighscoreUpdated.Of(r).Add(this, [this](int s) { events.push_back("best " + std::to_string(s)); });
     }
     // A manager past its first frame (which resets it).
     ScoreManager* Start() {
@@ -40,11 +36,10 @@ protected:
 };
 
 TEST_F(Score, EventsStartWithOneHandlerThatDoesNothing) {
-    TearDown();
-    EXPECT_EQ(ScoreManager::ScoreUpdated.Count(), 1u);
-    EXPECT_EQ(ScoreManager::ScoreUpdatedOld.Count(), 1u);
-    EXPECT_EQ(ScoreManager::HighscoreUpdated.Count(), 1u);
-    SetUp();
+    TestRuntime fresh;
+    EXPECT_EQ(ScoreManager::ScoreUpdated.Of(fresh.runtime()).Count(), 1u);
+    EXPECT_EQ(ScoreManager::ScoreUpdatedOld.Of(fresh.runtime()).Count(), 1u);
+    EXPECT_EQ(ScoreManager::HighscoreUpdated.Of(fresh.runtime()).Count(), 1u);
 }
 
 TEST_F(Score, FirstPointOnAFreshInstall) {
@@ -119,13 +114,13 @@ TEST_F(Score, OneInstanceSurvivesSceneLoadsAndADuplicateGoesAtOnce) {
     rt->scenes().Register("B", [](engine::Runtime& r) { r.CreateObject("Managers")->AddComponent<ScoreManager>(); });
     rt->scenes().LoadImmediately("A");
     rt.Step();
-    ScoreManager* first = ScoreManager::Instance();
+    ScoreManager* first = ScoreManager::Instance(rt.runtime());
     ASSERT_NE(first, nullptr);
     first->AddScore(4);
 
     rt->scenes().Load("B");
     rt.Step();
-    EXPECT_EQ(ScoreManager::Instance(), first);
+    EXPECT_EQ(ScoreManager::Instance(rt.runtime()), first);
     EXPECT_EQ(rt->FindComponents<ScoreManager>().size(), 1u) << "the duplicate destroyed its object";
     EXPECT_EQ(rt->Find("Managers"), first->object());
     EXPECT_EQ(first->Score(), 4);

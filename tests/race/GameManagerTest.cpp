@@ -178,7 +178,7 @@ TEST(RaceManager, ResultSequenceRaisesGameOverOncePerRace) {
         RaceScene s(RaceOptions{mode, 1});
         std::vector<std::pair<platform::GameState, platform::GameState>> seen;
         int owner = 0;
-        race::Game_Manager::GameStateChanged.Add(&owner, [&](platform::GameState n, platform::GameState o) {
+        race::Game_Manager::GameStateChanged.Of(s.tr.runtime()).Add(&owner, [&](platform::GameState n, platform::GameState o) {
             seen.emplace_back(n, o);
         });
         auto* buttons = s.tr.Create("Canvas_MobileButtons");
@@ -191,7 +191,6 @@ TEST(RaceManager, ResultSequenceRaisesGameOverOncePerRace) {
         EXPECT_EQ(s.pagesShown.back(), 10);
         EXPECT_TRUE(seen.empty());
         s.tr.StepSeconds(0.2);
-        race::Game_Manager::GameStateChanged.RemoveOwner(&owner);
         EXPECT_EQ(s.pagesShown.back(), std::string(mode) == "Arcade" ? 6 : 9);
         ASSERT_EQ(seen.size(), 1u) << mode;
         EXPECT_EQ(seen[0].first, platform::GameState::GameOver);
@@ -206,7 +205,7 @@ TEST(RaceManager, ASecondManagerRemovesItself) {
     engine::Ref<engine::SceneObject> handle(second);
     s.tr.Step();
     EXPECT_FALSE(handle);
-    EXPECT_EQ(race::Game_Manager::instance.get(), s.gm);
+    EXPECT_EQ(race::Game_Manager::instance(s.tr.runtime()), s.gm);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "race/CarAI.h"
 #include "race/DifficultyManager.h"
 #include "race/RaceBot.h"
-#include "race/RaceCommandLine.h"
+#include "scenes/RaceCommandLine.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/tracks/TrackData.h"
 #include "scenes/tracks/TrackScenes.h"
@@ -47,7 +47,7 @@ AppRun RunApp(std::vector<std::string> args, bool bot) {
         if (bot) race::RaceBot::Enable(rt);
         return true;
     };
-    race::AddRaceOptions(app);
+    scenes::AddRaceOptions(app);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     AppRun r;
@@ -131,7 +131,7 @@ TEST(RaceCommandLine, ListTracksPrintsEveryTrackSceneAndNothingElse) {
         scenes::RegisterTracks(rt, {});
         return true;
     };
-    race::AddRaceOptions(app);
+    scenes::AddRaceOptions(app);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     ::testing::internal::CaptureStdout();

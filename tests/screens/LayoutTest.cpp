@@ -96,7 +96,7 @@ TEST(ScreenLayouts, TheBallsDeathEndsTheGameAndAHoleMadeShowsTheNewBestBadge) {
     s.Start();
     s.ui().StartGame();
     s.score().AddScore(1);  // a hole
-    shot::PlayerController::PlayerDied.Raise();
+    shot::PlayerController::PlayerDied.Of(s.rt.runtime()).Raise();
     EXPECT_EQ(s.gm().gameState(), GameState::GameOver);
     s.rt.StepSeconds(1.05);
     EXPECT_TRUE(ScreensScene::Shown(s.ui().newBestScore));
@@ -110,10 +110,10 @@ TEST(ScreenLayouts, ARestartedSceneShowsTheHeadsUpDisplayAtOnce) {
     s.rt.StepSeconds(1.1);
     s.ui().RestartGame();
     std::vector<std::pair<GameState, GameState>> seen;
-    shot::GameManager::GameStateChanged.Add(&seen, [&](GameState n, GameState o) { seen.emplace_back(n, o); });
+    shot::GameManager::GameStateChanged.Of(s.rt.runtime()).Add(&seen, [&](GameState n, GameState o) { seen.emplace_back(n, o); });
     s.rt.StepSeconds(0.25);  // the reload after 0.2 s
     s.rt.Step();
-    shot::GameManager::GameStateChanged.RemoveOwner(&seen);
+    shot::GameManager::GameStateChanged.Of(s.rt.runtime()).RemoveOwner(&seen);
 
     auto& ui = s.ui();
     EXPECT_EQ(s.gm().gameState(), GameState::Playing);
@@ -141,7 +141,7 @@ TEST(ScreenTexts, ScoreBestAndStrokesAreCopiedEveryFrameAndANewScorePops) {
 
     s.score().AddScore(1);
     EXPECT_TRUE(ui.scoreAnimator->IsPlaying("NewScore")) << "the score animation starts with the event";
-    ui.playerController->hitcount = 3;
+    s.gm().playerController->hitcount = 3;
     s.rt.Step();
     EXPECT_EQ(ui.score->text, "8") << "the running total";
     EXPECT_EQ(ui.bestScore->text, "8");
@@ -267,7 +267,6 @@ TEST(ScreenButtons, WebAddressesAreHttpOrHttpsWithoutSpacesOrControls) {
 TEST(MainScene, ThePlayButtonOfTheRealSceneStartsTheGame) {
     engine::testing::TestRuntime rt;
     rt.log().SetEcho(false);
-    shot::GameManager::isRestart = false;
     scenes::RegisterAll(rt.runtime());
     if (rt->scenes().IndexOf("Main") < 0) GTEST_SKIP() << "no scene \"Main\" in the build list yet";
     rt->scenes().LoadImmediately("Main");
@@ -276,10 +275,10 @@ TEST(MainScene, ThePlayButtonOfTheRealSceneStartsTheGame) {
     auto& ui = *rt->FindComponent<progress::UIManager>();
     EXPECT_TRUE(ScreensScene::Shown(ui.playBtn));
     ui.playBtn->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(shot::GameManager::Instance()->gameState(), GameState::Playing);
+    EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), GameState::Playing);
     EXPECT_TRUE(ScreensScene::Shown(ui.windBox));
     rt.Step();
-    EXPECT_EQ(ui.strokeRemainingText->text, std::to_string(shot::GameManager::Instance()->numberOfStroke));
+    EXPECT_EQ(ui.strokeRemainingText->text, std::to_string(shot::GameManager::Instance(rt.runtime())->numberOfStroke));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ Watch RunReward(ScreensScene& s, int amount, double seconds) {
     Watch w;
     auto& r = s.reward();
     const int startCoins = s.coins().Coins();
-    progress::CoinManager::CoinsUpdated.Add(&w, [&](int) {
+    progress::CoinManager::CoinsUpdated.Of(s.rt.runtime()).Add(&w, [&](int) {
         ++w.creditCount;
         if (w.creditedAt < 0) w.creditedAt = s.rt->time().time;
     });
@@ -31,7 +31,7 @@ Watch RunReward(ScreensScene& s, int amount, double seconds) {
         if (w.counted.empty() || w.counted.back() != t) w.counted.push_back(t);
         s.rt.Step();
     }
-    progress::CoinManager::CoinsUpdated.RemoveOwner(&w);
+    progress::CoinManager::CoinsUpdated.Of(s.rt.runtime()).RemoveOwner(&w);
     w.credited = s.coins().Coins() - startCoins;
     if (w.creditedAt >= 0) w.creditedAt -= start;
     return w;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Desktop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/desktop/Desktop.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DailyRewardController.h"
@@ -45,7 +45,6 @@ class ScreensScene {
 public:
     explicit ScreensScene(std::uint64_t seed = 1) : rt(seed) {
         rt.log().SetEcho(false);
-        shot::GameManager::isRestart = false;
         folder = std::filesystem::temp_directory_path() /
                  ("holeshot-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(folder);
@@ -65,9 +64,9 @@ public:
         desktop.picturesFolder = folder;
         rt->scenes().Register(kScene, [this](engine::Runtime& r) {
             engine::Runtime::BuildScope scope(r);
-            if (!progress::ScoreManager::Instance()) r.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
-            if (!progress::CoinManager::Instance()) r.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-            if (!platform::SoundManager::Instance()) r.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+            if (!progress::ScoreManager::Instance(r)) r.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
+            if (!progress::CoinManager::Instance(r)) r.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
+            if (!platform::SoundManager::Instance(r)) r.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
             auto* gm = r.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
             auto* ball = r.CreateObject("Ball");
             ball->SetTag("Player");
@@ -88,10 +87,10 @@ public:
     }
 
     progress::UIManager& ui() { return *rt->FindComponent<progress::UIManager>(); }
-    shot::GameManager& gm() { return *shot::GameManager::Instance(); }
-    progress::ScoreManager& score() { return *progress::ScoreManager::Instance(); }
-    progress::CoinManager& coins() { return *progress::CoinManager::Instance(); }
-    platform::SoundManager& sound() { return *platform::SoundManager::Instance(); }
+    shot::GameManager& gm() { return *shot::GameManager::Instance(rt.runtime()); }
+    progress::ScoreManager& score() { return *progress::ScoreManager::Instance(rt.runtime()); }
+    progress::CoinManager& coins() { return *progress::CoinManager::Instance(rt.runtime()); }
+    platform::SoundManager& sound() { return *platform::SoundManager::Instance(rt.runtime()); }
     template <class T>
     T& component() {
         T* c = rt->FindComponent<T>();

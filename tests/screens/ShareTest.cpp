@@ -93,7 +93,7 @@ TEST(ScreenshotSharer, HeadlessTheBallsDeathCapturesNothing) {
     ScreensScene s;
     s.Start();
     s.ui().StartGame();
-    shot::PlayerController::PlayerDied.Raise();
+    shot::PlayerController::PlayerDied.Of(s.rt.runtime()).Raise();
     s.rt.Step(2);
     EXPECT_EQ(s.ui().screenshotSharer->screenshot, nullptr);
     EXPECT_EQ(s.ui().screenshotSharer->captures(), 0);
@@ -125,7 +125,7 @@ TEST(ScreenshotSharer, CapturesTheFrameOfTheBallsDeathWhenDrawing) {
     s.Start();
     s.ui().StartGame();
     s.rt.Step();
-    shot::PlayerController::PlayerDied.Raise();
+    shot::PlayerController::PlayerDied.Of(s.rt.runtime()).Raise();
     s.rt.Step();
     auto& sharer = *s.ui().screenshotSharer;
     ASSERT_NE(sharer.screenshot, nullptr);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScreenStackFixture.h"
-#include "engine/app/Desktop.h"
+#include "engine/desktop/Desktop.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"
@@ -164,7 +164,7 @@ TEST_F(Panel, ARewardedAdvertWatchedToTheEndCreditsItsCoins) {
     scenes::RegisterServicesTestPanel(rt.runtime());
     rt->scenes().LoadImmediately("ServicesTestPanel");
     rt.Step();
-    auto* coins = progress::CoinManager::Instance();
+    auto* coins = progress::CoinManager::Instance(rt.runtime());
     ASSERT_NE(coins, nullptr);
     const int before = coins->Coins();
     auto* ads = rt->FindComponent<platform::AdvertDisplayer>();

@@ -12,18 +12,16 @@ namespace {
 
 using State = platform::GameState;
 
-// Records GameStateChanged while it lives.
+// Records the runtime's GameStateChanged from now on.
 struct StateLog {
     std::vector<std::pair<State, State>> seen;  // (new, old)
     std::vector<std::int64_t> frames;
-    const engine::Runtime* rt;
-    explicit StateLog(const engine::Runtime& r) : rt(&r) {
-        shot::GameManager::GameStateChanged.Add(this, [this](State n, State o) {
+    explicit StateLog(engine::Runtime& rt) {
+        shot::GameManager::GameStateChanged.Of(rt).Add(this, [this, &rt](State n, State o) {
             seen.emplace_back(n, o);
-            frames.push_back(const_cast<engine::Runtime*>(rt)->time().frameCount);
+            frames.push_back(rt.time().frameCount);
         });
     }
-    ~StateLog() { shot::GameManager::GameStateChanged.RemoveOwner(this); }
 };
 
 TEST(GameManager, EntersPrepareThenPlaysAndEndsWithTheBallsControllerFollowing) {
@@ -72,7 +70,7 @@ TEST(GameManager, PlayerDiedEndsTheGame) {
     ShotScene s;
     s.rt.Step();
     s.gm->StartGame();
-    shot::PlayerController::PlayerDied.Raise();
+    shot::PlayerController::PlayerDied.Of(s.runtime()).Raise();
     EXPECT_EQ(s.gm->gameState(), State::GameOver);
 }
 
@@ -80,7 +78,6 @@ TEST(GameManager, RestartReloadsAfterTheDelayAndTheNewSceneGoesStraightToPlaying
     // A registered scene so that the restart can reload it.
     engine::testing::TestRuntime rt;
     rt.log().SetEcho(false);
-    shot::GameManager::isRestart = false;
     int builds = 0;
     rt->scenes().Register("Shot", [&](engine::Runtime& r) {
         ++builds;
@@ -91,24 +88,24 @@ TEST(GameManager, RestartReloadsAfterTheDelayAndTheNewSceneGoesStraightToPlaying
     });
     rt->scenes().LoadImmediately("Shot");
     rt.Step();
-    shot::GameManager* first = shot::GameManager::Instance();
+    shot::GameManager* first = shot::GameManager::Instance(rt.runtime());
     const engine::Ref<shot::GameManager> firstRef(first);
     first->StartGame();
     first->GameOver();
 
     StateLog log(rt.runtime());
     first->RestartGame(0.2f);
-    EXPECT_TRUE(shot::GameManager::isRestart);
+    EXPECT_TRUE(shot::GameManager::isRestart.Of(rt.runtime()));
     rt.StepSeconds(0.15);
     EXPECT_EQ(builds, 1) << "the reload waits for the delay";
     ASSERT_TRUE(rt.StepUntil([&] { return builds == 2; }, 30));
-    shot::GameManager* second = shot::GameManager::Instance();
+    shot::GameManager* second = shot::GameManager::Instance(rt.runtime());
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(firstRef) << "the old manager went with its scene";
     EXPECT_EQ(second->gameState(), State::Prepare) << "created with the scene, not started yet";
     rt.Step();
     EXPECT_EQ(second->gameState(), State::Playing) << "Prepare, then Playing within the first frame";
-    EXPECT_FALSE(shot::GameManager::isRestart) << "the flag is used up";
+    EXPECT_FALSE(shot::GameManager::isRestart.Of(rt.runtime())) << "the flag is used up";
     ASSERT_EQ(log.seen.size(), 1u);
     EXPECT_EQ(log.seen[0], std::make_pair(State::Playing, State::Prepare));
 }
@@ -117,7 +114,7 @@ TEST(GameManager, ANewerManagerReplacesTheOlderOne) {
     ShotScene s;
     auto* older = s.gm;
     auto* newer = s.runtime().CreateObject("Second Manager")->AddComponent<shot::GameManager>();
-    EXPECT_EQ(shot::GameManager::Instance(), newer);
+    EXPECT_EQ(shot::GameManager::Instance(s.runtime()), newer);
     EXPECT_FALSE(engine::Ref<shot::GameManager>(older)) << "the older manager's object is destroyed at once";
 }
 

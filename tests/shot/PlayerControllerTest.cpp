@@ -125,7 +125,7 @@ TEST(PlayerController, PlayerDiedComesOnceAboutASecondAfterTheLastStrokeRests) {
     s.rt.Step();
     s.StartAndSettle();
     int deaths = 0;
-    shot::PlayerController::PlayerDied.Add(&deaths, [&] { ++deaths; });
+    shot::PlayerController::PlayerDied.Of(s.runtime()).Add(&deaths, [&] { ++deaths; });
     s.control->hitcount = 0;
     const double restAt = s.runtime().time().time;
     ASSERT_TRUE(s.rt.StepUntil([&] { return deaths > 0; }, 200));
@@ -135,7 +135,6 @@ TEST(PlayerController, PlayerDiedComesOnceAboutASecondAfterTheLastStrokeRests) {
     s.rt.StepSeconds(3.0);
     EXPECT_EQ(deaths, 1) << "however many death checks were started";
     EXPECT_EQ(s.gm->gameState(), platform::GameState::GameOver);
-    shot::PlayerController::PlayerDied.RemoveOwner(&deaths);
 }
 
 TEST(PlayerController, StrokesAddedBeforeTheSecondWaitPreventTheDeath) {
@@ -143,14 +142,13 @@ TEST(PlayerController, StrokesAddedBeforeTheSecondWaitPreventTheDeath) {
     s.rt.Step();
     s.StartAndSettle();
     int deaths = 0;
-    shot::PlayerController::PlayerDied.Add(&deaths, [&] { ++deaths; });
+    shot::PlayerController::PlayerDied.Of(s.runtime()).Add(&deaths, [&] { ++deaths; });
     s.control->hitcount = 0;
     s.rt.StepSeconds(0.7);  // past the first wait of the first checks
     s.control->hitcount = 3;  // a hole was completed
     s.rt.StepSeconds(2.0);
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(s.gm->gameState(), platform::GameState::Playing);
-    shot::PlayerController::PlayerDied.RemoveOwner(&deaths);
 }
 
 TEST(PlayerController, TheWindPushesOnlyInTheAir) {

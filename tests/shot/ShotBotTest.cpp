@@ -103,7 +103,6 @@ TEST(ShotBot, PlaysHolesThroughThePointer) {
 TEST(ShotBot, RestartsAfterGameOver) {
     engine::testing::TestRuntime rt;
     rt.log().SetEcho(false);
-    shot::GameManager::isRestart = false;
     int builds = 0;
     shot::ShotBot::Enable(rt.runtime());
     rt->scenes().Register("Shot", [&](engine::Runtime& r) {
@@ -115,11 +114,12 @@ TEST(ShotBot, RestartsAfterGameOver) {
         r.CreateObject("Bot")->AddComponent<shot::ShotBot>();
     });
     rt->scenes().LoadImmediately("Shot");
-    ASSERT_TRUE(rt.StepUntil([] { return shot::GameManager::Instance()->gameState() == platform::GameState::Playing; }, 120));
-    shot::GameManager::Instance()->GameOver();
+    auto gm = [&] { return shot::GameManager::Instance(rt.runtime()); };
+    ASSERT_TRUE(rt.StepUntil([&] { return gm()->gameState() == platform::GameState::Playing; }, 120));
+    gm()->GameOver();
     ASSERT_TRUE(rt.StepUntil([&] { return builds == 2; }, 200));
     rt.Step();
-    EXPECT_EQ(shot::GameManager::Instance()->gameState(), platform::GameState::Playing);
+    EXPECT_EQ(gm()->gameState(), platform::GameState::Playing);
     EXPECT_EQ(shot::report::Get(rt.runtime(), "restarts"), 1);
 }
 

@@ -31,7 +31,6 @@ struct ShotScene {
     explicit ShotScene(Ground ground = Ground::Floor, std::uint64_t seed = 1, float frameTime = 1.0f / 60.0f)
         : rt(seed, frameTime) {
         rt.log().SetEcho(false);
-        shot::GameManager::isRestart = false;
         Runtime& r = rt.runtime();
         const int groundLayer = r.layers().Define("Ground");
         const int playerLayer = r.layers().Define("Player");

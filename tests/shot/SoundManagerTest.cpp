@@ -23,15 +23,15 @@ struct Sounds {
 
 TEST(SoundManager, OneInstanceSurvivesSceneLoads) {
     Sounds s;
-    EXPECT_EQ(SoundManager::Instance(), s.sound);
+    EXPECT_EQ(SoundManager::Instance(s.rt.runtime()), s.sound);
     EXPECT_TRUE(s.sound->HasBackgroundMusic()) << "the library's music by default";
     auto* second = s.rt.Create("Another")->AddComponent<SoundManager>();
     (void)second;
-    EXPECT_EQ(SoundManager::Instance(), s.sound);
+    EXPECT_EQ(SoundManager::Instance(s.rt.runtime()), s.sound);
     EXPECT_EQ(s.rt->Find("Another"), nullptr) << "the duplicate's object is gone";
     s.rt->scenes().Register("Empty", [](engine::Runtime&) {});
     s.rt->scenes().LoadImmediately("Empty");
-    EXPECT_EQ(SoundManager::Instance(), s.sound);
+    EXPECT_EQ(SoundManager::Instance(s.rt.runtime()), s.sound);
 }
 
 TEST(SoundManager, MusicLoopsAndFollowsItsStoredSwitch) {

@@ -218,7 +218,7 @@ TEST(Terrain, ABallLeavingTheViewIsPutBackWithItsStrokes) {
         s.rt.Step();
         s.StartAndSettle();
         int resets = 0;
-        shot::PlaneGen2::ResetPositionPlayer.Add(&resets, [&] { ++resets; });
+        shot::PlaneGen2::ResetPositionPlayer.Of(s.runtime()).Add(&resets, [&] { ++resets; });
         const int strokes = s.control->hitcount;
         vec3 out = s.cam->ViewToWorld({edge, 0.9f, 5.0f});
         out.z = 5.0f;
@@ -229,7 +229,6 @@ TEST(Terrain, ABallLeavingTheViewIsPutBackWithItsStrokes) {
         EXPECT_EQ(s.ball->transform()->position(), s.g2->playerStartPos) << "viewport x " << edge;
         EXPECT_EQ(s.body->velocity(), vec2(0.0f));
         EXPECT_EQ(s.control->hitcount, strokes);
-        shot::PlaneGen2::ResetPositionPlayer.RemoveOwner(&resets);
     }
 }
 

@@ -9,10 +9,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/SqliteSettings.h"
 
 namespace engine {
+
+namespace {
+
+// The headless run's part of each frame: the fixed frame time, and the end of a run without a
+// frame limit once the simulated time limit is reached.
+class HeadlessFrames final : public FrameHost {
+public:
+    HeadlessFrames(Runtime& runtime, const AppOptions& options)
+        : runtime_(runtime), options_(options), dt_(static_cast<float>(options.dt)) {}
+
+    bool BeginFrame(long long) override {
+        if (options_.frames >= 0 || runtime_.time().time < options_.maxSimulatedSeconds) return true;
+        const int limit = static_cast<int>(options_.maxSimulatedSeconds);
+        runtime_.log().Warning("Headless run stopped after " + std::to_string(limit) + " simulated seconds.");
+        return false;
+    }
+    FrameSeconds NextFrameSeconds() override { return {dt_, dt_}; }
+
+private:
+    Runtime& runtime_;
+    const AppOptions& options_;
+    float dt_;
+};
+
+}  // namespace
 
 Application::Application() : cli_("holeshot") {
     auto& o = options_;
@@ -127,21 +153,12 @@ int Application::RunFrames() {
     }
     if (!windowed) {
         runtime_->scenes().waitForPreparations = true;
-        const float dt = static_cast<float>(options_.dt);
         // A scripted run without --frames ends five simulated seconds after the script's last
         // step, long enough for what that step started to show in the report.
         if (options_.frames < 0 && scriptLastFrame_ >= 0)
             options_.frames = scriptLastFrame_ + 1 + static_cast<long long>(std::ceil(5.0 / std::max(options_.dt, 1e-4)));
-        while (!runtime_->quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
-            if (options_.frames < 0 && runtime_->time().time >= options_.maxSimulatedSeconds) {
-                runtime_->log().Warning("Headless run stopped after " +
-                                        std::to_string(static_cast<int>(options_.maxSimulatedSeconds)) +
-                                        " simulated seconds.");
-                break;
-            }
-            runtime_->Step(dt);
-            ++frames;
-        }
+        HeadlessFrames host(*runtime_, options_);
+        frames = RunFrameLoop(*runtime_, host, options_.frames);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall);

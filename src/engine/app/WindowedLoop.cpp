@@ -1,27 +1,26 @@
-// The windowed loop: a window with an OpenGL ES 3 context, SDL events to the input backend,
+// The windowed loop: a window with an OpenGL ES 3 context, its events to the input backend,
 // real frame times into the runtime, a frame limiter, and the screenshot at the end.
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/app/EventPump.h"
+#include "engine/app/FrameClock.h"
+#include "engine/app/FrameLimiter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
-#include "engine/core/Maths.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
-
-#if __has_include("engine/input/SdlInput.h")
-#include "engine/input/SdlInput.h"
-#define HOLESHOT_SDL_INPUT 1
-#endif
 
 namespace engine {
 
@@ -29,9 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longest game step one frame may take: a stalled window (dragged, minimised) should not
-// jump the game forward.
-constexpr float kMaxFrameSeconds = 0.1f;
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 void SyncDisplay(Runtime& runtime, const Window& window) {
     Display& d = runtime.display();
@@ -41,6 +40,77 @@ void SyncDisplay(Runtime& runtime, const Window& window) {
         d.height = h;
     }
     d.fullscreen = window.fullscreen();
+}
+
+// The windowed run's part of each frame: events and the display before it, real time for it,
+// then the last frame's pixels, presenting, statistics and pacing after it.
+class WindowedFrames final : public FrameHost {
+public:
+    WindowedFrames(Runtime& runtime, const AppOptions& options, Window& window, Clock::time_point openStart,
+                   Clock::time_point opened)
+        : runtime_(runtime), options_(options), window_(window), renderer_(RenderService::Of(runtime)),
+          pump_(runtime, window), stats_(options.report == "json"), limiter_(Clock::now()),
+          openStart_(openStart), opened_(opened) {}
+
+    bool BeginFrame(long long frame) override {
+        frame_ = frame;
+        frameStart_ = Clock::now();
+        if (!pump_.Pump()) return false;
+        // The game (or F11) asks for full screen through the display; the window follows.
+        if (runtime_.display().fullscreen != window_.fullscreen()) window_.SetFullscreen(runtime_.display().fullscreen);
+        SyncDisplay(runtime_, window_);
+        return true;
+    }
+
+    FrameSeconds NextFrameSeconds() override {
+        const FrameSeconds seconds = clock_.Tick(Clock::now());
+        if (frame_ > 0) stats_.AddPeriod(seconds.real * 1000.0);
+        return seconds;
+    }
+
+    void EndFrame(long long frame, bool last) override {
+        if (last && !options_.screenshot.empty()) {
+            Image image;
+            std::string error;
+            if (renderer_.backend().ReadPixels(image, error)) finalFrame = std::move(image);
+        }
+        window_.Present();
+        stats_.AddWork(MillisecondsBetween(frameStart_, Clock::now()));
+        if (frame == 0)
+            runtime_.report()["window"] = {{"driver", window_.driver()},
+                                           {"open_ms", MillisecondsBetween(openStart_, opened_)},
+                                           {"first_frame_ms", MillisecondsBetween(openStart_, Clock::now())},
+                                           {"vsync", window_.vsync()}};
+        const int target =
+            FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
+        if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
+    }
+
+    // Writes the frame statistics into the report.
+    void Report() { stats_.WriteTo(runtime_.report()); }
+
+    std::optional<Image> finalFrame;  // the last frame's pixels, read before it was presented
+
+private:
+    Runtime& runtime_;
+    const AppOptions& options_;
+    Window& window_;
+    RenderService& renderer_;
+    EventPump pump_;
+    FrameClock clock_;
+    FrameStats stats_;
+    FrameLimiter limiter_;
+    Clock::time_point openStart_, opened_, frameStart_;
+    long long frame_ = 0;
+};
+
+// The screenshot asked for on the command line: the last frame's pixels when they were read,
+// else what the renderer draws now.
+void WriteScreenshot(Runtime& runtime, const std::string& path, const std::optional<Image>& finalFrame) {
+    std::string error;
+    const bool ok = finalFrame ? WritePng(*finalFrame, path, error) : SaveScreenshot(runtime, path, error);
+    if (!ok) std::cerr << "holeshot: --screenshot: " << error << "\n";
+    else runtime.log().Info("Screenshot written to " + path + ".");
 }
 
 }  // namespace
@@ -69,96 +139,12 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     renderer.SetBackend(std::move(backend));
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     SyncDisplay(runtime, *window);
-
-#ifdef HOLESHOT_SDL_INPUT
-    SdlInput sdlInput(&runtime.log());
-    sdlInput.SetDisplay(&runtime.display());
-    runtime.input().AddSource(&sdlInput);
-#endif
-
-    std::optional<Image> finalFrame;
-    auto last = Clock::now();
-    auto nextFrame = last;
-    bool quit = false;
-    // Frame statistics for the report: the time between frames and the part of it spent working
-    // (events, game step, drawing, presenting), the rest being the frame limiter's wait. Only
-    // kept when a report is asked for, so a long play session does not accumulate them.
-    const bool frameStats = options.report == "json";
-    std::vector<double> periodMs, workMs;
-    while (!quit && !runtime.quitRequested() && (options.frames < 0 || framesRun < options.frames)) {
-        const auto frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-#ifdef HOLESHOT_SDL_INPUT
-            sdlInput.HandleEvent(e);
-#endif
-            if (e.type == SDL_QUIT) quit = true;
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-                runtime.display().fullscreen = !window->fullscreen();
-        }
-        if (quit) break;
-        // The game (or F11) asks for full screen through the display; the window follows.
-        if (runtime.display().fullscreen != window->fullscreen()) window->SetFullscreen(runtime.display().fullscreen);
-        SyncDisplay(runtime, *window);
-
-        const auto now = Clock::now();
-        float realDt = std::chrono::duration<float>(now - last).count();
-        if (frameStats && framesRun > 0) periodMs.push_back(realDt * 1000.0);
-        last = now;
-        if (framesRun == 0) realDt = 1.0f / 60.0f;
-        runtime.Step(std::min(realDt, kMaxFrameSeconds), realDt);
-
-        const bool lastFrame = options.frames >= 0 && framesRun + 1 >= options.frames;
-        if (lastFrame && !options.screenshot.empty()) {
-            Image image;
-            if (renderer.backend().ReadPixels(image, error)) finalFrame = std::move(image);
-        }
-        window->Present();
-        if (frameStats) workMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-        if (framesRun == 0) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
-            const double openMs = std::chrono::duration<double, std::milli>(opened - openStart).count();
-            runtime.report()["window"] = {{"driver", window->driver()},
-                                          {"open_ms", openMs},
-                                          {"first_frame_ms", ms},
-                                          {"vsync", window->vsync()}};
-        }
-        ++framesRun;
-
-        // Frame limiter: the requested rate, or the display's when there is no vsync to wait on.
-        const int target = runtime.time().frameRateCap > 0 ? runtime.time().frameRateCap
-                           : window->vsync()                  ? 0
-                                                              : window->refreshRate();
-        if (target > 0) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            nextFrame += period;
-            const auto after = Clock::now();
-            if (nextFrame < after - period) nextFrame = after;  // fell behind: do not rush to catch up
-            std::this_thread::sleep_until(nextFrame);
-        } else {
-            nextFrame = Clock::now();
-        }
+    {
+        WindowedFrames frames(runtime, options, *window, openStart, opened);
+        framesRun = RunFrameLoop(runtime, frames, options.frames);
+        frames.Report();
+        if (!options.screenshot.empty()) WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
     }
-    if (!periodMs.empty()) {
-        nlohmann::json& w = runtime.report()["window"];
-        w["frame_ms_median"] = maths::Percentile(periodMs, 0.5);
-        w["frame_ms_p99"] = maths::Percentile(periodMs, 0.99);
-        w["work_ms_median"] = maths::Percentile(workMs, 0.5);
-        w["work_ms_p99"] = maths::Percentile(workMs, 0.99);
-    }
-
-    if (!options.screenshot.empty()) {
-        bool ok = false;
-        if (finalFrame) ok = WritePng(*finalFrame, options.screenshot, error);
-        else ok = SaveScreenshot(runtime, options.screenshot, error);
-        if (!ok) std::cerr << "holeshot: --screenshot: " << error << "\n";
-        else runtime.log().Info("Screenshot written to " + options.screenshot + ".");
-    }
-
-#ifdef HOLESHOT_SDL_INPUT
-    runtime.input().RemoveSource(&sdlInput);
-#endif
     renderer.SetBackend(nullptr);  // GPU objects go while their context is current
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);

@@ -35,6 +35,8 @@ struct Contact2D {
     SceneObject* other = nullptr;
     vec2 point{0.0f};
     vec2 normal{0.0f};
+    // World units per second: length of the two bodies' relative velocity at the first touch
+    // point, at impact (sliding counts as well as closing).
     float relativeSpeed = 0.0f;
 };
 

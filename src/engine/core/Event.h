@@ -2,11 +2,13 @@
 // Multicast event: handlers are added and removed by the same handler (an object and its member
 // function, a plain function, or an owner token with a callable), and raised synchronously in
 // the order they were added. Raising with no handler does nothing. Handlers added or removed
-// while the event is being raised take effect from the next raise.
+// while the event is being raised take effect from the next raise: the handler list is shared
+// and copied only when it changes, so a raise allocates nothing.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -30,18 +32,20 @@ public:
         Insert(Entry{owner, Key{}, std::move(fn)});
     }
     void RemoveOwner(const void* owner) {
-        std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
+        if (!entries_) return;
+        Change([owner](List& l) { std::erase_if(l, [owner](const Entry& e) { return e.owner == owner; }); });
     }
 
     void Raise(Args... args) const {
-        if (entries_.empty()) return;
-        const auto snapshot = entries_;
-        for (const auto& e : snapshot) e.fn(args...);
+        // Holding the list keeps this raise's handlers alive while they change the event.
+        const std::shared_ptr<const List> list = entries_;
+        if (!list) return;
+        for (const auto& e : *list) e.fn(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    std::size_t Count() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
+    std::size_t Count() const { return entries_ ? entries_->size() : 0; }
+    void Clear() { entries_.reset(); }
 
 private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -58,18 +62,31 @@ private:
         std::memcpy(k.data(), &p, sizeof(P));
         return k;
     }
-    void Insert(Entry e) { entries_.push_back(std::move(e)); }
+    using List = std::vector<Entry>;
+
+    // Copy on write: a raise in progress keeps iterating the list it started with.
+    template <class F>
+    void Change(F&& edit) {
+        auto next = entries_ ? std::make_shared<List>(*entries_) : std::make_shared<List>();
+        edit(*next);
+        if (next->empty()) entries_.reset();
+        else entries_ = std::move(next);
+    }
+    void Insert(Entry e) { Change([&e](List& l) { l.push_back(std::move(e)); }); }
     void Erase(const void* owner, const Key& key) {
+        if (!entries_) return;
         // The last matching handler goes, as when a delegate is subtracted.
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        const List& l = *entries_;
+        for (auto it = l.rbegin(); it != l.rend(); ++it) {
             if (it->owner == owner && it->key == key) {
-                entries_.erase(std::next(it).base());
+                const auto index = std::distance(l.begin(), std::next(it).base());
+                Change([index](List& m) { m.erase(m.begin() + index); });
                 return;
             }
         }
     }
 
-    std::vector<Entry> entries_;
+    std::shared_ptr<const List> entries_;
 };
 
 }  // namespace engine

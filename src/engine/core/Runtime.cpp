@@ -27,6 +27,11 @@ Runtime::~Runtime() {
     newcomers_.clear();
     objects_.clear();
     while (!services_.empty()) services_.pop_back();
+    while (!endCalls_.empty()) {
+        auto call = std::move(endCalls_.back());
+        endCalls_.pop_back();
+        call();
+    }
 }
 
 std::string Runtime::TypeName(const Component& c) {

@@ -26,10 +26,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/Display.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Display.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -80,6 +80,10 @@ public:
     SceneManager& scenes() { return scenes_; }
     Layers& layers() { return layers_; }
     Display& display() { return display_; }
+    // Runs `call` when this runtime ends, after its objects and services are gone; the last
+    // added runs first, and calls added meanwhile run too. State that lives outside the
+    // runtime but belongs to it (per-runtime values of the game) is dropped this way.
+    void AtEnd(std::function<void()> call) { endCalls_.push_back(std::move(call)); }
     // What a run reports (`--report json`); components fill their game's section.
     nlohmann::json& report() { return *report_; }
 
@@ -257,6 +261,7 @@ private:
     bool servicesChanged_ = false;
     std::vector<std::pair<std::string, TemplateBuilder>> templates_;
     SceneManager scenes_;
+    std::vector<std::function<void()>> endCalls_;
 };
 
 }  // namespace engine

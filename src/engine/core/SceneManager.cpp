@@ -84,7 +84,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int index) {
     if (prepare) {
         SceneLoadOperation* raw = op.get();
         op->worker_ = std::thread([raw, prepare] {
-            std::shared_ptr<void> data;
+            PreparedData data;
             try {
                 data = prepare(raw->prep_);
             } catch (...) {
@@ -119,7 +119,7 @@ void SceneManager::ProcessPending() {
     }
     if (pendingIndex_ < 0) return;
     const int index = std::exchange(pendingIndex_, -1);
-    std::shared_ptr<void> data;
+    PreparedData data;
     if (const auto& prepare = scenes_[static_cast<std::size_t>(index)].prepare) {
         PrepareProgress progress;
         data = prepare(progress);
@@ -127,7 +127,7 @@ void SceneManager::ProcessPending() {
     Switch(index, std::move(data));
 }
 
-void SceneManager::Switch(int index, std::shared_ptr<void> data) {
+void SceneManager::Switch(int index, PreparedData data) {
     runtime_.UnloadScene();
     activeIndex_ = index;
     activeName_ = scenes_[static_cast<std::size_t>(index)].name;
@@ -140,8 +140,12 @@ void SceneManager::Switch(int index, std::shared_ptr<void> data) {
             runtime_.log().Error("Scene \"" + activeName_ + "\" failed to build: " + e.what());
         }
     }
-    prepared_.reset();
+    prepared_ = PreparedData();
     sceneLoaded.Raise(activeName_);
+}
+
+void SceneManager::ReportPreparedType() const {
+    runtime_.log().Error("Scene \"" + activeName_ + "\": its builder asked for another kind of data than its preparation made");
 }
 
 }  // namespace engine

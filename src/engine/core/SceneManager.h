@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -28,9 +29,29 @@ private:
     std::atomic<float> value_{0.0f};
 };
 
+// What a preparation made, with its type, so that a builder can take it out only as what it is.
+class PreparedData {
+public:
+    PreparedData() = default;
+    PreparedData(std::nullptr_t) {}
+    template <class T>
+    PreparedData(std::shared_ptr<T> data) : type_(data ? &typeid(T) : nullptr), data_(std::move(data)) {}
+
+    // The data as a T; null when empty or of another type.
+    template <class T>
+    std::shared_ptr<T> As() const {
+        return type_ && *type_ == typeid(T) ? std::static_pointer_cast<T>(data_) : nullptr;
+    }
+    bool empty() const { return !data_; }
+
+private:
+    const std::type_info* type_ = nullptr;
+    std::shared_ptr<void> data_;
+};
+
 using SceneBuilder = std::function<void(Runtime&)>;
 // Runs without touching the runtime; what it returns is handed to the builder.
-using ScenePreparer = std::function<std::shared_ptr<void>(PrepareProgress&)>;
+using ScenePreparer = std::function<PreparedData(PrepareProgress&)>;
 
 // A background load: progress rises from 0 to 0.9 while the preparation runs, stays at 0.9
 // while activation is held, and is 1 once the scene is active.
@@ -49,7 +70,7 @@ private:
     PrepareProgress prep_;
     std::atomic<bool> prepared_{false};
     std::atomic<bool> done_{false};
-    std::shared_ptr<void> data_;
+    PreparedData data_;
     std::thread worker_;
 };
 
@@ -85,9 +106,14 @@ public:
     // a fixed frame time reaches a loaded scene on the same frame every time (headless runs).
     bool waitForPreparations = false;
 
-    // The data the scene's preparation made, while its builder runs (null otherwise).
+    // The data the scene's preparation made, while its builder runs; null otherwise, and null
+    // with an error line when the preparation made something else than a T.
     template <class T>
-    std::shared_ptr<T> Prepared() const { return std::static_pointer_cast<T>(prepared_); }
+    std::shared_ptr<T> Prepared() const {
+        auto data = prepared_.As<T>();
+        if (!data && !prepared_.empty()) ReportPreparedType();
+        return data;
+    }
 
     // Raised after a scene has been built, with its name.
     Event<const std::string&> sceneLoaded;
@@ -101,14 +127,15 @@ private:
         SceneBuilder build;
         ScenePreparer prepare;
     };
-    void Switch(int index, std::shared_ptr<void> data);
+    void Switch(int index, PreparedData data);
+    void ReportPreparedType() const;
 
     Runtime& runtime_;
     std::vector<Definition> scenes_;
     std::string activeName_;
     int activeIndex_ = -1;
     int pendingIndex_ = -1;
-    std::shared_ptr<void> prepared_;
+    PreparedData prepared_;
     std::vector<std::shared_ptr<SceneLoadOperation>> async_;
 };
 

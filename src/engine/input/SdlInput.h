@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Display.h"
+#include "engine/base/Display.h"
 #include "engine/input/Input.h"
 
 union SDL_Event;

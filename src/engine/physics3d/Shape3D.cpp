@@ -6,7 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/Physics3DWorld.h"

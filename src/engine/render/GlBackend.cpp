@@ -8,8 +8,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/DriverAllocations.h"
-#include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/MeshDrawer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics3d/Shape3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
@@ -221,7 +221,7 @@ void RegisterTrackScenes(engine::Runtime& runtime, const TrackCatalog& catalog, 
     auto registerOne = [&](const TrackData& t, const std::string& scene, bool tuningZone) {
         runtime.scenes().Register(
             scene, [options, tuningZone](engine::Runtime& rt) { BuildScene(rt, options, tuningZone); },
-            [t](engine::PrepareProgress& progress) -> std::shared_ptr<void> { return PrepareTrack(t, &progress); });
+            [t](engine::PrepareProgress& progress) -> engine::PreparedData { return PrepareTrack(t, &progress); });
     };
     for (const TrackData& t : catalog.tracks) {
         registerOne(t, t.scene, false);

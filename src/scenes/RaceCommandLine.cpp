@@ -1,4 +1,4 @@
-#include "race/RaceCommandLine.h"
+#include "scenes/RaceCommandLine.h"
 
 #include <iostream>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "race/RaceRun.h"
 #include "race/TrackList.h"
 
-namespace race {
+namespace scenes {
 
 namespace {
 
@@ -60,7 +60,7 @@ void AddRaceOptions(engine::Application& app) {
             std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-tracks\n";
             return false;
         }
-        if (!TrackList::Of(rt).Contains(choice->track)) {
+        if (!race::TrackList::Of(rt).Contains(choice->track)) {
             std::cerr << "holeshot: --race \"" << choice->track << "\" is a scene but not a track; try --list-tracks\n";
             return false;
         }
@@ -71,7 +71,7 @@ void AddRaceOptions(engine::Application& app) {
     app.listOnly = [choice, listOnly, &app](const engine::AppOptions& options) {
         if (listOnly && listOnly(options)) return true;
         if (!choice->listTracks || !app.runtime()) return false;
-        for (const auto& name : TrackList::Of(*app.runtime()).scenes) std::cout << name << "\n";
+        for (const auto& name : race::TrackList::Of(*app.runtime()).scenes) std::cout << name << "\n";
         return true;
     };
 
@@ -80,30 +80,30 @@ void AddRaceOptions(engine::Application& app) {
         if (previous) previous(rt, options);
         if (choice->track.empty()) {
             // Races entered from the menus keep their own rules; the report still follows them.
-            RaceRunSettings watch;
+            race::RaceRunSettings watch;
             watch.laps = 0;
             watch.endWhenDone = false;
-            rt.AddService<RaceRun>(rt, watch);
+            rt.AddService<race::RaceRun>(rt, watch);
             return;
         }
-        if (!TrackList::Of(rt).Contains(choice->track)) {
+        if (!race::TrackList::Of(rt).Contains(choice->track)) {
             std::cerr << "holeshot: --race \"" << choice->track << "\" is not a track; try --list-tracks\n";
             rt.log().Error("--race names no track: \"" + choice->track + "\"");
             rt.Quit();
             return;
         }
         StoreChoices(rt, *choice);
-        RaceRunSettings run;
+        race::RaceRunSettings run;
         run.mode = choice->mode;
         run.players = choice->players;
         run.difficulty = choice->difficulty;
         run.laps = choice->laps;
         run.endWhenDone = options.headless;
         run.maxSimulatedSeconds = options.maxSimulatedSeconds;
-        auto* watcher = rt.AddService<RaceRun>(rt, run);
+        auto* watcher = rt.AddService<race::RaceRun>(rt, run);
         rt.scenes().LoadImmediately(choice->track);
         watcher->WriteReport();
     };
 }
 
-}  // namespace race
+}  // namespace scenes

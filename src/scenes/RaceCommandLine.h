@@ -8,16 +8,17 @@
 // has finished (or at --frames, or after ten simulated minutes, saying so).
 //   holeshot --list-tracks
 // prints the names of the scenes that are tracks (race::TrackList), one a line; --race refuses
-// any other scene.
+// any other scene. It sits with the scenes, above the game folders, because it is the program's
+// glue between the application and the race.
 namespace engine {
 class Application;
 }
 
-namespace race {
+namespace scenes {
 
 // Declares --race, --list-tracks, --mode, --players, --difficulty and --laps, and chains the race's start
 // onto the application's beforeFirstFrame. Call it after app.setup is assigned: it wraps
 // setup so that a --race naming no track scene ends the run with exit code 2.
 void AddRaceOptions(engine::Application& app);
 
-}  // namespace race
+}  // namespace scenes

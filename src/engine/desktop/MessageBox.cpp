@@ -1,4 +1,4 @@
-#include "engine/app/MessageBox.h"
+#include "engine/desktop/MessageBox.h"
 
 #include <SDL2/SDL.h>
 

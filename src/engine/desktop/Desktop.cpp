@@ -1,4 +1,4 @@
-#include "engine/app/Desktop.h"
+#include "engine/desktop/Desktop.h"
 
 #include <SDL2/SDL.h>
 #include <spawn.h>

@@ -1,0 +1,32 @@
+#include "engine/app/EventPump.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/app/Window.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/SdlInput.h"
+
+namespace engine {
+
+EventPump::EventPump(Runtime& runtime, const Window& window)
+    : runtime_(runtime), window_(window), input_(std::make_unique<SdlInput>(&runtime.log())) {
+    input_->SetDisplay(&runtime.display());
+    runtime.input().AddSource(input_.get());
+}
+
+EventPump::~EventPump() { runtime_.input().RemoveSource(input_.get()); }
+
+bool EventPump::Pump() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        input_->HandleEvent(e);
+        if (e.type == SDL_QUIT) open = false;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            runtime_.display().fullscreen = !window_.fullscreen();
+    }
+    return open;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Frame statistics of a windowed run for the report: the time between frames and the part of
+// it spent working (events, game step, drawing, presenting), the rest being the limiter's wait.
+// Kept only when asked for, so a long play session does not accumulate them.
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class FrameStats {
+public:
+    explicit FrameStats(bool keep) : keep_(keep) {}
+
+    // Milliseconds from the previous frame's start to this one's.
+    void AddPeriod(double ms);
+    // Milliseconds this frame worked.
+    void AddWork(double ms);
+    // Writes the medians and 99th percentiles (frame_ms_*, work_ms_*) into the report's
+    // "window" section, when any period was kept.
+    void WriteTo(nlohmann::json& report) const;
+
+private:
+    bool keep_;
+    std::vector<double> periodMs_, workMs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Every key of the stored settings, named once. The texts are what players' files already
+// hold: renaming a constant is fine, changing its text loses progress. The input bindings'
+// keys ("PP_<player>_<device>_<action>") are built by platform::BindingKey.
+#include <string>
+#include <string_view>
+
+namespace platform::keys {
+
+// The race menu's choices and the race they start.
+inline constexpr const char* kHowManyPlayers = "HowManyPlayers";    // 1 or 2
+inline constexpr const char* kGameMode = "Which_GameMode";          // "Arcade" or "TimeTrial"
+inline constexpr const char* kDifficulty = "DifficultyChoise";      // 0 easy, 1 medium, 2 expert
+inline constexpr const char* kLastTrack = "LastTableLoaded";        // number of the last track chosen
+inline constexpr const char* kOnTrack = "WeAreOnTrack";             // 1 while a race scene runs
+inline constexpr const char* kLastTimeTrialPlayer = "LastTimeTrialPlayer";  // name last entered
+
+// Sound.
+inline constexpr const char* kGlobalVolume = "GlobalVolume";
+inline constexpr const char* kSoundOff = "SoundOff";
+inline constexpr const char* kMusicOff = "MusicOff";
+
+// The shot game's progress.
+inline constexpr const char* kCurrentScore = "CurrentScore";
+inline constexpr const char* kScoreTotal = "WordsFound";
+inline constexpr const char* kCoins = "TOVRA_COINS";
+inline constexpr const char* kCurrentCharacter = "TOVRA_CURRENT_CHARACTER";
+inline constexpr const char* kTotalCoins = "TotalCoins";
+
+// Services.
+inline constexpr const char* kNextRewardTime = "DailyReward.NextTime";
+inline constexpr const char* kAchievements = "GameServices.Achievements";
+inline constexpr const char* kLeaderboardPrefix = "GameServices.Leaderboard.";
+
+// "<scene>_Lock": "Unlocked" once the track may be raced.
+inline std::string TrackLock(std::string_view scene) { return std::string(scene) + "_Lock"; }
+// "<scene>_Lead": the track's time-trial board.
+inline std::string TrackBoard(std::string_view scene) { return std::string(scene) + "_Lead"; }
+// "Player_<slot>_CarLastSelection": the car number a player (or computer slot) chose last.
+inline std::string CarChoice(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }
+// "Player_<slot>_Car": that car's name.
+inline std::string CarName(int slot) { return "Player_" + std::to_string(slot) + "_Car"; }
+
+}  // namespace platform::keys

@@ -18,23 +18,14 @@ public:
 };
 
 // Computer cars on the stadium, brought up to racing speed.
-struct Race {
-    TestRuntime rt{1, 0.02f};  // one physics step a frame
-    Layout layers = DefineLayers(rt.runtime());
+struct Race : AiScene {  // one physics step a frame
     Stadium stadium;
     std::vector<Car> cars;
 
     explicit Race(int count) {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-        BuildTrack(rt, layers, stadium);
+        Track(stadium);
         GameManager(rt, {});
-        for (int slot = 1; slot <= count; ++slot) {
-            CarOptions o;
-            o.playerNumber = slot;
-            cars.push_back(BuildCar<TimedDriver>(rt, layers, "Car" + std::to_string(slot),
-                                                 GridPosition(stadium, slot), quat(1, 0, 0, 0), o));
-        }
+        for (int slot = 1; slot <= count; ++slot) cars.push_back(OnGrid<TimedDriver>(stadium, slot));
         rt.Step(250);  // five seconds: under way, spread along the track
     }
 };

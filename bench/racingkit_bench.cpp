@@ -1,7 +1,7 @@
 // The racing kit on the game's tracks: one physics step with four cars driving round each
 // track (target ≤ 150 µs), the track's load (preparation on the worker plus the scene's build,
 // target ≤ 0.2 s) and the preparation alone, and the peak memory of the process (VmHWM).
-// Cars are driven through their button flags by a simple rule towards their path targets.
+// Cars are driven through their intent by a simple rule towards their path targets.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 #include "scenes/tracks/TrackGeometry.h"
 #include "scenes/tracks/TrackScenes.h"
@@ -30,11 +31,10 @@ void SteerAtTarget(platform::VehicleController& vc, platform::PathFollower& f) {
     if (!target) return;
     const engine::Transform* t = vc.object()->transform();
     const float angle = engine::maths::SignedAngle(t->forward(), target->transform()->position() - t->position(), {0, 1, 0});
-    vc.b_btn_Right = angle > 2.0f;
-    vc.b_btn_Left = angle < -2.0f;
+    vc.intent.steer = angle > 2.0f ? 1.0f : (angle < -2.0f ? -1.0f : 0.0f);
     const bool sharp = std::abs(angle) > 20.0f && vc.localForwardSpeed() > 16.0f;
-    vc.b_btn_Acce = !sharp;
-    vc.b_btn_Break = sharp;
+    vc.intent.throttle = sharp ? 0.0f : 1.0f;
+    vc.intent.brake = sharp ? 1.0f : 0.0f;
 }
 
 // Drives every car of the scene at its target, once a physics step.
@@ -72,7 +72,10 @@ std::vector<SceneObject*> FourCars(engine::testing::TestRuntime& rt, const std::
         car->GetComponent<platform::VehicleController>()->playerNumber = slot;
         cars.push_back(car);
     }
-    for (SceneObject* car : cars) car->AddComponent<BenchDriver>();
+    for (SceneObject* car : cars) {
+        car->GetComponent<platform::PlayerDriver>()->SetEnabled(false);  // the rule alone writes the intent
+        car->AddComponent<BenchDriver>();
+    }
     return cars;
 }
 

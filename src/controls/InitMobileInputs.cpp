@@ -2,17 +2,17 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-#include "platform/racingkit/VehicleController.h"
+#include "platform/racingkit/PlayerDriver.h"
 
 namespace controls {
 
 void InitMobileInputs::F_InitMobileButtons(engine::SceneObject* car) {
-    auto* vc = car ? car->GetComponent<platform::VehicleController>() : nullptr;
-    if (!vc) {
-        log().Warning("InitMobileInputs: the object handed over has no vehicle controller");
+    auto* driver = car ? car->GetComponent<platform::PlayerDriver>() : nullptr;
+    if (!driver) {
+        log().Warning("InitMobileInputs: the object handed over has no player driver");
         return;
     }
-    vehicle_ = vc;
+    driver_ = driver;
 }
 
 }  // namespace controls

@@ -2,7 +2,7 @@
 
 #include "controls/InitMobileInputs.h"
 #include "engine/core/SceneObject.h"
-#include "platform/racingkit/VehicleController.h"
+#include "platform/racingkit/PlayerDriver.h"
 
 namespace controls {
 
@@ -18,13 +18,13 @@ void MobileButtons::OnFirstFrame() {
     });
 }
 
-platform::VehicleController* MobileButtons::TakeVehicle() {
-    if (!vehicle_ && grpInputs) vehicle_ = grpInputs->vehicle();
-    return vehicle_.get();
+platform::PlayerDriver* MobileButtons::TakeDriver() {
+    if (!driver_ && grpInputs) driver_ = grpInputs->driver();
+    return driver_.get();
 }
 
 void MobileButtons::OnPointerDownDelegate(const engine::PointerEventData&) {
-    platform::VehicleController* car = TakeVehicle();
+    platform::PlayerDriver* car = TakeDriver();
     if (!car) return;  // no car has handed itself over yet; the next event tries again
     if (btn_Left) car->PressLeft();
     if (btn_Right) car->PressRight();
@@ -34,7 +34,7 @@ void MobileButtons::OnPointerDownDelegate(const engine::PointerEventData&) {
 }
 
 void MobileButtons::OnPointerUpDelegate(const engine::PointerEventData&) {
-    platform::VehicleController* car = TakeVehicle();
+    platform::PlayerDriver* car = TakeDriver();
     if (!car) return;
     if (btn_Left) car->ReleaseLeft();
     if (btn_Right) car->ReleaseRight();

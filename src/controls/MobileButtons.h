@@ -1,13 +1,13 @@
 #pragma once
 // One on-screen driving button: a press and a release of the pointer on its widget turn into
-// the button operations of the car its group drives. The car is taken from the group at the
-// first pointer event that finds one, then kept for the rest of the scene.
+// the button operations of the player driver its group drives. The driver is taken from the
+// group at the first pointer event that finds one, then kept for the rest of the scene.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEntries.h"
 
 namespace platform {
-class VehicleController;
+class PlayerDriver;
 }
 
 namespace controls {
@@ -29,15 +29,15 @@ public:
     // Releases the set actions (respawn has nothing to release).
     void OnPointerUpDelegate(const engine::PointerEventData& data);
 
-    platform::VehicleController* vehicle() const { return vehicle_.get(); }
+    platform::PlayerDriver* driver() const { return driver_.get(); }
 
 protected:
     // Adds the pointer-down and pointer-up entries to this widget's pointer entries.
     void OnFirstFrame() override;
 
 private:
-    platform::VehicleController* TakeVehicle();
-    engine::Ref<platform::VehicleController> vehicle_;
+    platform::PlayerDriver* TakeDriver();
+    engine::Ref<platform::PlayerDriver> driver_;
 };
 
 }  // namespace controls

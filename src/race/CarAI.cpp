@@ -158,11 +158,9 @@ void CarAI::OnDisabled() { StopCo(); }
 void CarAI::OnPhysicsStep() {
     platform::VehicleController* car = vehicleController.get();
     if (!car) return;
-    if (car->b_CarIsRespawning || car->b_CountdownActivate) {
-        if (car->b_btn_Acce || car->b_btn_Break) {
-            car->b_btn_Acce = false;
-            car->b_btn_Break = false;
-        }
+    if (car->b_CarIsRespawning() || car->b_CountdownActivate) {
+        car->intent.throttle = 0.0f;
+        car->intent.brake = 0.0f;
         return;
     }
     CheckObstacles();
@@ -264,22 +262,14 @@ void CarAI::Steer() {
 
     const bool clear = Obstacles == kNull;
     float j = 2.0f;
+    float& steer = car->intent.steer;  // full lock one way or the other, or straight on
     if (b_DisableRotation) {
-        const bool right = Obstacles == kRight;
-        car->b_btn_Right = right;
-        car->b_btn_Left = !right;
+        steer = Obstacles == kRight ? 1.0f : -1.0f;
     } else {
         j = angle / 15.0f;
-        if (clear) {
-            car->b_btn_Right = side == 1 && angle > kDeadBand;
-            car->b_btn_Left = side == -1 && angle > kDeadBand;
-        } else if (Obstacles == kLeft) {
-            car->b_btn_Right = true;
-            car->b_btn_Left = false;
-        } else if (Obstacles == kRight) {
-            car->b_btn_Left = true;
-            car->b_btn_Right = false;
-        }
+        if (clear) steer = angle > kDeadBand ? static_cast<float>(side) : 0.0f;
+        else if (Obstacles == kLeft) steer = 1.0f;
+        else if (Obstacles == kRight) steer = -1.0f;
     }
     float k;
     if (clear) {
@@ -290,22 +280,22 @@ void CarAI::Steer() {
         k = curveOvaidObstacle.Evaluate(1.0f - ObstacleDistance / raycastLength);
         j = 9.0f;
     }
-    car->eulerAngleVelocity.y = (offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation)) * j * k;
+    car->intent.turnRate = (offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation)) * j * k;
 }
 
 void CarAI::Throttle() {
     if (b_Pause || b_contactWithOtherCar) return;
     platform::VehicleController* car = vehicleController.get();
     b_DisableRotation = !CarMoveForward;
-    car->b_btn_Acce = CarMoveForward;
-    car->b_btn_Break = !CarMoveForward;
+    car->intent.throttle = CarMoveForward ? 1.0f : 0.0f;
+    car->intent.brake = CarMoveForward ? 0.0f : 1.0f;
 }
 
 void CarAI::DetectStall() {
     platform::VehicleController* car = vehicleController.get();
     if (b_Pause || car->raceIsFinished) return;
     const float v = car->localForwardSpeed();
-    if (v < kMovingSpeed && !CheckCarVelocity && !b_endBackward && !car->b_CarIsRespawning) {
+    if (v < kMovingSpeed && !CheckCarVelocity && !b_endBackward && !car->b_CarIsRespawning()) {
         backingUp_ = StartRoutine(BackingUp());
     } else if (v >= kMovingSpeed && CheckCarVelocity) {
         if (backingUp_) StopRoutine(backingUp_);
@@ -393,8 +383,8 @@ void CarAI::OnContact(const engine::Contact3D& contact) {
     platform::VehicleController* car = vehicleController.get();
     if (!car) return;
     b_contactWithOtherCar = true;
-    car->b_btn_Acce = false;
-    car->b_btn_Break = false;
+    car->intent.throttle = 0.0f;
+    car->intent.brake = 0.0f;
     impact = contact.relativeSpeed;
     StartRoutine(ContactMode());
 }

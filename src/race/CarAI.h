@@ -1,8 +1,8 @@
 #pragma once
 // The computer driver. Every car carries one; it is enabled on the cars the computer drives.
-// It drives only through the car's intent: the button flags b_btn_Acce, b_btn_Break,
-// b_btn_Left and b_btn_Right, plus the tuning values it owns on the car (the vertical turning
-// speed, Force while giving way, randomSpeedOffset and offsetSpeedDifficultyManager).
+// It drives only through the car's intent (throttle and brake all or nothing, steering at full
+// lock or straight on, the turning speed), plus the tuning values it owns on the car (Force
+// while giving way, randomSpeedOffset and offsetSpeedDifficultyManager).
 //
 // Each physics step, unless the car is held (countdown, respawn): five obstacle rays ahead,
 // two contact rays along the right flank, steering at the target "P<n>_Target_Part2" that the

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/Game_Manager.h"
@@ -10,23 +11,20 @@
 
 namespace race {
 
-RaceBot::RaceBot(engine::Runtime& runtime) : runtime_(runtime) { runtime_.input().AddSource(this); }
-
-RaceBot::~RaceBot() { runtime_.input().RemoveSource(this); }
-
 void RaceBot::Enable(engine::Runtime& runtime) {
     if (!Enabled(runtime)) runtime.AddService<RaceBot>(runtime);
 }
 
-void RaceBot::Poll(engine::InputFeed& feed, std::int64_t) {
+void RaceBot::OnBeginFrame() {
     Game_Manager* gm = Game_Manager::instance(runtime_);
-    for (std::size_t p = 0; p < hands_.size(); ++p) {
-        Hands& h = hands_[p];
-        for (engine::KeyCode k : h.held) feed.SetKey(k, false);
-        h.held.clear();
-        if (!gm || p >= gm->list_Cars.size()) continue;
+    if (!gm) return;
+    for (std::size_t p = 0; p < hands_.size() && p < gm->list_Cars.size(); ++p) {
         platform::VehicleController* car = gm->list_Cars[p].get();
-        if (!car || IsComputerDriven(*car) || car->raceIsFinished || car->b_Pause) continue;
+        auto* driver = car ? car->object()->GetComponent<platform::PlayerDriver>() : nullptr;
+        if (!driver) continue;
+        platform::HeldControls& held = driver->standIn;
+        held = {};
+        if (IsComputerDriven(*car) || car->raceIsFinished || car->b_Pause()) continue;
         auto* follower = car->object()->GetComponent<platform::PathFollower>();
         platform::TrackCircuit* track = follower ? follower->track() : nullptr;
         if (!track || track->lapLength() <= 0.0f) continue;
@@ -42,24 +40,20 @@ void RaceBot::Poll(engine::InputFeed& feed, std::int64_t) {
         fwd = glm::normalize(fwd);
         const float angle = glm::degrees(std::atan2(glm::cross(fwd, to).y, glm::dot(fwd, to)));  // + is to the right
 
-        auto hold = [&](engine::KeyCode k) {
-            if (k == engine::KeyCode::None) return;
-            feed.SetKey(k, true);
-            h.held.push_back(k);
-        };
-        if (angle > deadBand) hold(car->bindings.keyRight);
-        else if (angle < -deadBand) hold(car->bindings.keyLeft);
-        if (std::abs(angle) > brakeAngle && speed > 12.0f) hold(car->bindings.keyBreak);
-        else hold(car->bindings.keyAcceleration);
+        held.right = angle > deadBand;
+        held.left = angle < -deadBand;
+        held.brake = std::abs(angle) > brakeAngle && speed > 12.0f;
+        held.accelerate = !held.brake;
 
-        // Stuck against something during the race: ask for a respawn (tapped, so it goes down once).
+        // Stuck against something during the race: ask for a respawn.
+        Hands& h = hands_[p];
         const double now = runtime_.time().time;
         const float dt = h.lastTime < 0.0 ? 0.0f : static_cast<float>(now - h.lastTime);
         h.lastTime = now;
         const bool racing = gm->lapcounter && gm->lapcounter->startTimer && !car->b_CountdownActivate;
-        h.still = racing && std::abs(speed) < 0.8f && !car->b_CarIsRespawning ? h.still + dt : 0.0f;
+        h.still = racing && std::abs(speed) < 0.8f && !car->b_CarIsRespawning() ? h.still + dt : 0.0f;
         if (h.still > stuckSeconds) {
-            hold(car->bindings.keyRespawn);
+            driver->RequestRespawn();
             h.still = 0.0f;
         }
     }

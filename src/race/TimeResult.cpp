@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "platform/racingkit/VehicleController.h"
+#include "race/Game_Manager.h"
 #include "race/LapCounter.h"
 
 namespace race {
@@ -24,7 +25,7 @@ void TimeResult::FillRow(int row, int slot) {
     std::string name;
     if (vc && vc->playerNumber == 1)
         name = useCarName ? vc->object()->name() : stringForPlayerText + "1";
-    else if (vc && vc->playerNumber == 2 && !vc->b_AutoAcceleration)
+    else if (vc && vc->playerNumber == 2 && !IsComputerDriven(*vc))
         name = useCarName ? vc->object()->name() : stringForPlayerText + "2";
     else
         name = useCarName && vc ? vc->object()->name() : stringForCPUText;

@@ -1,9 +1,11 @@
 #pragma once
 // Small race scenes for the computer driver: a flat ground, a stadium-shaped closed road with
 // barriers on both sides and its racing line on "Track_Path", and cars made like the real ones
-// (rigid body, four wheel mounts, nose, right-flank pivots, vehicle controller, path follower,
-// computer driver, contact component). No test framework here: the benchmark builds it too.
+// (rigid body, four wheel mounts, nose, right-flank pivots, player driver, vehicle controller,
+// path follower, computer driver, contact component). AiScene at the end is the one fixture
+// every test here starts from. No test framework here: the benchmark builds it too.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +16,13 @@
 #include "engine/physics3d/Body3D.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
 #include "race/CheckOtherCarCollision.h"
 #include "race/DifficultyManager.h"
+#include "race/TriggersAI.h"
 
 namespace ai_test {
 
@@ -145,6 +149,7 @@ Car BuildCar(TestRuntime& rt, const Layout& l, const std::string& name, const ve
             c->transform()->SetLocalPosition(local);
             return c;
         };
+        root.AddComponent<platform::PlayerDriver>();  // first: it writes the intent before the car reads it
         auto* vc = root.AddComponent<platform::VehicleController>();
         vc->playerNumber = o.playerNumber;
         vc->groundLayers = Layers::Bit(l.road);
@@ -189,5 +194,44 @@ inline race::_difficulties Level(float globalSpeed, int rate, float targetMin, f
     d.rotationOffset.assign(3, rotationOffset);
     return d;
 }
+
+// A zone's three per-car lists, by car index.
+inline void SetZoneLists(race::TriggersAI& zone, std::vector<bool> allowRandom, std::vector<float> targets,
+                         std::vector<int> rates) {
+    zone.l_allowRandomValue = std::move(allowRandom);
+    zone.l_targetsValues = std::move(targets);
+    zone.successRate_BestTargetPos = std::move(rates);
+}
+
+// The scene every computer-driver test starts from: a runtime (one physics step of 0.02 s a
+// frame unless asked otherwise) whose log is kept quiet, the layers and the flat ground. Test
+// fixtures derive from it beside ::testing::Test.
+struct AiScene {
+    explicit AiScene(std::uint64_t seed = 1, float frameSeconds = 0.02f)
+        : rt(seed, frameSeconds), layers(DefineLayers(rt.runtime())) {
+        rt.log().SetEcho(false);
+        Ground(rt, layers);
+    }
+
+    // A car facing +z at `position`.
+    template <class Driver = race::CarAI>
+    Car AddCar(const std::string& name, const vec3& position, const CarOptions& o = {}) {
+        return BuildCar<Driver>(rt, layers, name, position, quat(1, 0, 0, 0), o);
+    }
+    // Car `slot` on the stadium's grid, with that player number.
+    template <class Driver = race::CarAI>
+    Car OnGrid(const Stadium& s, int slot, CarOptions o = {}) {
+        o.playerNumber = slot;
+        return AddCar<Driver>("Car" + std::to_string(slot), GridPosition(s, slot), o);
+    }
+    // A barrier box turned `yaw` degrees about the vertical.
+    SceneObject* Barrier(const vec3& at, const vec3& size, float yaw = 0.0f) {
+        return StaticBox(rt, "Barrier", layers.barrier, at, maths::AngleAxis(yaw, {0, 1, 0}), size);
+    }
+    void Track(const Stadium& s) { BuildTrack(rt, layers, s); }
+
+    TestRuntime rt;
+    Layout layers;
+};
 
 }  // namespace ai_test

@@ -89,16 +89,8 @@ TEST(DifficultyFile, TheManagerReadsItsFileUnlessFilled) {
 
 // --- Values reaching the cars ------------------------------------------------------------------
 
-class DifficultyOnTheGrid : public ::testing::Test {
+class DifficultyOnTheGrid : public ::testing::Test, protected AiScene {
 protected:
-    TestRuntime rt{1, 0.02f};
-    Layout layers = DefineLayers(rt.runtime());
-
-    void SetUp() override {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-    }
-
     // Three levels whose every value tells level and slot apart: level L, slot index i.
     static std::vector<race::_difficulties> Distinct() {
         std::vector<race::_difficulties> t;
@@ -121,11 +113,8 @@ protected:
     }
 
     Car At(int slot) {
-        CarOptions o;
-        o.playerNumber = slot;
-        o.kinematic = true;
-        return BuildCar(rt, layers, "Car" + std::to_string(slot), {6.0f * slot, kRideHeight, 0.0f},
-                        quat(1, 0, 0, 0), o);
+        return AddCar("Car" + std::to_string(slot), {6.0f * slot, kRideHeight, 0.0f},
+                      {.playerNumber = slot, .kinematic = true});
     }
 };
 

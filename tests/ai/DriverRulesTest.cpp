@@ -1,5 +1,5 @@
 // The computer driver's rules on a standing car: which ray decides the obstacle side, the
-// steering buttons and turning speed, the avoidance curve, and contact mode.
+// steering and turning speed it asks of the car, the avoidance curve, and contact mode.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,24 +10,19 @@ namespace ai_test {
 namespace {
 
 // A car standing at the origin facing +z (kinematic, so only the driver acts), on flat ground.
-class StandingCar : public ::testing::Test {
+class StandingCar : public ::testing::Test, protected AiScene {
 protected:
-    TestRuntime rt{1, 0.02f};
-    Layout layers = DefineLayers(rt.runtime());
     Car car;
+    platform::DriveIntent* intent = nullptr;  // what the driver asks of the car
 
     void SetUp() override {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-        CarOptions o;
-        o.kinematic = true;
-        o.pathFollower = false;
-        car = BuildCar(rt, layers, "Car2", {0.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), o);
+        car = AddCar("Car2", {0.0f, kRideHeight, 0.0f}, {.kinematic = true, .pathFollower = false});
+        intent = &car.controller->intent;
         car.ai->CheckCarVelocity = true;  // a standing car must not start backing up here
     }
 
     SceneObject* Post(const vec3& at, const vec3& size = {0.3f, 1.5f, 0.3f}, float yaw = 0.0f) {
-        return StaticBox(rt, "Post", layers.barrier, at, maths::AngleAxis(yaw, {0, 1, 0}), size);
+        return Barrier(at, size, yaw);
     }
 
     // The steering target `distance` ahead of the nose, `degrees` to the right of straight on.
@@ -95,19 +90,19 @@ TEST_F(StandingCar, OwnBodyAndRoadAreNotObstacles) {
 
 struct SteerCase {
     float degrees;
-    bool left, right;
-    float yaw;  // expected turning speed, degrees per second
+    float steer;  // -1 full left, 1 full right
+    float yaw;    // expected turning speed, degrees per second
 };
 
 TEST_F(StandingCar, SteersOutsideTheDeadBandOnly) {
     const SteerCase cases[] = {
-        {0.0f, false, false, 0.0f},
-        {1.5f, false, false, 7.0f},   // inside the 2 degree dead band: no button
-        {-1.5f, false, false, 7.0f},
-        {3.0f, false, true, 14.0f},
-        {-3.0f, true, false, 14.0f},
-        {30.0f, false, true, 140.0f},  // 70 × 30 / 15
-        {-90.0f, true, false, 420.0f},
+        {0.0f, 0.0f, 0.0f},
+        {1.5f, 0.0f, 7.0f},   // inside the 2 degree dead band: straight on
+        {-1.5f, 0.0f, 7.0f},
+        {3.0f, 1.0f, 14.0f},
+        {-3.0f, -1.0f, 14.0f},
+        {30.0f, 1.0f, 140.0f},  // 70 × 30 / 15
+        {-90.0f, -1.0f, 420.0f},
     };
     rt.Step();
     for (const SteerCase& c : cases) {
@@ -116,9 +111,8 @@ TEST_F(StandingCar, SteersOutsideTheDeadBandOnly) {
         car.ai->Target = target;
         rt.Step();
         EXPECT_NEAR(car.ai->angle, std::abs(c.degrees), 0.05f);
-        EXPECT_EQ(car.controller->b_btn_Left, c.left);
-        EXPECT_EQ(car.controller->b_btn_Right, c.right);
-        EXPECT_NEAR(car.controller->eulerAngleVelocity.y, c.yaw, 0.3f);
+        EXPECT_EQ(intent->steer, c.steer);
+        EXPECT_NEAR(intent->turnRate, c.yaw, 0.3f);
         rt->DestroyNow(target);
     }
 }
@@ -129,14 +123,14 @@ TEST_F(StandingCar, FindsItsTargetByPlayerNumber) {
     rt.Step(2);
     EXPECT_EQ(car.ai->Target.get(), own);
     EXPECT_NE(car.ai->Target.get(), other);
-    EXPECT_TRUE(car.controller->b_btn_Right);
+    EXPECT_EQ(intent->steer, 1.0f);
 }
 
 TEST_F(StandingCar, TurningOffsetAddsToTheBaseSpeed) {
     car.ai->offsetRandomEulerAngle = -10.0f;
     TargetAt(30.0f);
     rt.Step(2);
-    EXPECT_NEAR(car.controller->eulerAngleVelocity.y, 60.0f * 2.0f, 0.3f);
+    EXPECT_NEAR(intent->turnRate, 60.0f * 2.0f, 0.3f);
 }
 
 TEST(SteeringCurve, HeldFlatBeyondItsEnds) {
@@ -165,8 +159,8 @@ TEST_F(StandingCar, AvoidanceStrengthFollowsTheCurveByCloseness) {
         rt.Step();
         ASSERT_EQ(car.ai->Obstacles, "Right");
         EXPECT_NEAR(1.0f - car.ai->ObstacleDistance / car.ai->raycastLength, c.closeness, 0.01f);
-        EXPECT_NEAR(car.controller->eulerAngleVelocity.y, 70.0f * 9.0f * (0.2f + 0.8f * c.closeness), 5.0f);
-        EXPECT_TRUE(car.controller->b_btn_Left);
+        EXPECT_NEAR(intent->turnRate, 70.0f * 9.0f * (0.2f + 0.8f * c.closeness), 5.0f);
+        EXPECT_EQ(intent->steer, -1.0f);
         EXPECT_FLOAT_EQ(car.ai->smoothAvoid, 0.0f);
         rt->DestroyNow(wall);
     }
@@ -183,56 +177,51 @@ TEST_F(StandingCar, BackingUpSteersAwayFromTheObstacleSide) {
     car.ai->CarMoveForward = false;  // as the backing-up routine sets it
     rt.Step(2);
     EXPECT_TRUE(car.ai->b_DisableRotation);
-    EXPECT_TRUE(car.controller->b_btn_Break);
-    EXPECT_FALSE(car.controller->b_btn_Acce);
-    EXPECT_TRUE(car.controller->b_btn_Left);  // no obstacle: left, whatever the target says
-    EXPECT_NEAR(car.controller->eulerAngleVelocity.y, 70.0f * 2.0f, 0.3f);
-    Post({0.8f, 0.75f, 3.5f});                // obstacle on the right
+    EXPECT_EQ(intent->brake, 1.0f);
+    EXPECT_EQ(intent->throttle, 0.0f);
+    EXPECT_EQ(intent->steer, -1.0f);  // no obstacle: left, whatever the target says
+    EXPECT_NEAR(intent->turnRate, 70.0f * 2.0f, 0.3f);
+    Post({0.8f, 0.75f, 3.5f});        // obstacle on the right
     rt.Step();
-    EXPECT_TRUE(car.controller->b_btn_Right);
-    EXPECT_FALSE(car.controller->b_btn_Left);
+    EXPECT_EQ(intent->steer, 1.0f);
 }
 
 TEST_F(StandingCar, HeldCarOnlyLetsGoOfThePedals) {
     TargetAt(30.0f);
     rt.Step(2);
-    ASSERT_TRUE(car.controller->b_btn_Acce);
+    ASSERT_EQ(intent->throttle, 1.0f);
     car.controller->b_CountdownActivate = true;
-    car.controller->b_btn_Right = false;
+    intent->steer = 0.0f;
     rt.Step();
-    EXPECT_FALSE(car.controller->b_btn_Acce);
-    EXPECT_FALSE(car.controller->b_btn_Break);
-    EXPECT_FALSE(car.controller->b_btn_Right);  // no steering while held
+    EXPECT_EQ(intent->throttle, 0.0f);
+    EXPECT_EQ(intent->brake, 0.0f);
+    EXPECT_EQ(intent->steer, 0.0f);  // no steering while held
 }
 
 TEST_F(StandingCar, PauseStopsThrottleButNotSteering) {
     TargetAt(0.0f);
     rt.Step(2);
     car.ai->Pause();
-    car.controller->b_btn_Acce = false;
+    intent->throttle = 0.0f;
     rt->DestroyNow(car.ai->Target.get());
     car.ai->Target = TargetAt(30.0f);
     rt.Step();
-    EXPECT_FALSE(car.controller->b_btn_Acce);  // throttle skipped
-    EXPECT_TRUE(car.controller->b_btn_Right);  // steering goes on
+    EXPECT_EQ(intent->throttle, 0.0f);  // throttle skipped
+    EXPECT_EQ(intent->steer, 1.0f);     // steering goes on
     car.ai->Pause();
     rt.Step();
-    EXPECT_TRUE(car.controller->b_btn_Acce);
+    EXPECT_EQ(intent->throttle, 1.0f);
 }
 
 // --- Contact mode ----------------------------------------------------------------------------
 
 TEST_F(StandingCar, OnlyAFirmHitByAPersonsCarStartsContactMode) {
-    CarOptions person;
-    person.kinematic = true;
-    person.computer = false;
-    person.pathFollower = false;
-    person.playerNumber = 1;
-    Car human = BuildCar(rt, layers, "Car1", {10.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), person);
+    CarOptions person{.playerNumber = 1, .computer = false, .kinematic = true, .pathFollower = false};
+    Car human = AddCar("Car1", {10.0f, kRideHeight, 0.0f}, person);
     CarOptions bot = person;
     bot.computer = true;
     bot.playerNumber = 3;
-    Car computer = BuildCar(rt, layers, "Car3", {20.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), bot);
+    Car computer = AddCar("Car3", {20.0f, kRideHeight, 0.0f}, bot);
     SceneObject* bare = rt.Create("BareCar");
     bare->SetTag("Car");
     SceneObject* wall = Post({30.0f, 0.75f, 0.0f});
@@ -250,7 +239,7 @@ TEST_F(StandingCar, OnlyAFirmHitByAPersonsCarStartsContactMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        car.controller->b_btn_Left = true;  // held as it was when hit
+        intent->steer = -1.0f;  // steering as it was when hit
         Contact3D hit;
         hit.other = c.other;
         hit.relativeSpeed = c.speed;
@@ -260,7 +249,7 @@ TEST_F(StandingCar, OnlyAFirmHitByAPersonsCarStartsContactMode) {
             continue;
         }
         ASSERT_TRUE(car.ai->b_contactWithOtherCar);
-        EXPECT_FALSE(car.controller->b_btn_Acce);
+        EXPECT_EQ(intent->throttle, 0.0f);
         // A second hit while coasting changes nothing.
         ComponentAccess::Contact(*car.ai, hit);
         int frames = 0;
@@ -268,13 +257,13 @@ TEST_F(StandingCar, OnlyAFirmHitByAPersonsCarStartsContactMode) {
             rt.Step();
             ++frames;
             if (car.ai->b_contactWithOtherCar) {
-                EXPECT_TRUE(car.controller->b_btn_Left);   // steering skipped: buttons as they were
-                EXPECT_FALSE(car.controller->b_btn_Acce);  // throttle skipped
+                EXPECT_EQ(intent->steer, -1.0f);    // steering skipped: as it was
+                EXPECT_EQ(intent->throttle, 0.0f);  // throttle skipped
             }
         }
         EXPECT_NEAR(frames * 0.02f, c.seconds, 0.05f);  // within two frames
         rt.Step();
-        EXPECT_TRUE(car.controller->b_btn_Acce);
+        EXPECT_EQ(intent->throttle, 1.0f);
     }
 }
 

@@ -10,22 +10,16 @@
 namespace ai_test {
 namespace {
 
-class DriverOnTrack : public ::testing::Test {
+class DriverOnTrack : public ::testing::Test, protected AiScene {
 protected:
-    TestRuntime rt{1, 0.02f};
-    Layout layers = DefineLayers(rt.runtime());
     Stadium stadium;
 
-    void SetUp() override {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-        BuildTrack(rt, layers, stadium);
-    }
+    void SetUp() override { Track(stadium); }
 };
 
 TEST_F(DriverOnTrack, CompletesLapsWithoutHelp) {
     GameManager(rt, {});
-    Car car = BuildCar(rt, layers, "Car2", GridPosition(stadium, 2), quat(1, 0, 0, 0));
+    Car car = OnGrid(stadium, 2);
     ASSERT_TRUE(rt.StepUntil([&] { return car.path->iLapCounter >= 3; }, 50 * 60));
     EXPECT_EQ(car.controller->respawnCount(), 0);
     EXPECT_EQ(car.ai->backups(), 0);
@@ -33,7 +27,7 @@ TEST_F(DriverOnTrack, CompletesLapsWithoutHelp) {
 
 TEST_F(DriverOnTrack, AZoneOnTheTrackSetsTheLineOfTheCarDrivingThrough) {
     GameManager(rt, {});
-    Car car = BuildCar(rt, layers, "Car2", GridPosition(stadium, 2), quat(1, 0, 0, 0));
+    Car car = OnGrid(stadium, 2);
     race::TriggersAI* zone = nullptr;
     // Across the road at the end of the start straight.
     rt.Build("Zone", [&](SceneObject& o) {
@@ -43,9 +37,7 @@ TEST_F(DriverOnTrack, AZoneOnTheTrackSetsTheLineOfTheCarDrivingThrough) {
         box->size = {2 * stadium.halfWidth, 2.0f, 1.0f};
         box->trigger = true;
         zone = o.AddComponent<race::TriggersAI>();
-        zone->l_allowRandomValue = {false};
-        zone->l_targetsValues = {2.5f};
-        zone->successRate_BestTargetPos = {100};
+        SetZoneLists(*zone, {false}, {2.5f}, {100});
     });
     zone->InitTriggersAI({nullptr, car.controller, nullptr, nullptr});
     ASSERT_TRUE(rt.StepUntil([&] { return car.root->transform()->position().z > stadium.straight / 2; }, 50 * 10));
@@ -64,21 +56,14 @@ struct RaceResult {
 };
 
 RaceResult RunRace(int level, int laps, double limitSeconds) {
-    TestRuntime rt{static_cast<std::uint64_t>(level + 1), 0.02f};
-    rt.log().SetEcho(false);
-    const Layout layers = DefineLayers(rt.runtime());
+    AiScene scene(static_cast<std::uint64_t>(level + 1));
+    TestRuntime& rt = scene.rt;
     const Stadium stadium;
-    Ground(rt, layers);
-    BuildTrack(rt, layers, stadium);
+    scene.Track(stadium);
     rt.settings().SetInt("DifficultyChoise", level);
     GameManager(rt, *race::DifficultyManager::Load(race::DifficultyManager::DefaultPath(), rt.log()));
     std::vector<Car> cars;
-    for (int slot = 1; slot <= 4; ++slot) {
-        CarOptions o;
-        o.playerNumber = slot;
-        cars.push_back(BuildCar(rt, layers, "Car" + std::to_string(slot), GridPosition(stadium, slot),
-                                quat(1, 0, 0, 0), o));
-    }
+    for (int slot = 1; slot <= 4; ++slot) cars.push_back(scene.OnGrid(stadium, slot));
     RaceResult r;
     r.finish.assign(4, 0.0);
     rt.StepUntil(

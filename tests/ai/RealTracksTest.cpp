@@ -4,12 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/testing/TestRuntime.h"
-#include "platform/racingkit/PathFollower.h"
-#include "platform/racingkit/VehicleController.h"
-#include "race/CarAI.h"
-#include "race/DifficultyManager.h"
-#include "race/TriggersAI.h"
+#include "AiFixture.h"
 #include "scenes/tracks/CarCatalog.h"
 #include "scenes/tracks/TrackData.h"
 #include "scenes/tracks/TrackScenes.h"
@@ -48,9 +43,7 @@ TrackRun RunTrack(const std::string& scene, int level, int laps, double limit) {
         }
         for (const auto& zone : build.zones) {
             auto* t = zone.object->AddComponent<race::TriggersAI>();
-            t->l_allowRandomValue = zone.data->allowRandomValue;
-            t->l_targetsValues = zone.data->targetsValues;
-            t->successRate_BestTargetPos = zone.data->successRate;
+            SetZoneLists(*t, zone.data->allowRandomValue, zone.data->targetsValues, zone.data->successRate);
             t->InitTriggersAI(cars);
         }
         return true;

@@ -9,16 +9,8 @@
 namespace ai_test {
 namespace {
 
-class Routines : public ::testing::Test {
+class Routines : public ::testing::Test, protected AiScene {
 protected:
-    TestRuntime rt{1, 0.02f};
-    Layout layers = DefineLayers(rt.runtime());
-
-    void SetUp() override {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-    }
-
     // Steps until the log has gained `count` lines containing `text`; the game time then, or -1.
     double TimeOfLine(const std::string& text, int count, double limit) {
         auto seen = [&] {
@@ -40,12 +32,9 @@ protected:
     Car car;
 
     void SetUp() override {
-        Routines::SetUp();
-        StaticBox(rt, "Front", layers.barrier, {0.0f, 0.75f, 2.55f}, quat(1, 0, 0, 0), {6.0f, 1.5f, 1.0f});
-        StaticBox(rt, "Back", layers.barrier, {0.0f, 0.75f, -2.55f}, quat(1, 0, 0, 0), {6.0f, 1.5f, 1.0f});
-        CarOptions o;
-        o.pathFollower = false;
-        car = BuildCar(rt, layers, "Car2", {0.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), o);
+        Barrier({0.0f, 0.75f, 2.55f}, {6.0f, 1.5f, 1.0f});
+        Barrier({0.0f, 0.75f, -2.55f}, {6.0f, 1.5f, 1.0f});
+        car = AddCar("Car2", {0.0f, kRideHeight, 0.0f}, {.pathFollower = false});
         SceneObject* target = rt.Create("P2_Target_Part2");
         target->transform()->SetPosition({0.0f, 0.0f, 20.0f});
     }
@@ -64,8 +53,8 @@ TEST_F(BoxedIn, BacksUpThreeTimesThenRespawnsOnTheFourthStall) {
         rt.Step();
         EXPECT_FALSE(car.ai->CarMoveForward);
         EXPECT_TRUE(car.ai->b_DisableRotation);
-        EXPECT_TRUE(car.controller->b_btn_Break);
-        EXPECT_FALSE(car.controller->b_btn_Acce);
+        EXPECT_EQ(car.controller->intent.brake, 1.0f);
+        EXPECT_EQ(car.controller->intent.throttle, 0.0f);
         rt.StepSeconds(0.9);
         EXPECT_FALSE(car.ai->CarMoveForward) << "still backing up just before 1 s";
         rt.StepSeconds(0.15);
@@ -94,7 +83,7 @@ TEST_F(BoxedIn, NeverBacksUpWhenVelocityCheckIsSet) {
     rt.StepSeconds(6.0);
     EXPECT_FALSE(rt.log().Contains("Car need to go Backward"));
     EXPECT_TRUE(car.ai->CarMoveForward);
-    EXPECT_TRUE(car.controller->b_btn_Acce);
+    EXPECT_EQ(car.controller->intent.throttle, 1.0f);
 }
 
 TEST_F(BoxedIn, NoStallDetectionAfterTheFinish) {
@@ -105,9 +94,7 @@ TEST_F(BoxedIn, NoStallDetectionAfterTheFinish) {
 }
 
 TEST_F(Routines, AMovingCarIsNotBackedUp) {
-    CarOptions o;
-    o.pathFollower = false;
-    Car car = BuildCar(rt, layers, "Car2", {0.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), o);
+    Car car = AddCar("Car2", {0.0f, kRideHeight, 0.0f}, {.pathFollower = false});
     rt.Create("P2_Target_Part2")->transform()->SetPosition({0.0f, 0.0f, 500.0f});
     // It starts standing, so the routine starts; by its decision the car is moving.
     rt.StepSeconds(0.1);
@@ -126,12 +113,8 @@ protected:
     Car left, right;  // `right` touches `left` on its right
 
     void SetUp() override {
-        Routines::SetUp();
-        CarOptions o;
-        o.kinematic = true;
-        left = BuildCar(rt, layers, "Car2", {0.0f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), o);
-        o.playerNumber = 3;
-        right = BuildCar(rt, layers, "Car3", {1.9f, kRideHeight, 0.0f}, quat(1, 0, 0, 0), o);
+        left = AddCar("Car2", {0.0f, kRideHeight, 0.0f}, {.kinematic = true});
+        right = AddCar("Car3", {1.9f, kRideHeight, 0.0f}, {.playerNumber = 3, .kinematic = true});
         rt.Step();
     }
     float TargetX(const Car& c) { return c.path->obj_TargetPart2->transform()->localPosition().x; }

@@ -1,32 +1,22 @@
 // Trigger zones that set the computer cars' lines, and the contact component.
 #include <gtest/gtest.h>
 
-#include "AiFixture.h"
 #include <algorithm>
 
-#include "race/TriggersAI.h"
+#include "AiFixture.h"
 
 namespace ai_test {
 namespace {
 
-class Zones : public ::testing::Test {
+class Zones : public ::testing::Test, protected AiScene {
 protected:
-    TestRuntime rt{1, 0.02f};
-    Layout layers = DefineLayers(rt.runtime());
     std::vector<Car> cars;  // slots 1, 3 and 4 (slot 2 empty); slot 1 is a person's
     race::TriggersAI* zone = nullptr;
 
     void SetUp() override {
-        rt.log().SetEcho(false);
-        Ground(rt, layers);
-        for (int slot : {1, 3, 4}) {
-            CarOptions o;
-            o.playerNumber = slot;
-            o.kinematic = true;
-            o.computer = slot != 1;
-            cars.push_back(BuildCar(rt, layers, "Car" + std::to_string(slot), {6.0f * slot, kRideHeight, 0.0f},
-                                    quat(1, 0, 0, 0), o));
-        }
+        for (int slot : {1, 3, 4})
+            cars.push_back(AddCar("Car" + std::to_string(slot), {6.0f * slot, kRideHeight, 0.0f},
+                                  {.playerNumber = slot, .computer = slot != 1, .kinematic = true}));
         rt.Build("Zone", [&](SceneObject& o) {
             o.SetTag("TriggerAI");
             zone = o.AddComponent<race::TriggersAI>();
@@ -56,9 +46,7 @@ TEST_F(Zones, CarIndicesFollowTheFilledSlotsInOrder) {
 }
 
 TEST_F(Zones, ARateOfHundredAlwaysSetsTheCarsLine) {
-    zone->l_allowRandomValue = {true, false, true};
-    zone->l_targetsValues = {1.0f, 2.0f, -3.0f};
-    zone->successRate_BestTargetPos = {100, 100, 100};
+    SetZoneLists(*zone, {true, false, true}, {1.0f, 2.0f, -3.0f}, {100, 100, 100});
     Enter(cars[1].root);
     EXPECT_FLOAT_EQ(TargetX(cars[1]), 2.0f);
     EXPECT_FALSE(cars[1].ai->allowRandomValues);
@@ -73,9 +61,7 @@ TEST_F(Zones, ARateOfHundredAlwaysSetsTheCarsLine) {
 }
 
 TEST_F(Zones, PlayersCarsAndOtherObjectsChangeNothing) {
-    zone->l_allowRandomValue = {false, false, false};
-    zone->l_targetsValues = {1.0f, 2.0f, 3.0f};
-    zone->successRate_BestTargetPos = {100, 100, 100};
+    SetZoneLists(*zone, {false, false, false}, {1.0f, 2.0f, 3.0f}, {100, 100, 100});
     Enter(cars[0].root);  // a person's car: its driver is off
     EXPECT_FLOAT_EQ(TargetX(cars[0]), 0.0f);
     EXPECT_TRUE(cars[0].ai->allowRandomValues);
@@ -85,8 +71,7 @@ TEST_F(Zones, PlayersCarsAndOtherObjectsChangeNothing) {
 }
 
 TEST_F(Zones, RatesApplyWithTheirChance) {
-    zone->l_allowRandomValue = {true, true, true};
-    zone->l_targetsValues = {0.0f, 1.0f, 1.0f};
+    SetZoneLists(*zone, {true, true, true}, {0.0f, 1.0f, 1.0f}, {});
     const int entries = 2020;
     struct { int rate; double expected; double spread; } cases[] = {
         {0, entries / 101.0, 14.0},            // only a draw of 0
@@ -107,9 +92,7 @@ TEST_F(Zones, RatesApplyWithTheirChance) {
 }
 
 TEST_F(Zones, AZoneWithoutValuesForACarLeavesItAlone) {
-    zone->l_allowRandomValue = {true};
-    zone->l_targetsValues = {1.0f};
-    zone->successRate_BestTargetPos = {100};
+    SetZoneLists(*zone, {true}, {1.0f}, {100});
     Enter(cars[2].root);
     Enter(cars[2].root);
     EXPECT_FLOAT_EQ(TargetX(cars[2]), 0.0f);

@@ -5,6 +5,7 @@
 #include "controls/UpdateCarSettingInUI.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/InputBindings.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 
 namespace {
@@ -144,25 +145,25 @@ TEST(Bindings, LeavingTheInputMenuRefreshesEveryCarWithItsOwnPlayersKeys) {
     engine::testing::TestRuntime tr;
     tr.log().SetEcho(false);
     controls::WriteDefaultInputs(tr.settings(), nullptr);
-    platform::VehicleController* cars[2] = {};
+    platform::PlayerDriver* cars[2] = {};
     for (int n = 1; n <= 2; ++n)
         tr.Build("Car" + std::to_string(n), [&](engine::SceneObject& o) {
             o.SetTag("Car");
-            cars[n - 1] = o.AddComponent<platform::VehicleController>();
-            cars[n - 1]->playerNumber = n;
+            cars[n - 1] = o.AddComponent<platform::PlayerDriver>();
+            o.AddComponent<platform::VehicleController>()->playerNumber = n;
         });
     auto* exit = tr.Create("InputMenuExit")->AddComponent<controls::UpdateCarSettingInUI>();
     tr.Step();
-    EXPECT_EQ(cars[1]->bindings.keyLeft, engine::KeyCode::S);
+    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::KeyCode::S);
 
     tr.settings().SetString("PP_1_Desktop_Left", "A");
     tr.settings().SetString("PP_2_Desktop_Left", "None");
     tr.settings().SetString("PP_2_Desktop_Right", "NoSuchKey");
     exit->updateAllCarInputsWhenExitInputMenu();
-    EXPECT_EQ(cars[0]->bindings.keyLeft, engine::KeyCode::A);
-    EXPECT_EQ(cars[1]->bindings.keyLeft, engine::KeyCode::None);
-    EXPECT_EQ(cars[1]->bindings.keyRight, engine::KeyCode::None);
-    EXPECT_EQ(cars[1]->bindings.keyAcceleration, engine::KeyCode::E);
+    EXPECT_EQ(cars[0]->bindings().keyLeft, engine::KeyCode::A);
+    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::KeyCode::None);
+    EXPECT_EQ(cars[1]->bindings().keyRight, engine::KeyCode::None);
+    EXPECT_EQ(cars[1]->bindings().keyAcceleration, engine::KeyCode::E);
 }
 
 }  // namespace

@@ -4,17 +4,20 @@
 #include "controls/MobileButtons.h"
 #include "controls/MobileInitAfterPause.h"
 #include "engine/testing/TestRuntime.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 
 namespace {
 
 enum Action { Left, Right, Accelerate, Brake, Respawn };
 
-// "Canvas_MobileButtons" with one button per action and player 1's car.
+// "Canvas_MobileButtons" with one button per action and player 1's car (its player driver takes
+// the presses).
 struct ButtonScene {
     engine::testing::TestRuntime tr;
     controls::InitMobileInputs* group = nullptr;
     controls::MobileButtons* buttons[5] = {};
+    platform::PlayerDriver* driver = nullptr;
     platform::VehicleController* car = nullptr;
 
     ButtonScene() {
@@ -36,6 +39,7 @@ struct ButtonScene {
     void AddCar() {
         tr.Build("Car", [&](engine::SceneObject& o) {
             o.SetTag("Car");
+            driver = o.AddComponent<platform::PlayerDriver>();
             car = o.AddComponent<platform::VehicleController>();
         });
     }
@@ -49,33 +53,34 @@ struct ButtonScene {
 TEST(MobileButtons, PressesAndReleasesFollowTheStateTable) {
     ButtonScene s;
     s.AddCar();
-    s.tr.Step();  // the car hands itself to the group as it refreshes its bindings
-    ASSERT_EQ(s.group->vehicle(), s.car);
+    s.tr.Step();  // the car hands itself to the group as its driver refreshes the bindings
+    ASSERT_EQ(s.group->driver(), s.driver);
     ASSERT_EQ(s.buttons[Left]->object()->GetComponent<engine::PointerEntries>()->Count(engine::PointerEventType::Down), 1u);
 
+    platform::PlayerDriver& d = *s.driver;
     s.Down(Left);
     s.Down(Right);
-    EXPECT_TRUE(s.car->b_btn_Right);
-    EXPECT_FALSE(s.car->b_btn_Left);
+    EXPECT_TRUE(d.b_btn_Right);
+    EXPECT_FALSE(d.b_btn_Left);
     s.Up(Left);
-    EXPECT_TRUE(s.car->b_btn_Right) << "releasing left leaves right held";
+    EXPECT_TRUE(d.b_btn_Right) << "releasing left leaves right held";
     s.Up(Right);
-    EXPECT_FALSE(s.car->b_btn_Right);
+    EXPECT_FALSE(d.b_btn_Right);
 
     s.Down(Accelerate);
     s.Down(Brake);
-    EXPECT_TRUE(s.car->b_btn_Acce);
-    EXPECT_TRUE(s.car->b_btn_Break);
+    EXPECT_TRUE(d.b_btn_Acce);
+    EXPECT_TRUE(d.b_btn_Break);
     s.Up(Brake);
-    EXPECT_FALSE(s.car->b_btn_Acce) << "releasing the brake lets go of both until accelerate is pressed again";
-    EXPECT_FALSE(s.car->b_btn_Break);
+    EXPECT_FALSE(d.b_btn_Acce) << "releasing the brake lets go of both until accelerate is pressed again";
+    EXPECT_FALSE(d.b_btn_Break);
     s.Down(Accelerate);
-    EXPECT_TRUE(s.car->b_btn_Acce);
+    EXPECT_TRUE(d.b_btn_Acce);
     s.Down(Brake);
     s.Down(Accelerate);
-    EXPECT_FALSE(s.car->b_btn_Break);
+    EXPECT_FALSE(d.b_btn_Break);
     s.Up(Accelerate);
-    EXPECT_FALSE(s.car->b_btn_Acce);
+    EXPECT_FALSE(d.b_btn_Acce);
 }
 
 TEST(MobileButtons, RespawnIsRefusedDuringTheCountdownAndItsReleaseCallsNothing) {
@@ -84,24 +89,27 @@ TEST(MobileButtons, RespawnIsRefusedDuringTheCountdownAndItsReleaseCallsNothing)
     s.tr.Step();
     s.car->b_CountdownActivate = true;
     s.Down(Respawn);
-    EXPECT_FALSE(s.car->b_CarIsRespawning);
+    s.tr.Step();
+    EXPECT_FALSE(s.car->b_CarIsRespawning());
     s.Up(Respawn);
-    EXPECT_FALSE(s.car->b_CarIsRespawning);
+    s.tr.Step();
+    EXPECT_FALSE(s.car->b_CarIsRespawning());
     s.car->b_CountdownActivate = false;
     s.Down(Respawn);
-    EXPECT_TRUE(s.car->b_CarIsRespawning);
+    s.tr.Step();
+    EXPECT_TRUE(s.car->b_CarIsRespawning());
 }
 
 TEST(MobileButtons, EventsBeforeAnyCarDoNothingAndTheNextOneFindsIt) {
     ButtonScene s;
     s.tr.Step();
     s.Down(Accelerate);  // no car yet
-    EXPECT_EQ(s.buttons[Accelerate]->vehicle(), nullptr);
+    EXPECT_EQ(s.buttons[Accelerate]->driver(), nullptr);
     s.AddCar();
     s.tr.Step();
     s.Down(Accelerate);
-    EXPECT_EQ(s.buttons[Accelerate]->vehicle(), s.car);
-    EXPECT_TRUE(s.car->b_btn_Acce);
+    EXPECT_EQ(s.buttons[Accelerate]->driver(), s.driver);
+    EXPECT_TRUE(s.driver->b_btn_Acce);
 }
 
 TEST(MobileInitAfterPause, ShowsTheGroupAgainOnlyIfItWasShownAtTheStart) {

@@ -4,6 +4,7 @@
 
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/DifficultyManager.h"
 #include "scenes/RaceSetup.h"
@@ -44,11 +45,12 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     }, 60 * 20));
     tr.Step();
 
-    platform::VehicleController* car = nullptr;
+    const platform::PlayerDriver* car = nullptr;
     for (engine::SceneObject* o : rt.FindAllTagged("Car"))
-        if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == 1) car = vc;
+        if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == 1)
+            car = o->GetComponent<platform::PlayerDriver>();
     ASSERT_NE(car, nullptr);
-    ASSERT_NE(car->bindings.keyAcceleration, KeyCode::K);
+    ASSERT_NE(car->bindings().keyAcceleration, KeyCode::K);
 
     auto& events = engine::EventSystem::Of(rt);
     auto press = [&](const char* name) {
@@ -66,7 +68,7 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     tr.Tap(KeyCode::K);
     tr.Step(2);
     EXPECT_EQ(rt.settings().GetString("PP_1_Desktop_Acceleration"), "K");
-    EXPECT_NE(car->bindings.keyAcceleration, KeyCode::K) << "the car reads its bindings when the page is left";
+    EXPECT_NE(car->bindings().keyAcceleration, KeyCode::K) << "the car reads its bindings when the page is left";
 
     tr.Tap(KeyCode::Escape);  // the pause keys wait while the page is open
     tr.Step(2);
@@ -75,7 +77,7 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     press("Btn_BackFromControls");
     EXPECT_FALSE(controlsPage->object()->live());
     EXPECT_TRUE(pausePage->object()->live()) << "back on the pause page, the race still paused";
-    EXPECT_EQ(car->bindings.keyAcceleration, KeyCode::K);
+    EXPECT_EQ(car->bindings().keyAcceleration, KeyCode::K);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/Cam_Follow.h"
@@ -49,6 +50,7 @@ inline void RegisterCar(engine::Runtime& rt, const std::string& name, int player
         root.SetTag("Car");
         auto* target = root.runtime().CreateObject("camTarget", root.transform());
         target->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        root.AddComponent<platform::PlayerDriver>();
         auto* vc = root.AddComponent<platform::VehicleController>();
         vc->playerNumber = playerNumber;
         vc->camTarget = target;
@@ -178,6 +180,10 @@ struct RaceScene {
     platform::VehicleController* slot(int n) const {
         return n - 1 < static_cast<int>(gm->list_Cars.size()) ? gm->list_Cars[static_cast<std::size_t>(n - 1)].get()
                                                              : nullptr;
+    }
+    platform::PlayerDriver* driver(int n) const {
+        const platform::VehicleController* car = slot(n);
+        return car ? car->object()->GetComponent<platform::PlayerDriver>() : nullptr;
     }
     std::vector<engine::SceneObject*> cars() { return tr.runtime().FindAllTagged("Car"); }
 };

@@ -66,7 +66,7 @@ TEST(PauseManager, TwoCallsLeaveEveryPartAsItWas) {
     EXPECT_TRUE(s.lap->b_Pause);
     EXPECT_TRUE(s.cam1->b_Pause);
     EXPECT_FALSE(s.cam2->b_Pause) << "an inactive camera is not found";
-    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(s.slot(n)->b_Pause) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(s.slot(n)->b_Pause()) << n;
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(s.slot(n)->object()->GetComponent<racetest::StandInDriver>()->pauses, 1) << n;
     EXPECT_TRUE(playing->isPaused());
@@ -76,7 +76,7 @@ TEST(PauseManager, TwoCallsLeaveEveryPartAsItWas) {
     EXPECT_FALSE(s.countdown->b_Pause);
     EXPECT_FALSE(s.lap->b_Pause);
     EXPECT_FALSE(s.cam1->b_Pause);
-    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(s.slot(n)->b_Pause) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(s.slot(n)->b_Pause()) << n;
     EXPECT_TRUE(playing->isPlaying());
     EXPECT_FALSE(stopped->isPlaying());  // started by the first call, held again by the second
 }

@@ -1,5 +1,5 @@
-// The car's binding refresh and the intent it reads: player bindings, on-screen buttons and
-// the computer driver's button flags.
+// The player driver: its binding refresh, and the intent it makes of the player's keys, pads,
+// on-screen buttons; the car reads nothing else.
 #include "KitFixture.h"
 #include "engine/settings/SettingsStore.h"
 #include "platform/racingkit/InputBindings.h"
@@ -27,40 +27,41 @@ TEST_F(Kit, RefreshTurnsKeyboardNamesIntoKeysAndUnknownOnesIntoNone) {
     rt.settings().SetString("PP_1_Pad_Left", "Joystick1Axis1");
     rt.settings().SetString("PP_1_Pad_Respawn", "Joystick1Button19");
     Ground();
-    auto* vc = Controller(Car());
+    const PlayerDriver* driver = Driver(Car());
     rt.Step();
-    EXPECT_EQ(vc->bindings.keyLeft, KeyCode::LeftArrow);
-    EXPECT_EQ(vc->bindings.keyRight, KeyCode::None);
-    EXPECT_EQ(vc->bindings.keyAcceleration, KeyCode::None);
-    EXPECT_EQ(vc->bindings.keyBreak, KeyCode::None) << "a name the enumeration does not know";
-    EXPECT_EQ(vc->bindings.keyRespawn, KeyCode::H);
-    EXPECT_EQ(vc->bindings.padLeft, "Joystick1Axis1");
-    EXPECT_EQ(vc->bindings.padRight, "") << "a missing key reads as empty";
-    EXPECT_EQ(vc->bindings.padRespawn, "Joystick1Button19");
+    const platform::CarBindings& b = driver->bindings();
+    EXPECT_EQ(b.keyLeft, KeyCode::LeftArrow);
+    EXPECT_EQ(b.keyRight, KeyCode::None);
+    EXPECT_EQ(b.keyAcceleration, KeyCode::None);
+    EXPECT_EQ(b.keyBreak, KeyCode::None) << "a name the enumeration does not know";
+    EXPECT_EQ(b.keyRespawn, KeyCode::H);
+    EXPECT_EQ(b.padLeft, "Joystick1Axis1");
+    EXPECT_EQ(b.padRight, "") << "a missing key reads as empty";
+    EXPECT_EQ(b.padRespawn, "Joystick1Button19");
 }
 
 TEST_F(Kit, EachCarReadsOnlyItsOwnPlayersBindings) {
     platform::WriteDefaultBindings(rt.settings());
     Ground();
-    auto* one = Controller(Car(1, {-5, 0.75f, 0}));
-    auto* two = Controller(Car(2, {5, 0.75f, 0}));
+    SceneObject* one = Car(1, {-5, 0.75f, 0});
+    SceneObject* two = Car(2, {5, 0.75f, 0});
     rt.Step();
-    EXPECT_EQ(one->bindings.keyAcceleration, KeyCode::UpArrow);
-    EXPECT_EQ(two->bindings.keyAcceleration, KeyCode::E);
-    EXPECT_EQ(two->bindings.padAcceleration, "Joystick2Axis6");
+    EXPECT_EQ(Driver(one)->bindings().keyAcceleration, KeyCode::UpArrow);
+    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, KeyCode::E);
+    EXPECT_EQ(Driver(two)->bindings().padAcceleration, "Joystick2Axis6");
 
     // Player 1's key drives car 1 only.
     rt.Press(KeyCode::UpArrow);
     rt.StepSeconds(1.0);
-    EXPECT_GT(one->localForwardSpeed(), 5.0f);
-    EXPECT_NEAR(two->localForwardSpeed(), 0.0f, 0.05f);
+    EXPECT_GT(Controller(one)->localForwardSpeed(), 5.0f);
+    EXPECT_NEAR(Controller(two)->localForwardSpeed(), 0.0f, 0.05f);
 
     // With player 2's keys gone, car 2 keeps nothing of player 1's.
     for (int a = 0; a < platform::kBindingActions; ++a)
         rt.settings().DeleteKey(BindingKey(2, BindingDevice::Desktop, static_cast<BindingAction>(a)));
-    two->RefreshBindings();
-    EXPECT_EQ(two->bindings.keyAcceleration, KeyCode::None);
-    EXPECT_EQ(two->bindings.keyLeft, KeyCode::None);
+    Driver(two)->RefreshBindings();
+    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, KeyCode::None);
+    EXPECT_EQ(Driver(two)->bindings().keyLeft, KeyCode::None);
 }
 
 // Records the car handed to the on-screen buttons.
@@ -75,13 +76,13 @@ TEST_F(Kit, PlayerOnesRefreshHandsTheCarToTheOnScreenButtons) {
     rt.Build("Canvas_MobileButtons", [&](SceneObject& o) { group = o.AddComponent<ButtonGroup>(); });
     Ground();
     SceneObject* car1 = Car(1, {-5, 0.75f, 0});
-    auto* vc2 = Controller(Car(2, {5, 0.75f, 0}));
+    SceneObject* car2 = Car(2, {5, 0.75f, 0});
     rt.Step();
     ASSERT_EQ(group->handed.size(), 1u);
     EXPECT_EQ(group->handed[0], car1);
-    vc2->RefreshBindings();
+    Driver(car2)->RefreshBindings();
     EXPECT_EQ(group->handed.size(), 1u) << "player 2 has no on-screen buttons";
-    Controller(car1)->RefreshBindings();
+    Driver(car1)->RefreshBindings();
     EXPECT_EQ(group->handed.size(), 2u);
 }
 
@@ -94,7 +95,7 @@ TEST_F(Kit, AStartRefreshCanBeSwitchedOff) {
         o.GetComponent<VehicleController>()->b_InitInputWhenGameStart = false;
     });
     rt.Step();
-    EXPECT_EQ(Controller(car)->bindings.keyAcceleration, KeyCode::None);
+    EXPECT_EQ(Driver(car)->bindings().keyAcceleration, KeyCode::None);
 }
 
 TEST_F(Kit, PadAxesSteerByTheirSideAndTriggersGiveThrottle) {
@@ -122,46 +123,138 @@ TEST_F(Kit, ComputerDrivenCarsIgnoreThePlayersKeys) {
     });
     auto* vc = Controller(car);
     rt.Step();
-    EXPECT_TRUE(vc->b_AutoAcceleration) << "set on the first frame: its driver is enabled";
+    EXPECT_FALSE(Driver(car)->drives()) << "its computer driver is enabled";
     rt.Press(KeyCode::E);
     rt.StepSeconds(0.5);
     EXPECT_EQ(vc->throttleInput(), 0.0f);
-    vc->b_btn_Acce = true;
+    vc->intent.throttle = 1.0f;  // as the computer driver asks
     rt.StepSeconds(0.5);
     EXPECT_EQ(vc->throttleInput(), 1.0f);
     EXPECT_GT(vc->localForwardSpeed(), 2.0f);
 }
 
+TEST_F(Kit, APersonsKeysButtonsAndStandInAddUpToTheIntent) {
+    platform::WriteDefaultBindings(rt.settings());
+    Ground();
+    SceneObject* car = Car();
+    PlayerDriver* driver = Driver(car);
+    const DriveIntent& intent = Controller(car)->intent;
+    rt.Step();
+    using Op = void (PlayerDriver::*)();
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        Op button;  // an on-screen press, or null
+        platform::HeldControls standIn;
+        float throttle, brake, steer;
+    };
+    const Case cases[] = {
+        {"nothing", {}, nullptr, {}, 0, 0, 0},
+        {"accelerate key", {KeyCode::UpArrow}, nullptr, {}, 1, 0, 0},
+        {"brake key", {KeyCode::DownArrow}, nullptr, {}, 0, 1, 0},
+        {"right key, eased to full lock", {KeyCode::RightArrow}, nullptr, {}, 0, 0, 1},
+        {"on-screen left against the right key", {KeyCode::RightArrow}, &PlayerDriver::PressLeft, {}, 0, 0, 0},
+        {"on-screen accelerate with the brake key", {KeyCode::DownArrow}, &PlayerDriver::PressAccelerate, {}, 1, 1, 0},
+        {"a stand-in's left and accelerate", {}, nullptr, {.left = true, .accelerate = true}, 1, 0, -1},
+        {"stand-in and key both right: one full lock", {KeyCode::RightArrow}, nullptr, {.right = true}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (KeyCode k : c.keys) rt.Press(k);
+        if (c.button) (driver->*c.button)();
+        driver->standIn = c.standIn;
+        rt.StepSeconds(0.5);
+        EXPECT_EQ(intent.throttle, c.throttle);
+        EXPECT_EQ(intent.brake, c.brake);
+        EXPECT_FLOAT_EQ(intent.steer, c.steer);
+        for (KeyCode k : c.keys) rt.Release(k);
+        driver->b_btn_Left = driver->b_btn_Right = driver->b_btn_Acce = driver->b_btn_Break = false;
+        driver->standIn = {};
+        rt.StepSeconds(0.5);
+    }
+}
+
+TEST_F(Kit, KeyboardSteeringEasesInAndOutStepByStep) {
+    platform::WriteDefaultBindings(rt.settings());
+    Ground();
+    SceneObject* car = Car();
+    const PlayerDriver* driver = Driver(car);
+    const DriveIntent& intent = Controller(car)->intent;
+    rt.Step();
+    rt.Press(KeyCode::LeftArrow);
+    rt.Step();
+    EXPECT_FLOAT_EQ(intent.steer, -driver->keySteerIn * 0.02f) << "one step of 0.02 s";
+    rt.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(intent.steer, -1.0f);
+    rt.Release(KeyCode::LeftArrow);
+    rt.Press(KeyCode::RightArrow);
+    rt.Step(5);
+    EXPECT_NEAR(intent.steer, -1.0f + driver->keySteerOut * 0.1f, 1e-5f) << "across: back at the faster rate first";
+}
+
+TEST_F(Kit, ACarReadsNothingButItsIntent) {
+    platform::WriteDefaultBindings(rt.settings());
+    Ground();
+    SceneObject* car = Car();
+    auto* vc = Controller(car);
+    DriveIntent& intent = Intent(car);
+    rt.Step();
+    Driver(car)->PressAccelerate();
+    rt.Press(KeyCode::UpArrow);
+    rt.Press(KeyCode::RightArrow);
+    rt.Axis(1, 6, 1.0f);
+    rt.StepSeconds(1.0);
+    EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.05f) << "keys, pads and buttons reach the car only through its driver";
+    EXPECT_EQ(vc->steerInput(), 0.0f);
+    intent.throttle = 1.0f;
+    intent.steer = -0.5f;
+    rt.StepSeconds(1.0);
+    EXPECT_GT(vc->localForwardSpeed(), 5.0f);
+    EXPECT_EQ(vc->steerInput(), -0.5f);
+    EXPECT_EQ(vc->throttleInput(), 1.0f);
+}
+
+TEST_F(Kit, APersonsCarRollsOutOnceItsRaceIsFinished) {
+    Ground();
+    SceneObject* car = Car();
+    auto* vc = Controller(car);
+    rt.Step();
+    EXPECT_FALSE(vc->intent.rollOut);
+    vc->raceIsFinished = true;
+    rt.Step();
+    EXPECT_TRUE(vc->intent.rollOut);
+}
+
 TEST_F(Kit, OnScreenButtonOperationsFollowTheTable) {
     Ground();
-    auto* vc = Controller(Car());
-    using Op = void (VehicleController::*)();
+    PlayerDriver* driver = Driver(Car());
+    using Op = void (PlayerDriver::*)();
     struct Case {
         const char* what;
         std::vector<Op> ops;
         bool left, right, accel, brake;
     };
     const Case cases[] = {
-        {"press left", {&VehicleController::PressLeft}, true, false, false, false},
-        {"right while left held", {&VehicleController::PressLeft, &VehicleController::PressRight}, false, true, false, false},
-        {"left released after right", {&VehicleController::PressLeft, &VehicleController::PressRight, &VehicleController::ReleaseLeft},
+        {"press left", {&PlayerDriver::PressLeft}, true, false, false, false},
+        {"right while left held", {&PlayerDriver::PressLeft, &PlayerDriver::PressRight}, false, true, false, false},
+        {"left released after right", {&PlayerDriver::PressLeft, &PlayerDriver::PressRight, &PlayerDriver::ReleaseLeft},
          false, true, false, false},
-        {"release right", {&VehicleController::PressRight, &VehicleController::ReleaseRight}, false, false, false, false},
-        {"brake keeps accelerate", {&VehicleController::PressAccelerate, &VehicleController::PressBrake}, false, false, true, true},
-        {"accelerate drops brake", {&VehicleController::PressBrake, &VehicleController::PressAccelerate}, false, false, true, false},
+        {"release right", {&PlayerDriver::PressRight, &PlayerDriver::ReleaseRight}, false, false, false, false},
+        {"brake keeps accelerate", {&PlayerDriver::PressAccelerate, &PlayerDriver::PressBrake}, false, false, true, true},
+        {"accelerate drops brake", {&PlayerDriver::PressBrake, &PlayerDriver::PressAccelerate}, false, false, true, false},
         {"brake released while accelerate held",
-         {&VehicleController::PressAccelerate, &VehicleController::PressBrake, &VehicleController::ReleaseBrake}, false, false,
+         {&PlayerDriver::PressAccelerate, &PlayerDriver::PressBrake, &PlayerDriver::ReleaseBrake}, false, false,
          false, false},
-        {"accelerate released", {&VehicleController::PressBrake, &VehicleController::ReleaseAccelerate}, false, false, false, false},
+        {"accelerate released", {&PlayerDriver::PressBrake, &PlayerDriver::ReleaseAccelerate}, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vc->b_btn_Left = vc->b_btn_Right = vc->b_btn_Acce = vc->b_btn_Break = false;
-        for (Op op : c.ops) (vc->*op)();
-        EXPECT_EQ(vc->b_btn_Left, c.left);
-        EXPECT_EQ(vc->b_btn_Right, c.right);
-        EXPECT_EQ(vc->b_btn_Acce, c.accel);
-        EXPECT_EQ(vc->b_btn_Break, c.brake);
+        driver->b_btn_Left = driver->b_btn_Right = driver->b_btn_Acce = driver->b_btn_Break = false;
+        for (Op op : c.ops) (driver->*op)();
+        EXPECT_EQ(driver->b_btn_Left, c.left);
+        EXPECT_EQ(driver->b_btn_Right, c.right);
+        EXPECT_EQ(driver->b_btn_Acce, c.accel);
+        EXPECT_EQ(driver->b_btn_Break, c.brake);
     }
 }
 

@@ -1,5 +1,6 @@
-// Driving: the car on its springs, the throttle and top speed, the brake that backs up a
-// standing car, steering, the countdown hold, pause, and a whole lap of the first track.
+// Driving by the intent alone: the car on its springs, the throttle and top speed, the brake
+// that backs up a standing car, steering, the roll-out after the finish, the countdown hold,
+// pause, and a whole lap of the first track.
 #include <cmath>
 
 #include "KitFixture.h"
@@ -12,12 +13,13 @@ TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
     Ground();
     SceneObject* car = Car(1, {0, 0.75f, -190});
     auto* vc = Controller(car);
+    DriveIntent& intent = Intent(car);
     rt.StepSeconds(1.0);
     EXPECT_EQ(vc->groundedWheels(), 4);
     EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.05f);
     const float rest = car->transform()->position().y;
     EXPECT_GT(rest, 0.5f);
-    vc->b_btn_Acce = true;
+    intent.throttle = 1.0f;
     rt.StepSeconds(9.0);
     EXPECT_NEAR(vc->localForwardSpeed(), vc->topSpeed(), 0.5f);
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.5f) << "straight on";
@@ -29,8 +31,8 @@ TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
     EXPECT_EQ(hum->clip->name, "engine_hum");
     EXPECT_TRUE(hum->isPlaying());
     const float fastPitch = hum->pitch;
-    vc->b_btn_Acce = false;
-    vc->b_btn_Break = true;
+    intent.throttle = 0.0f;
+    intent.brake = 1.0f;
     rt.StepSeconds(2.0);
     EXPECT_LT(hum->pitch, fastPitch - 0.5f);
     // The offsets add shares of the top speed.
@@ -39,15 +41,26 @@ TEST_F(Kit, ACarSettlesOnItsSpringsAndReachesItsTopSpeed) {
     EXPECT_NEAR(vc->topSpeed(), vc->tuning.maxSpeed * 1.05f, 1e-4f);
 }
 
-TEST_F(Kit, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
-    Ground();
-    auto* vc = Controller(Car());
-    vc->b_btn_Acce = true;
-    rt.StepSeconds(2.0);
-    const float fast = vc->localForwardSpeed();
-    ASSERT_GT(fast, 15.0f);
-    vc->b_btn_Acce = false;
-    vc->b_btn_Break = true;
+// A car on the test ground driven by its intent alone, under way after 2 s at full throttle.
+class UnderWay : public Kit {
+protected:
+    void SetUp() override {
+        Ground();
+        vc = Controller(Car());
+        intent = &Intent(vc->object());
+        intent->throttle = 1.0f;
+        rt.StepSeconds(2.0);
+        fast = vc->localForwardSpeed();
+        ASSERT_GT(fast, 15.0f);
+    }
+    VehicleController* vc = nullptr;
+    DriveIntent* intent = nullptr;
+    float fast = 0.0f;  // its speed then, world units per second
+};
+
+TEST_F(UnderWay, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
+    intent->throttle = 0.0f;
+    intent->brake = 1.0f;
     rt.StepSeconds(0.5);
     EXPECT_LT(vc->localForwardSpeed(), fast - 0.5f * vc->tuning.brakeDeceleration * 0.8f);
     EXPECT_GT(vc->localForwardSpeed(), 0.0f);
@@ -56,28 +69,40 @@ TEST_F(Kit, TheBrakeSlowsAMovingCarAndBacksAStandingOne) {
     EXPECT_GE(vc->localForwardSpeed(), -vc->tuning.reverseSpeed - 0.2f);
 }
 
+TEST_F(UnderWay, ARollingOutCarIgnoresItsPedalsAndComesGentlyToAStop) {
+    intent->rollOut = true;
+    rt.StepSeconds(1.0);
+    const float slowing = vc->tuning.brakeDeceleration * vc->tuning.rollOutBrakeShare;
+    EXPECT_NEAR(vc->localForwardSpeed(), fast - slowing, 1.0f) << "the throttle held does nothing";
+    intent->throttle = 0.0f;
+    intent->brake = 1.0f;
+    rt.StepSeconds(fast / slowing);
+    EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.1f) << "nor does the brake back it up";
+}
+
 TEST_F(Kit, SteeringTurnsAtTheTurningSpeedAndTheOtherWayBackingUp) {
     Ground();
     SceneObject* car = Car();
     auto* vc = Controller(car);
-    vc->b_btn_Right = true;
+    DriveIntent& intent = Intent(car);
+    intent.steer = 1.0f;
     rt.StepSeconds(1.0);
     EXPECT_NEAR(car->transform()->angles().y, 0.0f, 1.0f) << "a standing car does not turn";
-    vc->b_btn_Acce = true;
+    intent.throttle = 1.0f;
     rt.StepSeconds(2.0);
     const float yaw = car->transform()->angles().y;
     EXPECT_GT(yaw, 60.0f);
     EXPECT_LT(yaw, 330.0f);
     // A turning speed of 0 holds the heading.
-    vc->eulerAngleVelocity.y = 0.0f;
-    vc->b_btn_Acce = false;
+    intent.turnRate = 0.0f;
+    intent.throttle = 0.0f;
     rt.StepSeconds(0.5);
     const float held = car->transform()->angles().y;
     rt.StepSeconds(0.5);
     EXPECT_NEAR(engine::maths::DeltaAngle(held, car->transform()->angles().y), 0.0f, 1.0f);
     // Backing up with right held swings the nose left.
-    vc->eulerAngleVelocity.y = 95.0f;
-    vc->b_btn_Break = true;
+    intent.turnRate = 95.0f;
+    intent.brake = 1.0f;
     rt.StepSeconds(3.0);
     ASSERT_LT(vc->localForwardSpeed(), -2.0f);
     const float before = car->transform()->angles().y;
@@ -92,8 +117,9 @@ TEST_F(Kit, TheCountdownHoldsTheCarAndAHostDecidesItAtCreation) {
     SceneObject* car = Car();
     auto* vc = Controller(car);
     EXPECT_TRUE(vc->b_CountdownActivate) << "copied from the race manager when the car is created";
-    vc->b_btn_Acce = true;
-    vc->b_btn_Left = true;
+    DriveIntent& intent = Intent(car);
+    intent.throttle = 1.0f;
+    intent.steer = -1.0f;
     rt.StepSeconds(2.0);
     EXPECT_LT(glm::length(vec3(car->transform()->position().x, 0, car->transform()->position().z)), 0.05f);
     EXPECT_NEAR(car->transform()->angles().y, 0.0f, 0.5f);
@@ -106,16 +132,16 @@ TEST_F(Kit, PauseFreezesTheCarAndResumesItWhereItWas) {
     Ground();
     SceneObject* car = Car();
     auto* vc = Controller(car);
-    vc->b_btn_Acce = true;
+    Intent(car).throttle = 1.0f;
     rt.StepSeconds(1.5);
     const float speed = vc->localForwardSpeed();
     vc->Pause();
-    EXPECT_TRUE(vc->b_Pause);
+    EXPECT_TRUE(vc->b_Pause());
     const vec3 at = car->transform()->position();
     rt.StepSeconds(1.0);
     EXPECT_NEAR(glm::length(car->transform()->position() - at), 0.0f, 1e-4f);
     vc->Pause();
-    EXPECT_FALSE(vc->b_Pause);
+    EXPECT_FALSE(vc->b_Pause());
     EXPECT_NEAR(vc->localForwardSpeed(), speed, 0.2f) << "two toggles restore the car as it was";
     rt.StepSeconds(0.5);
     EXPECT_GT(car->transform()->position().z, at.z + 5.0f);
@@ -125,14 +151,15 @@ TEST_F(Kit, AHitOnTheBarrierAtSpeedLeavesTheCarOnItsWheels) {
     LoadTrack("Meadow_Ring");
     SceneObject* car = rt->FindTagged("Car");
     auto* vc = Controller(car);
-    vc->b_btn_Acce = true;
+    DriveIntent& intent = Intent(car);
+    intent.throttle = 1.0f;
     rt.StepSeconds(3.0);
     ASSERT_GT(vc->localForwardSpeed(), 25.0f);
     // Swerve over the kerb and the run-off into the barrier, then carry on.
     float lowestUp = 1.0f;
     bool banged = false;
     for (int i = 0; i < 50 * 4; ++i) {
-        vc->b_btn_Right = i < 25;
+        intent.steer = i < 25 ? 1.0f : 0.0f;
         rt.Step();
         lowestUp = std::min(lowestUp, car->transform()->up().y);
         banged |= vc->impactSound->isPlaying();
@@ -191,20 +218,20 @@ void SteerAtTarget(VehicleController& vc, PathFollower& f) {
     if (!target) return;
     const engine::Transform* t = vc.object()->transform();
     const float angle = engine::maths::SignedAngle(t->forward(), target->transform()->position() - t->position(), {0, 1, 0});
-    vc.b_btn_Right = angle > 2.0f;
-    vc.b_btn_Left = angle < -2.0f;
+    vc.intent.steer = angle > 2.0f ? 1.0f : (angle < -2.0f ? -1.0f : 0.0f);
     const bool sharp = std::abs(angle) > 20.0f && vc.localForwardSpeed() > 16.0f;
-    vc.b_btn_Acce = !sharp;
-    vc.b_btn_Break = sharp;
+    vc.intent.throttle = sharp ? 0.0f : 1.0f;
+    vc.intent.brake = sharp ? 1.0f : 0.0f;
 }
 
-TEST_F(Kit, ACarDrivenByItsButtonsLapsTheFirstTrack) {
+TEST_F(Kit, ACarDrivenByItsIntentLapsTheFirstTrack) {
     const scenes::TrackData& first = scenes::TrackCatalog::Of(rt.runtime()).tracks.at(0);
     LoadTrack(first.scene);
     SceneObject* car = rt->FindTagged("Car");
     ASSERT_NE(car, nullptr);
     auto* line = rt->Find("StartLine_lapCounter")->AddComponent<StartLineLog>();
     auto* vc = Controller(car);
+    Intent(car);
     auto* f = car->GetComponent<PathFollower>();
     const float lap = rt->Find("Track_Path")->GetComponent<TrackCircuit>()->lapLength();
     float lowestUp = 1.0f, widest = 0.0f;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "scenes/tracks/CarCatalog.h"
@@ -21,7 +22,9 @@ namespace racingkit_test {
 
 using engine::SceneObject;
 using engine::vec3;
+using platform::DriveIntent;
 using platform::PathFollower;
+using platform::PlayerDriver;
 using platform::TrackCircuit;
 using platform::VehicleController;
 
@@ -47,6 +50,12 @@ protected:
         return car;
     }
     static VehicleController* Controller(SceneObject* car) { return car->GetComponent<VehicleController>(); }
+    static PlayerDriver* Driver(SceneObject* car) { return car->GetComponent<PlayerDriver>(); }
+    // The car's intent, its player driver stood down so that the test alone writes it.
+    static DriveIntent& Intent(SceneObject* car) {
+        Driver(car)->SetEnabled(false);
+        return Controller(car)->intent;
+    }
 
     // A "Track_Path" round a rectangle of 100 × 60 units on the ground (lap 320), starting at
     // the origin heading +z, turning right; points every 2 units, half width 6.

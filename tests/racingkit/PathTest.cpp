@@ -146,7 +146,7 @@ TEST_F(Path, TheTargetLeadsFurtherAtSpeedAndTurnsWithThePath) {
     SceneObject* fast = Car(1, {0, 0.75f, 30});
     SceneObject* corner = Car(2, {0, 0.75f, 95});
     auto* vc = Controller(fast);
-    vc->b_btn_Acce = true;
+    Intent(fast).throttle = 1.0f;
     rt.StepSeconds(1.5);
     auto* f = fast->GetComponent<PathFollower>();
     const float speed = vc->localForwardSpeed();

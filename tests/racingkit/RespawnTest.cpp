@@ -39,9 +39,12 @@ TEST_F(Respawn, IsRefusedWhileFinishedHeldOrAlreadyRespawning) {
         const vec3 before = car->transform()->position();
         const int count = vc->respawnCount();
         EXPECT_FALSE(vc->Respawn());
-        vc->RequestRespawn();  // the on-screen button: the same rule, nothing to report
         EXPECT_EQ(vc->respawnCount(), count);
         EXPECT_NEAR(glm::length(car->transform()->position() - before), 0.0f, 1e-4f);
+        Driver(car)->RequestRespawn();  // the on-screen button: the same rule, taken in the frame call
+        rt.Step();
+        EXPECT_EQ(vc->respawnCount(), count);
+        EXPECT_FALSE(vc->intent.respawn) << "a refused request is not kept for later";
         rt.StepSeconds(1.0);  // let a running respawn end
         vc->raceIsFinished = vc->b_CountdownActivate = false;
     }
@@ -55,20 +58,20 @@ TEST_F(Respawn, PutsTheCarOnThePathBehindItsLastPointFacingAlongIt) {
     const int last = follower->lastPathPoint();
     const float lastDistance = rt->Find("Track_Path")->GetComponent<TrackCircuit>()->distanceAt(last);
     ASSERT_TRUE(vc->Respawn());
-    EXPECT_TRUE(vc->b_CarIsRespawning);
+    EXPECT_TRUE(vc->b_CarIsRespawning());
     const vec3 p = car->transform()->position();
     EXPECT_NEAR(p.z, lastDistance - vc->respawnBack, 1e-3f) << "on the left side the distance is z";
     EXPECT_NEAR(p.x, -2.4f, 1e-3f) << "player 1's lane, left of the line";
     EXPECT_NEAR(glm::dot(car->transform()->forward(), vec3(0, 0, 1)), 1.0f, 1e-4f);
     EXPECT_NEAR(glm::length(car->GetComponent<engine::Body3D>()->velocity()), 0.0f, 1e-4f);
     // Held while it settles: the throttle does nothing, then the car is free again.
-    vc->b_btn_Acce = true;
+    Intent(car).throttle = 1.0f;
     rt.StepSeconds(vc->respawnHoldSeconds * 0.8);
-    EXPECT_TRUE(vc->b_CarIsRespawning);
+    EXPECT_TRUE(vc->b_CarIsRespawning());
     EXPECT_LT(std::abs(vc->localForwardSpeed()), 0.3f);
     EXPECT_EQ(vc->groundedWheels(), 4);
     rt.StepSeconds(vc->respawnHoldSeconds * 0.4);
-    EXPECT_FALSE(vc->b_CarIsRespawning);
+    EXPECT_FALSE(vc->b_CarIsRespawning());
     rt.StepSeconds(1.0);
     EXPECT_GT(vc->localForwardSpeed(), 5.0f);
     EXPECT_EQ(vc->respawnCount(), 1);
@@ -76,11 +79,22 @@ TEST_F(Respawn, PutsTheCarOnThePathBehindItsLastPointFacingAlongIt) {
 
 TEST_F(Respawn, TheRespawnBindingAsksForOne) {
     platform::WriteDefaultBindings(rt.settings());
-    vc->RefreshBindings();
+    Driver(car)->RefreshBindings();
     rt.Tap(engine::KeyCode::H);
     rt.Step();
-    EXPECT_TRUE(vc->b_CarIsRespawning);
+    EXPECT_TRUE(vc->b_CarIsRespawning()) << "in the frame the key went down";
     EXPECT_EQ(vc->respawnCount(), 1);
+}
+
+TEST_F(Respawn, TheKeyboardSteeringComesBackStraight) {
+    platform::WriteDefaultBindings(rt.settings());
+    Driver(car)->RefreshBindings();
+    rt.Press(engine::KeyCode::RightArrow);
+    rt.StepSeconds(0.5);
+    ASSERT_FLOAT_EQ(vc->intent.steer, 1.0f);
+    ASSERT_TRUE(vc->Respawn());
+    rt.Step();
+    EXPECT_FLOAT_EQ(vc->intent.steer, Driver(car)->keySteerIn * 0.02f) << "eased in again from straight on";
 }
 
 TEST_F(Respawn, AnUpturnedCarIsBackOnItsWheelsSoon) {

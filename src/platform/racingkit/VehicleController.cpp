@@ -5,10 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/settings/SettingsStore.h"
-#include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/RaceLinks.h"
 
@@ -19,13 +16,8 @@ namespace maths = engine::maths;
 
 namespace {
 
-constexpr float kPadDeadZone = 0.15f;      // stick and trigger travel that reads as nothing
-constexpr float kKeySteerIn = 5.0f;        // keyboard steering: full lock in 0.2 s
-constexpr float kKeySteerOut = 8.0f;       // and back to straight in 0.125 s
-constexpr float kMaxYawRate = 220.0f;      // degrees per second, whatever the driver asks
-constexpr float kFrontWheelLock = 24.0f;   // degrees the front wheels show at full steering
-constexpr float kFlippedRespawnSeconds = 2.5f;
-constexpr float kFallRespawnHeight = -60.0f;  // world height below which a car has left the track
+constexpr float kGravity = 9.81f;  // world units per second squared
+constexpr float kMinSpan = 0.1f;   // floor under the speed spans the drive fades over, wu/s
 
 }  // namespace
 
@@ -36,7 +28,7 @@ void VehicleController::OnCreate() {
     if (auto* rb = body_.get()) {
         rb->SetMass(tuning.mass);
         rb->SetCenterOfMass(tuning.centerOfMass);
-        rb->SetAngularDrag(0.5f);
+        rb->SetAngularDrag(tuning.angularDrag);
     } else {
         log().Warning("Zandrel : " + object()->name() + " needs a rigid body to drive");
     }
@@ -51,9 +43,7 @@ void VehicleController::OnCreate() {
 void VehicleController::OnFirstFrame() {
     path_ = object()->GetComponent<PathFollower>();
     driver_ = object()->GetComponent<ComputerDriver>();
-    b_AutoAcceleration = driver_ && driver_->enabled();
     lastLap_ = path_ ? path_->iLapCounter : 1;
-    if (b_InitInputWhenGameStart) RefreshBindings();
     if (auto* s = engineSound.get(); s && s->isLiveAndEnabled()) {
         s->loop = true;
         s->Play();
@@ -64,37 +54,6 @@ void VehicleController::OnDisabled() {
     for (auto* s : {engineSound.get(), skidSound.get()})
         if (s) s->Stop();
 }
-
-void VehicleController::RefreshBindings() {
-    auto& s = settings();
-    const int n = playerNumber;
-    auto pad = [&](BindingAction a) { return ReadBinding(s, n, BindingDevice::Pad, a); };
-    auto key = [&](BindingAction a) { return BindingToKey(ReadBinding(s, n, BindingDevice::Desktop, a)); };
-    bindings.padLeft = pad(BindingAction::Left);
-    bindings.padRight = pad(BindingAction::Right);
-    bindings.padAcceleration = pad(BindingAction::Acceleration);
-    bindings.padBreak = pad(BindingAction::Break);
-    bindings.padRespawn = pad(BindingAction::Respawn);
-    bindings.keyLeft = key(BindingAction::Left);
-    bindings.keyRight = key(BindingAction::Right);
-    bindings.keyAcceleration = key(BindingAction::Acceleration);
-    bindings.keyBreak = key(BindingAction::Break);
-    bindings.keyRespawn = key(BindingAction::Respawn);
-    if (n == 1)
-        if (auto* group = runtime().Find("Canvas_MobileButtons"))
-            if (auto* host = group->GetComponent<MobileButtonsHost>()) host->F_InitMobileButtons(object());
-}
-
-// --- Button flags ------------------------------------------------------------------------------
-
-void VehicleController::PressLeft() { b_btn_Left = true; b_btn_Right = false; }
-void VehicleController::ReleaseLeft() { b_btn_Left = false; }
-void VehicleController::PressRight() { b_btn_Right = true; b_btn_Left = false; }
-void VehicleController::ReleaseRight() { b_btn_Right = false; }
-void VehicleController::PressAccelerate() { b_btn_Acce = true; b_btn_Break = false; }
-void VehicleController::ReleaseAccelerate() { b_btn_Acce = false; b_btn_Break = false; }
-void VehicleController::PressBrake() { b_btn_Break = true; }
-void VehicleController::ReleaseBrake() { b_btn_Acce = false; b_btn_Break = false; }
 
 // --- Readings ----------------------------------------------------------------------------------
 
@@ -112,8 +71,8 @@ float VehicleController::topSpeed() const {
 
 void VehicleController::Pause() {
     auto* rb = body_.get();
-    b_Pause = !b_Pause;
-    if (b_Pause) {
+    paused_ = !paused_;
+    if (paused_) {
         if (rb) {
             pausedVelocity_ = rb->velocity();
             pausedAngular_ = rb->angularVelocity();
@@ -136,9 +95,9 @@ void VehicleController::Pause() {
 }
 
 bool VehicleController::Respawn() {
-    if (raceIsFinished || b_CountdownActivate || b_CarIsRespawning) return false;
+    if (raceIsFinished || b_CountdownActivate || respawning_) return false;
     if (!object()->liveInTree()) return false;
-    b_CarIsRespawning = true;
+    respawning_ = true;
     StartRoutine(RespawnRoutine());
     return true;
 }
@@ -165,46 +124,31 @@ engine::Routine VehicleController::RespawnRoutine() {
     if (rb) rb->Teleport(position, rotation, true);
     else transform()->SetPose(position, rotation);
     if (auto* p = path_.get()) p->Resync();
-    keyboardSteer_ = 0.0f;
     flippedSeconds_ = 0.0f;
     float held = 0.0f;
     while (held < respawnHoldSeconds) {
         co_await engine::NextFrame();
-        if (!b_Pause) held += time().frameSeconds;
+        if (!paused_) held += time().frameSeconds;
     }
-    b_CarIsRespawning = false;
+    respawning_ = false;
     if (auto* d = driver_.get(); d && d->enabled()) d->F_RandomCarValues();
 }
 
 // --- Each frame ------------------------------------------------------------------------------
 
-bool VehicleController::PadWentDown(const std::string& binding) const {
-    if (binding.empty() || binding.find("Axis") != std::string::npos) return false;
-    return input().GetKeyDown(binding);
-}
-
-float VehicleController::PadValue(const std::string& binding, bool negativeSide) const {
-    if (binding.empty()) return 0.0f;
-    if (binding.find("Axis") != std::string::npos) {
-        float v = input().GetAxisRaw(binding);
-        v = negativeSide ? -v : v;
-        return v <= kPadDeadZone ? 0.0f : std::min(1.0f, (v - kPadDeadZone) / (1.0f - kPadDeadZone));
-    }
-    return input().GetKey(binding) ? 1.0f : 0.0f;
-}
-
 void VehicleController::OnFrame() {
     const float dt = time().frameSeconds;
-    if (!b_Pause) {
-        if (!b_AutoAcceleration) {
-            const auto& in = input();
-            const bool keyDown = bindings.keyRespawn != engine::KeyCode::None && in.GetKeyDown(bindings.keyRespawn);
-            if (keyDown || PadWentDown(bindings.padRespawn)) Respawn();
-        }
+    // A request is taken even while paused, as the on-screen button's always was; the player
+    // driver asks nothing from the keys then.
+    if (intent.respawn) {
+        intent.respawn = false;
+        Respawn();
+    }
+    if (!paused_) {
         // Upside down or fallen off the world: back onto the track.
-        if (transform()->up().y < 0.3f && grounded_ < 2) flippedSeconds_ += dt;
+        if (transform()->up().y < tuning.flippedUp && grounded_ < 2) flippedSeconds_ += dt;
         else flippedSeconds_ = 0.0f;
-        if (flippedSeconds_ > kFlippedRespawnSeconds || transform()->position().y < kFallRespawnHeight) {
+        if (flippedSeconds_ > tuning.flippedRespawnSeconds || transform()->position().y < tuning.fallRespawnHeight) {
             flippedSeconds_ = 0.0f;
             Respawn();
         }
@@ -221,37 +165,22 @@ void VehicleController::OnFrame() {
 
 void VehicleController::OnPhysicsStep() {
     auto* rb = body_.get();
-    if (b_Pause || !rb || rb->kinematic()) return;
+    if (paused_ || !rb || rb->kinematic()) return;
     const float dt = time().stepSeconds;
-    ReadIntent(dt);
-    Suspension(dt);
+    TakeIntent();
+    Suspension();
     Drive(dt);
     Steer(dt);
-    KeepUpright(dt);
+    KeepUpright();
 }
 
-void VehicleController::ReadIntent(float dt) {
-    float accel = b_btn_Acce ? 1.0f : 0.0f;
-    float brake = b_btn_Break ? 1.0f : 0.0f;
-    float steer = (b_btn_Right ? 1.0f : 0.0f) - (b_btn_Left ? 1.0f : 0.0f);
-    if (!b_AutoAcceleration) {
-        const auto& in = input();
-        auto held = [&](engine::KeyCode k) { return k != engine::KeyCode::None && in.GetKey(k); };
-        if (held(bindings.keyAcceleration)) accel = 1.0f;
-        if (held(bindings.keyBreak)) brake = 1.0f;
-        const float keys = (held(bindings.keyRight) ? 1.0f : 0.0f) - (held(bindings.keyLeft) ? 1.0f : 0.0f);
-        const float rate = (keys == 0.0f || keys * keyboardSteer_ < 0.0f) ? kKeySteerOut : kKeySteerIn;
-        keyboardSteer_ = maths::MoveTowards(keyboardSteer_, keys, rate * dt);
-        accel = std::max(accel, PadValue(bindings.padAcceleration, false));
-        brake = std::max(brake, PadValue(bindings.padBreak, false));
-        steer += keyboardSteer_ + PadValue(bindings.padRight, false) - PadValue(bindings.padLeft, true);
-    }
-    throttle_ = maths::Clamp01(accel);
-    brake_ = maths::Clamp01(brake);
-    steer_ = maths::Clamp(steer, -1.0f, 1.0f);
+void VehicleController::TakeIntent() {
+    throttle_ = maths::Clamp01(intent.throttle);
+    brake_ = maths::Clamp01(intent.brake);
+    steer_ = maths::Clamp(intent.steer, -1.0f, 1.0f);
 }
 
-void VehicleController::Suspension(float dt) {
+void VehicleController::Suspension() {
     auto* rb = body_.get();
     auto& world = engine::Physics3DWorld::Of(runtime());
     const vec3 up = transform()->up();
@@ -260,6 +189,7 @@ void VehicleController::Suspension(float dt) {
     const float omega = 2.0f * maths::kPi * tuning.springFrequency;
     const float k = cornerMass * omega * omega;
     const float c = 2.0f * tuning.springDamping * std::sqrt(k * cornerMass);
+    const float bumpStop = tuning.bumpStopStart * tuning.suspensionLength;
     grounded_ = 0;
     const std::size_t wheels = std::min<std::size_t>(4, RayCastWheels.size());
     for (std::size_t i = 0; i < wheels; ++i) {
@@ -276,14 +206,10 @@ void VehicleController::Suspension(float dt) {
         ++grounded_;
         const float compression = rayLength - hit->distance;
         const float closing = -glm::dot(rb->VelocityAt(origin), up);  // towards the ground
-        // A stiffer stop in the last fifth of the travel keeps kerbs and landings off the body.
-        const float bump = compression > 0.8f * tuning.suspensionLength
-                               ? (compression - 0.8f * tuning.suspensionLength) * k * 4.0f
-                               : 0.0f;
+        const float bump = compression > bumpStop ? (compression - bumpStop) * k * tuning.bumpStopStiffness : 0.0f;
         const float force = std::max(0.0f, compression * k + bump + closing * c);
         rb->PushAt(up * force, origin);
     }
-    (void)dt;
 }
 
 void VehicleController::Drive(float dt) {
@@ -309,42 +235,8 @@ void VehicleController::Drive(float dt) {
         rearAxle = mid + up * glm::dot(rb->worldCenterOfMass() - mid, up);
     }
 
-    const bool held = b_CountdownActivate || b_CarIsRespawning;
-    const bool coolingDown = raceIsFinished && !b_AutoAcceleration;  // a person's car after the finish
-    float longitudinal = 0.0f;  // wu/s² along forward, from brakes and rolling resistance
-    const float top = topSpeed();
-    if (held) {
-        longitudinal = -vz / std::max(dt, 1e-4f);  // wheels locked: stand still
-        longitudinal = maths::Clamp(longitudinal, -40.0f, 40.0f);
-    } else if (coolingDown) {
-        longitudinal = -maths::Clamp(vz, -1.0f, 1.0f) * tuning.brakeDeceleration * 0.3f;
-    } else {
-        float drive = 0.0f;  // newtons along forward at the rear axle
-        if (throttle_ > 0.0f) {
-            if (vz < -0.5f) {
-                longitudinal += tuning.brakeDeceleration * throttle_;
-            } else {
-                const float fade = maths::Clamp01((top - vz) / std::max(0.15f * top, 0.1f));
-                drive += Force * throttle_ * fade * rearShare;
-            }
-        }
-        if (brake_ > 0.0f) {
-            if (vz > 0.5f) {
-                longitudinal -= tuning.brakeDeceleration * brake_;
-            } else {
-                // A standing or slow car backs up.
-                const float fade = maths::Clamp01((tuning.reverseSpeed + vz) / std::max(0.3f * tuning.reverseSpeed, 0.1f));
-                drive -= Force * 0.6f * brake_ * fade * rearShare;
-            }
-        }
-        if (throttle_ == 0.0f && brake_ == 0.0f) {
-            // Rolling resistance; a car at walking pace stops and stays put, even on a slope.
-            longitudinal -= std::abs(vz) > 1.0f ? maths::Sign(vz) * tuning.coastDeceleration : vz / std::max(dt, 1e-4f);
-        }
-        if (vz > top && top > 0.0f) longitudinal -= (vz - top) * 1.5f;  // past the top speed (downhill, offsets)
-        if (drive != 0.0f) rb->PushAt(forward * drive, rearAxle);
-    }
     // Brakes never push a car the other way.
+    float longitudinal = Pedals(vz, dt, rearShare, forward, rearAxle);
     if (longitudinal != 0.0f) {
         const float limit = std::abs(vz) / std::max(dt, 1e-4f);
         longitudinal = maths::Clamp(longitudinal, -limit, limit) * groundShare;
@@ -361,7 +253,45 @@ void VehicleController::Drive(float dt) {
     rb->Push(right * (lateral * mass));
     slip_ = std::abs(local.x);
     // Downforce presses the car onto the road at speed.
-    rb->Push(-up * (mass * 9.81f * tuning.downforce * vz * vz * groundShare));
+    rb->Push(-up * (mass * kGravity * tuning.downforce * vz * vz * groundShare));
+}
+
+// Pushes the drive at the rear axle and returns the slowing along forward (wu/s², from the
+// brakes, rolling resistance and holds) that the caller applies.
+float VehicleController::Pedals(float vz, float dt, float rearShare, const vec3& forward, const vec3& rearAxle) {
+    const VehicleTuning& t = tuning;
+    if (b_CountdownActivate || respawning_) {
+        // Wheels locked: stand still.
+        return maths::Clamp(-vz / std::max(dt, 1e-4f), -t.holdDeceleration, t.holdDeceleration);
+    }
+    if (intent.rollOut) return -maths::Clamp(vz / t.rollOutFadeSpeed, -1.0f, 1.0f) * t.brakeDeceleration * t.rollOutBrakeShare;
+    float longitudinal = 0.0f;
+    float drive = 0.0f;  // newtons along forward at the rear axle
+    const float top = topSpeed();
+    if (throttle_ > 0.0f) {
+        if (vz < -t.pedalSwitchSpeed) {
+            longitudinal += t.brakeDeceleration * throttle_;
+        } else {
+            const float fade = maths::Clamp01((top - vz) / std::max(t.driveFadeShare * top, kMinSpan));
+            drive += Force * throttle_ * fade * rearShare;
+        }
+    }
+    if (brake_ > 0.0f) {
+        if (vz > t.pedalSwitchSpeed) {
+            longitudinal -= t.brakeDeceleration * brake_;
+        } else {
+            // A standing or slow car backs up.
+            const float fade = maths::Clamp01((t.reverseSpeed + vz) / std::max(t.reverseFadeShare * t.reverseSpeed, kMinSpan));
+            drive -= Force * t.reverseForceShare * brake_ * fade * rearShare;
+        }
+    }
+    if (throttle_ == 0.0f && brake_ == 0.0f) {
+        // Rolling resistance; a car at walking pace stops and stays put, even on a slope.
+        longitudinal -= std::abs(vz) > t.coastStopSpeed ? maths::Sign(vz) * t.coastDeceleration : vz / std::max(dt, 1e-4f);
+    }
+    if (vz > top && top > 0.0f) longitudinal -= (vz - top) * t.overSpeedDrag;
+    if (drive != 0.0f) body_->PushAt(forward * drive, rearAxle);
+    return longitudinal;
 }
 
 void VehicleController::Steer(float dt) {
@@ -370,14 +300,13 @@ void VehicleController::Steer(float dt) {
     const float vz = rb->localVelocity().z;
     const float top = std::max(topSpeed(), 1.0f);
     const float speed = std::abs(vz);
-    const bool held = b_CountdownActivate || b_CarIsRespawning;
     float wanted = 0.0f;  // degrees per second about the car's up axis
-    if (!held) {
-        const float rate = eulerAngleVelocity.y + offsetRotationForMobile;
+    if (!b_CountdownActivate && !respawning_) {
+        const float rate = intent.turnRate + offsetRotationForMobile;
         const float factor = maths::Clamp01(speed / std::max(tuning.steerFullSpeed, 0.1f)) *
                              maths::LerpClamped(1.0f, tuning.highSpeedSteer, speed / top);
-        const float direction = vz >= -0.3f ? 1.0f : -1.0f;  // backing up turns the other way
-        wanted = maths::Clamp(steer_ * rate * factor * direction, -kMaxYawRate, kMaxYawRate);
+        const float direction = vz >= -tuning.reverseSteerSpeed ? 1.0f : -1.0f;  // backing up turns the other way
+        wanted = maths::Clamp(steer_ * rate * factor * direction, -tuning.maxYawRate, tuning.maxYawRate);
     }
     const vec3 up = transform()->up();
     vec3 w = rb->angularVelocity();
@@ -387,7 +316,7 @@ void VehicleController::Steer(float dt) {
     rb->SetAngularVelocity(w);
 }
 
-void VehicleController::KeepUpright(float dt) {
+void VehicleController::KeepUpright() {
     auto* rb = body_.get();
     const vec3 up = transform()->up();
     vec3 target(0.0f, 1.0f, 0.0f);
@@ -402,14 +331,14 @@ void VehicleController::KeepUpright(float dt) {
     const vec3 w = rb->angularVelocity();
     const vec3 tilt = w - up * glm::dot(w, up);  // roll and pitch rates, degrees per second
     // With all wheels down the springs do the work; with fewer the car is pulled upright.
-    const float strength = tuning.uprightStrength * (grounded_ == 4 ? 0.2f : 1.0f);
-    vec3 accel = -tilt * (grounded_ == 4 ? 0.5f : 3.0f);
+    const bool wheelsDown = grounded_ == 4;
+    const float strength = tuning.uprightStrength * (wheelsDown ? tuning.wheelsDownUprightShare : 1.0f);
+    vec3 accel = -tilt * (wheelsDown ? tuning.wheelsDownTiltDamping : tuning.tiltDamping);
     if (s > 1e-4f) {
         const float angle = std::asin(std::min(1.0f, s)) * maths::kRad2Deg + (glm::dot(up, target) < 0.0f ? 90.0f : 0.0f);
         accel += (axis / s) * (angle * strength);
     }
     rb->Twist(accel, engine::PushKind::Acceleration);
-    (void)dt;
 }
 
 // --- Looks and sounds ------------------------------------------------------------------------
@@ -421,17 +350,17 @@ void VehicleController::UpdateWheelVisuals(float dt) {
         auto* wheel = wheelVisuals[i].get();
         auto* mount = RayCastWheels[i].get();
         if (!wheel || !mount) continue;
-        if (!b_Pause) wheelSpin_[i] = std::fmod(wheelSpin_[i] + vz / tuning.wheelRadius * maths::kRad2Deg * dt, 360.0f);
+        if (!paused_) wheelSpin_[i] = std::fmod(wheelSpin_[i] + vz / tuning.wheelRadius * maths::kRad2Deg * dt, 360.0f);
         vec3 p = mount->transform()->localPosition();
         p.y -= std::max(0.0f, wheelDistance_[i] - tuning.wheelRadius);
         wheel->transform()->SetLocalPosition(p);
-        const float lock = i < 2 ? steer_ * kFrontWheelLock : 0.0f;
+        const float lock = i < 2 ? steer_ * tuning.frontWheelLock : 0.0f;
         wheel->transform()->SetLocalAngles({wheelSpin_[i], lock, 0.0f});
     }
 }
 
 void VehicleController::UpdateSounds() {
-    if (b_Pause) return;
+    if (paused_) return;
     const float top = std::max(topSpeed(), 1.0f);
     const float speedShare = maths::Clamp(std::abs(localForwardSpeed()) / top, 0.0f, 1.2f);
     if (auto* s = engineSound.get()) {

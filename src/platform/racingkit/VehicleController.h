@@ -1,9 +1,9 @@
 #pragma once
 // The arcade car: a rigid body on four raycast wheels (spring and damper per wheel), sideways
 // grip that lets it slide a little, a driving force at the rear axle up to a top speed, and
-// turning at a set yaw rate while a steering button is held. It reads one intent each physics
-// step: its button flags (pressed by the on-screen buttons and the computer driver) combined
-// with its player's keyboard and pad bindings, which it re-reads on RefreshBindings().
+// turning at a set yaw rate while steering. It drives by its intent alone (DriveIntent, read
+// each physics step), which its driver writes: the player driver for a person's car, the
+// computer driver for the others.
 //
 // Children the car template provides and the controller uses:
 //   RayCastWheels[0..3]   wheel mounts: front right, front left, rear right, rear left; each
@@ -13,7 +13,6 @@
 //   camTarget             what a chase camera follows
 //   selectionPivot        where a menu display hangs the car
 #include <array>
-#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -21,15 +20,16 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
-#include "engine/input/KeyCode.h"
 #include "engine/physics3d/Body3D.h"
+#include "platform/racingkit/DriveIntent.h"
 
 namespace platform {
 
 class ComputerDriver;
 class PathFollower;
 
-// Handling of one car; the car templates fill it from data/cars.json.
+// Handling of one car; the car templates fill the handling that data/cars.json gives, the
+// rest keeps these values.
 struct VehicleTuning {
     float mass = 150.0f;               // kilograms (arcade scale: light bodies, firm springs)
     float maxSpeed = 32.0f;            // top speed forward, world units per second
@@ -48,39 +48,49 @@ struct VehicleTuning {
     float uprightStrength = 18.0f;     // self-righting towards the ground normal, 1/s²
     float downforce = 0.0006f;         // extra load per (wu/s)² of speed, as a share of weight
     engine::vec3 centerOfMass{0.0f, -0.25f, 0.0f};  // local offset, world units
-};
+    float angularDrag = 0.5f;          // the body's spin damping, 1/s
 
-// The player's bindings as the car holds them after a refresh.
-struct CarBindings {
-    // Pad bindings as stored: an axis name ("Joystick1Axis1"), a joystick button name
-    // ("Joystick1Button19") or "". Left takes the axis's negative side, the others the positive.
-    std::string padLeft, padRight, padAcceleration, padBreak, padRespawn;
-    // Keyboard bindings turned into keys (KeyCode::None for "" and unknown names).
-    engine::KeyCode keyLeft = engine::KeyCode::None;
-    engine::KeyCode keyRight = engine::KeyCode::None;
-    engine::KeyCode keyAcceleration = engine::KeyCode::None;
-    engine::KeyCode keyBreak = engine::KeyCode::None;
-    engine::KeyCode keyRespawn = engine::KeyCode::None;
+    // Suspension: a stiffer stop in the last part of the travel keeps kerbs and landings off
+    // the body.
+    float bumpStopStart = 0.8f;        // share of the spring travel where the stop begins
+    float bumpStopStiffness = 4.0f;    // the stop's rate, times the spring's
+
+    // Pedals.
+    float pedalSwitchSpeed = 0.5f;     // speed (wu/s) past which the pedal against the motion brakes
+    float driveFadeShare = 0.15f;      // share of the top speed below it over which the drive fades out
+    float reverseForceShare = 0.6f;    // share of the driving force when backing up
+    float reverseFadeShare = 0.3f;     // share of the reverse speed below it over which backing up fades
+    float coastStopSpeed = 1.0f;       // below this, wu/s, a coasting car stops and stays put
+    float overSpeedDrag = 1.5f;        // slowing per wu/s above the top speed (downhill, offsets), 1/s
+    float holdDeceleration = 40.0f;    // most a held car (countdown, respawn) is slowed by, wu/s²
+    float rollOutBrakeShare = 0.3f;    // share of the braking that stops a rolling-out car
+    float rollOutFadeSpeed = 1.0f;     // below this, wu/s, the roll-out braking fades with the speed
+
+    // Steering.
+    float maxYawRate = 220.0f;         // yaw rate a driver can ask at most, degrees per second
+    float reverseSteerSpeed = 0.3f;    // backwards faster than this (wu/s), steering turns the other way
+    float frontWheelLock = 24.0f;      // degrees the front wheels show at full steering
+
+    // Staying upright.
+    float wheelsDownUprightShare = 0.2f;  // share of uprightStrength with all four wheels down
+    float wheelsDownTiltDamping = 0.5f;   // roll and pitch damping with all four wheels down, 1/s
+    float tiltDamping = 3.0f;             // roll and pitch damping otherwise, 1/s
+
+    // Respawning by itself.
+    float flippedUp = 0.3f;               // height of the car's up axis below which it lies over
+    float flippedRespawnSeconds = 2.5f;   // seconds lying over (on fewer than two wheels) before a respawn
+    float fallRespawnHeight = -60.0f;     // world height below which a car has left the track
 };
 
 class VehicleController : public engine::Component {
 public:
     // --- Who drives --------------------------------------------------------------------------
     int playerNumber = 1;                // slot 1..4; the bindings read are this player's
-    bool b_InitInputWhenGameStart = true;  // refresh the bindings on the first frame
-    // Set on the first frame when the car's computer driver is enabled: the car then ignores
-    // the player bindings and drives from its button flags only.
-    bool b_AutoAcceleration = false;
-    CarBindings bindings;                // filled by RefreshBindings
-
-    // --- The intent: button flags (on-screen buttons, computer driver) -----------------------
-    bool b_btn_Acce = false;
-    bool b_btn_Break = false;
-    bool b_btn_Left = false;
-    bool b_btn_Right = false;
-    // Turning speed while a steering button is held: y is degrees per second (the other
-    // components are not used). The computer driver rewrites y every step.
-    engine::vec3 eulerAngleVelocity{0.0f, 95.0f, 0.0f};
+    // Its player driver refreshes the player's bindings on the first frame (the race clears
+    // this for the tuning-zone car).
+    bool b_InitInputWhenGameStart = true;
+    // What the driver asks this step; the only input the car drives by.
+    DriveIntent intent;
     float Force = 1500.0f;               // driving force at the rear axle, newtons
     // Shares of the top speed added to it (0.1 = 10 % faster), from the computer driver's
     // random roll, the difficulty table and the phone build.
@@ -89,11 +99,9 @@ public:
     float offsetSpeedForMobile = 0.0f;
     float offsetRotationForMobile = 0.0f;  // added to the turning speed, degrees per second
 
-    // --- Race state --------------------------------------------------------------------------
+    // --- Race state (written by the race) ---------------------------------------------------
     bool b_CountdownActivate = false;    // held on the grid: no drive, wheels locked
     bool raceIsFinished = false;         // set by the lap counter at the finish
-    bool b_CarIsRespawning = false;      // a respawn is running (read only)
-    bool b_Pause = false;                // frozen in place (read only; toggle with Pause())
 
     // --- Parts of the car (set by the template) -----------------------------------------------
     VehicleTuning tuning;
@@ -110,9 +118,6 @@ public:
     float respawnBack = 3.0f;            // world units behind the last path point
 
     // --- Operations ------------------------------------------------------------------------
-    // Re-reads this player's five pad and five keyboard bindings from the stored settings;
-    // player 1 then hands the car to "Canvas_MobileButtons" when that object exists.
-    void RefreshBindings();
     // Toggles the pause: the body freezes with its speed kept, and goes on where it was.
     void Pause();
     // Puts the car back on the track behind its last path point, facing along the path, and
@@ -120,25 +125,17 @@ public:
     // the countdown holds it or a respawn is already running.
     bool Respawn();
 
-    // On-screen buttons: each writes the button flags as the table of the controls says.
-    void PressLeft();        // left held, right not held
-    void ReleaseLeft();      // left not held
-    void PressRight();       // right held, left not held
-    void ReleaseRight();     // right not held
-    void PressAccelerate();  // accelerate held, brake not held
-    void ReleaseAccelerate();  // accelerate and brake not held
-    void PressBrake();       // brake held, accelerate unchanged
-    void ReleaseBrake();     // accelerate and brake not held
-    void RequestRespawn() { Respawn(); }  // as Respawn; a refused request does nothing
-
     // --- Readings ----------------------------------------------------------------------------
+    bool b_CarIsRespawning() const { return respawning_; }  // a respawn is running
+    bool b_Pause() const { return paused_; }                // frozen in place (toggle with Pause())
     // The car's velocity in its own frame, forward component, world units per second.
     float localForwardSpeed() const;
     // Top speed with every offset applied, world units per second.
     float topSpeed() const;
     // Wheels whose ray touched the ground in the last physics step (0..4).
     int groundedWheels() const { return grounded_; }
-    // This step's combined intent: throttle and brake 0..1, steering -1 (left) .. 1 (right).
+    // The intent as the last physics step took it: throttle and brake 0..1, steering -1 (left)
+    // .. 1 (right).
     float throttleInput() const { return throttle_; }
     float brakeInput() const { return brake_; }
     float steerInput() const { return steer_; }
@@ -155,15 +152,14 @@ protected:
     void OnDisabled() override;
 
 private:
-    void ReadIntent(float dt);
-    void Suspension(float dt);
+    void TakeIntent();
+    void Suspension();
     void Drive(float dt);
+    float Pedals(float vz, float dt, float rearShare, const engine::vec3& forward, const engine::vec3& rearAxle);
     void Steer(float dt);
-    void KeepUpright(float dt);
+    void KeepUpright();
     void UpdateWheelVisuals(float dt);
     void UpdateSounds();
-    float PadValue(const std::string& binding, bool negativeSide) const;
-    bool PadWentDown(const std::string& binding) const;
     engine::Routine RespawnRoutine();
 
     engine::Ref<engine::Body3D> body_;
@@ -175,11 +171,12 @@ private:
     std::array<float, 4> wheelSpin_{};       // degrees
     int grounded_ = 0;
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;
-    float keyboardSteer_ = 0.0f;             // keyboard steering eases in and out
     float slip_ = 0.0f;                      // sideways speed, world units per second
     float flippedSeconds_ = 0.0f;           // upside down, waiting for a respawn
     int lastLap_ = 1;
     int respawns_ = 0;
+    bool respawning_ = false;
+    bool paused_ = false;
     engine::vec3 pausedVelocity_{0.0f}, pausedAngular_{0.0f};
     bool pausedKinematic_ = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "platform/racingkit/PathFollower.h"
+#include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 #include "scenes/tracks/CarCatalog.h"
 #include "scenes/tracks/MeshKit.h"
@@ -200,11 +201,13 @@ void BuildCarWith(engine::SceneObject& root, const CarDesign& carDesign, int slo
     bodyObj->AddComponent<engine::MeshHolder>()->mesh = meshes.body;
     bodyObj->AddComponent<engine::MeshDrawer>()->material = meshes.material;
 
+    // The player driver goes first, so it writes the intent just before the car reads it.
+    root.AddComponent<platform::PlayerDriver>();
     auto* vc = root.AddComponent<platform::VehicleController>();
     vc->playerNumber = slot;
     vc->tuning = carDesign.tuning;
     vc->Force = carDesign.force;
-    vc->eulerAngleVelocity = {0.0f, carDesign.turnRate, 0.0f};
+    vc->intent.turnRate = carDesign.turnRate;
     const char* mountNames[4] = {"Wheel_FR_Mount", "Wheel_FL_Mount", "Wheel_RR_Mount", "Wheel_RL_Mount"};
     const char* wheelNames[4] = {"Wheel_FR", "Wheel_FL", "Wheel_RR", "Wheel_RL"};
     const vec3 mounts[4] = {{f.wheelX, 0.0f, f.frontAxle + 0.03f}, {-f.wheelX, 0.0f, f.frontAxle + 0.03f},

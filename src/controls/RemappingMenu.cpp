@@ -382,8 +382,8 @@ engine::Routine RemappingMenu::IE_NewTextInfo(engine::Ref<engine::Text> text, st
     if (auto* t = text.get()) t->text.clear();
 }
 
-void RemappingMenu::StopRoutinesAndClearMessages() {
-    StopAllRoutines();
+void RemappingMenu::StopAllRoutines() {
+    StopRoutines();
     for (auto& v : ListOfVisualizationObjects)
         if (auto* t = v.Info.get()) t->text.clear();
 }

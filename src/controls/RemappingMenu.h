@@ -56,7 +56,7 @@ public:
     void NewTextInfo(engine::Text* tmpText, const std::string& newText);
     // Ends a capture and the message timer (every routine of the component) and empties both
     // message lines.
-    void StopRoutinesAndClearMessages();
+    void StopAllRoutines();
 
 protected:
     void OnFirstFrame() override;

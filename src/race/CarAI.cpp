@@ -139,7 +139,7 @@ void CarAI::SetTargetOffset(float x) {
 }
 
 void CarAI::StopCo() {
-    StopAllRoutines();
+    StopRoutines();
     // What the routines would have put back when they ended.
     if (givingWay_)
         if (auto* car = vehicleController.get()) car->Force = refForce_;

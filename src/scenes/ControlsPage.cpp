@@ -106,7 +106,7 @@ void OpenControlsPage(controls::RemappingMenu& menu) {
 }
 
 void CloseControlsPage(controls::RemappingMenu& menu, controls::UpdateCarSettingInUI* carInputs) {
-    menu.StopRoutinesAndClearMessages();
+    menu.StopAllRoutines();
     menu.EnableDisabled_SetupInput(false);
     menu.b_WaitForInputs = false;
     engine::EventSystem::Of(menu.runtime()).sendNavigationEvents = true;

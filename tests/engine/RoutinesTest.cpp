@@ -78,7 +78,7 @@ TEST(Routines, StoppingOneLeavesTheOthersAndStoppingAllEndsEveryOne) {
     h->log.clear();
     rt.Step();
     EXPECT_EQ(h->log.size(), 1u);
-    h->StopAllRoutines();
+    h->StopRoutines();
     rt.Step();
     EXPECT_EQ(h->log.size(), 1u);
 }

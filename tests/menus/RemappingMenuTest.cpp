@@ -134,7 +134,7 @@ TEST_F(Remap, StoppingEndsTheCaptureAndEmptiesBothMessageLines) {
     menu->NewTextInfo(info[0], "one");
     info[1]->text = "two";
     Capture(0, 0);
-    menu->StopRoutinesAndClearMessages();
+    menu->StopAllRoutines();
     EXPECT_EQ(info[0]->text, "");
     EXPECT_EQ(info[1]->text, "");
     t.Tap(KeyCode::K);

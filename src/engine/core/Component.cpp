@@ -34,7 +34,7 @@ bool Component::isLiveAndEnabled() const {
 
 RoutineId Component::StartRoutine(Routine routine) { return runtime().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { runtime().StopRoutine(id); }
-void Component::StopAllRoutines() { runtime().StopRoutines(*this); }
+void Component::StopRoutines() { runtime().StopRoutines(*this); }
 
 void Component::DefineMethod(std::string name, std::function<void()> method) {
     for (auto& [n, m] : methods_)

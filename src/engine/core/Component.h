@@ -70,7 +70,7 @@ public:
     // deactivated or destroyed.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
-    void StopAllRoutines();
+    void StopRoutines();
 
     // --- Delayed calls by name ------------------------------------------------------------
     // Names a method so that it can be called later by name.

@@ -4,11 +4,12 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "platform/StoredKeys.h"
 
 namespace menus {
 
 namespace {
-constexpr const char* kKey = "GlobalVolume";
+constexpr const char* kKey = platform::keys::kGlobalVolume;
 }
 
 void AudioManager::OnCreate() {

@@ -13,6 +13,8 @@
 #include "engine/physics3d/Body3D.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/StoredKeys.h"
+#include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
 #include "race/InventoryCar.h"
@@ -21,10 +23,8 @@ namespace menus {
 
 namespace {
 
-std::string Key(int slot, std::string_view what) { return "Player_" + std::to_string(slot) + "_" + std::string(what); }
-std::string Binding(int player, std::string_view device, std::string_view action) {
-    return "PP_" + std::to_string(player) + "_" + std::string(device) + "_" + std::string(action);
-}
+using platform::BindingAction;
+using platform::BindingDevice;
 
 }  // namespace
 
@@ -118,13 +118,13 @@ void CarSelection::LoadNewCar(int slot) {
         own->transform()->SetLocalPosition(engine::vec3(0.0f));
         own->transform()->SetRotation(pivot->transform()->rotation());
     }
-    settings().SetString(Key(slot, "Car"), name);
-    settings().SetInt(Key(slot, "CarLastSelection"), car);
+    settings().SetString(platform::keys::CarName(slot), name);
+    settings().SetInt(platform::keys::CarChoice(slot), car);
 }
 
 void CarSelection::Restore(int slot) {
     if (slot >= static_cast<int>(ListOfCars.size())) return;
-    const std::string key = Key(slot, "CarLastSelection");
+    const std::string key = platform::keys::CarChoice(slot);
     if (settings().HasKey(key)) {
         const int stored = settings().GetInt(key);
         if (stored >= 0 && stored < CarCount(slot)) {
@@ -151,7 +151,7 @@ void CarSelection::initCarSelection(int NumberOfPlayer) {
     for (int i = static_cast<int>(candidates.size()) - 1; i > 0; --i)
         std::swap(candidates[i], candidates[random().IntInclusive(0, i)]);
 
-    const int players = settings().GetInt("HowManyPlayers");
+    const int players = settings().GetInt(platform::keys::kHowManyPlayers);
     auto take = [&](int slot, int index) {
         if (index >= 0 && index < static_cast<int>(candidates.size())) ListOfCars[slot].currentCarSelection = candidates[index];
         LoadNewCar(slot);
@@ -174,7 +174,7 @@ void CarSelection::initCarSelectionFromTrackSelection() {
     for (int i = 0; i < static_cast<int>(ListOfCars.size()); ++i) {
         auto* pivot = ListOfCars[i].pivotToSpawnCar.get();
         if (pivot && pivot->transform()->childCount() > 0) continue;
-        ListOfCars[i].currentCarSelection = settings().GetInt(Key(i, "CarLastSelection"), 0);
+        ListOfCars[i].currentCarSelection = settings().GetInt(platform::keys::CarChoice(i), 0);
         LoadNewCar(i);
     }
 }
@@ -184,9 +184,9 @@ std::string CarSelection::FindTheKeyCodeUpdate() const {
     if (name == "None") return name;
     if (name == "LeftArrow" || name == "RightArrow") return name;
     for (int p = 1; p <= 2; ++p)
-        for (const char* device : {"Desktop", "Pad"})
-            for (const char* action : {"Left", "Right"})
-                if (settings().GetString(Binding(p, device, action)) == name) return name;
+        for (BindingDevice device : {BindingDevice::Desktop, BindingDevice::Pad})
+            for (BindingAction action : {BindingAction::Left, BindingAction::Right})
+                if (platform::ReadBinding(settings(), p, device, action) == name) return name;
     return "None";
 }
 
@@ -201,11 +201,11 @@ void CarSelection::Sticks() {
     const int joysticks = static_cast<int>(input().GetJoystickNames().size());
     if (static_cast<int>(l_gamepadActivateJoystick.size()) < joysticks)
         l_gamepadActivateJoystick.resize(joysticks, false);  // pads plugged in while the page is open
-    const std::string leftP1 = settings().GetString("PP_1_Pad_Left");
-    const std::string leftP2 = settings().GetString("PP_2_Pad_Left");
+    const std::string leftP1 = platform::ReadBinding(settings(), 1, BindingDevice::Pad, BindingAction::Left);
+    const std::string leftP2 = platform::ReadBinding(settings(), 2, BindingDevice::Pad, BindingAction::Left);
     for (int j = 0; j < std::min(joysticks, 2); ++j) {
-        const std::string right = settings().GetString(Binding(j + 1, "Pad", "Right"));
-        const std::string left = settings().GetString(Binding(j + 1, "Pad", "Left"));
+        const std::string right = platform::ReadBinding(settings(), j + 1, BindingDevice::Pad, BindingAction::Right);
+        const std::string left = platform::ReadBinding(settings(), j + 1, BindingDevice::Pad, BindingAction::Left);
         for (int a = 1; a <= 10; ++a) {
             const std::string name = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(a);
             const float v = input().GetAxis(name);
@@ -226,17 +226,21 @@ void CarSelection::Sticks() {
 
 void CarSelection::Keys() {
     const std::string text = FindTheKeyCodeUpdate();
-    const bool two = settings().GetInt("HowManyPlayers") == 2;
+    const bool two = settings().GetInt(platform::keys::kHowManyPlayers) == 2;
     for (int i = 0; i < (two ? 2 : 1); ++i) {
+        const auto bound = [&](int player, BindingDevice device, BindingAction action) {
+            return platform::ReadBinding(settings(), player, device, action);
+        };
         const int n = i + 1;
-        if (text == settings().GetString(Binding(n, "Desktop", "Left")) ||
-            (i == 0 && settings().GetString("PP_1_Desktop_Left") != "LeftArrow" && text == "LeftArrow"))
+        // Player 1 also steps with the arrows while they are not bound to something else.
+        if (text == bound(n, BindingDevice::Desktop, BindingAction::Left) ||
+            (i == 0 && bound(1, BindingDevice::Desktop, BindingAction::Left) != "LeftArrow" && text == "LeftArrow"))
             lastCar(i);
-        if (text == settings().GetString(Binding(n, "Desktop", "Right")) ||
-            (i == 0 && settings().GetString("PP_1_Desktop_Right") != "RightArrow" && text == "RightArrow"))
+        if (text == bound(n, BindingDevice::Desktop, BindingAction::Right) ||
+            (i == 0 && bound(1, BindingDevice::Desktop, BindingAction::Right) != "RightArrow" && text == "RightArrow"))
             NextCar(i);
-        if (text == settings().GetString(Binding(n, "Pad", "Left"))) lastCar(i);
-        if (text == settings().GetString(Binding(n, "Pad", "Right"))) NextCar(i);
+        if (text == bound(n, BindingDevice::Pad, BindingAction::Left)) lastCar(i);
+        if (text == bound(n, BindingDevice::Pad, BindingAction::Right)) NextCar(i);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/StoredKeys.h"
 
 namespace menus {
 
@@ -16,7 +17,7 @@ void InitPage::OnCreate() {
 
 engine::Routine InitPage::F_WaitBeforeLaunchingGame() {
     co_await engine::Seconds(WaitDuration);
-    settings().SetInt("WeAreOnTrack", 0);
+    settings().SetInt(platform::keys::kOnTrack, 0);
     scenes().Load(menuSceneNumber);
 }
 

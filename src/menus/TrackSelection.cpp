@@ -4,6 +4,8 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "menus/CarSelection.h"
+#include "platform/StoredKeys.h"
+#include "platform/racingkit/ModeChooser.h"
 
 namespace menus {
 
@@ -14,11 +16,11 @@ void Show(const engine::Ref<engine::SceneObject>& o, bool on) {
 }  // namespace
 
 void TrackSelection::BackFromTrackSelection() {
-    const std::string mode = settings().GetString("Which_GameMode");
-    if (mode == "Arcade" || mode == "TimeTrial")
-        for (auto* j : {&J2, &J3, &J4}) Show(*j, mode == "Arcade");
+    const platform::RaceMode mode = platform::StoredRaceMode(settings());
+    if (mode != platform::RaceMode::None)
+        for (auto* j : {&J2, &J3, &J4}) Show(*j, mode == platform::RaceMode::Arcade);
 
-    const int players = settings().GetInt("HowManyPlayers");
+    const int players = settings().GetInt(platform::keys::kHowManyPlayers);
     if (players == 1 || players == 2) {
         Show(button_Trial, players == 1);
         if (auto* t = TextPlayer2.get()) t->text = players == 1 ? "CPU" : "P2";

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "platform/StoredKeys.h"
 
 namespace engine {
 class SceneObject;
@@ -26,7 +27,7 @@ namespace platform {
 class DailyRewardController : public engine::Component {
 public:
     // Stored-settings key of the next reward's time (string: seconds since 1970).
-    static constexpr const char* NEXT_REWARD_TIME_KEY = "DailyReward.NextTime";
+    static constexpr const char* NEXT_REWARD_TIME_KEY = platform::keys::kNextRewardTime;
 
     double intervalSeconds = 6.0 * 3600.0;  // seconds between two rewards
     int minRewardValue = 20;                 // coins, smallest reward (inclusive)

@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "platform/StoredKeys.h"
 
 namespace platform {
 
@@ -25,9 +26,9 @@ public:
     using InitialiseCallback = std::function<void(bool success)>;
 
     // Stored-settings key of the unlocked achievements.
-    static constexpr const char* ACHIEVEMENTS_KEY = "GameServices.Achievements";
+    static constexpr const char* ACHIEVEMENTS_KEY = platform::keys::kAchievements;
     // Stored-settings key of a board: this prefix followed by the board's name.
-    static constexpr const char* LEADERBOARD_KEY_PREFIX = "GameServices.Leaderboard.";
+    static constexpr const char* LEADERBOARD_KEY_PREFIX = platform::keys::kLeaderboardPrefix;
     // The board of the shot game's score totals.
     static constexpr const char* DEFAULT_LEADERBOARD = "total";
     // Entries kept per board.

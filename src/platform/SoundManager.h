@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/SingleInstance.h"
+#include "platform/StoredKeys.h"
 
 namespace engine {
 class AudioSource;
@@ -25,8 +26,8 @@ namespace platform {
 class SoundManager : public engine::Component {
 public:
     // Stored-settings keys (int 1 = off, missing or 0 = on).
-    static constexpr const char* SOUND_OFF_KEY = "SoundOff";
-    static constexpr const char* MUSIC_OFF_KEY = "MusicOff";
+    static constexpr const char* SOUND_OFF_KEY = platform::keys::kSoundOff;
+    static constexpr const char* MUSIC_OFF_KEY = platform::keys::kMusicOff;
 
     // The runtime's live instance: `Instance(runtime)`, null when there is none.
     static SingleInstance<SoundManager> Instance;

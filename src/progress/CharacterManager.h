@@ -7,13 +7,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "platform/SingleInstance.h"
+#include "platform/StoredKeys.h"
 
 namespace progress {
 
 class CharacterManager : public engine::Component {
 public:
     // Stored-settings key of the chosen character's index (an int setting).
-    static constexpr const char* CURRENT_CHARACTER_KEY = "TOVRA_CURRENT_CHARACTER";
+    static constexpr const char* CURRENT_CHARACTER_KEY = platform::keys::kCurrentCharacter;
 
     // The runtime's live instance: `Instance(runtime)`, null when there is none.
     static platform::SingleInstance<CharacterManager> Instance;

@@ -5,13 +5,14 @@
 #include "engine/core/Event.h"
 #include "platform/PerRuntime.h"
 #include "platform/SingleInstance.h"
+#include "platform/StoredKeys.h"
 
 namespace progress {
 
 class CoinManager : public engine::Component {
 public:
     // Stored-settings key of the balance (an int setting).
-    static constexpr const char* PPK_COINS = "TOVRA_COINS";
+    static constexpr const char* PPK_COINS = platform::keys::kCoins;
 
     // The runtime's live instance: `Instance(runtime)`, null when there is none.
     static platform::SingleInstance<CoinManager> Instance;

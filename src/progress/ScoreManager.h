@@ -12,13 +12,14 @@
 #include "engine/core/Event.h"
 #include "platform/PerRuntime.h"
 #include "platform/SingleInstance.h"
+#include "platform/StoredKeys.h"
 
 namespace progress {
 
 class ScoreManager : public engine::Component {
 public:
     // Stored-settings key of the shot game's score total.
-    static constexpr const char* SCORE_KEY = "WordsFound";
+    static constexpr const char* SCORE_KEY = platform::keys::kScoreTotal;
 
     // The runtime's live instance: `Instance(runtime)`, null when there is none.
     static platform::SingleInstance<ScoreManager> Instance;

@@ -5,10 +5,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Shape3D.h"
-#include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CheckOtherCarCollision.h"
@@ -99,7 +100,7 @@ void CarAI::DifficultySetUp() {
     DifficultyManager* table = difficultyManager.get();
     platform::VehicleController* car = vehicleController.get();
     if (!table || !car || car->playerNumber == 1) return;
-    const _difficulties* level = table->Level(settings().GetInt("DifficultyChoise", 0));
+    const _difficulties* level = table->Level(settings().GetInt(platform::keys::kDifficulty, 0));
     const int i = car->playerNumber - 2;
     if (!level) return;  // an empty table (its loader said why)
     if (i < 0 || i >= DifficultyManager::kComputerSlots) {

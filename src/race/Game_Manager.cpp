@@ -6,8 +6,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/MenuPageManager.h"
+#include "platform/racingkit/ModeChooser.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/Cam_Follow.h"
 #include "race/CarListReceiver.h"
@@ -46,7 +48,7 @@ void Game_Manager::SetGameState(platform::GameState value) {
 }
 
 void Game_Manager::OnCreate() {
-    settings().SetInt("WeAreOnTrack", 1);
+    settings().SetInt(platform::keys::kOnTrack, 1);
     if (canvas_MainMenu && normalRace()) ShowPage(7);
     if (!instance.Register(*this, platform::OnDuplicate::DestroyNewcomerAtFrameEnd)) return;
     if (!settings().HasKey(platform::kBindingsMarkerKey)) DefaultInputsParameters();
@@ -99,21 +101,21 @@ void Game_Manager::OnFirstFrame() {
 void Game_Manager::InitGame() { StartRoutine(I_InitGame()); }
 
 engine::Routine Game_Manager::I_InitGame() {
-    const std::string mode = settings().GetString("Which_GameMode");
-    const int players = settings().GetInt("HowManyPlayers");
+    const std::string mode = settings().GetString(platform::keys::kGameMode);
+    const int players = settings().GetInt(platform::keys::kHowManyPlayers);
     {
         std::ostringstream line;
         line << "Race set-up: mode \"" << mode << "\", players " << players << ", difficulty "
-             << settings().GetInt("DifficultyChoise") << ", cars";
+             << settings().GetInt(platform::keys::kDifficulty) << ", cars";
         for (int i = 0; i < kSlots; ++i)
-            line << " " << settings().GetInt("Player_" + std::to_string(i) + "_CarLastSelection");
+            line << " " << settings().GetInt(platform::keys::CarChoice(i));
         log().Info(line.str());
     }
     RemovePlaceholderCars();
 
-    if (mode == "Arcade") {
+    if (platform::ParseRaceMode(mode) == platform::RaceMode::Arcade) {
         for (int n = 1; n <= kSlots; ++n) {
-            const int choice = settings().GetInt("Player_" + std::to_string(n - 1) + "_CarLastSelection");
+            const int choice = settings().GetInt(platform::keys::CarChoice(n - 1));
             platform::VehicleController* car = CreateCar(n, choice);
             if (!car) continue;
             engine::SceneObject* spawn = runtime().Find("Start_Position_0" + std::to_string(n));
@@ -138,8 +140,8 @@ engine::Routine Game_Manager::I_InitGame() {
             }
             PlaceOnSpawn(*car->object(), *spawn);
         }
-    } else if (mode == "TimeTrial") {
-        const int choice = settings().GetInt("Player_0_CarLastSelection");
+    } else if (platform::ParseRaceMode(mode) == platform::RaceMode::TimeTrial) {
+        const int choice = settings().GetInt(platform::keys::CarChoice(0));
         if (platform::VehicleController* car = CreateCar(1, choice)) {
             car->playerNumber = 1;
             SetComputerDriven(*car, false);
@@ -249,7 +251,7 @@ void Game_Manager::RaceIsFinished() {
     resultsStarted_ = true;
     if (inputModule) inputModule->submitButtonName = "Submit";
     SetLive(canvasMobileInputs, false);
-    if (settings().GetString("Which_GameMode") == "Arcade") StartRoutine(WinProcessARcade());
+    if (platform::StoredRaceMode(settings()) == platform::RaceMode::Arcade) StartRoutine(WinProcessARcade());
     else StartRoutine(WinProcessTimeTrial());
 }
 

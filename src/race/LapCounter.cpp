@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
@@ -165,7 +166,7 @@ void LapCounter::Finish(int slot) {
         if (platform::VehicleController* vc = carController[i].get()) vc->raceIsFinished = true;
     if (slot == 0) {
         if (player2IsManageByCPU) {
-            settings().SetInt("CurrentScore", static_cast<int>(std::lround(static_cast<double>(carTime[0]) * 1000.0)));
+            settings().SetInt(platform::keys::kCurrentScore, static_cast<int>(std::lround(static_cast<double>(carTime[0]) * 1000.0)));
             EndRace();
         } else {
             BothFinishedTest();

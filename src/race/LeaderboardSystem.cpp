@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/StoredKeys.h"
 
 namespace race {
 
@@ -81,7 +82,7 @@ void LeaderboardSystem::OnFirstFrame() {
     }
     cmpt = StartChara < 0 ? static_cast<int>(arrChara.size()) - 1 : StartChara;
     DrawWheel();
-    SetName(settings().HasKey("LastTimeTrialPlayer") ? settings().GetString("LastTimeTrialPlayer") : "-");
+    SetName(settings().HasKey(platform::keys::kLastTimeTrialPlayer) ? settings().GetString(platform::keys::kLastTimeTrialPlayer) : "-");
 }
 
 void LeaderboardSystem::DrawWheel() {
@@ -98,11 +99,11 @@ void LeaderboardSystem::SetName(std::string name) {
 
 std::string LeaderboardSystem::PlayerName() const { return txt_PlayerName ? txt_PlayerName->text : name_; }
 
-int LeaderboardSystem::PlayerScore() const { return settings().GetInt("CurrentScore"); }
+int LeaderboardSystem::PlayerScore() const { return settings().GetInt(platform::keys::kCurrentScore); }
 
 void LeaderboardSystem::InitPlayerScore() {
     if (txt_Leaderboard_Score)
-        txt_Leaderboard_Score->text = LeaderboardTimeTextMs(settings().GetInt("CurrentScore"));
+        txt_Leaderboard_Score->text = LeaderboardTimeTextMs(settings().GetInt(platform::keys::kCurrentScore));
 }
 
 void LeaderboardSystem::Display_Next_Letter() {
@@ -138,14 +139,14 @@ void LeaderboardSystem::SupprLetter() {
 }
 
 void LeaderboardSystem::Validate() {
-    const std::string key = scenes().activeName() + "_Lead";
+    const std::string key = platform::keys::TrackBoard(scenes().activeName());
     const std::string name = PlayerName();
-    settings().SetString(key, settings().GetString(key) + BoardRecord(name, settings().GetInt("CurrentScore")));
-    settings().SetString("LastTimeTrialPlayer", name);
+    settings().SetString(key, settings().GetString(key) + BoardRecord(name, settings().GetInt(platform::keys::kCurrentScore)));
+    settings().SetString(platform::keys::kLastTimeTrialPlayer, name);
 }
 
 void LeaderboardSystem::UpdateLeaderboard(const std::string& sceneName, const std::string& tableName) {
-    std::vector<PlayerScoreCompare> records = ParseBoard(settings().GetString(sceneName + "_Lead"), &log());
+    std::vector<PlayerScoreCompare> records = ParseBoard(settings().GetString(platform::keys::TrackBoard(sceneName)), &log());
     std::sort(records.begin(), records.end(),
               [](const PlayerScoreCompare& a, const PlayerScoreCompare& b) { return a.CompareTo(&b) < 0; });
     if (txt_OnLeaderboard_LCD_Name) txt_OnLeaderboard_LCD_Name->text = tableName;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "platform/StoredKeys.h"
 
 namespace engine {
 class EventSystem;

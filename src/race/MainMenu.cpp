@@ -8,6 +8,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "platform/StoredKeys.h"
 #include "race/LeaderboardSystem.h"
 
 namespace race {
@@ -24,32 +25,32 @@ void ShowPicture(engine::UiImage* image, const MainMenu::Picture* picture) {
 
 bool MainMenu::IsUnlocked(int index) const {
     const std::string* scene = At(SceneName, index);
-    return scene && settings().GetString(*scene + "_Lock") == "Unlocked";
+    return scene && settings().GetString(platform::keys::TrackLock(*scene)) == "Unlocked";
 }
 
 void MainMenu::OnCreate() {
-    if (settings().HasKey("LastTableLoaded")) {
-        CurrentScene = settings().GetInt("LastTableLoaded");
+    if (settings().HasKey(platform::keys::kLastTrack)) {
+        CurrentScene = settings().GetInt(platform::keys::kLastTrack);
         if (CurrentScene < 0 || CurrentScene >= count()) {
             // A list that shrank since the last run: back to the first track.
             log().Warning("Stored LastTableLoaded " + std::to_string(CurrentScene) + " names no track; showing track 0");
             CurrentScene = 0;
-            settings().SetInt("LastTableLoaded", 0);
+            settings().SetInt(platform::keys::kLastTrack, 0);
         }
     } else {
-        settings().SetInt("LastTableLoaded", 0);
+        settings().SetInt(platform::keys::kLastTrack, 0);
         log().Info("Start for the first Time");
         for (int i = 0; i < count(); ++i) {
             std::string board;
             if (const _LeadName* lead = At(LeadName, i))
                 for (std::size_t j = 0; j < lead->Names.size() && j < lead->Score.size(); ++j)
                     board += BoardRecord(lead->Names[j], lead->Score[j]);
-            settings().SetString(SceneName[i] + "_Lead", board);
+            settings().SetString(platform::keys::TrackBoard(SceneName[i]), board);
         }
         CurrentScene = 0;
     }
     for (int i = 0; i < count(); ++i)
-        if (i < static_cast<int>(UnlockOrLock.size()) && UnlockOrLock[i]) settings().SetString(SceneName[i] + "_Lock", "Unlocked");
+        if (i < static_cast<int>(UnlockOrLock.size()) && UnlockOrLock[i]) settings().SetString(platform::keys::TrackLock(SceneName[i]), "Unlocked");
 
     if (auto* lock = ButtonLock.get()) lock->SetLive(!IsUnlocked(CurrentScene));
     if (auto* t = TextTableName.get(); t && At(TableName, CurrentScene)) t->text = TableName[CurrentScene];

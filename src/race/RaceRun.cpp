@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
 #include "race/Game_Manager.h"
@@ -40,11 +41,11 @@ void RaceRun::WriteReport() {
     if (!gm) return;  // the last race's section stays once the menus are back
     nlohmann::json race;
     race["track"] = runtime_.scenes().activeName();
-    race["mode"] = runtime_.settings().GetString("Which_GameMode");
-    race["players"] = runtime_.settings().GetInt("HowManyPlayers");
-    race["difficulty"] = runtime_.settings().GetInt("DifficultyChoise");
-    race["current_score"] = runtime_.settings().HasKey("CurrentScore")
-                                ? nlohmann::json(runtime_.settings().GetInt("CurrentScore"))
+    race["mode"] = runtime_.settings().GetString(platform::keys::kGameMode);
+    race["players"] = runtime_.settings().GetInt(platform::keys::kHowManyPlayers);
+    race["difficulty"] = runtime_.settings().GetInt(platform::keys::kDifficulty);
+    race["current_score"] = runtime_.settings().HasKey(platform::keys::kCurrentScore)
+                                ? nlohmann::json(runtime_.settings().GetInt(platform::keys::kCurrentScore))
                                 : nlohmann::json(nullptr);
     const LapCounter* lc = gm->lapcounter.get();
     race["laps"] = lc ? lc->lapNumber : settings_.laps;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "race/LeaderboardSystem.h"
 #include "race/MainMenu.h"
@@ -33,7 +34,7 @@ void UIButtons::OnCreate() {
         if (auto* m = o->GetComponent<MainMenu>()) obj_MainMenu = m;
     RefreshLock();
     if (auto* t = TextDifficulty.get())
-        if (const char* w = DifficultyWord(settings().GetInt("DifficultyChoise"))) t->text = w;
+        if (const char* w = DifficultyWord(settings().GetInt(platform::keys::kDifficulty))) t->text = w;
 }
 
 void UIButtons::OnFirstFrame() {
@@ -57,7 +58,7 @@ void UIButtons::AfterBrowse() {
     m->ShowBackground(S_CurrentBackground.get());
     if (auto* t = TextTableName.get(); t && m->CurrentScene < static_cast<int>(m->TableName.size()))
         t->text = m->TableName[m->CurrentScene];
-    settings().SetInt("LastTableLoaded", m->CurrentScene);
+    settings().SetInt(platform::keys::kLastTrack, m->CurrentScene);
 }
 
 void UIButtons::LastScene() {
@@ -107,7 +108,7 @@ void UIButtons::ShowRewardedAd() { log().Info("Ads not ready rewardedVideo"); }
 void UIButtons::F_Reward() {
     MainMenu* m = obj_MainMenu.get();
     if (!m || m->CurrentScene < 0 || m->CurrentScene >= m->count()) return;
-    settings().SetString(m->SceneName[m->CurrentScene] + "_Lock", "Unlocked");
+    settings().SetString(platform::keys::TrackLock(m->SceneName[m->CurrentScene]), "Unlocked");
     b_lock = false;
     if (auto* lock = m->ButtonLock.get()) lock->SetLive(false);
     if (m->CurrentScene < static_cast<int>(m->UnlockOrLock.size())) m->UnlockOrLock[m->CurrentScene] = true;
@@ -116,8 +117,8 @@ void UIButtons::F_Reward() {
 }
 
 void UIButtons::chooseDifficulty() {
-    const int value = settings().HasKey("DifficultyChoise") ? (settings().GetInt("DifficultyChoise") + 1) % 3 : 0;
-    settings().SetInt("DifficultyChoise", value);
+    const int value = settings().HasKey(platform::keys::kDifficulty) ? (settings().GetInt(platform::keys::kDifficulty) + 1) % 3 : 0;
+    settings().SetInt(platform::keys::kDifficulty, value);
     if (auto* t = TextDifficulty.get()) t->text = DifficultyWord(value);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "platform/racingkit/ModeChooser.h"
 #include "race/RaceRun.h"
 #include "race/TrackList.h"
 
@@ -43,7 +44,8 @@ void AddRaceOptions(engine::Application& app) {
     cli.String("--race", "TRACK", "race on the track scene TRACK (see --list-tracks)", choice->track);
     cli.Flag("--list-tracks", "print the track scenes' names, one a line, and exit", choice->listTracks);
     cli.Value("--mode", "Arcade|TimeTrial", "the race's game mode (with --race)", [choice](const std::string& v) {
-        if (v != "Arcade" && v != "TimeTrial") return std::string("expects Arcade or TimeTrial, not \"" + v + "\"");
+        if (platform::ParseRaceMode(v) == platform::RaceMode::None)
+            return std::string("expects Arcade or TimeTrial, not \"" + v + "\"");
         choice->mode = v;
         return std::string();
     });

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "platform/StoredKeys.h"
 
 namespace engine {
 class Runtime;
@@ -24,7 +25,7 @@ public:
     // Subject of everything the panel shares.
     static constexpr const char* kShareSubject = "Play This Game";
     // Stored-settings key that `coins` reads; nothing in the game writes it.
-    static constexpr const char* kTotalCoinsKey = "TotalCoins";
+    static constexpr const char* kTotalCoinsKey = platform::keys::kTotalCoins;
 
     std::string sampleText;  // a greeting line to share
     std::string sampleURL;   // a store page to share

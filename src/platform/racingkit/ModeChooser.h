@@ -5,7 +5,21 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace platform {
+
+// The race's game mode; its word ("Arcade", "TimeTrial") is what the stored settings hold.
+enum class RaceMode { None, Arcade, TimeTrial };
+
+// RaceMode::None for any word but "Arcade" and "TimeTrial".
+RaceMode ParseRaceMode(std::string_view word);
+// "Arcade", "TimeTrial", or "" for None.
+std::string_view RaceModeWord(RaceMode mode);
+// The stored choice ("Which_GameMode").
+RaceMode StoredRaceMode(engine::SettingsStore& settings);
 
 class ModeChooser : public engine::Component {
 public:

@@ -38,7 +38,7 @@ struct SteeringCurve {
 class CarAI : public platform::ComputerDriver {
 public:
     // Layers the five obstacle rays see: barriers and cars, never the road itself.
-    engine::LayerMask myLayerMask = engine::kAllLayers & ~(1u << 2);
+    engine::LayerMask myLayerMask = engine::kAllLayers & ~engine::Layers::Bit(engine::kRayproofLayer);
     bool b_Pause = false;                         // toggled by Pause()
     engine::Ref<engine::SceneObject> Target;      // the steering target, found on the first frame
     engine::Ref<platform::VehicleController> vehicleController;  // the own car's, found on the first frame

@@ -49,7 +49,7 @@ void Game_Manager::SetGameState(platform::GameState value) {
 
 void Game_Manager::OnCreate() {
     settings().SetInt(platform::keys::kOnTrack, 1);
-    if (canvas_MainMenu && normalRace()) ShowPage(7);
+    if (canvas_MainMenu && normalRace()) ShowPage(RacePage::SettingUp);
     if (!instance.Register(*this, platform::OnDuplicate::DestroyNewcomerAtFrameEnd)) return;
     if (!settings().HasKey(platform::kBindingsMarkerKey)) DefaultInputsParameters();
     if (!countdown)
@@ -158,7 +158,7 @@ engine::Routine Game_Manager::I_InitGame() {
     if (lapcounter) lapcounter->InitCar();
     ArmCountdown();
     SetUpCameras();
-    if (canvas_MainMenu && normalRace()) ShowPage(5);
+    if (canvas_MainMenu && normalRace()) ShowPage(RacePage::Racing);
     co_return;
 }
 
@@ -256,26 +256,26 @@ void Game_Manager::RaceIsFinished() {
 }
 
 engine::Routine Game_Manager::WinProcessARcade() {
-    ShowPage(10);
+    ShowPage(RacePage::Congratulation);
     co_await engine::Seconds(TimeBetweenCongratulationAndResultBoard);
-    ShowPage(6);
+    ShowPage(RacePage::Results);
     if (eventSystem) eventSystem->SetSelected(obj_RestartButton.get());
     SetGameState(platform::GameState::Prepare);
     SetGameState(platform::GameState::GameOver);
 }
 
 engine::Routine Game_Manager::WinProcessTimeTrial() {
-    ShowPage(10);
+    ShowPage(RacePage::Congratulation);
     co_await engine::Seconds(TimeBetweenCongratulationAndResultBoard);
-    ShowPage(9);
+    ShowPage(RacePage::NameEntry);
     SetGameState(platform::GameState::Prepare);
     SetGameState(platform::GameState::GameOver);
     if (leaderboard) leaderboard->InitPlayerScore();
     if (eventSystem) eventSystem->SetSelected(obj_ValidateLetterButton.get());
 }
 
-void Game_Manager::ShowPage(int number) {
-    if (canvas_MainMenu) canvas_MainMenu->GoToPage(number);
+void Game_Manager::ShowPage(RacePage page) {
+    if (canvas_MainMenu) canvas_MainMenu->GoToPage(static_cast<int>(page));
 }
 
 }  // namespace race

@@ -7,8 +7,8 @@
 // RaceStart (from the countdown) releases the cars and starts the clock; RaceIsFinished (from
 // the lap counter) runs the result sequence of the mode and raises GameStateChanged once.
 //
-// Pages of the scene's page manager: 7 while setting up, 5 racing, 10 congratulation, then 6
-// (arcade results) or 9 (time-trial name entry).
+// The race manager shows the pages of RacePage in turn: setting up, racing, congratulation,
+// then the arcade results or the time-trial name entry.
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +39,9 @@ class Cam_Follow;
 class Countdown;
 class LapCounter;
 class LeaderboardSystem;
+
+// Numbers of the race scene's pages in its page manager.
+enum class RacePage : int { Racing = 5, Results = 6, SettingUp = 7, NameEntry = 9, Congratulation = 10 };
 
 class Game_Manager : public platform::RaceHost {
 public:
@@ -102,7 +105,7 @@ private:
     void PlaceOnSpawn(engine::SceneObject& car, const engine::SceneObject& spawn);
     void ArmCountdown();
     void SetUpCameras();
-    void ShowPage(int number);
+    void ShowPage(RacePage page);
     bool normalRace() const { return !testMode() && !b_TuningZone; }
 
     platform::GameState _gameState = platform::GameState::Prepare;

@@ -49,7 +49,7 @@ TEST_F(Terrain, BallRollsIntoTheHoleAndComesToRest) {
     EXPECT_LT(hit->fraction, 1.0f);
     EXPECT_NEAR(hit->distance, hit->fraction * glm::distance(left, right), 1e-4f);
     EXPECT_NEAR(glm::distance(hit->point, p), 0.25f, 0.01f) << "the hit lies on the ball's edge";
-    EXPECT_FALSE(world().Linecast(left, right, rt->layers().Mask({"Water"})));
+    EXPECT_FALSE(world().Linecast(left, right, rt->layers().Mask({"Interface"})));
     EXPECT_FALSE(world().Linecast(left + vec2(0, 5), right + vec2(0, 5), playerMask)) << "a line above misses";
 }
 
@@ -68,7 +68,7 @@ TEST_F(Terrain, GroundProbeOverlapsOnlyTheGroundLayerAndTheSolidInside) {
     };
     const Case cases[] = {
         {"probe on the surface", surface + vec2(0, 0.05f), groundMask, true},
-        {"the same probe, another layer", surface + vec2(0, 0.05f), rt->layers().Mask({"Water", "Player"}), false},
+        {"the same probe, another layer", surface + vec2(0, 0.05f), rt->layers().Mask({"Interface", "Player"}), false},
         {"probe in the air", surface + vec2(0, 1.0f), groundMask, false},
         {"probe deep inside the ground", surface + vec2(0, -5000.0f), groundMask, true},
         {"probe below the bottom", surface + vec2(0, -10001.0f), groundMask, false},

@@ -64,7 +64,7 @@ TEST_F(Physics3DWalls, RaycastAllListsBothWallsNearestFirst) {
 
 TEST_F(Physics3DWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
     StaticBox("Gate", {0, 0, 2}, {10, 10, 1}, 0, true);
-    StaticBox("Glass", {0, 0, 3}, {10, 10, 1}, rt->layers().NameToLayer("Ignore Raycast"));
+    StaticBox("Glass", {0, 0, 3}, {10, 10, 1}, rt->layers().NameToLayer("Rayproof"));
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1})->object, nearWall);
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers)->object->name(), "Glass");
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggers::Collide)->object->name(), "Gate");

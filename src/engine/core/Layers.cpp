@@ -3,11 +3,9 @@
 namespace engine {
 
 Layers::Layers() {
-    names_[0] = "Default";
-    names_[1] = "TransparentFX";
-    names_[2] = "Ignore Raycast";
-    names_[4] = "Water";
-    names_[5] = "UI";
+    names_[kDefaultLayer] = "Default";
+    names_[kRayproofLayer] = "Rayproof";
+    names_[kInterfaceLayer] = "Interface";
 }
 
 int Layers::NameToLayer(std::string_view name) const {

@@ -11,6 +11,11 @@ namespace engine {
 using LayerMask = std::uint32_t;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 
+// The layers every runtime names from the start; games define theirs from 8 on.
+constexpr int kDefaultLayer = 0;   // "Default": where new objects are
+constexpr int kRayproofLayer = 2;  // "Rayproof": rays pass through it unless a mask asks for it
+constexpr int kInterfaceLayer = 5; // "Interface"
+
 class Layers {
 public:
     Layers();
@@ -21,7 +26,7 @@ public:
     int Define(std::string_view name);
     // Mask of the named layers; unknown names add nothing.
     LayerMask Mask(std::initializer_list<std::string_view> names) const;
-    static LayerMask Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+    static constexpr LayerMask Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 
 private:
     std::array<std::string, 32> names_;

@@ -49,8 +49,8 @@ public:
     Physics3DWorld(const Physics3DWorld&) = delete;
     Physics3DWorld& operator=(const Physics3DWorld&) = delete;
 
-    // What rays see unless told otherwise: every layer but "Ignore Raycast" (2).
-    static constexpr LayerMask kDefaultRaycastLayers = ~(1u << 2);
+    // What rays see unless told otherwise: every layer but the rayproof one.
+    static constexpr LayerMask kDefaultRaycastLayers = ~Layers::Bit(kRayproofLayer);
 
     // The runtime's world, created on first use.
     static Physics3DWorld& Of(Runtime& runtime);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/Utilities.h"
 #include "platform/AndroidBridge.h"
@@ -48,9 +49,8 @@ protected:
         std::ofstream(path_) << text;
         return path_.string();
     }
-    ~DeploymentFile() override { std::filesystem::remove(path_); }
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() / ("holeshot-deployment-" + std::to_string(::getpid()) + ".json");
+    engine::testing::TempFolder scratch_{"holeshot-deployment"};
+    std::filesystem::path path_ = scratch_ / "deployment.json";
     Log log_;
     DeploymentFile() { log_.SetEcho(false); }
 };

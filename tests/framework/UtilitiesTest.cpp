@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/Utilities.h"
 #include "platform/ViewQueries.h"
@@ -168,8 +169,8 @@ TEST(Utilities, Md5MatchesRfc1321TestSuite) {
 
 TEST(Utilities, FindFileSearchesTheDirectoryThenItsSubdirectories) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("holeshot-findfile-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const engine::testing::TempFolder scratch("holeshot-findfile");
+    const fs::path root = scratch.path();
     fs::create_directories(root / "levels" / "deep");
     for (const fs::path& p : {root / "notes.txt", root / "levels" / "track.json", root / "levels" / "deep" / "notes.md",
                               root / "levels" / "deep" / "ghost.tar.gz"})
@@ -183,7 +184,6 @@ TEST(Utilities, FindFileSearchesTheDirectoryThenItsSubdirectories) {
     EXPECT_EQ(Utilities::FindFile("trac", root.string()), std::nullopt) << "names match exactly";
     EXPECT_EQ(Utilities::FindFile("levels", root.string()), std::nullopt) << "directories are not files";
     EXPECT_THROW(Utilities::FindFile("x", (root / "missing").string()), fs::filesystem_error);
-    fs::remove_all(root);
 }
 
 TEST(Utilities, PointerQueriesFollowTheLeftButtonAndTheFirstTouch) {

@@ -1,11 +1,11 @@
 // The race's command-line options inside an application, run headless as main would run them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/testing/TempFolder.h"
 #include "race/CarAI.h"
 #include "race/DifficultyManager.h"
 #include "race/RaceBot.h"
@@ -24,8 +24,7 @@ struct AppRun {
 };
 
 AppRun RunApp(std::vector<std::string> args, bool bot) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("holeshot-race-cli-" + std::to_string(std::rand()));
+    const engine::testing::TempFolder dir("holeshot-race-cli");
     args.insert(args.begin(), {"holeshot", "--headless", "--data-dir", dir.string(), "--report", "json"});
     engine::Application app;
     app.setup = [bot](engine::Runtime& rt, const engine::AppOptions&) {
@@ -58,7 +57,6 @@ AppRun RunApp(std::vector<std::string> args, bool bot) {
     r.err = ::testing::internal::GetCapturedStderr();
     r.report = nlohmann::json::parse(out, nullptr, false);
     if (app.runtime()) r.toldTimeLimit = app.runtime()->log().Contains("Race not over after ten minutes");
-    std::filesystem::remove_all(dir);
     return r;
 }
 
@@ -122,8 +120,7 @@ TEST(RaceCommandLine, BadValuesAreRefusedWithAClearMessage) {
 }
 
 TEST(RaceCommandLine, ListTracksPrintsEveryTrackSceneAndNothingElse) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("holeshot-race-cli-" + std::to_string(std::rand()));
+    const engine::testing::TempFolder dir("holeshot-race-cli");
     std::vector<std::string> args = {"holeshot", "--list-tracks", "--data-dir", dir.string()};
     engine::Application app;
     app.setup = [](engine::Runtime& rt, const engine::AppOptions&) {
@@ -137,7 +134,6 @@ TEST(RaceCommandLine, ListTracksPrintsEveryTrackSceneAndNothingElse) {
     ::testing::internal::CaptureStdout();
     const int code = app.Run(static_cast<int>(argv.size()), argv.data());
     const std::string out = ::testing::internal::GetCapturedStdout();
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(code, 0);
     std::string expected;
     for (const auto& t : scenes::TrackCatalog::Of(*app.runtime()).tracks) expected += t.scene + "\n";

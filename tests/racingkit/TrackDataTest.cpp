@@ -11,6 +11,7 @@
 
 #include "KitFixture.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/testing/TempFolder.h"
 #include "scenes/tracks/TrackGeometry.h"
 
 namespace racingkit_test {
@@ -22,10 +23,8 @@ using Json = nlohmann::json;
 // A scratch folder of data files, removed afterwards.
 class DataFiles : public Kit {
 protected:
-    DataFiles() : dir(fs::temp_directory_path() / ("racingkit_data_" + std::to_string(::getpid()))) {
-        fs::create_directories(dir);
-    }
-    ~DataFiles() override { fs::remove_all(dir); }
+    engine::testing::TempFolder scratch{"racingkit-data"};
+    const fs::path dir = scratch.path();
 
     static Json GameTrack() {
         std::ifstream in(std::string(HOLESHOT_DATA_DIR) + "/tracks/meadow_ring.json");
@@ -36,7 +35,6 @@ protected:
         std::ofstream(path) << j.dump(1);
         return path;
     }
-    fs::path dir;
 };
 
 TEST_F(DataFiles, TheGamesTracksAndCarsLoad) {

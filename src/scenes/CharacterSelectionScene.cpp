@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -15,13 +16,12 @@
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
-#include "platform/SoundManager.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/Character.h"
 #include "progress/CharacterCatalog.h"
-#include "progress/CharacterManager.h"
 #include "progress/CharacterScroller.h"
-#include "progress/CoinManager.h"
+#include "scenes/Palette.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -33,14 +33,7 @@ using engine::quat;
 using engine::vec2;
 using engine::vec3;
 
-constexpr Color kInk = Color::Hex(0x1F2233FF);
-constexpr Color kEyeWhite = Color::Hex(0xFFFFFFFF);
-constexpr Color kSkyBottom = Color::Hex(0xFFD6BAFF);
-constexpr Color kSkyTop = Color::Hex(0x5B5F97FF);
-constexpr Color kFloor = Color::Hex(0x8583BDFF);
-constexpr Color kPedestal = Color::Hex(0xF1ECFAFF);
-constexpr Color kGold = Color::Hex(0xFFC94AFF);
-constexpr Color kLocked = Color::Hex(0x262A40FF);  // the silhouette of a locked character
+using namespace palette::characters;
 
 // --- Models ---------------------------------------------------------------------------------------
 
@@ -208,13 +201,13 @@ std::shared_ptr<engine::Mesh> BuildModel(const std::string& shape, Color body, C
         m.Capsule({0, 0.85f, 0}, 0.55f, 1.7f, body);
         m.Eyes({0, 1.15f, -0.46f}, 0.42f, 0.14f);
         m.Sphere({0, 0.9f, -0.53f}, {0.1f, 0.05f, 0.04f}, kInk);  // mouth
-        for (float side : {-1.0f, 1.0f}) m.Sphere({side * 0.32f, 0.95f, -0.45f}, {0.09f, 0.06f, 0.04f}, Color::Hex(0xFFB8CFFF));
+        for (float side : {-1.0f, 1.0f}) m.Sphere({side * 0.32f, 0.95f, -0.45f}, {0.09f, 0.06f, 0.04f}, kCheek);
         m.Cylinder({0, 1.72f, 0}, 0.32f, 0.12f, accent);  // cap
         m.Cone({0, 1.77f, 0}, 0.26f, 0.22f, accent);
         m.Box({0, 1.98f, 0}, {0.7f, 0.04f, 0.12f}, kInk, glm::angleAxis(0.5f, vec3(0, 1, 0)));  // propeller
     } else if (shape == "wizard") {
         m.Cone({0, 0, 0}, 0.75f, 1.25f, body);  // robe
-        m.Sphere({0, 1.28f, 0}, vec3(0.42f), Color::Hex(0xFDE2C8FF));
+        m.Sphere({0, 1.28f, 0}, vec3(0.42f), kSkin);
         m.Eyes({0, 1.32f, -0.34f}, 0.3f, 0.1f);
         m.Cylinder({0, 1.6f, 0}, 0.6f, 0.06f, accent);  // brim
         m.Cone({0, 1.62f, 0}, 0.4f, 0.95f, body, glm::normalize(vec3(0.12f, 1, 0)));
@@ -297,8 +290,9 @@ protected:
         const progress::CharacterScroller* s = scroller.get();
         const progress::Character* c = s ? s->currentCharacterInfo() : nullptr;
         if (auto* t = nameText.get()) t->text = c ? c->characterName : "";
-        if (auto* t = stateText.get())
-            t->text = !c ? "" : c->IsUnlocked() ? "<color=#7BE0ADFF>Unlocked</color>" : "<color=#FFFFFFAA>Locked</color>";
+        static const std::string unlocked = palette::Tinted(palette::kMint, "Unlocked");
+        static const std::string locked = palette::Tinted(kLockedNote, "Locked");
+        if (auto* t = stateText.get()) t->text = !c ? "" : c->IsUnlocked() ? unlocked : locked;
     }
 };
 
@@ -354,7 +348,7 @@ void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller
     auto* sun = rt.CreateObject("Light");
     sun->transform()->SetAngles({42.0f, 28.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
-    light->ambient = Color(0.5f, 0.5f, 0.58f);
+    light->ambient = kAmbient;
     light->intensity = 0.9f;
 
     // The floor fades into the sky's lowest colour towards the horizon.
@@ -385,7 +379,7 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     engine::SceneObject& root = *canvas->object();
 
     ui::Theme quiet;
-    quiet.button = Color(1.0f, 1.0f, 1.0f, 0.22f);
+    quiet.button = kQuiet;
     quiet.cornerRadius = 22.0f;
     engine::Button* back = ui::CreateButton(root, "Btn_Back", Placement::At({0, 1}, {110, -56}, {170, 60}), "Back", quiet);
     back->navigation.mode = engine::NavigationMode::None;
@@ -395,7 +389,7 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
                                          "Choose your character", 42.0f);
     title->bold = true;
     ui::CreateText(root, "Hint", Placement::At({0.5f, 1}, {0, -92}, {700, 30}), "Drag sideways, or use the arrow keys",
-                   21.0f, engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.8f));
+                   21.0f, engine::TextAnchor::MiddleCenter, kHint);
 
     // The balance, top right.
     ui::Theme pill;
@@ -428,12 +422,12 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     engine::UiImage* priceImg = ui::CreateImage(*price, "Img_Price", Placement::At({0.5f, 0.5f}, {-46, 0}, {36, 36}),
                                                 Color::White(), engine::pictures::Coin(96));
     engine::Text* priceText = ui::CreateText(*price, "Txt_Price", Placement::At({0.5f, 0.5f}, {30, 0}, {110, 40}), "",
-                                             28.0f, engine::TextAnchor::MiddleLeft, Color::Hex(0xFFE08AFF));
+                                             28.0f, engine::TextAnchor::MiddleLeft, kPrice);
     priceText->bold = true;
 
-    engine::Button* select = ActionButton(root, "Btn_Select", "Select", Color::Hex(0x2BB673FF));
-    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Unlock", Color::Hex(0xF59E0BFF));
-    engine::Button* locked = ActionButton(root, "Btn_Locked", "Locked", Color::Hex(0x6B7080FF), false);
+    engine::Button* select = ActionButton(root, "Btn_Select", "Select", palette::kGreen);
+    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Unlock", kUnlock);
+    engine::Button* locked = ActionButton(root, "Btn_Locked", "Locked", kLockedButton, false);
     select->onClick.Add(&scroller, [s = &scroller] { s->SelectButton(); });
     unlock->onClick.Add(&scroller, [s = &scroller] { s->UnlockButton(); });
 
@@ -454,12 +448,7 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
 
 void BuildCharacterSelection(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
-    // The managers live across scenes; a scene opened first brings its own.
-    if (!progress::CoinManager::Instance()) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance()) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
-    progress::CharacterManager* manager = progress::CharacterManager::Instance();
-    if (!manager) manager = rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>();
-    if (manager->characters.empty()) manager->characters = progress::CharacterCatalog::Of(rt).Templates();
+    EnsureRunManagers(rt, kCoinManager | kSoundManager | kCharacterManager);
 
     auto* carousel = rt.CreateObject("CharacterScroller");
     auto* scroller = carousel->AddComponent<progress::CharacterScroller>();

@@ -6,6 +6,7 @@
 #include "controls/UpdateCarSettingInUI.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
+#include "scenes/Palette.h"
 
 namespace scenes {
 
@@ -16,10 +17,10 @@ using engine::Color;
 using engine::TextAnchor;
 using ui::Placement;
 
-constexpr Color kPanel = Color::Hex(0x12172AE6);
-constexpr Color kBlue = Color::Hex(0x3B82F6FF);
-constexpr Color kMuted = Color(1.0f, 1.0f, 1.0f, 0.68f);
-constexpr Color kQuiet = Color(1.0f, 1.0f, 1.0f, 0.16f);
+using palette::kBlue;
+using palette::kMuted;
+using palette::kPanel;
+using palette::kQuiet;
 
 engine::Text* LabelOf(engine::Component* widget) {
     auto* t = widget->object()->transform()->Find("txt");
@@ -90,7 +91,7 @@ ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::Remappi
             rows.InputNames.push_back(LabelOf(row));
         }
         rows.Info = ui::CreateText(*card, "Txt_Info" + j, Placement::At({0.5f, 0}, {0, 28}, {520, 30}), "", 20.0f,
-                                   TextAnchor::MiddleCenter, Color::Hex(0xFFD23FFF));
+                                   TextAnchor::MiddleCenter, palette::kGold);
     }
     auto* defaults = Bind(Big(page, "Btn_DefaultValue", Placement::At({0.5f, 0}, {-130, 50}, {240, 54}), "Default values",
                               kQuiet, 22.0f),

@@ -163,23 +163,26 @@ inline constexpr Color kNote = Color::Hex(0xFFFFFF99);  // the activity line bef
 
 // --- The tracks' scenery -------------------------------------------------------------------------------------
 namespace scenery {
-inline constexpr Color kTrunk = Color::Hex(0x6B4A2FFF);
-inline constexpr Color kGantryPaint = Color::Hex(0xE0A21BFF);
-inline constexpr Color kGantryDark = Color::Hex(0x3A3F47FF);
-inline constexpr Color kConcrete = Color::Hex(0xB8B8B2FF);
+inline constexpr Color kTrunk = Color::Hex(0x6B4A2FFF);  // the trees' (their leaves come from the track)
+inline constexpr Color kCranePaint = Color::Hex(0xE0A21BFF);  // the harbour cranes
+inline constexpr Color kCraneDark = Color::Hex(0x3A3F47FF);
+inline constexpr Color kConcrete = Color::Hex(0xB8B8B2FF);  // the grandstands
 inline constexpr Color kRoof = Color::Hex(0xE8E6DDFF);
 inline constexpr Color kStandSteel = Color::Hex(0x59606BFF);
+// The spectators, drawn at random.
 inline constexpr Color kCrowd[] = {Color::Hex(0xE74C3CFF), Color::Hex(0xF1C40FFF), Color::Hex(0x3498DBFF),
                                    Color::Hex(0xECF0F1FF), Color::Hex(0x2ECC71FF), Color::Hex(0x9B59B6FF),
                                    Color::Hex(0xE67E22FF)};
-inline constexpr Color kArchSteel = Color::Hex(0x3D4450FF);
-inline constexpr Color kCheckerDark = Color(0.08f, 0.08f, 0.1f);
+inline constexpr Color kGantrySteel = Color::Hex(0x3D4450FF);  // the start gantry
+inline constexpr Color kStartLineDark = Color(0.08f, 0.08f, 0.09f);  // painted on the asphalt
+inline constexpr Color kCheckerDark = Color(0.08f, 0.08f, 0.1f);     // the gantry's banner
 inline constexpr Color kCheckerLight = Color(0.96f, 0.96f, 0.94f);
-inline constexpr Color kTyre = Color::Hex(0x1E1F22FF);
+inline constexpr Color kTyre = Color::Hex(0x1E1F22FF);  // the tyre stacks outside the curves
 inline constexpr Color kTyreBand = Color::Hex(0xF4F4F0FF);
+// Advertising boards along the straights.
 inline constexpr Color kBoards[] = {Color::Hex(0x1F6FB2FF), Color::Hex(0xE94F37FF), Color::Hex(0x3BB273FF),
                                     Color::Hex(0xF6C026FF)};
-inline constexpr Color kPole = Color::Hex(0x555A63FF);
+inline constexpr Color kPole = Color::Hex(0x555A63FF);  // their posts
 }  // namespace scenery
 
 }  // namespace scenes::palette

@@ -217,7 +217,7 @@ void Builder::Hud() {
 
 void Builder::Centre() {
     engine::UiImage* title = Panel(*canvas, "Title", Placement::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
-    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE<color=#FFD23FFF>SHOT</color>",
+    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE" + palette::Tinted(palette::kGold, "SHOT"),
           100.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
     Label(*title->object(), "Tagline", Placement::At({0.5f, 0}, {0, 38}, {690, 34}),

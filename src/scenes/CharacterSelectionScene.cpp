@@ -20,6 +20,7 @@
 #include "progress/Character.h"
 #include "progress/CharacterCatalog.h"
 #include "progress/CharacterScroller.h"
+#include "scenes/CharacterSelectionScene.h"
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
@@ -372,7 +373,24 @@ void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller
     spot->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit);
 }
 
-void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+void BuildCharacterSelection(engine::Runtime& rt) {
+    engine::Runtime::BuildScope scope(rt);
+    EnsureRunManagers(rt, kCoinManager | kSoundManager | kCharacterManager);
+
+    auto* carousel = rt.CreateObject("CharacterScroller");
+    auto* scroller = carousel->AddComponent<progress::CharacterScroller>();
+    // The camera looks along +z from in front, so the centre character comes forward along −z.
+    scroller->moveForwardAmount = -2.0f;
+    scroller->lockColor = kLocked;
+
+    BuildStage(rt, *scroller);
+    BuildCharacterInterface(rt, *scroller);
+    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
+}
+
+}  // namespace
+
+void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
     namespace ui = engine::ui;
     using ui::Placement;
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
@@ -445,23 +463,6 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     plate->stateText = state;
     helpers->AddComponent<SelectShownButton>()->buttons = {select, unlock};
 }
-
-void BuildCharacterSelection(engine::Runtime& rt) {
-    engine::Runtime::BuildScope scope(rt);
-    EnsureRunManagers(rt, kCoinManager | kSoundManager | kCharacterManager);
-
-    auto* carousel = rt.CreateObject("CharacterScroller");
-    auto* scroller = carousel->AddComponent<progress::CharacterScroller>();
-    // The camera looks along +z from in front, so the centre character comes forward along −z.
-    scroller->moveForwardAmount = -2.0f;
-    scroller->lockColor = kLocked;
-
-    BuildStage(rt, *scroller);
-    BuildInterface(rt, *scroller);
-    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
-}
-
-}  // namespace
 
 void RegisterCharacterSelection(engine::Runtime& runtime) {
     RegisterCharacterTemplates(runtime);

@@ -55,7 +55,7 @@ using engine::vec3;
 
 // --- The scene's values -----------------------------------------------------------------------
 constexpr float kOrthographicSize = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
-constexpr float kBallRadius = 0.35f;
+constexpr float kBallRadius = kShotBallRadius;
 constexpr int kLen = 10000;  // segments start at height kLen / 2
 namespace colours = palette::shotgame;
 

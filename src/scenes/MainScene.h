@@ -19,6 +19,8 @@ class PlayerController;
 
 namespace scenes {
 
+inline constexpr float kShotBallRadius = 0.35f;  // world units
+
 // The rules of the terrain, the wind and the camera's framing on the manager; `halfHeight` is
 // the camera's orthographic half height (world units).
 void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight);

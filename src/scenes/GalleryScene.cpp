@@ -154,6 +154,7 @@ std::vector<vec3> GroundOutline() {
     return v;
 }
 
+// The 2D world's orthographic camera, blind to the studio's layer.
 engine::Camera* AddWorldCamera(engine::Runtime& rt) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
@@ -291,6 +292,7 @@ engine::SceneObject* AddBall(engine::Runtime& rt) {
     return ball;
 }
 
+// The left of the screen: the 2D world, back to front, and the director that moves it.
 void BuildWorld2D(engine::Runtime& rt) {
     engine::Camera* cam = AddWorldCamera(rt);
     engine::SceneObject* sky = AddSkyAndHills(rt);

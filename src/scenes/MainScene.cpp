@@ -55,7 +55,6 @@ using engine::vec3;
 
 // --- The scene's values -----------------------------------------------------------------------
 constexpr float kOrthographicSize = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
-constexpr float kBallRadius = kShotBallRadius;
 constexpr int kLen = 10000;  // segments start at height kLen / 2
 namespace colours = palette::shotgame;
 
@@ -433,20 +432,20 @@ ShotBall BuildShotBall(engine::Runtime& rt, shot::GameManager& gm, int playerLay
     b.body->SetTurnLock(true);  // the shading and the ground probe stay upright
     b.body->SetLinearDrag(0.0f);
     b.body->SetAngularDrag(0.0f);
-    b.ball->AddComponent<engine::Circle2D>()->SetRadius(kBallRadius);
+    b.ball->AddComponent<engine::Circle2D>()->SetRadius(kShotBallRadius);
     b.control = b.ball->AddComponent<shot::PlayerController>();
     gm.playerController = b.control;
-    auto* look = Sprite(rt, "Look", b.ball->transform(), BallPicture(128), 128.0f / (2.0f * kBallRadius), {0, 0, -0.5f},
+    auto* look = Sprite(rt, "Look", b.ball->transform(), BallPicture(128), 128.0f / (2.0f * kShotBallRadius), {0, 0, -0.5f},
                         vec2(0.5f), 10);
     b.look = look->GetComponent<engine::SpriteDrawer>();
     b.trail = look->AddComponent<engine::TrailDrawer>();
     b.trail->time = 0.55f;
-    b.trail->startWidth = kBallRadius * 1.5f;
+    b.trail->startWidth = kShotBallRadius * 1.5f;
     b.trail->endWidth = 0.0f;
     b.trail->minVertexDistance = 0.08f;
     b.trail->drawOrder = 9;
     auto* probe = rt.CreateObject("Check Ground", b.ball->transform());
-    probe->transform()->SetLocalPosition({0, -kBallRadius * 0.85f, 0});
+    probe->transform()->SetLocalPosition({0, -kShotBallRadius * 0.85f, 0});
     gm.checkGround = probe;
     gm.checkGroundRadius = 0.1f;
     return b;

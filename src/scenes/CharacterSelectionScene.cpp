@@ -21,6 +21,7 @@
 #include "progress/CharacterCatalog.h"
 #include "progress/CharacterScroller.h"
 #include "scenes/CharacterSelectionScene.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
@@ -313,24 +314,13 @@ protected:
     }
 };
 
-engine::Text* LabelOf(engine::Button* b) {
-    engine::Transform* t = b->object()->transform()->Find("txt");
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
-
+// The select / unlock / locked button, all three in one place (one shows at a time).
 engine::Button* ActionButton(engine::SceneObject& parent, const char* name, const char* label, Color color,
                              bool interactable = true) {
-    namespace ui = engine::ui;
-    ui::Theme theme;
-    theme.button = color;
-    theme.cornerRadius = 24.0f;
-    engine::Button* b = ui::CreateButton(parent, name, ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, theme);
+    engine::Button* b = BoldButton(parent, name, engine::ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, color,
+                                   32.0f, 24.0f);
     b->navigation.mode = engine::NavigationMode::None;  // the arrows step the carousel
     b->interactable = interactable;
-    if (engine::Text* t = LabelOf(b)) {
-        t->fontSize = 32.0f;
-        t->bold = true;
-    }
     return b;
 }
 

@@ -1,4 +1,4 @@
-// The race menu's flow between its pages, and the widgets its pages share.
+// The race menu's flow between its pages.
 #include "controls/RemappingMenu.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
@@ -12,63 +12,6 @@
 #include "scenes/RaceMenuParts.h"
 
 namespace scenes::racemenu {
-
-namespace ui = engine::ui;
-using engine::TextAnchor;
-
-// --- Widgets ------------------------------------------------------------------------------------
-
-namespace {
-
-ui::Theme ButtonTheme(Color c, float radius = 18.0f) {
-    ui::Theme t;
-    t.button = c;
-    t.cornerRadius = radius;
-    return t;
-}
-
-}  // namespace
-
-ui::Theme PanelTheme(Color c, float radius) {
-    ui::Theme t;
-    t.panel = c;
-    t.cornerRadius = radius;
-    return t;
-}
-
-engine::Text* LabelOf(engine::Component* widget) {
-    auto* t = widget->object()->transform()->Find("txt");
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
-
-engine::Button* Big(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& label,
-                    Color color, float fontSize) {
-    engine::Button* b = ui::CreateButton(parent, name, place, label, ButtonTheme(color));
-    if (engine::Text* t = LabelOf(b)) {
-        t->fontSize = fontSize;
-        t->bold = true;
-    }
-    return b;
-}
-
-engine::SceneObject* Card(engine::SceneObject& page, const char* name, const Placement& place) {
-    return ui::CreatePanel(page, name, place, PanelTheme())->object();
-}
-
-engine::Text* Title(engine::SceneObject& page, const std::string& text, const std::string& subtitle) {
-    engine::Text* t = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -58}, {1000, 60}), text, 46.0f);
-    t->bold = true;
-    if (!subtitle.empty())
-        ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -104}, {1000, 32}), subtitle, 22.0f,
-                       TextAnchor::MiddleCenter, palette::kMuted);
-    return t;
-}
-
-void Vertical(engine::Selectable* s, engine::Selectable* up, engine::Selectable* down) {
-    s->navigation.mode = engine::NavigationMode::Explicit;
-    s->navigation.up = up;
-    s->navigation.down = down;
-}
 
 // --- The flow between pages -------------------------------------------------------------------------
 

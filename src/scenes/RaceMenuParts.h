@@ -1,7 +1,6 @@
 #pragma once
 // Shared by the race menu's builders (RaceMenuScene.cpp and one file per page group): the page
-// numbers, the widget helpers, the showroom and the flow between the pages.
-#include <functional>
+// numbers, the showroom and the flow between the pages.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiBuild.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
 
 namespace controls {
@@ -45,26 +45,6 @@ using engine::ui::Placement;
 
 // Pages of the menu page manager.
 enum Page { kHome = 0, kMode = 1, kTracks = 2, kCars = 3, kSettings = 4, kControls = 5, kLoading = 10 };
-
-// --- Widgets ------------------------------------------------------------------------------------
-
-engine::ui::Theme PanelTheme(Color color = palette::kPanel, float radius = 24.0f);
-engine::Text* LabelOf(engine::Component* widget);
-// A bold-labelled rounded button.
-engine::Button* Big(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& label,
-                    Color color, float fontSize = 28.0f);
-// A card of the menus' panel colour.
-engine::SceneObject* Card(engine::SceneObject& page, const char* name, const Placement& place);
-// The page's title, with a muted subtitle under it when there is one.
-engine::Text* Title(engine::SceneObject& page, const std::string& text, const std::string& subtitle);
-// Up/down only: left and right belong to the page (car stepping), not to the selection.
-void Vertical(engine::Selectable* s, engine::Selectable* up, engine::Selectable* down);
-
-template <class F>
-engine::Button* Bind(engine::Button* b, engine::Component& owner, F action) {
-    b->onClick.Add(&owner, std::function<void()>(std::move(action)));
-    return b;
-}
 
 // --- The showroom ---------------------------------------------------------------------------------
 

@@ -49,10 +49,11 @@ private:
 // The lock over a locked track's picture, with the way to open it: a rewarded advert.
 void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageServices& s) {
     auto* lock = ui::CreateImage(frame, "ButtonLock", Placement::Fill(8, 8, 8, 8), palette::menu::kLock)->object();
-    engine::Text* locked = ui::CreateText(*lock, "Txt_Locked", Placement::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
+    engine::Text* locked =
+        ui::CreateText(*lock, "Txt_Locked", Placement::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
     locked->bold = true;
-    auto* unlock = Big(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}), "Watch an advert to unlock",
-                       palette::kAccent, 19.0f);
+    auto* unlock = BoldButton(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}),
+                              "Watch an advert to unlock", palette::kAccent, 19.0f);
     Bind(unlock, s.ads, [a = &s.ads] { a->ShowRewardedAd(); });
     // The unlock button goes with the lock: Play takes the focus.
     s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons, f = &flow] {
@@ -73,8 +74,9 @@ Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     Strip strip;
     strip.root = ui::CreateRect(page, "Strip", Placement::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
     auto side = [&](const char* name, float x) {
-        auto* frame = ui::CreatePanel(*strip.root, std::string(name) + "_Frame", Placement::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
-                                      PanelTheme(palette::menu::kCard, 14.0f));
+        auto* frame =
+            ui::CreatePanel(*strip.root, std::string(name) + "_Frame", Placement::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
+                            PanelTheme(palette::menu::kCard, 14.0f));
         auto* img = ui::CreateImage(*frame->object(), name, Placement::Fill(6, 6, 6, 6), palette::menu::kNeighbour);
         img->preserveAspect = true;
         return img;
@@ -83,15 +85,18 @@ Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     s.list.S_NextScene = side("S_NextScene", 300);
     auto* frame = ui::CreatePanel(*strip.root, "S_CurrentScene_Frame", Placement::At({0.5f, 0.5f}, {0, 0}, {384, 244}),
                                   PanelTheme(palette::menu::kCurrentFrame, 18.0f));
-    s.list.S_CurrentScene = ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
+    s.list.S_CurrentScene =
+        ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
     BuildLock(*frame->object(), flow, s);
 
-    Bind(Big(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<", palette::menu::kShade, 30.0f),
+    Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
+                    palette::menu::kShade, 30.0f),
          flow, [f = &flow] { f->Browse(-1); });
-    strip.next = Bind(Big(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
-                          palette::menu::kShade, 30.0f),
+    strip.next = Bind(BoldButton(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
+                                 palette::menu::kShade, 30.0f),
                       flow, [f = &flow] { f->Browse(1); });
-    engine::Text* name = ui::CreateText(*strip.root, "TextTableName", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
+    engine::Text* name =
+        ui::CreateText(*strip.root, "TextTableName", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
     name->bold = true;
     s.list.TextTableName = name;
     s.buttons.TextTableName = name;
@@ -106,18 +111,19 @@ struct PlayRow {
 // Difficulty (arcade), Play and Back, under the strip.
 PlayRow BuildPlayRow(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
     PlayRow row;
-    row.caption = ui::CreateText(page, "Txt_DifficultyCaption", Placement::At({0.5f, 0}, {-250, 200}, {220, 30}), "Rivals",
-                                 20.0f, TextAnchor::MiddleCenter, palette::kMuted);
-    row.difficulty = Bind(Big(page, "Btn_Difficulty", Placement::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy", palette::kBlue,
-                              26.0f),
+    row.caption = ui::CreateText(page, "Txt_DifficultyCaption", Placement::At({0.5f, 0}, {-250, 200}, {220, 30}),
+                                 "Rivals", 20.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    row.difficulty = Bind(BoldButton(page, "Btn_Difficulty", Placement::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy",
+                                     palette::kBlue, 26.0f),
                           s.buttons, [b = &s.buttons] { b->chooseDifficulty(); });
     s.buttons.TextDifficulty = LabelOf(row.difficulty);
     s.init.difficulty_01 = row.difficulty->object();
     s.init.difficulty_02 = row.caption->object();
-    row.play = Bind(Big(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play", palette::menu::kPlay, 34.0f),
+    row.play = Bind(BoldButton(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play",
+                               palette::menu::kPlay, 34.0f),
                     s.buttons, [b = &s.buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
-    row.back = Bind(Big(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back", palette::menu::kShade,
-                        24.0f),
+    row.back = Bind(BoldButton(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back",
+                               palette::menu::kShade, 24.0f),
                     flow, [f = &flow] { f->BackToCars(); });
     return row;
 }
@@ -129,7 +135,8 @@ engine::SceneObject* BuildBoard(engine::SceneObject& page, const TrackPageServic
     auto* panel = ui::CreatePanel(page, "Leaderboard", Placement::At({1, 0.5f}, {-230, -18}, {380, 520}), PanelTheme());
     auto* p = panel->object();
     race::LeaderboardSystem& board = s.board;
-    board.txt_OnLeaderboard_LCD_Name = ui::CreateText(*p, "Txt_Track", Placement::At({0.5f, 1}, {0, -34}, {340, 40}), "", 26.0f);
+    board.txt_OnLeaderboard_LCD_Name =
+        ui::CreateText(*p, "Txt_Track", Placement::At({0.5f, 1}, {0, -34}, {340, 40}), "", 26.0f);
     board.txt_OnLeaderboard_LCD_Name->bold = true;
     ui::CreateText(*p, "Txt_Best", Placement::At({0.5f, 1}, {0, -64}, {340, 24}), "Best times", 18.0f,
                    TextAnchor::MiddleCenter, palette::kMuted);
@@ -183,20 +190,22 @@ void FillTrackList(race::MainMenu& list, const TrackCatalog& catalog) {
 }
 
 void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
-    auto* backdrop = ui::CreateImage(page, "Background", Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
+    auto* backdrop =
+        ui::CreateImage(page, "Background", Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
     backdrop->takesPointer = false;
     s.list.S_CurrentBackground = backdrop;
     s.buttons.S_CurrentBackground = backdrop;
-    Title(page, "Choose a track", "");
+    PageTitle(page, "Choose a track", "");
     const Strip strip = BuildStrip(page, flow, s);
     const PlayRow row = BuildPlayRow(page, flow, s);
     engine::SceneObject* board = BuildBoard(page, s);
 
     auto* layout = page.AddComponent<TrackPageLayout>();
     layout->board = board;
-    for (engine::Component* c : {static_cast<engine::Component*>(strip.root->GetComponent<engine::LayoutRect>()),
-                                 static_cast<engine::Component*>(row.caption), static_cast<engine::Component*>(row.difficulty),
-                                 static_cast<engine::Component*>(row.play), static_cast<engine::Component*>(row.back)})
+    for (engine::Component* c :
+         {static_cast<engine::Component*>(strip.root->GetComponent<engine::LayoutRect>()),
+          static_cast<engine::Component*>(row.caption), static_cast<engine::Component*>(row.difficulty),
+          static_cast<engine::Component*>(row.play), static_cast<engine::Component*>(row.back)})
         layout->shifted.push_back(c->object()->GetComponent<engine::LayoutRect>());
 
     // Play between the arrows' row and Back; the arrows are reached sideways.
@@ -209,19 +218,23 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     flow.tracksFocus = row.play->object();
 }
 
-void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::MainMenu& list, platform::MenuPageManager& pages) {
+void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::MainMenu& list,
+                  platform::MenuPageManager& pages) {
     auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {520, 180}));
-    engine::Text* name = ui::CreateText(*card, "Txt_Track", Placement::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
+    engine::Text* name =
+        ui::CreateText(*card, "Txt_Track", Placement::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
     name->bold = true;
     // The card names the track being loaded.
     pages.onPageShown.Add(name, [l = &list, n = name](int shown) {
         if (shown != kLoading) return;
         const int c = l->CurrentScene;
-        n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)] : "Get ready";
+        n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)]
+                                                                      : "Get ready";
     });
-    buttons.LoadingText = ui::CreateText(*card, "LoadingText", Placement::At({0.5f, 0}, {0, 62}, {460, 40}), "Loading 0%", 26.0f,
-                                         TextAnchor::MiddleCenter, palette::kMuted);
-    ProgressBar* bar = CreateProgressBar(*card, "LoadingBar", Placement::At({0.5f, 0}, {0, 34}, {360, 8}), palette::kAccent);
+    buttons.LoadingText = ui::CreateText(*card, "LoadingText", Placement::At({0.5f, 0}, {0, 62}, {460, 40}),
+                                         "Loading 0%", 26.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    ProgressBar* bar =
+        CreateProgressBar(*card, "LoadingBar", Placement::At({0.5f, 0}, {0, 34}, {360, 8}), palette::kAccent);
     buttons.loadingProgressShown.Add(bar, [b = bar](float p) { b->Show(p); });
 }
 

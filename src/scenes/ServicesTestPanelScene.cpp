@@ -20,6 +20,7 @@
 #include "platform/ViewQueries.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "scenes/FocusRing.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
@@ -47,22 +48,9 @@ ui::Theme CardTheme() {
     return t;
 }
 
-engine::Text* LabelOf(engine::Button* b) {
-    engine::Transform* t = b->object()->transform()->Find("txt");
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
-
 engine::Button* PanelButton(engine::SceneObject& parent, const std::string& name, const Placement& at,
                             const std::string& label, Color color = kButton) {
-    ui::Theme theme;
-    theme.button = color;
-    theme.cornerRadius = 18.0f;
-    engine::Button* b = ui::CreateButton(parent, name, at, label, theme);
-    if (engine::Text* t = LabelOf(b)) {
-        t->fontSize = 24.0f;
-        t->bold = true;
-    }
-    return b;
+    return BoldButton(parent, name, at, label, color, 24.0f);
 }
 
 // The view queries the screen stack measures world objects with: the main camera of

@@ -23,6 +23,7 @@
 #include "progress/CoinManager.h"
 #include "progress/UIManager.h"
 #include "scenes/FocusRing.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/PlayerController.h"
 #include "shot/WindArrow.h"
@@ -79,10 +80,7 @@ engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name
     return engine::ui::CreateImage(parent, name, Placement::Fill(), look.dim)->object();
 }
 
-engine::Text* ButtonLabel(engine::Button* button) {
-    engine::Transform* t = button ? button->object()->transform()->Find("txt") : nullptr;
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
+engine::Text* ButtonLabel(engine::Button* button) { return button ? LabelOf(button) : nullptr; }
 
 void ClickSound(const engine::Ref<platform::StoreAndSocial>& links) {
     if (auto* l = links.get()) l->ButtonClickSound();

@@ -25,6 +25,7 @@
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
+#include "scenes/Stage.h"
 
 namespace scenes {
 
@@ -325,34 +326,14 @@ engine::Button* ActionButton(engine::SceneObject& parent, const char* name, cons
 }
 
 void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller) {
-    auto* camObj = rt.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
     // Framed so that the centre character stands between the title and the name below it.
-    camObj->transform()->SetPosition({0.0f, 2.0f, -13.0f});
-    camObj->transform()->LookAt({0.0f, 0.6f, 0.0f});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->fieldOfView = 32.0f;
-    cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
-    cam->skyMaterial->SetColor("_Color2", kSkyTop);
-
+    AddSkyCamera(rt, {0.0f, 2.0f, -13.0f}, {0.0f, 0.6f, 0.0f}, 32.0f, kSkyBottom, kSkyTop);
     auto* sun = rt.CreateObject("Light");
     sun->transform()->SetAngles({42.0f, 28.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
     light->ambient = kAmbient;
     light->intensity = 0.9f;
-
-    // The floor fades into the sky's lowest colour towards the horizon.
-    auto* floor = rt.CreateObject("Floor");
-    auto floorMesh = floor->AddComponent<engine::MeshHolder>()->mesh;
-    const vec3 corners[] = {{-90, 0, -20}, {-90, 0, 160}, {90, 0, 160}, {90, 0, -20}};
-    const Color shades[] = {kFloor, kSkyBottom, kSkyBottom, kFloor};
-    const int quad[] = {0, 1, 2, 0, 2, 3};
-    floorMesh->SetVertices(corners);
-    floorMesh->SetColors(shades);
-    floorMesh->SetTriangles(std::span<const int>(quad));
-    floorMesh->RecalculateBounds();
-    floor->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::VertexColor);
+    AddFadingFloor(rt, 90.0f, -20.0f, 160.0f, kFloor, kSkyBottom);
     // The spot the centre character is brought forward to.
     ModelMesh pedestal;
     pedestal.Cylinder({0, -0.03f, 0}, 1.45f, 0.1f, kPedestal);

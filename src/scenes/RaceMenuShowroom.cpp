@@ -1,13 +1,12 @@
 // The race menu's showroom: four cars turning on podiums under an evening sky, shown on the car
 // page only.
-#include <span>
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshDrawer.h"
 #include "scenes/RaceMenuParts.h"
+#include "scenes/Stage.h"
 
 namespace scenes::racemenu {
 
@@ -25,43 +24,15 @@ protected:
     void OnFrame() override { transform()->Rotate({0.0f, degreesPerSecond * time().realFrameSeconds, 0.0f}, true); }
 };
 
-// Low and nearly level: the horizon's glow runs behind the cars, under the page titles.
-void AddCamera(engine::Runtime& rt) {
-    auto* camObj = rt.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0.0f, 3.0f, -21.0f});
-    camObj->transform()->LookAt({0.0f, 0.7f, 0.0f});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->fieldOfView = 34.0f;
-    cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, menu::kSkyBottom);
-    cam->skyMaterial->SetColor("_Color2", menu::kSkyTop);
-}
-
-void AddLightAndFloor(engine::Runtime& rt) {
-    auto* sun = rt.CreateObject("Light");
-    sun->transform()->SetAngles({48.0f, -30.0f, 0.0f});
-    auto* light = sun->AddComponent<engine::Light>();
-    light->ambient = menu::kAmbient;
-
-    // The floor fades into the horizon's glow.
-    auto* floor = rt.CreateObject("Floor");
-    auto mesh = floor->AddComponent<engine::MeshHolder>()->mesh;
-    const vec3 corners[] = {{-120, 0, -30}, {-120, 0, 220}, {120, 0, 220}, {120, 0, -30}};
-    const Color shades[] = {menu::kFloor, menu::kSkyBottom, menu::kSkyBottom, menu::kFloor};
-    const int quad[] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(corners);
-    mesh->SetColors(shades);
-    mesh->SetTriangles(std::span<const int>(quad));
-    mesh->RecalculateBounds();
-    floor->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::VertexColor);
-}
-
 }  // namespace
 
 Showroom BuildShowroom(engine::Runtime& rt) {
-    AddCamera(rt);
-    AddLightAndFloor(rt);
+    // Low and nearly level: the horizon's glow runs behind the cars, under the page titles.
+    AddSkyCamera(rt, {0.0f, 3.0f, -21.0f}, {0.0f, 0.7f, 0.0f}, 34.0f, menu::kSkyBottom, menu::kSkyTop);
+    auto* sun = rt.CreateObject("Light");
+    sun->transform()->SetAngles({48.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->ambient = menu::kAmbient;
+    AddFadingFloor(rt, 120.0f, -30.0f, 220.0f, menu::kFloor, menu::kSkyBottom);
     Showroom s;
     s.root = rt.CreateObject("Showroom");
     // The players' podiums in their colours, the computer drivers' in grey.

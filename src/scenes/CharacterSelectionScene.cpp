@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"

@@ -7,22 +7,25 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
-#include "platform/SoundManager.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/Character.h"
 #include "progress/CharacterCatalog.h"
-#include "progress/CharacterManager.h"
 #include "progress/CharacterScroller.h"
-#include "progress/CoinManager.h"
+#include "scenes/CharacterSelectionScene.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/Palette.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
+#include "scenes/Stage.h"
 
 namespace scenes {
 
@@ -33,14 +36,7 @@ using engine::quat;
 using engine::vec2;
 using engine::vec3;
 
-constexpr Color kInk = Color::Hex(0x1F2233FF);
-constexpr Color kEyeWhite = Color::Hex(0xFFFFFFFF);
-constexpr Color kSkyBottom = Color::Hex(0xFFD6BAFF);
-constexpr Color kSkyTop = Color::Hex(0x5B5F97FF);
-constexpr Color kFloor = Color::Hex(0x8583BDFF);
-constexpr Color kPedestal = Color::Hex(0xF1ECFAFF);
-constexpr Color kGold = Color::Hex(0xFFC94AFF);
-constexpr Color kLocked = Color::Hex(0x262A40FF);  // the silhouette of a locked character
+using namespace palette::characters;
 
 // --- Models ---------------------------------------------------------------------------------------
 
@@ -208,13 +204,13 @@ std::shared_ptr<engine::Mesh> BuildModel(const std::string& shape, Color body, C
         m.Capsule({0, 0.85f, 0}, 0.55f, 1.7f, body);
         m.Eyes({0, 1.15f, -0.46f}, 0.42f, 0.14f);
         m.Sphere({0, 0.9f, -0.53f}, {0.1f, 0.05f, 0.04f}, kInk);  // mouth
-        for (float side : {-1.0f, 1.0f}) m.Sphere({side * 0.32f, 0.95f, -0.45f}, {0.09f, 0.06f, 0.04f}, Color::Hex(0xFFB8CFFF));
+        for (float side : {-1.0f, 1.0f}) m.Sphere({side * 0.32f, 0.95f, -0.45f}, {0.09f, 0.06f, 0.04f}, kCheek);
         m.Cylinder({0, 1.72f, 0}, 0.32f, 0.12f, accent);  // cap
         m.Cone({0, 1.77f, 0}, 0.26f, 0.22f, accent);
         m.Box({0, 1.98f, 0}, {0.7f, 0.04f, 0.12f}, kInk, glm::angleAxis(0.5f, vec3(0, 1, 0)));  // propeller
     } else if (shape == "wizard") {
         m.Cone({0, 0, 0}, 0.75f, 1.25f, body);  // robe
-        m.Sphere({0, 1.28f, 0}, vec3(0.42f), Color::Hex(0xFDE2C8FF));
+        m.Sphere({0, 1.28f, 0}, vec3(0.42f), kSkin);
         m.Eyes({0, 1.32f, -0.34f}, 0.3f, 0.1f);
         m.Cylinder({0, 1.6f, 0}, 0.6f, 0.06f, accent);  // brim
         m.Cone({0, 1.62f, 0}, 0.4f, 0.95f, body, glm::normalize(vec3(0.12f, 1, 0)));
@@ -297,8 +293,9 @@ protected:
         const progress::CharacterScroller* s = scroller.get();
         const progress::Character* c = s ? s->currentCharacterInfo() : nullptr;
         if (auto* t = nameText.get()) t->text = c ? c->characterName : "";
-        if (auto* t = stateText.get())
-            t->text = !c ? "" : c->IsUnlocked() ? "<color=#7BE0ADFF>Unlocked</color>" : "<color=#FFFFFFAA>Locked</color>";
+        static const std::string unlocked = palette::Tinted(palette::kMint, "Unlocked");
+        static const std::string locked = palette::Tinted(kLockedNote, "Locked");
+        if (auto* t = stateText.get()) t->text = !c ? "" : c->IsUnlocked() ? unlocked : locked;
     }
 };
 
@@ -318,56 +315,25 @@ protected:
     }
 };
 
-engine::Text* LabelOf(engine::Button* b) {
-    engine::Transform* t = b->object()->transform()->Find("txt");
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
-
+// The select / unlock / locked button, all three in one place (one shows at a time).
 engine::Button* ActionButton(engine::SceneObject& parent, const char* name, const char* label, Color color,
                              bool interactable = true) {
-    namespace ui = engine::ui;
-    ui::Theme theme;
-    theme.button = color;
-    theme.cornerRadius = 24.0f;
-    engine::Button* b = ui::CreateButton(parent, name, ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, theme);
+    engine::Button* b = BoldButton(parent, name, engine::ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, color,
+                                   32.0f, 24.0f);
     b->navigation.mode = engine::NavigationMode::None;  // the arrows step the carousel
     b->interactable = interactable;
-    if (engine::Text* t = LabelOf(b)) {
-        t->fontSize = 32.0f;
-        t->bold = true;
-    }
     return b;
 }
 
 void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller) {
-    auto* camObj = rt.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
     // Framed so that the centre character stands between the title and the name below it.
-    camObj->transform()->SetPosition({0.0f, 2.0f, -13.0f});
-    camObj->transform()->LookAt({0.0f, 0.6f, 0.0f});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->fieldOfView = 32.0f;
-    cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
-    cam->skyMaterial->SetColor("_Color2", kSkyTop);
-
+    AddSkyCamera(rt, {0.0f, 2.0f, -13.0f}, {0.0f, 0.6f, 0.0f}, 32.0f, kSkyBottom, kSkyTop);
     auto* sun = rt.CreateObject("Light");
     sun->transform()->SetAngles({42.0f, 28.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
-    light->ambient = Color(0.5f, 0.5f, 0.58f);
+    light->ambient = kAmbient;
     light->intensity = 0.9f;
-
-    // The floor fades into the sky's lowest colour towards the horizon.
-    auto* floor = rt.CreateObject("Floor");
-    auto floorMesh = floor->AddComponent<engine::MeshHolder>()->mesh;
-    const vec3 corners[] = {{-90, 0, -20}, {-90, 0, 160}, {90, 0, 160}, {90, 0, -20}};
-    const Color shades[] = {kFloor, kSkyBottom, kSkyBottom, kFloor};
-    const int quad[] = {0, 1, 2, 0, 2, 3};
-    floorMesh->SetVertices(corners);
-    floorMesh->SetColors(shades);
-    floorMesh->SetTriangles(std::span<const int>(quad));
-    floorMesh->RecalculateBounds();
-    floor->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::VertexColor);
+    AddFadingFloor(rt, 90.0f, -20.0f, 160.0f, kFloor, kSkyBottom);
     // The spot the centre character is brought forward to.
     ModelMesh pedestal;
     pedestal.Cylinder({0, -0.03f, 0}, 1.45f, 0.1f, kPedestal);
@@ -378,14 +344,31 @@ void BuildStage(engine::Runtime& rt, const progress::CharacterScroller& scroller
     spot->AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit);
 }
 
-void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+void BuildCharacterSelection(engine::Runtime& rt) {
+    engine::Runtime::BuildScope scope(rt);
+    EnsureRunManagers(rt, kCoinManager | kSoundManager | kCharacterManager);
+
+    auto* carousel = rt.CreateObject("CharacterScroller");
+    auto* scroller = carousel->AddComponent<progress::CharacterScroller>();
+    // The camera looks along +z from in front, so the centre character comes forward along −z.
+    scroller->moveForwardAmount = -2.0f;
+    scroller->lockColor = kLocked;
+
+    BuildStage(rt, *scroller);
+    BuildCharacterInterface(rt, *scroller);
+    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
+}
+
+}  // namespace
+
+void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
     namespace ui = engine::ui;
     using ui::Placement;
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
     engine::SceneObject& root = *canvas->object();
 
     ui::Theme quiet;
-    quiet.button = Color(1.0f, 1.0f, 1.0f, 0.22f);
+    quiet.button = kQuiet;
     quiet.cornerRadius = 22.0f;
     engine::Button* back = ui::CreateButton(root, "Btn_Back", Placement::At({0, 1}, {110, -56}, {170, 60}), "Back", quiet);
     back->navigation.mode = engine::NavigationMode::None;
@@ -395,7 +378,7 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
                                          "Choose your character", 42.0f);
     title->bold = true;
     ui::CreateText(root, "Hint", Placement::At({0.5f, 1}, {0, -92}, {700, 30}), "Drag sideways, or use the arrow keys",
-                   21.0f, engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.8f));
+                   21.0f, engine::TextAnchor::MiddleCenter, kHint);
 
     // The balance, top right.
     ui::Theme pill;
@@ -428,12 +411,12 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     engine::UiImage* priceImg = ui::CreateImage(*price, "Img_Price", Placement::At({0.5f, 0.5f}, {-46, 0}, {36, 36}),
                                                 Color::White(), engine::pictures::Coin(96));
     engine::Text* priceText = ui::CreateText(*price, "Txt_Price", Placement::At({0.5f, 0.5f}, {30, 0}, {110, 40}), "",
-                                             28.0f, engine::TextAnchor::MiddleLeft, Color::Hex(0xFFE08AFF));
+                                             28.0f, engine::TextAnchor::MiddleLeft, kPrice);
     priceText->bold = true;
 
-    engine::Button* select = ActionButton(root, "Btn_Select", "Select", Color::Hex(0x2BB673FF));
-    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Unlock", Color::Hex(0xF59E0BFF));
-    engine::Button* locked = ActionButton(root, "Btn_Locked", "Locked", Color::Hex(0x6B7080FF), false);
+    engine::Button* select = ActionButton(root, "Btn_Select", "Select", palette::kGreen);
+    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Unlock", kUnlock);
+    engine::Button* locked = ActionButton(root, "Btn_Locked", "Locked", kLockedButton, false);
     select->onClick.Add(&scroller, [s = &scroller] { s->SelectButton(); });
     unlock->onClick.Add(&scroller, [s = &scroller] { s->UnlockButton(); });
 
@@ -451,28 +434,6 @@ void BuildInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) 
     plate->stateText = state;
     helpers->AddComponent<SelectShownButton>()->buttons = {select, unlock};
 }
-
-void BuildCharacterSelection(engine::Runtime& rt) {
-    engine::Runtime::BuildScope scope(rt);
-    // The managers live across scenes; a scene opened first brings its own.
-    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
-    progress::CharacterManager* manager = progress::CharacterManager::Instance(rt);
-    if (!manager) manager = rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>();
-    if (manager->characters.empty()) manager->characters = progress::CharacterCatalog::Of(rt).Templates();
-
-    auto* carousel = rt.CreateObject("CharacterScroller");
-    auto* scroller = carousel->AddComponent<progress::CharacterScroller>();
-    // The camera looks along +z from in front, so the centre character comes forward along −z.
-    scroller->moveForwardAmount = -2.0f;
-    scroller->lockColor = kLocked;
-
-    BuildStage(rt, *scroller);
-    BuildInterface(rt, *scroller);
-    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
-}
-
-}  // namespace
 
 void RegisterCharacterSelection(engine::Runtime& runtime) {
     RegisterCharacterTemplates(runtime);

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
+#include "scenes/Palette.h"
 
 namespace scenes {
 
@@ -54,7 +55,7 @@ std::shared_ptr<engine::Image> RingPicture(int size, float radius, float thickne
 
 engine::SceneObject* AddFocusRing(engine::Runtime& rt, engine::SceneObject& canvasRoot) {
     auto* ring = engine::ui::CreateImage(canvasRoot, "FocusRing", engine::ui::Placement::Fill(-6, -6, -6, -6),
-                                         engine::Color::Hex(0xFFD23FFF), RingPicture(72, 22.0f, 4.0f), 26.0f);
+                                         palette::kGold, RingPicture(72, 22.0f, 4.0f), 26.0f);
     ring->takesPointer = false;
     rt.CreateObject("FocusRing")->AddComponent<FocusRing>()->ring = ring->object();
     return ring->object();

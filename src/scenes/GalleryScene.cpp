@@ -21,6 +21,7 @@
 #include "engine/render/TrailDrawer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
+#include "scenes/Palette.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -32,15 +33,7 @@ using engine::vec2;
 using engine::vec3;
 namespace pictures = engine::pictures;
 
-// Palette: a warm evening over cool hills.
-constexpr Color kSkyBottom = Color::Hex(0xFFD9B8FF);
-constexpr Color kSkyTop = Color::Hex(0x6FA8DCFF);
-constexpr Color kHills = Color::Hex(0x8FB3C9FF);
-constexpr Color kGround = Color::Hex(0x4F8A5BFF);
-constexpr Color kGroundEdge = Color::Hex(0x3C6E47FF);
-constexpr Color kInk = Color::Hex(0x2D3142FF);
-constexpr Color kAccent = Color::Hex(0xEF8354FF);
-constexpr Color kStudio = Color::Hex(0x232937FF);
+namespace colours = palette::gallery;
 
 // The ball's path, the gift's pops and the blur switch.
 class GalleryDirector final : public engine::Component {
@@ -94,7 +87,7 @@ class ViewportFrame final : public engine::Component, public engine::Overlay {
 public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::SceneObject> sky;  // a unit quad stretched over the camera's view
-    Color color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+    Color color = colours::kFrame;
     float width = 3.0f;  // pixels
 
     int OverlayOrder() const override { return -100; }
@@ -112,8 +105,8 @@ public:
         };
         for (int i = 1; i <= 4; ++i) {  // shadow: stacked faint bands below and to the right
             const float o = static_cast<float>(i) * 2.0f;
-            rect({lo.x + o, lo.y - o}, {hi.x + o, lo.y}, Color(0, 0, 0, 0.05f));
-            rect({hi.x, lo.y - o}, {hi.x + o, hi.y - o}, Color(0, 0, 0, 0.05f));
+            rect({lo.x + o, lo.y - o}, {hi.x + o, lo.y}, colours::kFrameShadow);
+            rect({hi.x, lo.y - o}, {hi.x + o, hi.y - o}, colours::kFrameShadow);
         }
         rect({lo.x - width, lo.y - width}, {hi.x + width, lo.y}, color);
         rect({lo.x - width, hi.y}, {hi.x + width, hi.y + width}, color);
@@ -161,33 +154,40 @@ std::vector<vec3> GroundOutline() {
     return v;
 }
 
-void BuildWorld2D(engine::Runtime& rt) {
+// The 2D world's orthographic camera, blind to the studio's layer.
+engine::Camera* AddWorldCamera(engine::Runtime& rt) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
     cam->halfHeight = 5.0f;
-    cam->backgroundColor = kSkyBottom;
+    cam->backgroundColor = colours::kSkyBottom;
     cam->seenLayers = engine::kAllLayers & ~engine::Layers::Bit(rt.layers().Define("Gallery3D"));
+    return cam;
+}
 
-    // Sky: a mesh with the gradient material, behind everything.
+// Sky: a mesh with the gradient material, behind everything; then the sun and two rows of
+// backdrop hills.
+engine::SceneObject* AddSkyAndHills(engine::Runtime& rt) {
     auto* sky = rt.CreateObject("Sky");
     sky->transform()->SetPosition({0, 0, 60});
     auto skyMesh = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1.0f, 1.0f));
     sky->transform()->SetLocalScale({18.8f, 10.0f, 1.0f});
     sky->AddComponent<engine::MeshHolder>()->mesh = skyMesh;
-    auto skyMat = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
-    skyMat->SetColor("_Color2", kSkyTop);
+    auto skyMat = engine::Material::Create(engine::Shading::SkyGradient, colours::kSkyBottom);
+    skyMat->SetColor("_Color2", colours::kSkyTop);
     sky->AddComponent<engine::MeshDrawer>()->material = skyMat;
 
-    SpriteObject(rt, "Sun", pictures::SoftDot(256), 50.0f, {-5.0f, 0.4f, 55}, Color(1.0f, 0.97f, 0.88f, 0.95f), -10);
+    SpriteObject(rt, "Sun", pictures::SoftDot(256), 50.0f, {-5.0f, 0.4f, 55}, palette::shotgame::kSunDisc, -10);
     auto hills = pictures::BackdropHills(1024, 320, 7);
-    SpriteObject(rt, "Backdrop", hills, 50.0f, {0, -1.2f, 40}, kHills, -5);
-    SpriteObject(rt, "Backdrop Near", pictures::BackdropHills(1024, 256, 3), 48.0f, {0.5f, -2.0f, 30},
-                 Color::Hex(0x6E9A8AFF), -4);
+    SpriteObject(rt, "Backdrop", hills, 50.0f, {0, -1.2f, 40}, colours::kHills, -5);
+    SpriteObject(rt, "Backdrop Near", pictures::BackdropHills(1024, 256, 3), 48.0f, {0.5f, -2.0f, 30}, colours::kNearHills, -4);
+    return sky;
+}
 
-    // Ground: an unlit run-time mesh, with a darker lip drawn just behind it.
+// Ground: an unlit run-time mesh, with a darker lip drawn just behind it.
+void AddGround(engine::Runtime& rt) {
     const std::vector<vec3> outline = GroundOutline();
     std::vector<int> fan;
     const int n = static_cast<int>(outline.size());
@@ -203,21 +203,27 @@ void BuildWorld2D(engine::Runtime& rt) {
         mat->doubleSided = true;
         g->AddComponent<engine::MeshDrawer>()->material = mat;
     };
-    makeGround("Ground", {0, 0, 5}, kGround);
-    makeGround("Ground Lip", {0, 0.12f, 5.5f}, kGroundEdge);
+    makeGround("Ground", {0, 0, 5}, palette::shotgame::kGround);
+    makeGround("Ground Lip", {0, 0.12f, 5.5f}, colours::kGroundEdge);
+}
 
-    // A row of pictures.
-    const float y = 3.4f;
-    SpriteObject(rt, "Circle", pictures::Circle(128, Color::White(), 10.0f, kInk), 128.0f, {-8.0f, y, 0}, Color::White());
-    SpriteObject(rt, "Rounded Box", pictures::RoundedBox(192, 128, 28.0f, kAccent, 8.0f, Color::White()), 128.0f,
+constexpr float kPicturesRow = 3.4f;  // world height of the row of pictures
+
+// A row of pictures: shapes, a spinning coin, and a gift box that pops on its trigger; returns
+// the gift's animator.
+engine::Animator* AddPictures(engine::Runtime& rt) {
+    const float y = kPicturesRow;
+    SpriteObject(rt, "Circle", pictures::Circle(128, Color::White(), 10.0f, colours::kInk), 128.0f, {-8.0f, y, 0},
+                 Color::White());
+    SpriteObject(rt, "Rounded Box", pictures::RoundedBox(192, 128, 28.0f, colours::kAccent, 8.0f, Color::White()), 128.0f,
                  {-6.4f, y, 0});
-    SpriteObject(rt, "Arrow", pictures::Arrow(192, 96, kInk), 110.0f, {-4.6f, y, 0});
+    SpriteObject(rt, "Arrow", pictures::Arrow(192, 96, colours::kInk), 110.0f, {-4.6f, y, 0});
 
     auto* coin = SpriteObject(rt, "Coin", pictures::Coin(160), 140.0f, {-3.0f, y, 0});
     auto* coinAnim = coin->AddComponent<engine::Animator>();
     coinAnim->AddState("Spin", engine::AnimationClip::Spin({0, 1, 0}, 160.0f));
 
-    SpriteObject(rt, "Sunburst", pictures::Sunburst(256, 14), 90.0f, {-1.2f, y, 1}, Color(1.0f, 0.93f, 0.6f, 0.75f), -1);
+    SpriteObject(rt, "Sunburst", pictures::Sunburst(256, 14), 90.0f, {-1.2f, y, 1}, colours::kSunburst, -1);
     auto* gift = SpriteObject(rt, "Gift Box", pictures::GiftBox(160), 130.0f, {-1.2f, y, 0});
     auto* giftAnim = gift->AddComponent<engine::Animator>();
     auto still = std::make_shared<engine::AnimationClip>();
@@ -225,8 +231,11 @@ void BuildWorld2D(engine::Runtime& rt) {
     giftAnim->AddState("Idle", still);
     giftAnim->AddState("Pop", engine::AnimationClip::Pop(1.35f, 0.45f), "Idle");
     giftAnim->AddTrigger("Open", "Pop");
+    return giftAnim;
+}
 
-    // Falling particles drifting with a light wind.
+// Falling particles drifting with a light wind, the sky already full.
+engine::ParticleSystem* AddSnow(engine::Runtime& rt) {
     auto* snow = rt.CreateObject("Falling Particles");
     snow->SetTag("ParticleSystem");
     snow->transform()->SetPosition({0, 6.0f, 2});
@@ -235,51 +244,70 @@ void BuildWorld2D(engine::Runtime& rt) {
     ps->startLifetime = engine::ValueRange::Constant(9.0f);
     ps->startSize = engine::ValueRange::Between(0.1f, 0.26f);
     ps->startSpeed = engine::ValueRange::Constant(0.0f);
-    ps->startColor = Color(1, 1, 1, 0.85f);
+    ps->startColor = colours::kSnow;
     ps->shape.kind = engine::ParticleShape::Kind::Box;
     ps->shape.box = {22.0f, 0.2f, 0.0f};
     ps->simulationSpace = engine::SimulationSpace::World;
     ps->velocityOverLifetime = true;
     ps->velocityX = engine::ValueRange::Constant(-0.5f);
     ps->velocityY = engine::ValueRange::Between(-1.6f, -0.8f);
-    ps->endTint = Color(1, 1, 1, 0);
+    ps->endTint = palette::kFadeOut;
     ps->drawOrder = 5;
-    ps->Simulate(8.0f);  // start with the sky already full
+    ps->Simulate(8.0f);
+    return ps;
+}
 
+// The gift's burst of confetti, emitted on each pop.
+engine::ParticleSystem* AddConfetti(engine::Runtime& rt) {
     auto* burst = rt.CreateObject("Confetti");
-    burst->transform()->SetPosition({-1.2f, y, -0.5f});
+    burst->transform()->SetPosition({-1.2f, kPicturesRow, -0.5f});
     auto* confetti = burst->AddComponent<engine::ParticleSystem>();
     confetti->emissionRate = 0.0f;
     confetti->startLifetime = engine::ValueRange::Between(0.7f, 1.2f);
     confetti->startSize = engine::ValueRange::Between(0.1f, 0.2f);
     confetti->startSpeed = engine::ValueRange::Between(2.5f, 4.5f);
-    confetti->startColor = Color::Hex(0xFFD166FF);
+    confetti->startColor = colours::kYellow;
     confetti->shape.kind = engine::ParticleShape::Kind::Circle;
     confetti->shape.radius = 0.3f;
     confetti->gravityModifier = 0.6f;
     confetti->simulationSpace = engine::SimulationSpace::World;
-    confetti->endTint = Color(1.0f, 0.5f, 0.4f, 0.0f);
+    confetti->endTint = colours::kConfettiEnd;
     confetti->drawOrder = 6;
+    return confetti;
+}
 
-    // The ball and its trail.
-    auto* ball = SpriteObject(rt, "Ball", pictures::Circle(96, Color::White(), 6.0f, Color::Hex(0xE0E4EAFF)), 160.0f,
-                              {0, 0, 0}, Color::White(), 10);
+// The ball and its trail.
+engine::SceneObject* AddBall(engine::Runtime& rt) {
+    auto* ball = SpriteObject(rt, "Ball", pictures::Circle(96, Color::White(), 6.0f, colours::kBallRim), 160.0f, {0, 0, 0},
+                              Color::White(), 10);
     ball->SetTag("Player");
     auto* trail = ball->AddComponent<engine::TrailDrawer>();
     trail->time = 0.9f;
     trail->startWidth = 0.42f;
     trail->endWidth = 0.02f;
-    trail->startColor = Color(1.0f, 1.0f, 1.0f, 0.8f);
-    trail->endColor = Color(1.0f, 0.85f, 0.7f, 0.0f);
+    trail->startColor = colours::kTrailStart;
+    trail->endColor = colours::kTrailEnd;
     trail->minVertexDistance = 0.05f;
     trail->drawOrder = 9;
+    return ball;
+}
+
+// The left of the screen: the 2D world, back to front, and the director that moves it.
+void BuildWorld2D(engine::Runtime& rt) {
+    engine::Camera* cam = AddWorldCamera(rt);
+    engine::SceneObject* sky = AddSkyAndHills(rt);
+    AddGround(rt);
+    engine::Animator* gift = AddPictures(rt);
+    engine::ParticleSystem* snow = AddSnow(rt);
+    engine::ParticleSystem* confetti = AddConfetti(rt);
+    engine::SceneObject* ball = AddBall(rt);
 
     auto* director = rt.CreateObject("Gallery")->AddComponent<GalleryDirector>();
-    director->snow = ps;
+    director->snow = snow;
     director->camera = cam;
-    director->sky = rt.Find("Sky");
+    director->sky = sky;
     director->ball = ball;
-    director->gift = giftAnim;
+    director->gift = gift;
     director->confetti = confetti;
 }
 
@@ -297,8 +325,8 @@ void BuildStudio3D(engine::Runtime& rt) {
     cam->rect = {0.62f, 0.50f, 0.35f, 0.44f};
     cam->depth = 1.0f;
     cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kStudio);
-    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x48526BFF));
+    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, colours::kStudio);
+    cam->skyMaterial->SetColor("_Color2", colours::kStudioTop);
     cam->seenLayers = engine::Layers::Bit(layer);
     auto* blur = camObj->AddComponent<engine::BlurEffect>();
     blur->SetEnabled(false);
@@ -318,7 +346,7 @@ void BuildStudio3D(engine::Runtime& rt) {
     };
 
     auto* floor = part("Turntable", nullptr, std::make_shared<engine::Mesh>(engine::Mesh::Cylinder(3.2f, 0.2f, 48)),
-                       {1000.0f, -0.1f, 0.0f}, lit(Color::Hex(0x5C6784FF)));
+                       {1000.0f, -0.1f, 0.0f}, lit(colours::kTurntable));
     floor->transform()->SetLocalAngles({0, 0, 90});
 
     auto* car = onLayer(rt.CreateObject("Car"));
@@ -328,13 +356,13 @@ void BuildStudio3D(engine::Runtime& rt) {
     spin->speed = 1.0f;
     auto* root = car->transform();
     part("Body", root, std::make_shared<engine::Mesh>(engine::Mesh::Box({1.8f, 0.55f, 3.8f})), {0, 0.65f, 0},
-         lit(Color::Hex(0xE4572EFF)));
+         lit(palette::car::kBody));
     part("Cabin", root, std::make_shared<engine::Mesh>(engine::Mesh::Box({1.5f, 0.5f, 1.9f})), {0, 1.15f, -0.25f},
-         lit(Color::Hex(0xF3F1EDFF)));
+         lit(palette::car::kCabin));
     part("Spoiler", root, std::make_shared<engine::Mesh>(engine::Mesh::Box({1.7f, 0.08f, 0.4f})), {0, 1.15f, -1.75f},
-         lit(Color::Hex(0x2D3142FF)));
+         lit(colours::kInk));
     auto wheel = std::make_shared<engine::Mesh>(engine::Mesh::Cylinder(0.38f, 0.32f, 28));
-    auto tyre = lit(Color::Hex(0x22252EFF));
+    auto tyre = lit(colours::kTyre);
     for (float x : {-0.9f, 0.9f})
         for (float z : {-1.2f, 1.25f}) part("Wheel", root, wheel, {x, 0.38f, z}, tyre);
 
@@ -347,9 +375,9 @@ void BuildInterface(engine::Runtime& rt) {
     using ui::Placement;
     auto* director = rt.FindComponent<GalleryDirector>();
     ui::Theme theme;
-    theme.panel = Color(kInk.r, kInk.g, kInk.b, 0.9f);
-    theme.button = kAccent;
-    theme.accent = Color::Hex(0xFFD166FF);
+    theme.panel = Color(colours::kInk.r, colours::kInk.g, colours::kInk.b, 0.9f);
+    theme.button = colours::kAccent;
+    theme.accent = colours::kYellow;
     theme.fontSize = 24.0f;
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas");
@@ -357,10 +385,10 @@ void BuildInterface(engine::Runtime& rt) {
                       ->object();
     auto top = [](float y, float x = 0.0f) { return vec2(x, y); };
     ui::CreateText(*panel, "Title", Placement::At({0.5f, 1.0f}, top(-32), {410, 40}),
-                   "<color=#FFD166FF>Holeshot</color> gallery", 30.0f)->bold = true;
+                   palette::Tinted(colours::kYellow, "Holeshot") + " gallery", 30.0f)->bold = true;
     ui::CreateText(*panel, "Info", Placement::At({0.5f, 1.0f}, top(-68), {410, 30}),
-                   "Best <color=#7BE0ADFF>1:02:345</color>   Coins <color=#FFD166FF>120</color>", 21.0f,
-                   engine::TextAnchor::MiddleCenter, Color(1, 1, 1, 0.85f));
+                   "Best " + palette::Tinted(palette::kMint, "1:02:345") + "   Coins " + palette::Tinted(colours::kYellow, "120"), 21.0f,
+                   engine::TextAnchor::MiddleCenter, colours::kInfo);
     engine::Button* pop = ui::CreateButton(*panel, "Btn_Pop", Placement::At({0.5f, 1.0f}, top(-120, -100), {184, 52}),
                                            "Pop", theme);
     engine::Button* blur = ui::CreateButton(*panel, "Btn_Blur", Placement::At({0.5f, 1.0f}, top(-120, 100), {184, 52}),

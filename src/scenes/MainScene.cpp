@@ -21,14 +21,13 @@
 #include "engine/render/SpriteDrawer.h"
 #include "engine/render/TrailDrawer.h"
 #include "platform/GameServices.h"
-#include "platform/SoundManager.h"
 #include "platform/ViewQueries.h"
-#include "progress/AchievementUnlocker.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/CharacterCatalog.h"
-#include "progress/CharacterManager.h"
-#include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
+#include "scenes/MainScene.h"
+#include "scenes/Palette.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShotScreens.h"
 #include "shot/BackGroundScrollerController.h"
@@ -56,10 +55,8 @@ using engine::vec3;
 
 // --- The scene's values -----------------------------------------------------------------------
 constexpr float kOrthographicSize = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
-constexpr float kBallRadius = 0.35f;
 constexpr int kLen = 10000;  // segments start at height kLen / 2
-constexpr Color kCanLaunch = Color::Hex(0xFFD23FF2);
-constexpr Color kCannotLaunch = Color::Hex(0xE5484DE6);
+namespace colours = palette::shotgame;
 
 // The themes, read once per run and kept across reloads (the pictures take a moment to draw).
 class ShotThemes final : public engine::Service {
@@ -151,7 +148,7 @@ std::shared_ptr<engine::Image> HeadPicture(int size) {
             return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
         };
     };
-    Cover(*img, tri(s * 0.06f), Color(0.3f, 0.3f, 0.3f, 1.0f));
+    Cover(*img, tri(s * 0.06f), colours::kArrowRim);
     Cover(*img, tri(s * 0.16f), Color::White());
     return img;
 }
@@ -161,7 +158,7 @@ std::shared_ptr<engine::Image> HeadPicture(int size) {
 std::shared_ptr<engine::Image> BallPicture(int size) {
     auto img = Blank(size, size);
     const float r = size * 0.5f - 1.0f, c = size * 0.5f;
-    Cover(*img, [&](float x, float y) { return std::hypot(x - c, y - c) <= r; }, Color(0.62f, 0.64f, 0.7f, 1.0f));
+    Cover(*img, [&](float x, float y) { return std::hypot(x - c, y - c) <= r; }, colours::kBallRim);
     // Body: shaded by the direction to the light, a few rings of decreasing darkness.
     for (int k = 0; k < 6; ++k) {
         const float t = k / 5.0f;
@@ -171,7 +168,7 @@ std::shared_ptr<engine::Image> BallPicture(int size) {
         Cover(*img, [&](float x, float y) { return std::hypot(x - centre.x, y - centre.y) <= rr; }, Color(g, g, g, 1.0f));
     }
     const vec2 hl(c - r * 0.38f, c + r * 0.38f);
-    Cover(*img, [&](float x, float y) { return std::hypot(x - hl.x, y - hl.y) <= r * 0.2f; }, Color(1, 1, 1, 0.9f));
+    Cover(*img, [&](float x, float y) { return std::hypot(x - hl.x, y - hl.y) <= r * 0.2f; }, colours::kBallHighlight);
     return img;
 }
 
@@ -207,34 +204,24 @@ engine::SceneObject* Segment(engine::Runtime& rt, const char* name, vec3 positio
     return o;
 }
 
-void BuildMain(engine::Runtime& rt) {
-    const int groundLayer = rt.layers().Define("Ground");
-    const int playerLayer = rt.layers().Define("Player");
-    const float viewWidth = 2.0f * kOrthographicSize * rt.display().aspect();
+// What the scene's steps hand on to the later ones.
+struct ShotWorld {
+    int groundLayer = 0, playerLayer = 0;
+    float viewWidth = 0.0f;  // world units the camera shows across
+    std::shared_ptr<engine::Material> sky, ground, groundEdge;
+    engine::SceneObject* camera = nullptr;
+    shot::CameraFollow* follow = nullptr;
+    engine::ParticleSystem* falling = nullptr;
+    std::vector<engine::SpriteDrawer*> sunParts;
+    shot::GameManager* gm = nullptr;
+    ShotBall ball;
+};
 
-    // Managers that live for the whole run (a reload finds them already there).
-    if (!progress::ScoreManager::Instance(rt)) rt.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
-    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
-    if (!progress::CharacterManager::Instance(rt))
-        rt.CreateObject("CharacterManager")->AddComponent<progress::CharacterManager>()->characters =
-            progress::CharacterCatalog::Of(rt).Templates();
-    if (!progress::AchievementUnlocker::Instance(rt)) {
-        auto* unlocker = rt.CreateObject("AchievementUnlocker")->AddComponent<progress::AchievementUnlocker>();
-        for (int threshold : progress::AchievementUnlocker::Thresholds("score"))
-            unlocker->achievements.push_back({std::to_string(threshold) + " SCORE", threshold});
-    }
-    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
-    rt.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
-
-    auto sky = engine::Material::Create(engine::Shading::SkyGradient);
-    auto ground = Flat(Color::Hex(0x4F8A5BFF));
-    auto groundEdge = Flat(Color::Hex(0x8CC56BFF));
-
-    // --- Camera ------------------------------------------------------------------------------
+// The camera, placed where CameraFollow will put it on its first frame so the sky can fill up
+// beforehand, and the view queries the screens measure with.
+void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
-    // Where CameraFollow will put it on its first frame, so the sky can fill up beforehand.
     camObj->transform()->SetPosition({0, kOrthographicSize * 0.5f + static_cast<float>(kLen / 2), 0});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
@@ -242,8 +229,8 @@ void BuildMain(engine::Runtime& rt) {
     cam->nearPlane = 0.3f;
     cam->farPlane = 200.0f;
     cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = sky;
-    auto* follow = camObj->AddComponent<shot::CameraFollow>();
+    cam->skyMaterial = w.sky;
+    w.follow = camObj->AddComponent<shot::CameraFollow>();
     camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
     camObj->AddComponent<shot::CameraController>();
     auto& views = platform::ViewQueries::Of(rt);
@@ -255,9 +242,12 @@ void BuildMain(engine::Runtime& rt) {
         const engine::Camera* c = engine::Camera::main(rt);
         return c ? c->aspect() : rt.display().aspect();
     };
+    w.camera = camObj;
+}
 
-    // Falling particles over the whole view, drifting with the wind.
-    auto* fallObj = rt.CreateObject("Falling Effect", camObj->transform());
+// Falling particles over the whole view, drifting with the wind.
+void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
+    auto* fallObj = rt.CreateObject("Falling Effect", w.camera->transform());
     fallObj->transform()->SetLocalPosition({0, kOrthographicSize + 1.0f, 20});
     auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
     falling->emissionRate = 11.0f;
@@ -266,114 +256,60 @@ void BuildMain(engine::Runtime& rt) {
     falling->startSize = engine::ValueRange::Between(0.14f, 0.38f);
     falling->startSpeed = engine::ValueRange::Constant(0.0f);
     falling->shape.kind = engine::ParticleShape::Kind::Box;
-    falling->shape.box = {viewWidth * 1.6f, 0.2f, 0.0f};
+    falling->shape.box = {w.viewWidth * 1.6f, 0.2f, 0.0f};
     falling->simulationSpace = engine::SimulationSpace::World;
-    falling->endTint = Color(1, 1, 1, 0);
+    falling->endTint = palette::kFadeOut;
     falling->drawOrder = -5;
+    w.falling = falling;
+}
 
-    // The sun, its rays turning slowly.
-    auto* sunObj = rt.CreateObject("Sun", camObj->transform());
-    sunObj->transform()->SetLocalPosition({viewWidth * 0.3f, kOrthographicSize * 0.55f, 80});
+// The sun, its rays turning slowly; the themes tint its parts.
+void BuildSun(engine::Runtime& rt, ShotWorld& w) {
+    auto* sunObj = rt.CreateObject("Sun", w.camera->transform());
+    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kOrthographicSize * 0.55f, 80});
     auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
-           Color(1.0f, 0.96f, 0.85f, 0.55f));
+                        colours::kSunGlow);
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
-                        vec2(0.5f), -20, Color(1.0f, 0.95f, 0.8f, 0.35f));
+                        vec2(0.5f), -20, colours::kSunRays);
     auto* spin = rays->AddComponent<shot::SimpleRotation>();
     spin->speed = 6;
     spin->dir = {0, 0, 1};
     auto* disc = Sprite(rt, "Disc", sunObj->transform(), engine::pictures::Circle(128), 64.0f, {0, 0, 0}, vec2(0.5f), -19,
-           Color(1.0f, 0.97f, 0.88f, 0.95f));
+                        colours::kSunDisc);
+    for (auto* part : {glow, rays, disc}) w.sunParts.push_back(part->GetComponent<engine::SpriteDrawer>());
+}
 
-    // --- Manager and tuning ------------------------------------------------------------------
-    auto* gmObj = rt.CreateObject("Game Manager");
-    auto* gm = gmObj->AddComponent<shot::GameManager>();
+// The manager, its rules of play and its look.
+void BuildManager(engine::Runtime& rt, ShotWorld& w) {
+    auto* gm = rt.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
     gm->targetFrameRate = 60;
-    gm->len = kLen;
-    gm->minSlope = -2.0f;
-    gm->maxSlope = 2.0f;
-    gm->startPointSize = 3.0f;  // below one surface step, so the platform never overlaps the next point
-    gm->spriteMaterial = ground;
+    TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kOrthographicSize);
+    gm->spriteMaterial = w.ground;
     gm->checkPointBelow = 0.6f;
-    gm->isMoving = kCanLaunch;
-    gm->isNotMoving = kCannotLaunch;
-    gm->groundLayer = engine::Layers::Bit(groundLayer);
-    gm->minWindForce = 0.5f;
-    gm->maxWindForce = 2.5f;
-    gm->distanceBottoCam = kOrthographicSize * 0.5f;  // the same framing as at the start
+    gm->isMoving = colours::kCanLaunch;
+    gm->isNotMoving = colours::kCannotLaunch;
     gm->minFallingSpeed = -2.6f;
     gm->maxFallingSpeed = 0.6f;
-    gm->fallingEffect = falling;
+    gm->fallingEffect = w.falling;
     // The sky starts full of particles, drifting as in calm air.
-    falling->velocityOverLifetime = true;
-    falling->velocityY = engine::ValueRange::Between(gm->minFallingSpeed, gm->minFallingSpeed * 0.5f);
-    falling->Simulate(10.0f);
+    w.falling->velocityOverLifetime = true;
+    w.falling->velocityY = engine::ValueRange::Between(gm->minFallingSpeed, gm->minFallingSpeed * 0.5f);
+    w.falling->Simulate(10.0f);
+    w.gm = gm;
+}
 
-    // --- Ground ------------------------------------------------------------------------------
-    auto* registry = rt.CreateObject("Ground Generator");
-    registry->SetTag("GroundGenerator");
-    auto* grounds = registry->AddComponent<shot::GroundManager>();
-    follow->groundManager = grounds;
-    // The preview continues to the right of the first playable segment.
-    auto* g1 = Segment(rt, "Ground1", {viewWidth, 0, 5}, groundLayer, groundEdge);
-    g1->AddComponent<shot::PlaneGen1>();
-    auto* g2 = Segment(rt, "Ground2", {0, 0, 5}, groundLayer, groundEdge);
-    g2->AddComponent<shot::PlaneGen2>();
-    auto* g3 = Segment(rt, "Ground3", {0, 0, 10}, groundLayer, groundEdge);
-    g3->AddComponent<shot::PlaneGen3>();
-    grounds->groundHolder1 = g1;
-    grounds->groundHolder2 = g2;
-
-    // --- Ball ----------------------------------------------------------------------------------
-    auto* ball = rt.CreateObject("Ball");
-    ball->SetTag("Player");
-    ball->SetLayer(playerLayer);
-    ball->transform()->SetPosition({-viewWidth * 0.5f, static_cast<float>(gm->len / 2) + 1.0f, 5});
-    auto* body = ball->AddComponent<engine::Body2D>();
-    body->SetMass(1.0f);
-    body->SetTurnLock(true);  // the shading and the ground probe stay upright
-    body->SetLinearDrag(0.0f);
-    body->SetAngularDrag(0.0f);
-    ball->AddComponent<engine::Circle2D>()->SetRadius(kBallRadius);
-    auto* control = ball->AddComponent<shot::PlayerController>();
-    gm->playerController = control;
-    auto* look = Sprite(rt, "Look", ball->transform(), BallPicture(128), 128.0f / (2.0f * kBallRadius), {0, 0, -0.5f},
-                        vec2(0.5f), 10);
-    auto* trail = look->AddComponent<engine::TrailDrawer>();
-    trail->time = 0.55f;
-    trail->startWidth = kBallRadius * 1.5f;
-    trail->endWidth = 0.0f;
-    trail->minVertexDistance = 0.08f;
-    trail->drawOrder = 9;
-    auto* probe = rt.CreateObject("Check Ground", ball->transform());
-    probe->transform()->SetLocalPosition({0, -kBallRadius * 0.85f, 0});
-    gm->checkGround = probe;
-    gm->checkGroundRadius = 0.1f;
-
-    // --- Aim arrows ------------------------------------------------------------------------------
-    auto* arrow = rt.CreateObject("Drag Arrow");
-    auto* arrowBody = Sprite(rt, "Body", arrow->transform(),
-                             engine::pictures::RoundedBox(256, 56, 28, Color::White(), 7, Color(0.3f, 0.3f, 0.3f)),
-                             256.0f, {0, 0, -1}, vec2(0.0f, 0.5f), 20);
-    arrowBody->transform()->SetLocalScale({1, 1.3f, 1});
-    auto* targetArrow = rt.CreateObject("Target Arrow", arrowBody->transform());
-    targetArrow->transform()->SetLocalPosition({1, 0, 0});
-    Sprite(rt, "Head", arrow->transform(), HeadPicture(96), 120.0f, {0, 0, -1}, vec2(0.22f, 0.5f), 21);
-    auto* invisible = rt.CreateObject("Invisible Arrow");
-    auto* targetIn = rt.CreateObject("Target In Arrow", invisible->transform());
-    targetIn->transform()->SetLocalPosition({1, 0, 0});  // the launch follows the drag, as the arrow shows
-    gm->dragArrow = arrow;
-    gm->targetArrow = targetArrow;
-    gm->inviArrow = invisible;
-    gm->targetInArrow = targetIn;
-
-    // --- Hole marker: a coin bobbing above the hole ------------------------------------------
+// A coin bobbing above the hole, moved under each new hole by the manager.
+void BuildHoleMarker(engine::Runtime& rt, shot::GameManager& gm) {
     auto* marker = rt.CreateObject("Hole Marker");
-    gm->holeCheckPoint = marker;
+    gm.holeCheckPoint = marker;
     auto* coin = Sprite(rt, "Coin", marker->transform(), engine::pictures::Coin(128), 160.0f,
-                        {0, gm->checkPointBelow + gm->holeHeight + 1.4f, -0.5f}, vec2(0.5f), 5);
+                        {0, gm.checkPointBelow + gm.holeHeight + 1.4f, -0.5f}, vec2(0.5f), 5);
     coin->AddComponent<shot::CoinController>();
+}
 
-    // --- Backdrop ------------------------------------------------------------------------------
+// The backdrop's three tiles of hills, scrolled along with the camera, and the theme painter
+// that colours the whole scene (the ball wears the chosen character's colour whatever the theme).
+void BuildBackdrop(engine::Runtime& rt, const ShotWorld& w) {
     auto* backdrop = rt.CreateObject("Backdrop");
     backdrop->AddComponent<BackdropHeight>();
     auto* scroller = backdrop->AddComponent<shot::BackGroundScrollerController>();
@@ -396,19 +332,21 @@ void BuildMain(engine::Runtime& rt) {
         *bottoms[i] = lower->GetComponent<engine::SpriteDrawer>();
         scroller->backGround[static_cast<std::size_t>(i)] = tile;
     }
-    painter->ground = ground;
-    painter->groundEdge = groundEdge;
-    painter->skybox = sky;
-    painter->player = look->GetComponent<engine::SpriteDrawer>();
-    painter->trailRender = trail;
-    painter->fallingEffect = falling;
-    // The ball wears the chosen character's colour whatever the theme.
+    painter->ground = w.ground;
+    painter->groundEdge = w.groundEdge;
+    painter->skybox = w.sky;
+    painter->player = w.ball.look;
+    painter->trailRender = w.ball.trail;
+    painter->fallingEffect = w.falling;
     painter->backgr = ShotThemes::Of(rt);
     for (auto& theme : painter->backgr) theme.ballColor = progress::CurrentCharacterColor(rt);
-    for (auto* part : {glow, rays, disc}) painter->sunParts.push_back(part->GetComponent<engine::SpriteDrawer>());
+    for (engine::SpriteDrawer* part : w.sunParts) painter->sunParts.push_back(part);
+}
 
-    // --- Wind indicator, at the top of the view -------------------------------------------------
-    auto* windBox = rt.CreateObject("Wind Box", camObj->transform());
+// The wind indicator at the top of the view: the head points along +x, the shaft grows behind
+// it (2 units at the strongest wind), and the whole sways towards the wind.
+void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
+    auto* windBox = rt.CreateObject("Wind Box", w.camera->transform());
     windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.6f, 2});
     windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
@@ -423,19 +361,117 @@ void BuildMain(engine::Runtime& rt) {
         animator->AddState(state, clip);
     }
     auto* wind = indicator->AddComponent<shot::WindArrow>();
-    // The head points along +x; the shaft grows behind it (2 units at the strongest wind).
     auto* windHead = Sprite(rt, "Head", indicator->transform(), HeadPicture(64), 110.0f, {0.9f, 0, 0}, vec2(0.3f, 0.5f), 32);
     auto* windBody = Sprite(rt, "Body", indicator->transform(),
-                            engine::pictures::RoundedBox(256, 28, 14, Color::White(), 5, Color(0.3f, 0.3f, 0.3f)), 64.0f,
+                            engine::pictures::RoundedBox(256, 28, 14, Color::White(), 5, colours::kArrowRim), 64.0f,
                             {1.0f, 0, 0}, vec2(1.0f, 0.5f), 31);
     wind->body = windBody;
     wind->head = windHead;
+}
 
+void BuildMain(engine::Runtime& rt) {
+    ShotWorld w;
+    w.groundLayer = rt.layers().Define("Ground");
+    w.playerLayer = rt.layers().Define("Player");
+    w.viewWidth = 2.0f * kOrthographicSize * rt.display().aspect();
+
+    EnsureRunManagers(rt, kScoreManager | kCoinManager | kSoundManager | kCharacterManager | kAchievementUnlocker);
+    rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
+    rt.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+
+    w.sky = engine::Material::Create(engine::Shading::SkyGradient);
+    w.ground = Flat(colours::kGround);
+    w.groundEdge = Flat(colours::kGroundEdge);
+    BuildCamera(rt, w);
+    BuildFallingParticles(rt, w);
+    BuildSun(rt, w);
+    BuildManager(rt, w);
+    w.follow->groundManager = BuildShotGround(rt, w.groundLayer, w.viewWidth, w.groundEdge).registry;
+    w.ball = BuildShotBall(rt, *w.gm, w.playerLayer, {-w.viewWidth * 0.5f, static_cast<float>(w.gm->len / 2) + 1.0f, 5});
+    BuildAimArrows(rt, *w.gm);
+    BuildHoleMarker(rt, *w.gm);
+    BuildBackdrop(rt, w);
+    BuildWindIndicator(rt, w);
     BuildShotScreens(rt);
     if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
 }
 
 }  // namespace
+
+void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight) {
+    gm.len = kLen;
+    gm.minSlope = -2.0f;
+    gm.maxSlope = 2.0f;
+    gm.startPointSize = 3.0f;  // below one surface step, so the platform never overlaps the next point
+    gm.groundLayer = groundLayer;
+    gm.minWindForce = 0.5f;
+    gm.maxWindForce = 2.5f;
+    gm.distanceBottoCam = halfHeight * 0.5f;  // the same framing as at the start
+}
+
+ShotGround BuildShotGround(engine::Runtime& rt, int groundLayer, float viewWidth, const std::shared_ptr<engine::Material>& edge) {
+    ShotGround g;
+    auto* registry = rt.CreateObject("Ground Generator");
+    registry->SetTag("GroundGenerator");
+    g.registry = registry->AddComponent<shot::GroundManager>();
+    g.preview = Segment(rt, "Ground1", {viewWidth, 0, 5}, groundLayer, edge);
+    g.preview->AddComponent<shot::PlaneGen1>();
+    g.playable = Segment(rt, "Ground2", {0, 0, 5}, groundLayer, edge);
+    g.playable->AddComponent<shot::PlaneGen2>();
+    g.third = Segment(rt, "Ground3", {0, 0, 10}, groundLayer, edge);
+    g.third->AddComponent<shot::PlaneGen3>();
+    g.registry->groundHolder1 = g.preview;
+    g.registry->groundHolder2 = g.playable;
+    return g;
+}
+
+ShotBall BuildShotBall(engine::Runtime& rt, shot::GameManager& gm, int playerLayer, vec3 position) {
+    ShotBall b;
+    b.ball = rt.CreateObject("Ball");
+    b.ball->SetTag("Player");
+    b.ball->SetLayer(playerLayer);
+    b.ball->transform()->SetPosition(position);
+    b.body = b.ball->AddComponent<engine::Body2D>();
+    b.body->SetMass(1.0f);
+    b.body->SetTurnLock(true);  // the shading and the ground probe stay upright
+    b.body->SetLinearDrag(0.0f);
+    b.body->SetAngularDrag(0.0f);
+    b.ball->AddComponent<engine::Circle2D>()->SetRadius(kShotBallRadius);
+    b.control = b.ball->AddComponent<shot::PlayerController>();
+    gm.playerController = b.control;
+    auto* look = Sprite(rt, "Look", b.ball->transform(), BallPicture(128), 128.0f / (2.0f * kShotBallRadius), {0, 0, -0.5f},
+                        vec2(0.5f), 10);
+    b.look = look->GetComponent<engine::SpriteDrawer>();
+    b.trail = look->AddComponent<engine::TrailDrawer>();
+    b.trail->time = 0.55f;
+    b.trail->startWidth = kShotBallRadius * 1.5f;
+    b.trail->endWidth = 0.0f;
+    b.trail->minVertexDistance = 0.08f;
+    b.trail->drawOrder = 9;
+    auto* probe = rt.CreateObject("Check Ground", b.ball->transform());
+    probe->transform()->SetLocalPosition({0, -kShotBallRadius * 0.85f, 0});
+    gm.checkGround = probe;
+    gm.checkGroundRadius = 0.1f;
+    return b;
+}
+
+void BuildAimArrows(engine::Runtime& rt, shot::GameManager& gm) {
+    auto* arrow = rt.CreateObject("Drag Arrow");
+    auto* arrowBody = Sprite(rt, "Body", arrow->transform(),
+                             engine::pictures::RoundedBox(256, 56, 28, Color::White(), 7, colours::kArrowRim), 256.0f,
+                             {0, 0, -1}, vec2(0.0f, 0.5f), 20);
+    arrowBody->transform()->SetLocalScale({1, 1.3f, 1});
+    auto* targetArrow = rt.CreateObject("Target Arrow", arrowBody->transform());
+    targetArrow->transform()->SetLocalPosition({1, 0, 0});
+    Sprite(rt, "Head", arrow->transform(), HeadPicture(96), 120.0f, {0, 0, -1}, vec2(0.22f, 0.5f), 21);
+    auto* invisible = rt.CreateObject("Invisible Arrow");
+    auto* targetIn = rt.CreateObject("Target In Arrow", invisible->transform());
+    targetIn->transform()->SetLocalPosition({1, 0, 0});  // the launch follows the drag, as the arrow shows
+    gm.dragArrow = arrow;
+    gm.targetArrow = targetArrow;
+    gm.inviArrow = invisible;
+    gm.targetInArrow = targetIn;
+}
 
 void RegisterMain(engine::Runtime& runtime) { runtime.scenes().Register("Main", BuildMain); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiImage.h"
+#include "scenes/Palette.h"
 
 namespace scenes {
 
@@ -19,7 +20,7 @@ ProgressBar* CreateProgressBar(engine::SceneObject& parent, const std::string& n
                                engine::Color color) {
     namespace ui = engine::ui;
     const float radius = place.size.y * 0.4f;
-    auto* track = ui::CreateImage(parent, name, place, engine::Color(1, 1, 1, 0.15f), engine::RoundedBoxPicture(radius),
+    auto* track = ui::CreateImage(parent, name, place, palette::kBarTrack, engine::RoundedBoxPicture(radius),
                                   radius + 1.0f);
     auto* fill = ui::CreateImage(*track->object(), "Fill", ui::Placement::At({0.5f, 0.5f}, {-place.size.x * 0.5f, 0}, {0, place.size.y}),
                                  color, engine::RoundedBoxPicture(radius), radius + 1.0f);

@@ -29,6 +29,7 @@
 #include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
+#include "scenes/Palette.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
@@ -41,8 +42,8 @@ using ui::Placement;
 
 constexpr int kPageRace = 5, kPageResults = 6, kPageSetUp = 7, kPageNameEntry = 9, kPageCongratulation = 10;
 
-const engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
-const engine::Color kDim{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr engine::Color kGold = palette::raceui::kGold;
+constexpr engine::Color kDim = palette::raceui::kDim;
 
 // The pause page: opened and closed by the pause button, the keyboard's Escape or P, and a
 // pad's stored Pause binding (through the gamepad checker). Not while the race is being set up
@@ -166,61 +167,63 @@ Displays RaceDisplay(engine::SceneObject& page) {
     player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
     // Over a sunlit track: a soft dark shadow under every figure.
     for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object()})
-        if (auto* t = o->GetComponent<engine::Text>()) t->shadowColor = engine::Color(0.05f, 0.06f, 0.12f, 0.75f);
+        if (auto* t = o->GetComponent<engine::Text>()) t->shadowColor = palette::raceui::kFigureShadow;
     ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     return d;
 }
 
-}  // namespace
-
-void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
-    engine::Runtime::BuildScope scope(rt);
-    const CarCatalog& catalog = CarCatalog::Of(rt);
-    if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
-    const std::shared_ptr<const race::InventoryCar> inventory = CarInventory(catalog);
-    engine::EventSystem& events = engine::EventSystem::Of(rt);
-
-    // Start line.
-    race::LapCounter* lap = nullptr;
-    if (build.startLine) {
-        lap = build.startLine->GetComponent<race::LapCounter>();
-        if (!lap) lap = build.startLine->AddComponent<race::LapCounter>();
-        lap->lapNumber = options.laps;
-        lap->inventoryItemCar = inventory;
-    } else {
+// The lap counter on the start line, which also times the race; none without a start line.
+race::LapCounter* FitStartLine(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options,
+                               const std::shared_ptr<const race::InventoryCar>& inventory) {
+    if (!build.startLine) {
         rt.log().Warning("Race set-up: the track has no start line; laps are not counted");
+        return nullptr;
     }
+    race::LapCounter* lap = build.startLine->GetComponent<race::LapCounter>();
+    if (!lap) lap = build.startLine->AddComponent<race::LapCounter>();
+    lap->lapNumber = options.laps;
+    lap->inventoryItemCar = inventory;
+    return lap;
+}
 
-    // Cameras: player 1 full screen (narrowed to the left half with two players), player 2 right.
-    race::Cam_Follow* cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
-    race::Cam_Follow* cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
-    cam2->object()->SetLive(false);
+// The race's pages on "Canvas_MainMenu": only "setting up" shows at first.
+struct RacePages {
+    engine::SceneObject* canvas = nullptr;
+    platform::MenuPageManager* manager = nullptr;
+    engine::SceneObject *race = nullptr, *results = nullptr, *setUp = nullptr, *entry = nullptr, *congrats = nullptr;
+    Displays display;
+};
 
-    // The race's pages.
-    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10);
-    auto* pages = canvas->object()->AddComponent<platform::MenuPageManager>();
-    pages->pages.resize(11);
-    engine::SceneObject* racePage = Page(*canvas->object(), "Page_Race");
-    engine::SceneObject* resultsPage = Page(*canvas->object(), "Page_Results");
-    engine::SceneObject* setUpPage = Page(*canvas->object(), "Page_SettingUp");
-    engine::SceneObject* entryPage = Page(*canvas->object(), "Page_NameEntry");
-    engine::SceneObject* congratsPage = Page(*canvas->object(), "Page_Congratulation");
-    pages->pages[kPageRace] = racePage;
-    pages->pages[kPageResults] = resultsPage;
-    pages->pages[kPageSetUp] = setUpPage;
-    pages->pages[kPageNameEntry] = entryPage;
-    pages->pages[kPageCongratulation] = congratsPage;
-    for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation}) pages->pages[static_cast<std::size_t>(i)]->SetLive(false);
+RacePages BuildRacePages(engine::Runtime& rt) {
+    RacePages p;
+    p.canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10)->object();
+    p.manager = p.canvas->AddComponent<platform::MenuPageManager>();
+    p.manager->pages.resize(11);
+    p.race = Page(*p.canvas, "Page_Race");
+    p.results = Page(*p.canvas, "Page_Results");
+    p.setUp = Page(*p.canvas, "Page_SettingUp");
+    p.entry = Page(*p.canvas, "Page_NameEntry");
+    p.congrats = Page(*p.canvas, "Page_Congratulation");
+    p.manager->pages[kPageRace] = p.race;
+    p.manager->pages[kPageResults] = p.results;
+    p.manager->pages[kPageSetUp] = p.setUp;
+    p.manager->pages[kPageNameEntry] = p.entry;
+    p.manager->pages[kPageCongratulation] = p.congrats;
+    for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation})
+        p.manager->pages[static_cast<std::size_t>(i)]->SetLive(false);
 
-    Label(*setUpPage, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
-    const Displays d = RaceDisplay(*racePage);
-    ui::CreatePanel(*congratsPage, "CongratulationPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
-    Label(*congratsPage, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
+    Label(*p.setUp, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
+    p.display = RaceDisplay(*p.race);
+    ui::CreatePanel(*p.congrats, "CongratulationPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
+    Label(*p.congrats, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
           engine::TextAnchor::MiddleCenter, kGold);
-    Label(*congratsPage, "Txt_Congratulation2", Placement::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
+    Label(*p.congrats, "Txt_Congratulation2", Placement::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
+    return p;
+}
 
-    // Split-screen divider: two pieces, above and below the centre.
+// The split-screen divider: two pieces, above and below the centre, shown with two players.
+std::pair<engine::SceneObject*, engine::SceneObject*> BuildDivider(engine::Runtime& rt) {
     engine::Canvas* splitCanvas = ui::CreateCanvas(rt, "Canvas_SplitScreen", 5);
     auto* divider1 = ui::CreateImage(*splitCanvas->object(), "LineSplitScreen_Part_01",
                                      Placement{{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
@@ -228,33 +231,41 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
                                      Placement{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 0}}, engine::Color::Black());
     divider1->object()->SetLive(false);
     divider2->object()->SetLive(false);
+    return {divider1->object(), divider2->object()};
+}
 
-    // The countdown's display, over everything.
-    engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
-    engine::Text* countText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
-                                    "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
+// What the race manager is handed besides the options.
+struct RaceParts {
+    race::Cam_Follow *cam1 = nullptr, *cam2 = nullptr;
+    std::pair<engine::SceneObject*, engine::SceneObject*> divider;
+    const RacePages* pages = nullptr;
+    engine::Text* countdownText = nullptr;
+    engine::EventSystem* events = nullptr;
+};
 
-    // "Game_Manager": race manager and countdown (and whatever the options add).
+// "Game_Manager": race manager and countdown (and whatever the options add).
+race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options,
+                                     const std::shared_ptr<const race::InventoryCar>& inventory, const RaceParts& parts) {
     engine::SceneObject* gmObj = rt.CreateObject("Game_Manager");
-    auto* audio = gmObj->AddComponent<engine::AudioSource>();
+    gmObj->AddComponent<engine::AudioSource>();  // the countdown's voice
     auto* countdown = gmObj->AddComponent<race::Countdown>();
     countdown->list_Txt = {"3", "2", "1", "GO!"};
     engine::AudioClipLibrary& clips = engine::AudioService::Of(rt).clips();
     countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
                              clips.Get("countdown_go")};
-    countdown->txt_Countdown = countText;
-    (void)audio;
+    countdown->txt_Countdown = parts.countdownText;
     auto* gm = gmObj->AddComponent<race::Game_Manager>();
     gm->inventoryItemCar = inventory;
     gm->b_TuningZone = build.tuningZone;
     gm->defaultInputsValues = options.defaultInputs;
-    gm->cam_P1 = cam1;
-    gm->cam_P2 = cam2;
-    gm->obj_LineSplitScreen_Part_01 = divider1->object();
-    gm->obj_LineSplitScreen_Part_02 = divider2->object();
-    gm->canvas_MainMenu = pages;
-    gm->eventSystem = &events;
-    gm->inputModule = &events;
+    gm->cam_P1 = parts.cam1;
+    gm->cam_P2 = parts.cam2;
+    gm->obj_LineSplitScreen_Part_01 = parts.divider.first;
+    gm->obj_LineSplitScreen_Part_02 = parts.divider.second;
+    gm->canvas_MainMenu = parts.pages->manager;
+    gm->eventSystem = parts.events;
+    gm->inputModule = parts.events;
+    const Displays& d = parts.pages->display;
     gm->Player1Position = d.p1Pos;
     gm->Player1PositionPart2 = d.p1PosLabel;
     gm->Player2Position = d.p2Pos;
@@ -262,80 +273,83 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     gm->Player1LapCounter = d.p1Lap->object();
     gm->Player2LapCounter = d.p2Lap->object();
     if (options.furnishGameManager) options.furnishGameManager(*gmObj);
+    return gm;
+}
 
-    if (lap) {
-        lap->Txt_P1 = d.p1PosText;
-        lap->Txt_P2 = d.p2PosText;
-        lap->Txt_Timer = d.timer;
-        lap->Txt_P1_Lap = d.p1Lap;
-        lap->Txt_P2_Lap = d.p2Lap;
-    }
-
-    auto* loader = canvas->object()->AddComponent<platform::SceneLoader>();
-    engine::Ref<platform::SceneLoader> load(loader);
-
-    // Page 6: the arcade result board.
-    ui::CreatePanel(*resultsPage, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
-    Label(*resultsPage, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
+// Page 6: the arcade result board, with a rematch and the way back to the menu.
+void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform::SceneLoader& loader, race::Game_Manager& gm) {
+    engine::Ref<platform::SceneLoader> load(&loader);
+    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
+    Label(page, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
           engine::TextAnchor::MiddleCenter, kGold);
-    auto* board = resultsPage->AddComponent<race::TimeResult>();
+    auto* board = page.AddComponent<race::TimeResult>();
     board->lapCounter = lap;
     for (int r = 0; r < 4; ++r) {
         const float y = 110.0f - r * 62.0f;
-        Label(*resultsPage, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
+        Label(page, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
               std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
-        board->Player_Name.emplace_back(Label(*resultsPage, "Player_Name" + std::to_string(r + 1),
+        board->Player_Name.emplace_back(Label(page, "Player_Name" + std::to_string(r + 1),
                                               Placement::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleLeft));
-        board->Player_Time.emplace_back(Label(*resultsPage, "Player_Time" + std::to_string(r + 1),
+        board->Player_Time.emplace_back(Label(page, "Player_Time" + std::to_string(r + 1),
                                               Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleRight));
     }
     board->useCarName = false;
-    engine::Button* restart = ActionButton(*resultsPage, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
-                                           "Race again", *loader, [load] { if (load) load->ReloadScene(); });
-    ActionButton(*resultsPage, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu",
-                                        *loader, [load] { if (load) load->LoadMenu(); });
-    gm->obj_RestartButton = restart->object();
+    engine::Button* restart = ActionButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
+                                           "Race again", loader, [load] { if (load) load->ReloadScene(); });
+    ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
+                 [load] { if (load) load->LoadMenu(); });
+    gm.obj_RestartButton = restart->object();
+}
 
-    // Page 9: the time trial's name entry on the letter wheel.
-    ui::CreatePanel(*entryPage, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
-    Label(*entryPage, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
-          engine::TextAnchor::MiddleCenter, kDim);
-    auto* leaderboard = entryPage->AddComponent<race::LeaderboardSystem>();
-    engine::Ref<race::LeaderboardSystem> lb(leaderboard);
-    leaderboard->txt_Leaderboard_Score = Label(*entryPage, "Txt_Score", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
-                                               "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
-    leaderboard->txt_PlayerName = Label(*entryPage, "Txt_PlayerName", Placement::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
-    for (char c = 'A'; c <= 'Z'; ++c) leaderboard->arrChara.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; ++c) leaderboard->arrChara.emplace_back(1, c);
-    leaderboard->arrChara.emplace_back();  // a space
-    leaderboard->OffsetLetter = 4;
-    leaderboard->StartChara = static_cast<int>(leaderboard->arrChara.size()) - 4;  // "A" in the middle place
+// The name entry's letter wheel: nine places around the chosen letter, and the buttons that
+// turn it, add the letter and take one back; returns "Add letter".
+engine::Button* BuildLetterWheel(engine::SceneObject& page, race::LeaderboardSystem& leaderboard) {
+    for (char c = 'A'; c <= 'Z'; ++c) leaderboard.arrChara.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; ++c) leaderboard.arrChara.emplace_back(1, c);
+    leaderboard.arrChara.emplace_back();  // a space
+    leaderboard.OffsetLetter = 4;
+    leaderboard.StartChara = static_cast<int>(leaderboard.arrChara.size()) - 4;  // "A" in the middle place
     for (int i = 0; i < 9; ++i) {
         const bool centre = i == 4;
-        leaderboard->txt_Center.emplace_back(Label(*entryPage, "Wheel" + std::to_string(i),
-                                                   Placement::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
-                                                   centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
-                                                   centre ? kGold : kDim));
+        leaderboard.txt_Center.emplace_back(Label(page, "Wheel" + std::to_string(i),
+                                                  Placement::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
+                                                  centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
+                                                  centre ? kGold : kDim));
     }
+    engine::Ref<race::LeaderboardSystem> lb(&leaderboard);
     auto wheel = [&](const char* name, vec2 pos, vec2 size, const char* label, void (race::LeaderboardSystem::*op)()) {
-        return ActionButton(*entryPage, name, Placement::At({0.5f, 0.5f}, pos, size), label, *leaderboard,
+        return ActionButton(page, name, Placement::At({0.5f, 0.5f}, pos, size), label, leaderboard,
                             [lb, op] { if (auto* l = lb.get()) (l->*op)(); });
     };
     wheel("Btn_LastLetter", {-300, 0}, {64, 64}, "<", &race::LeaderboardSystem::Display_Last_Letter);
     wheel("Btn_NextLetter", {300, 0}, {64, 64}, ">", &race::LeaderboardSystem::Display_Next_Letter);
     engine::Button* add = wheel("Btn_AddLetter", {-130, -90}, {220, 60}, "Add letter", &race::LeaderboardSystem::AddLetter);
     wheel("Btn_SupprLetter", {130, -90}, {220, 60}, "Delete", &race::LeaderboardSystem::SupprLetter);
-    engine::Text* saved = Label(*entryPage, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
+    return add;
+}
+
+// Page 9: the time trial's name entry on the letter wheel, saved once per race.
+void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader, race::Game_Manager& gm) {
+    engine::Ref<platform::SceneLoader> load(&loader);
+    ui::CreatePanel(page, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
+    Label(page, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
+          engine::TextAnchor::MiddleCenter, kDim);
+    auto* leaderboard = page.AddComponent<race::LeaderboardSystem>();
+    engine::Ref<race::LeaderboardSystem> lb(leaderboard);
+    leaderboard->txt_Leaderboard_Score = Label(page, "Txt_Score", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
+                                               "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
+    leaderboard->txt_PlayerName = Label(page, "Txt_PlayerName", Placement::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
+    engine::Button* add = BuildLetterWheel(page, *leaderboard);
+    engine::Text* saved = Label(page, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
                                 engine::TextAnchor::MiddleCenter, kDim);
     engine::Ref<engine::Text> savedText(saved);
-    engine::Button* validate = nullptr;
-    engine::Button* entryMenu = ActionButton(*entryPage, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
-                                             "Menu", *loader, [load] { if (load) load->LoadMenu(); });
-    engine::Ref<engine::Button> validateRef;
-    validate = ui::CreateButton(*entryPage, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
-    validateRef = validate;
+    engine::Button* entryMenu = ActionButton(page, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
+                                             "Menu", loader, [load] { if (load) load->LoadMenu(); });
+    engine::Button* validate =
+        ui::CreateButton(page, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
+    engine::Ref<engine::Button> validateRef(validate);
     engine::Ref<engine::Button> menuRef(entryMenu);
     validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, validateRef, menuRef] {
         auto* l = lb.get();
@@ -345,10 +359,12 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         if (savedText) savedText->text = "Saved on this track's board";
         if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
     }));
-    gm->leaderboard = leaderboard;
-    gm->obj_ValidateLetterButton = add->object();
+    gm.leaderboard = leaderboard;
+    gm.obj_ValidateLetterButton = add->object();
+}
 
-    // On-screen buttons for player 1 (shown on touch screens).
+// On-screen buttons for player 1, shown on touch screens.
+engine::SceneObject* BuildMobileButtons(engine::Runtime& rt, const RaceSetupOptions& options) {
     engine::Canvas* mobile = ui::CreateCanvas(rt, "Canvas_MobileButtons", 8);
     mobile->object()->AddComponent<controls::InitMobileInputs>();
     auto* group = mobile->object()->GetComponent<controls::InitMobileInputs>();
@@ -375,19 +391,40 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         mb->btn_Respawn = s.action == 4;
     }
     mobile->object()->SetLive(options.touchButtons);
-    gm->canvasMobileInputs = mobile->object();
+    return mobile->object();
+}
 
-    // The pause page and what opens it.
+// The remapping page over the paused race, hidden.
+void BuildPauseControls(engine::Runtime& rt, engine::SceneObject& pauseCanvas, PausePage& pausePage,
+                        const RaceSetupOptions& options) {
+    engine::Ref<PausePage> pp(&pausePage);
+    engine::SceneObject* controlsPanel = Page(pauseCanvas, "Page_Pause_Controls");
+    ui::CreateImage(*controlsPanel, "Shade", Placement::Fill(), palette::raceui::kControlsShade);
+    auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
+    remap->defaultInputsValues = options.defaultInputs;
+    const ControlsPageParts controlsParts = BuildControlsPage(*controlsPanel, *remap);
+    controlsParts.back->onClick.Add(&pausePage, std::function<void()>([pp] { if (pp) pp->CloseControls(); }));
+    controlsPanel->SetLive(false);
+    pausePage.controlsPage = controlsPanel;
+    pausePage.controlsFocus = controlsParts.firstRow;
+    pausePage.remap = remap;
+    pausePage.carInputs = remap->object()->AddComponent<controls::UpdateCarSettingInUI>();
+}
+
+// The pause page (Resume, Controls, Menu) and the pause button that opens it.
+PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::SceneObject* mobile,
+                          platform::SceneLoader& loader, const RaceSetupOptions& options) {
+    engine::Ref<platform::SceneLoader> load(&loader);
     engine::SceneObject* pauseObj = rt.CreateObject("PauseManager");
     auto* pauser = pauseObj->AddComponent<race::PauseManager>();
     auto* restore = pauseObj->AddComponent<controls::MobileInitAfterPause>();
-    restore->MobileInputCanvas = mobile->object();
+    restore->MobileInputCanvas = mobile;
     auto* pausePage = pauseObj->AddComponent<PausePage>();
     engine::Ref<PausePage> pp(pausePage);
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());
-    ui::CreateImage(*pausePanel, "Shade", Placement::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    ui::CreateImage(*pausePanel, "Shade", Placement::Fill(), palette::raceui::kPauseShade);
     ui::CreatePanel(*pausePanel, "PausePanel", Placement::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
     Label(*pausePanel, "Txt_Paused", Placement::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,
           engine::TextAnchor::MiddleCenter, kGold);
@@ -395,33 +432,64 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
                                           *pausePage, [pp] { if (pp) pp->Toggle(); });
     ActionButton(*pausePanel, "Btn_Pause_Controls", Placement::At({0.5f, 0.5f}, {0, -42}, {280, 64}), "Controls", *pausePage,
                  [pp] { if (pp) pp->OpenControls(); });
-    ActionButton(*pausePanel, "Btn_Pause_Menu", Placement::At({0.5f, 0.5f}, {0, -126}, {280, 64}),
-                                        "Menu", *loader, [load] { if (load) load->LoadMenu(); });
+    ActionButton(*pausePanel, "Btn_Pause_Menu", Placement::At({0.5f, 0.5f}, {0, -126}, {280, 64}), "Menu", loader,
+                 [load] { if (load) load->LoadMenu(); });
     pausePanel->SetLive(false);
-    engine::SceneObject* controlsPanel = Page(*pauseCanvas->object(), "Page_Pause_Controls");
-    ui::CreateImage(*controlsPanel, "Shade", Placement::Fill(), engine::Color(0.0f, 0.0f, 0.0f, 0.7f));
-    auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
-    remap->defaultInputsValues = options.defaultInputs;
-    const ControlsPageParts controlsParts = BuildControlsPage(*controlsPanel, *remap);
-    controlsParts.back->onClick.Add(pausePage, std::function<void()>([pp] { if (pp) pp->CloseControls(); }));
-    controlsPanel->SetLive(false);
-    pausePage->controlsPage = controlsPanel;
-    pausePage->controlsFocus = controlsParts.firstRow;
-    pausePage->remap = remap;
-    pausePage->carInputs = remap->object()->AddComponent<controls::UpdateCarSettingInUI>();
+    BuildPauseControls(rt, *pauseCanvas->object(), *pausePage, options);
     pausePage->pauser = pauser;
     pausePage->page = pausePanel;
-    pausePage->mobileButtons = mobile->object();
+    pausePage->mobileButtons = mobile;
     pausePage->restoreButtons = restore;
-    pausePage->pages = pages;
+    pausePage->pages = pages.manager;
     pausePage->resumeButton = resume->object();
-    ActionButton(*racePage, "Btn_Pause", Placement::At({1.0f, 1.0f}, {-60, -50}, {84, 64}), "II", *pausePage,
+    ActionButton(*pages.race, "Btn_Pause", Placement::At({1.0f, 1.0f}, {-60, -50}, {84, 64}), "II", *pausePage,
                  [pp] { if (pp) pp->Toggle(); });
+    return pausePage;
+}
+
+}  // namespace
+
+void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
+    engine::Runtime::BuildScope scope(rt);
+    const CarCatalog& catalog = CarCatalog::Of(rt);
+    if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
+    const std::shared_ptr<const race::InventoryCar> inventory = CarInventory(catalog);
+    RaceParts parts;
+    parts.events = &engine::EventSystem::Of(rt);  // before any page
+
+    race::LapCounter* lap = FitStartLine(rt, build, options, inventory);
+    // Cameras: player 1 full screen (narrowed to the left half with two players), player 2 right.
+    parts.cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
+    parts.cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
+    parts.cam2->object()->SetLive(false);
+    const RacePages pages = BuildRacePages(rt);
+    parts.pages = &pages;
+    parts.divider = BuildDivider(rt);
+    // The countdown's display, over everything.
+    engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
+    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
+                                "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
+    race::Game_Manager* gm = BuildGameManager(rt, build, options, inventory, parts);
+    if (lap) {
+        const Displays& d = pages.display;
+        lap->Txt_P1 = d.p1PosText;
+        lap->Txt_P2 = d.p2PosText;
+        lap->Txt_Timer = d.timer;
+        lap->Txt_P1_Lap = d.p1Lap;
+        lap->Txt_P2_Lap = d.p2Lap;
+    }
+
+    auto* loader = pages.canvas->AddComponent<platform::SceneLoader>();
+    BuildResultsPage(*pages.results, lap, *loader, *gm);
+    BuildNameEntryPage(*pages.entry, *loader, *gm);
+    engine::SceneObject* mobile = BuildMobileButtons(rt, options);
+    gm->canvasMobileInputs = mobile;
+    PausePage* pausePage = BuildPausePage(rt, pages, mobile, *loader, options);
 
     if (!rt.Find("Check_GamepadInputs")) {
-        engine::SceneObject* checker = rt.CreateObject("Check_GamepadInputs");
-        auto* c = checker->AddComponent<platform::InputChecker>();
-        c->onPause.Add(pausePage, std::function<void()>([pp] { if (pp) pp->Toggle(); }));
+        engine::Ref<PausePage> pp(pausePage);
+        auto* checker = rt.CreateObject("Check_GamepadInputs")->AddComponent<platform::InputChecker>();
+        checker->onPause.Add(pausePage, std::function<void()>([pp] { if (pp) pp->Toggle(); }));
     }
 }
 

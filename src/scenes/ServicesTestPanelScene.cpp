@@ -16,12 +16,13 @@
 #include "platform/AdvertDisplayer.h"
 #include "platform/GameServices.h"
 #include "platform/PromotionAdvert.h"
-#include "platform/SoundManager.h"
 #include "platform/StoreAndSocial.h"
 #include "platform/ViewQueries.h"
 #include "progress/AndroidBackButtonHandler.h"
-#include "progress/CoinManager.h"
 #include "scenes/FocusRing.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/Palette.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
 #include "testpanel/ServicesPanelPages.h"
 #include "testpanel/TestScriptVexo.h"
@@ -37,10 +38,7 @@ using engine::vec2;
 using engine::vec3;
 using ui::Placement;
 
-constexpr Color kInk = Color::Hex(0x141A2EFF);
-constexpr Color kCard = Color::Hex(0x1E2742E6);
-constexpr Color kButton = Color::Hex(0x3D6AF2FF);
-constexpr Color kMuted = Color(1.0f, 1.0f, 1.0f, 0.7f);
+using namespace palette::services;
 constexpr float kCameraSize = 5.0f;  // orthographic half height, world units
 
 ui::Theme CardTheme() {
@@ -50,22 +48,9 @@ ui::Theme CardTheme() {
     return t;
 }
 
-engine::Text* LabelOf(engine::Button* b) {
-    engine::Transform* t = b->object()->transform()->Find("txt");
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
-
 engine::Button* PanelButton(engine::SceneObject& parent, const std::string& name, const Placement& at,
                             const std::string& label, Color color = kButton) {
-    ui::Theme theme;
-    theme.button = color;
-    theme.cornerRadius = 18.0f;
-    engine::Button* b = ui::CreateButton(parent, name, at, label, theme);
-    if (engine::Text* t = LabelOf(b)) {
-        t->fontSize = 24.0f;
-        t->bold = true;
-    }
-    return b;
+    return BoldButton(parent, name, at, label, color, 24.0f);
 }
 
 // The view queries the screen stack measures world objects with: the main camera of
@@ -93,8 +78,8 @@ void BuildBackdrop(engine::Runtime& rt) {
     cam->orthographic = true;
     cam->halfHeight = kCameraSize;
     cam->clearWith = engine::CameraClear::Sky;
-    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, Color::Hex(0x2B3A67FF));
-    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x0F1426FF));
+    cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
+    cam->skyMaterial->SetColor("_Color2", kSkyTop);
 }
 
 // A strip of hills for one screen, one view wide; it slides with the screen.
@@ -119,18 +104,17 @@ framework::UIScreen* Page(engine::SceneObject& canvas, const char* name, const c
 // The desktop's stand-in for a rewarded advert network.
 void BuildPromotion(engine::Runtime& rt, platform::PromotionAdvert& promotion) {
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Promotion", 100);
-    engine::SceneObject* root = ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), Color::Hex(0x0D1120FF))->object();
+    engine::SceneObject* root = ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), palette::kNight)->object();
     ui::CreateText(*root, "Tag", Placement::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, kMuted)
         ->bold = true;
     engine::Text* headline = ui::CreateText(*root, "Headline", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
-                                            "HOLESHOT <color=#FF7A3DFF>RACING</color>", 84.0f);
+                                            "HOLESHOT " + palette::Tinted(palette::kAccent, "RACING"), 84.0f);
     headline->bold = true;
     ui::CreateText(*root, "Tagline", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
                    "Three rivals, hand-built tracks, one more lap.", 28.0f, TextAnchor::MiddleCenter, kMuted);
     promotion.countdownText = ui::CreateText(*root, "Countdown", Placement::At({1, 1}, {-330, -44}, {300, 40}), "", 26.0f,
                                              TextAnchor::MiddleRight);
-    engine::Button* close = PanelButton(*root, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
-                                        Color(1, 1, 1, 0.25f));
+    engine::Button* close = PanelButton(*root, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip", kSkip);
     close->onClick.Add(&promotion, [p = &promotion] { p->Close(); });
     promotion.closeButton = close;
     promotion.closeLabel = LabelOf(close);
@@ -176,7 +160,7 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
         const int row = i / kColumns, col = i % kColumns;
         return Placement::At({0.5f, 1}, {-310.0f + 310.0f * col, -240.0f - 78.0f * row}, {290, 62});
     };
-    engine::Button* signIn = PanelButton(page, "Btn_SignIn", cell(0), "Sign in", Color::Hex(0x2BB673FF));
+    engine::Button* signIn = PanelButton(page, "Btn_SignIn", cell(0), "Sign in", palette::kGreen);
     signIn->onClick.Add(&panel, [rt = &rt] { platform::GameServices::Of(*rt).Initialise(); });
     grid.push_back(signIn);
     for (std::size_t i = 0; i < operations.size(); ++i) {
@@ -204,7 +188,7 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
     engine::Text* lines = ui::CreateText(*activity, "Txt_Activity", Placement::Fill(20, 12, 20, 40), "", 18.0f,
                                          TextAnchor::UpperLeft, Color::White());
     lines->wrap = false;
-    lines->text = "<color=#FFFFFF99>Press a button: what the services report shows here.</color>";
+    lines->text = palette::Tinted(kNote, "Press a button: what the services report shows here.");
     pages.activityText = lines;
 
     engine::EventSystem& events = engine::EventSystem::Of(rt);
@@ -219,8 +203,7 @@ void BuildListPage(engine::SceneObject& page, const char* title, engine::Ref<eng
     heading->bold = true;
     auto* card = ui::CreatePanel(page, "Card", Placement::At({0.5f, 0.5f}, {0, 20}, {640, 360}), CardTheme())->object();
     body = ui::CreateText(*card, "Txt_Body", Placement::Fill(40, 30, 40, 30), "", 26.0f, TextAnchor::UpperLeft);
-    engine::Button* b = PanelButton(page, "Btn_Back", Placement::At({0.5f, 0}, {0, 150}, {240, 62}), "Back",
-                                    Color(1, 1, 1, 0.22f));
+    engine::Button* b = PanelButton(page, "Btn_Back", Placement::At({0.5f, 0}, {0, 150}, {240, 62}), "Back", kBack);
     b->navigation.mode = engine::NavigationMode::None;
     b->onClick.Add(&pages, [p = &pages] { p->Back(); });
     back = b;
@@ -229,8 +212,7 @@ void BuildListPage(engine::SceneObject& page, const char* title, engine::Ref<eng
 void BuildServicesTestPanel(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     ConnectViewQueries(rt);
-    if (!progress::CoinManager::Instance(rt)) rt.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-    if (!platform::SoundManager::Instance(rt)) rt.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+    EnsureRunManagers(rt, kCoinManager | kSoundManager);
     BuildBackdrop(rt);
 
     engine::SceneObject* services = rt.CreateObject("Services");
@@ -254,9 +236,9 @@ void BuildServicesTestPanel(engine::Runtime& rt) {
     framework::UIScreen* main = Page(*canvas->object(), "Page_Main", framework::UIScreenController::MainScreenId);
     framework::UIScreen* board = Page(*canvas->object(), "Page_Leaderboard", testpanel::ServicesPanelPages::LeaderboardScreenId);
     framework::UIScreen* list = Page(*canvas->object(), "Page_Achievements", testpanel::ServicesPanelPages::AchievementsScreenId);
-    main->worldObjects.push_back(Hills(rt, "Hills_Main", 3, Color::Hex(0x3E5A9AFF)));
-    board->worldObjects.push_back(Hills(rt, "Hills_Leaderboard", 7, Color::Hex(0x6A4C93FF)));
-    list->worldObjects.push_back(Hills(rt, "Hills_Achievements", 11, Color::Hex(0x2F7D6DFF)));
+    main->worldObjects.push_back(Hills(rt, "Hills_Main", 3, kHillsMain));
+    board->worldObjects.push_back(Hills(rt, "Hills_Leaderboard", 7, kHillsLeaderboard));
+    list->worldObjects.push_back(Hills(rt, "Hills_Achievements", 11, kHillsAchievements));
     BuildMainPage(*main->object(), *panel, *pages, rt);
     BuildListPage(*board->object(), "Leaderboard", pages->leaderboardText, pages->leaderboardBack, *pages);
     BuildListPage(*list->object(), "Achievements", pages->achievementsText, pages->achievementsBack, *pages);

@@ -42,7 +42,7 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
 
     // Behind everything on the panel: the sunburst, turning slowly.
     TurnedImage* rays = Turned(*root, "Sunburst", Placement::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
-                               Picture(c.rt, "sunburst", [] { return engine::pictures::Sunburst(384, 16); }), Color(1.0f, 0.86f, 0.35f, 0.55f));
+                               Picture(c.rt, "sunburst", [] { return engine::pictures::Sunburst(384, 16); }), palette::screens::kRewardRays);
     rays->object()->AddComponent<engine::Animator>()->AddState("Turn", engine::AnimationClip::Spin({0, 0, 1}, 18.0f));
     anim->sunburst = rays->object();
 
@@ -94,7 +94,7 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
     picture->takesPointer = false;
     share->picture = picture;
     engine::SceneObject* none = engine::ui::CreateRect(*frame->object(), "No Picture", Placement::Fill())->object();
-    Label(*none, "Name", Placement::At({0.5f, 0.5f}, {0, 14}, {300, 50}), "HOLE<color=#FFD23FFF>SHOT</color>", 40.0f,
+    Label(*none, "Name", Placement::At({0.5f, 0.5f}, {0, 14}, {300, 50}), "HOLE" + palette::Tinted(palette::kGold, "SHOT"), 40.0f,
           TextAnchor::MiddleCenter, Color::White(), true);
     Label(*none, "Line", Placement::At({0.5f, 0.5f}, {0, -26}, {300, 28}), "no picture of this game", 19.0f,
           TextAnchor::MiddleCenter, look.caption);
@@ -133,7 +133,7 @@ void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion)
     const Look& look = c.look;
     engine::Canvas* canvas = engine::ui::CreateCanvas(c.rt, "Canvas_Promotion", 100);
     engine::SceneObject* root =
-        engine::ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), Color::Hex(0x0D1120FF))->object();
+        engine::ui::CreateImage(*canvas->object(), "Promotion", Placement::Fill(), palette::kNight)->object();
     promotion->overlay = root;
 
     Label(*root, "Tag", Placement::At({0, 1}, {90, -40}, {140, 30}), "ADVERT", 18.0f, TextAnchor::MiddleCenter, look.caption, true);
@@ -145,7 +145,7 @@ void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion)
     promotion->closeButton = close;
     promotion->closeLabel = ButtonLabel(close);
 
-    Label(*root, "Headline", Placement::At({0.5f, 1}, {0, -150}, {1100, 100}), "HOLESHOT <color=#FF7A3DFF>RACING</color>",
+    Label(*root, "Headline", Placement::At({0.5f, 1}, {0, -150}, {1100, 100}), "HOLESHOT " + palette::Tinted(palette::kAccent, "RACING"),
           84.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
     Label(*root, "Tagline", Placement::At({0.5f, 1}, {0, -224}, {1100, 40}),
@@ -154,18 +154,18 @@ void BuildPromotion(const PanelContext& c, platform::PromotionAdvert* promotion)
 
     // A road with a car on it, drawn from rounded boxes and wheels.
     engine::SceneObject* road = engine::ui::CreateImage(*root, "Road", Placement::At({0.5f, 0}, {0, 230}, {1280, 120}),
-                                                        Color::Hex(0x2A2F3DFF))->object();
+                                                        palette::screens::kRoad)->object();
     for (int i = 0; i < 8; ++i)
-        Panel(*road, "Lane", Placement::At({0, 0.5f}, {80.0f + 160.0f * i, 0}, {84, 10}), Color(1, 1, 1, 0.7f), 5.0f);
+        Panel(*road, "Lane", Placement::At({0, 0.5f}, {80.0f + 160.0f * i, 0}, {84, 10}), palette::screens::kLane, 5.0f);
     engine::SceneObject* car = engine::ui::CreateRect(*root, "Car", Placement::At({0.5f, 0}, {0, 330}, {420, 150}))->object();
-    Panel(*car, "Cabin", Placement::At({0.5f, 0}, {-10, 104}, {220, 78}), Color::Hex(0xF3F1EDFF), 30.0f);
-    Panel(*car, "Window", Placement::At({0.5f, 0}, {-10, 108}, {180, 52}), Color::Hex(0x7FB2F0FF), 18.0f);
-    Panel(*car, "Body", Placement::At({0.5f, 0}, {0, 52}, {420, 80}), Color::Hex(0xE4572EFF), 32.0f);
+    Panel(*car, "Cabin", Placement::At({0.5f, 0}, {-10, 104}, {220, 78}), palette::car::kCabin, 30.0f);
+    Panel(*car, "Window", Placement::At({0.5f, 0}, {-10, 108}, {180, 52}), palette::screens::kCarWindow, 18.0f);
+    Panel(*car, "Body", Placement::At({0.5f, 0}, {0, 52}, {420, 80}), palette::car::kBody, 32.0f);
     Panel(*car, "Stripe", Placement::At({0.5f, 0}, {0, 58}, {420, 14}), Color::White(), 6.0f);
     for (float x : {-130.0f, 130.0f}) {
         engine::ui::CreateImage(*car, "Wheel", Placement::At({0.5f, 0}, {x, 26}, {92, 92}), Color::White(),
                                 Picture(c.rt, "wheel", [] {
-                                    return engine::pictures::Circle(128, Color::Hex(0x1C1F27FF), 22.0f, Color::Hex(0xB9BFCCFF));
+                                    return engine::pictures::Circle(128, palette::screens::kCarTyre, 22.0f, palette::screens::kCarRim);
                                 }))
             ->takesPointer = false;
     }

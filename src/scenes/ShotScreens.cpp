@@ -23,6 +23,7 @@
 #include "progress/CoinManager.h"
 #include "progress/UIManager.h"
 #include "scenes/FocusRing.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/PlayerController.h"
 #include "shot/WindArrow.h"
@@ -79,10 +80,7 @@ engine::SceneObject* Dimmer(engine::SceneObject& parent, const std::string& name
     return engine::ui::CreateImage(parent, name, Placement::Fill(), look.dim)->object();
 }
 
-engine::Text* ButtonLabel(engine::Button* button) {
-    engine::Transform* t = button ? button->object()->transform()->Find("txt") : nullptr;
-    return t ? t->object()->GetComponent<engine::Text>() : nullptr;
-}
+engine::Text* ButtonLabel(engine::Button* button) { return button ? LabelOf(button) : nullptr; }
 
 void ClickSound(const engine::Ref<platform::StoreAndSocial>& links) {
     if (auto* l = links.get()) l->ButtonClickSound();
@@ -217,7 +215,7 @@ void Builder::Hud() {
 
 void Builder::Centre() {
     engine::UiImage* title = Panel(*canvas, "Title", Placement::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
-    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE<color=#FFD23FFF>SHOT</color>",
+    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE" + palette::Tinted(palette::kGold, "SHOT"),
           100.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
     Label(*title->object(), "Tagline", Placement::At({0.5f, 0}, {0, 38}, {690, 34}),

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiBuild.h"
 #include "platform/StoreAndSocial.h"
+#include "scenes/Palette.h"
 
 namespace platform {
 class GameServicesScreens;
@@ -28,20 +29,20 @@ using engine::vec2;
 using engine::ui::Placement;
 
 // The screens' look: a dark ink for panels over the bright game, one warm colour for the main
-// action, gold for coins and bests.
+// action, gold for coins and bests (the colours from the scenes' palette).
 struct Look {
-    Color ink = Color::Hex(0x141A2EF0);       // panels
-    Color card = Color::Hex(0x141A2EC8);      // cards over the game
-    Color inset = Color::Hex(0x0A0E1AFF);     // picture frames
-    Color primary = Color::Hex(0xFF7A3DFF);   // play, restart, collect, share
-    Color secondary = Color::Hex(0x2F3B5CFF); // menu buttons
-    Color blue = Color::Hex(0x2D7FF9FF);      // leaving for another scene
-    Color gold = Color::Hex(0xFFD23FFF);      // coins, bests, gifts
-    Color green = Color::Hex(0x2FB36FFF);     // switched on, free coins
-    Color muted = Color::Hex(0x59617AFF);     // switched off, waiting, close
-    Color dim{0.02f, 0.03f, 0.07f, 0.78f};    // behind modal panels
-    Color caption{1.0f, 1.0f, 1.0f, 0.72f};   // small captions
-    Color darkLabel = Color::Hex(0x1B1F2BFF); // labels on gold
+    Color ink = palette::screens::kInk;              // panels
+    Color card = palette::screens::kCard;            // cards over the game
+    Color inset = palette::screens::kInset;          // picture frames
+    Color primary = palette::kAccent;                // play, restart, collect, share
+    Color secondary = palette::screens::kSecondary;  // menu buttons
+    Color blue = palette::screens::kBlue;            // leaving for another scene
+    Color gold = palette::kGold;                     // coins, bests, gifts
+    Color green = palette::screens::kGreen;          // switched on, free coins
+    Color muted = palette::screens::kMuted;          // switched off, waiting, close
+    Color dim = palette::screens::kDim;              // behind modal panels
+    Color caption = palette::screens::kCaption;      // small captions
+    Color darkLabel = palette::screens::kDarkLabel;  // labels on gold
     float radius = 18.0f;                     // corner radius, canvas units
     float buttonFont = 26.0f;                 // button labels
     float captionFont = 18.0f;                // captions on cards

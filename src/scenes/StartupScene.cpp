@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuild.h"
 #include "menus/InitPage.h"
+#include "scenes/Palette.h"
 #include "scenes/ProgressBar.h"
 #include "scenes/Scenes.h"
 
@@ -12,7 +13,6 @@ namespace scenes {
 namespace {
 
 namespace ui = engine::ui;
-using engine::Color;
 using ui::Placement;
 
 // Fills the bar under the title as the page's wait runs out.
@@ -38,22 +38,22 @@ void BuildStartup(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     auto* cam = rt.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>()->backgroundColor = Color::Hex(0x0D1120FF);
+    cam->AddComponent<engine::Camera>()->backgroundColor = palette::kNight;
 
     auto* page = rt.CreateObject("InitPage")->AddComponent<menus::InitPage>();
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Startup");
     engine::SceneObject& root = *canvas->object();
-    ui::CreateImage(root, "Glow", Placement::At({0.5f, 0.5f}, {0, 30}, {900, 260}), Color(1.0f, 0.48f, 0.24f, 0.10f),
+    ui::CreateImage(root, "Glow", Placement::At({0.5f, 0.5f}, {0, 30}, {900, 260}), palette::startup::kGlow,
                     engine::RoundedBoxPicture(60.0f), 61.0f);
     engine::Text* title = ui::CreateText(root, "Title", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 120}),
                                          "HOLESHOT", 120.0f);
     title->bold = true;
     ui::CreateText(root, "Subtitle", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
-                   "<color=#FF7A3DFF>RACING</color>  and  <color=#FFD23FFF>SHOT</color>", 34.0f);
+                   palette::Tinted(palette::kAccent, "RACING") + "  and  " + palette::Tinted(palette::kGold, "SHOT"), 34.0f);
     auto* wait = rt.CreateObject("WaitBar")->AddComponent<WaitBar>();
     wait->page = page;
-    wait->bar = CreateProgressBar(root, "Bar", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 8}), Color::Hex(0xFF7A3DFF));
+    wait->bar = CreateProgressBar(root, "Bar", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 8}), palette::kAccent);
 }
 
 }  // namespace

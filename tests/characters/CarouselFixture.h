@@ -1,7 +1,7 @@
 #pragma once
 // The character screen's smallest scene: five plain models (the first free, the others priced
 // 50, 100, 150, 200), a coin manager, a character manager, a sound manager, the scroller with
-// its texts and buttons on a 1280×720 canvas, and a scene "Main" to leave to.
+// the character selection's own screen on a 1280×720 canvas, and a scene "Main" to leave to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "progress/CharacterManager.h"
 #include "progress/CharacterScroller.h"
 #include "progress/CoinManager.h"
+#include "scenes/CharacterSelectionScene.h"
 
 namespace characters_test {
 
@@ -46,22 +47,14 @@ protected:
     void Build(int storedIndex = 0, int coinBalance = 0) {
         rt.settings().SetInt(progress::CharacterManager::CURRENT_CHARACTER_KEY, storedIndex);
         rt.settings().SetInt(progress::CoinManager::PPK_COINS, coinBalance);
-        Canvas* canvas = ui::CreateCanvas(rt.runtime(), "Canvas");
         {
             Runtime::BuildScope scope(rt.runtime());
             rt.Create("Coins")->AddComponent<progress::CoinManager>();
             rt.Create("Sounds")->AddComponent<platform::SoundManager>();
             auto* manager = rt.Create("Characters")->AddComponent<progress::CharacterManager>();
             for (int i = 0; i < kCount; ++i) manager->characters.push_back({"Model" + std::to_string(i)});
-            SceneObject& ui = *canvas->object();
             scroller = rt.Create("Scroller")->AddComponent<CharacterScroller>();
-            scroller->totalCoins = ui::CreateText(ui, "Coins", ui::Placement::At({1, 1}, {-80, -40}, {120, 40}), "");
-            scroller->priceText = ui::CreateText(ui, "Price", ui::Placement::At({0.5f, 0}, {0, 120}, {120, 40}), "");
-            scroller->priceImg = ui::CreateImage(ui, "PriceImg", ui::Placement::At({0.5f, 0}, {-80, 120}, {40, 40}),
-                                                 Color::White());
-            scroller->selectButon = ui::CreateButton(ui, "Select", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Select");
-            scroller->unlockButton = ui::CreateButton(ui, "Unlock", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Unlock");
-            scroller->lockButton = ui::CreateButton(ui, "Locked", ui::Placement::At({0.5f, 0}, {0, 50}, {300, 70}), "Locked");
+            scenes::BuildCharacterInterface(rt.runtime(), *scroller);  // the scene's own texts and buttons
         }
         rt.Step();
     }

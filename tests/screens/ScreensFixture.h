@@ -1,8 +1,9 @@
 #pragma once
-// The shot game's screens on a bare shot-game scene: the managers that outlive scenes, the game
-// manager and a ball with its controller (no terrain), then BuildShotScreens. The scene is
-// registered, so a restart really reloads it. The desktop is stood in for: addresses opened
-// and clipboard texts are recorded, pictures go to a scratch folder.
+// The shot game's screens on a bare shot-game scene: the managers that outlive scenes (score,
+// coins, sound, made as the scenes make them), the game manager and a ball with its controller
+// (no terrain), then BuildShotScreens. The scene is registered, so a restart really reloads it.
+// The desktop is stood in for: addresses opened and clipboard texts are recorded, pictures go
+// to a scratch folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "progress/RewardUIController.h"
 #include "progress/ScoreManager.h"
 #include "progress/UIManager.h"
+#include "scenes/RunManagers.h"
 #include "scenes/ShotScreens.h"
 #include "shot/GameManager.h"
 #include "shot/PlayerController.h"
@@ -62,9 +64,7 @@ public:
         desktop.picturesFolder = folder;
         rt->scenes().Register(kScene, [this](engine::Runtime& r) {
             engine::Runtime::BuildScope scope(r);
-            if (!progress::ScoreManager::Instance(r)) r.CreateObject("ScoreManager")->AddComponent<progress::ScoreManager>();
-            if (!progress::CoinManager::Instance(r)) r.CreateObject("CoinManager")->AddComponent<progress::CoinManager>();
-            if (!platform::SoundManager::Instance(r)) r.CreateObject("SoundManager")->AddComponent<platform::SoundManager>();
+            scenes::EnsureRunManagers(r, scenes::kScoreManager | scenes::kCoinManager | scenes::kSoundManager);
             auto* gm = r.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
             auto* ball = r.CreateObject("Ball");
             ball->SetTag("Player");

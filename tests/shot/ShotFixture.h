@@ -1,15 +1,18 @@
 #pragma once
-// Small shot-game scenes for the tests, built the way the "Main" scene builds them but bare:
-// a ball with its aim arrows and the manager, optionally on a flat floor, or on the real
-// terrain with its camera, ground registry and three segments.
+// Small shot-game scenes for the tests: a ball with its aim arrows and the manager, tuned and
+// wired by the "Main" scene's own steps, optionally on a flat floor, or on the real terrain
+// with its camera, ground registry and three segments. The camera is the tests' own (a plain
+// orthographic one, ten units up from the centre).
 #include <gtest/gtest.h>
 
 #include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Polygon2D.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/testing/TestRuntime.h"
 #include "progress/ScoreManager.h"
+#include "scenes/MainScene.h"
 #include "shot/CameraFollow.h"
 #include "shot/GameManager.h"
 #include "shot/GroundManager.h"
@@ -23,7 +26,7 @@ namespace shot_test {
 using namespace engine;
 
 constexpr float kOrtho = 10.0f;
-constexpr float kRadius = 0.35f;
+constexpr float kRadius = scenes::kShotBallRadius;
 
 struct ShotScene {
     enum class Ground { None, Floor, Terrain };
@@ -46,13 +49,7 @@ struct ShotScene {
         if (ground == Ground::Terrain) follow = camObj->AddComponent<shot::CameraFollow>();
 
         gm = r.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
-        gm->groundLayer = Layers::Bit(groundLayer);
-        gm->minSlope = -2.0f;
-        gm->maxSlope = 2.0f;
-        gm->startPointSize = 3.0f;
-        gm->minWindForce = 0.5f;
-        gm->maxWindForce = 2.5f;
-        gm->distanceBottoCam = kOrtho * 0.5f;
+        scenes::TuneShotPlay(*gm, Layers::Bit(groundLayer), kOrtho);
 
         if (ground == Ground::Floor) {
             // A wide flat floor whose top is at y 0.
@@ -61,50 +58,21 @@ struct ShotScene {
             const vec2 box[] = {{-500, -5}, {500, -5}, {500, 0}, {-500, 0}};
             floor->AddComponent<Polygon2D>()->SetPoints(box);
         } else if (ground == Ground::Terrain) {
-            auto* registry = r.CreateObject("Ground Generator");
-            registry->SetTag("GroundGenerator");
-            grounds = registry->AddComponent<shot::GroundManager>();
-            follow->groundManager = grounds;
             const float viewWidth = 2.0f * kOrtho * r.display().aspect();
-            auto segment = [&](const char* tag, vec3 pos) {
-                auto* o = r.CreateObject(tag);
-                o->SetTag(tag);
-                o->SetLayer(groundLayer);
-                o->transform()->SetPosition(pos);
-                return o;
-            };
-            g1 = segment("Ground1", {viewWidth, 0, 5})->AddComponent<shot::PlaneGen1>();
-            g2 = segment("Ground2", {0, 0, 5})->AddComponent<shot::PlaneGen2>();
-            g3 = segment("Ground3", {0, 0, 10})->AddComponent<shot::PlaneGen3>();
-            grounds->groundHolder1 = g1->object();
-            grounds->groundHolder2 = g2->object();
+            const scenes::ShotGround g =
+                scenes::BuildShotGround(r, groundLayer, viewWidth, Material::Create(Shading::UnlitColor));
+            grounds = g.registry;
+            follow->groundManager = grounds;
+            g1 = g.preview->GetComponent<shot::PlaneGen1>();
+            g2 = g.playable->GetComponent<shot::PlaneGen2>();
+            g3 = g.third->GetComponent<shot::PlaneGen3>();
         }
 
-        ball = r.CreateObject("Ball");
-        ball->SetTag("Player");
-        ball->SetLayer(playerLayer);
-        ball->transform()->SetPosition({0, kRadius, 5});
-        body = ball->AddComponent<Body2D>();
-        body->SetTurnLock(true);
-        ball->AddComponent<Circle2D>()->SetRadius(kRadius);
-        control = ball->AddComponent<shot::PlayerController>();
-        gm->playerController = control;
-        auto* probe = r.CreateObject("Check Ground", ball->transform());
-        probe->transform()->SetLocalPosition({0, -kRadius * 0.85f, 0});
-        gm->checkGround = probe;
-
-        auto* arrow = r.CreateObject("Drag Arrow");
-        auto* arrowBody = r.CreateObject("Body", arrow->transform());
-        auto* target = r.CreateObject("Target Arrow", arrowBody->transform());
-        target->transform()->SetLocalPosition({1, 0, 0});
-        r.CreateObject("Head", arrow->transform());
-        auto* invisible = r.CreateObject("Invisible Arrow");
-        auto* targetIn = r.CreateObject("Target In Arrow", invisible->transform());
-        targetIn->transform()->SetLocalPosition({1, 0, 0});
-        gm->dragArrow = arrow;
-        gm->targetArrow = target;
-        gm->inviArrow = invisible;
-        gm->targetInArrow = targetIn;
+        const scenes::ShotBall b = scenes::BuildShotBall(r, *gm, playerLayer, {0, kRadius, 5});
+        ball = b.ball;
+        body = b.body;
+        control = b.control;
+        scenes::BuildAimArrows(r, *gm);
     }
 
     Runtime& runtime() { return rt.runtime(); }

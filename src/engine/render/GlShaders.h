@@ -1,5 +1,5 @@
 #pragma once
-// GLSL ES 3.00 sources of the OpenGL ES backend (private to GlBackend.cpp).
+// GLSL ES 3.00 sources of the OpenGL ES backend (private to GlBackendPrograms.cpp).
 
 namespace engine::glsl {
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/SceneManager.h"
+#include "scenes/Palette.h"
 #include "scenes/tracks/MeshKit.h"
 
 namespace scenes {
@@ -371,7 +372,7 @@ void BuildRoad(const TrackData& t, const Centreline& line, MeshKit& kit, std::ve
         for (int q = 0; q < squares; ++q) {
             const float s0 = line.startLine + static_cast<float>(row - 1) * size, s1 = s0 + size;
             const float l0 = -hw + size * static_cast<float>(q), l1 = l0 + size;
-            const Color col = (q + row) % 2 == 0 ? Color(0.08f, 0.08f, 0.09f) : look.line;
+            const Color col = (q + row) % 2 == 0 ? palette::scenery::kStartLineDark : look.line;
             kit.Quad(line.At(s0, l0) + vec3(0, 0.016f, 0), line.At(s1, l0) + vec3(0, 0.016f, 0),
                      line.At(s1, l1) + vec3(0, 0.016f, 0), line.At(s0, l1) + vec3(0, 0.016f, 0), col, up);
         }

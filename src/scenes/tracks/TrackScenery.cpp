@@ -6,12 +6,14 @@
 #include <cmath>
 #include <random>
 
+#include "scenes/Palette.h"
 #include "scenes/tracks/MeshKit.h"
 #include "scenes/tracks/TrackGeometry.h"
 
 namespace scenes {
 
 using engine::Color;
+namespace colours = palette::scenery;
 using engine::vec3;
 namespace maths = engine::maths;
 
@@ -59,7 +61,7 @@ bool FindSpot(const TrackData& t, const Centreline& line, const GroundField& g, 
 }
 
 void Trees(const TrackData& t, const Centreline& line, const GroundField& g, Dice& dice, MeshKit& kit) {
-    const Color trunk = Color::Hex(0x6B4A2FFF);
+    const Color trunk = colours::kTrunk;
     for (int i = 0; i < t.scenery.trees; ++i) {
         vec3 p;
         if (!FindSpot(t, line, g, dice, 3.0f, 120.0f, 3.0f, p)) continue;
@@ -116,7 +118,7 @@ void Containers(const TrackData& t, const Centreline& line, const GroundField& g
 
 // Harbour cranes: four legs, a deck and a long boom over the quay.
 void Cranes(const TrackData& t, const Centreline& line, const GroundField& g, Dice& dice, MeshKit& kit) {
-    const Color paint = Color::Hex(0xE0A21BFF), dark = Color::Hex(0x3A3F47FF);
+    const Color paint = colours::kCranePaint, dark = colours::kCraneDark;
     for (int i = 0; i < t.scenery.cranes; ++i) {
         vec3 p;
         if (!FindSpot(t, line, g, dice, 12.0f, 60.0f, 14.0f, p)) continue;
@@ -133,9 +135,8 @@ void Cranes(const TrackData& t, const Centreline& line, const GroundField& g, Di
 }
 
 void Stands(const TrackData& t, const Centreline& line, Dice& dice, MeshKit& kit) {
-    const Color concrete = Color::Hex(0xB8B8B2FF), roof = Color::Hex(0xE8E6DDFF), steel = Color::Hex(0x59606BFF);
-    const Color crowd[] = {Color::Hex(0xE74C3CFF), Color::Hex(0xF1C40FFF), Color::Hex(0x3498DBFF), Color::Hex(0xECF0F1FF),
-                           Color::Hex(0x2ECC71FF), Color::Hex(0x9B59B6FF), Color::Hex(0xE67E22FF)};
+    const Color concrete = colours::kConcrete, roof = colours::kRoof, steel = colours::kStandSteel;
+    const auto& crowd = colours::kCrowd;
     for (const TrackStand& st : t.scenery.stands) {
         const float side = st.left ? -1.0f : 1.0f;
         const float from = line.startLine + st.at - st.length * 0.5f;
@@ -174,7 +175,7 @@ void Gantry(const TrackData& t, const Centreline& line, MeshKit& kit) {
     const float o = Outer(t, line, k) + 0.6f;
     const vec3 tan = line.TangentAt(s);
     const engine::quat turn = maths::LookRotation(glm::normalize(vec3(tan.x, 0.0f, tan.z)));
-    const Color steel = Color::Hex(0x3D4450FF);
+    const Color steel = colours::kGantrySteel;
     for (float side : {-1.0f, 1.0f}) kit.Box(line.At(s, side * o) + vec3(0, 3.2f, 0), {0.7f, 6.4f, 0.7f}, steel, turn, false);
     const vec3 mid = line.At(s, 0.0f);
     kit.Box(mid + vec3(0, 6.6f, 0), {2.0f * o + 0.7f, 0.8f, 0.8f}, steel, turn);
@@ -183,7 +184,7 @@ void Gantry(const TrackData& t, const Centreline& line, MeshKit& kit) {
     for (int q = 0; q < squares; ++q)
         for (int row = 0; row < 2; ++row) {
             const float l = -o + (static_cast<float>(q) + 0.5f) * (2.0f * o / static_cast<float>(squares));
-            const Color c = (q + row) % 2 == 0 ? Color(0.08f, 0.08f, 0.1f) : Color(0.96f, 0.96f, 0.94f);
+            const Color c = (q + row) % 2 == 0 ? colours::kCheckerDark : colours::kCheckerLight;
             kit.Box(line.At(s, l) + vec3(0, 5.55f - 0.55f * static_cast<float>(row), 0),
                     {2.0f * o / static_cast<float>(squares), 0.55f, 0.12f}, c, turn, false);
         }
@@ -191,8 +192,8 @@ void Gantry(const TrackData& t, const Centreline& line, MeshKit& kit) {
 
 void TrackSide(const TrackData& t, const Centreline& line, Dice& dice, MeshKit& kit) {
     const int m = line.count();
-    const Color tyre = Color::Hex(0x1E1F22FF), band = Color::Hex(0xF4F4F0FF);
-    const Color boards[] = {Color::Hex(0x1F6FB2FF), Color::Hex(0xE94F37FF), Color::Hex(0x3BB273FF), Color::Hex(0xF6C026FF)};
+    const Color tyre = colours::kTyre, band = colours::kTyreBand;
+    const auto& boards = colours::kBoards;
     const float limit = t.kerbRadius > 0.0f ? 1.0f / t.kerbRadius : maths::kInfinity;
     for (int k = 0; k < m; k += 3) {
         const float curve = line.curvature[static_cast<std::size_t>(k)];
@@ -209,7 +210,7 @@ void TrackSide(const TrackData& t, const Centreline& line, Dice& dice, MeshKit& 
             const engine::quat turn = maths::LookRotation(glm::normalize(vec3(tan.x, 0.0f, tan.z)));
             const vec3 p = line.At(s, side * (Outer(t, line, k) + 1.6f));
             const Color c = boards[dice.Below(4)];
-            kit.Box(p + vec3(0, 1.0f, 0), {0.12f, 2.0f, 0.12f}, Color::Hex(0x555A63FF), turn, false);
+            kit.Box(p + vec3(0, 1.0f, 0), {0.12f, 2.0f, 0.12f}, colours::kPole, turn, false);
             kit.Box(p + vec3(0, 1.9f, 0), {0.15f, 1.4f, 6.0f}, c, turn, false);
             kit.Box(p + vec3(0, 1.9f, 0) - line.rights[static_cast<std::size_t>(k)] * (side * 0.09f), {0.02f, 0.5f, 4.4f},
                     Color::Lerp(c, Color::White(), 0.8f), turn, false);

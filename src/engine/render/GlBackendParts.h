@@ -1,0 +1,136 @@
+#pragma once
+// Private to the OpenGL ES backend: its vertex layouts, render targets and the backend class,
+// whose parts live in GlBackend.cpp (setting up, the frame), GlBackendPrograms.cpp (shader
+// programs), GlBackendResources.cpp (textures, meshes and targets on the GPU) and
+// GlBackendPasses.cpp (the sky, the cameras' draw lists, the blur and the overlay).
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Maths.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Log;
+class Mesh;
+
+namespace gl {
+
+// A mesh vertex as the scene program reads it.
+struct MeshVertex {
+    vec3 position;
+    vec3 normal;
+    vec2 uv;
+    std::uint8_t color[4];
+};
+
+// A corner of an overlay quad, with the quad's clip rectangle.
+struct OverlayVertex {
+    vec2 position;
+    vec2 uv;
+    std::uint8_t color[4];
+    glm::vec4 clip;
+};
+
+// A colour component as a byte.
+inline std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(maths::Clamp01(v) * 255.0f)); }
+
+// A linked program from GLSL ES sources; 0, with `error` saying why, when they do not compile or link.
+GLuint Link(const char* vertexSource, const char* fragmentSource, std::string& error);
+
+// An offscreen colour texture with an optional depth buffer.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Ensure(int w, int h, bool withDepth);
+    void Release();
+};
+
+// A multisampled colour and depth target the frame is drawn into, resolved to the window.
+struct MultisampleTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    bool Ensure(int w, int h, int samples);  // false when the target is incomplete
+    void Release();
+};
+
+class GlBackend final : public RenderBackend {
+public:
+    explicit GlBackend(Log& log) : log_(log) {}
+    ~GlBackend() override;
+    bool Init(std::string& error);
+
+    bool active() const override { return true; }
+    void Render(const RenderFrame& frame) override;
+    bool ReadPixels(Image& out, std::string& error) override;
+    void Finish() override { glFinish(); }
+
+private:
+    struct SceneProgram {
+        GLuint id = 0;
+        GLint model, viewProj, normalMat, gradient, shading, vertexColor, color, color2, tex, lightDir, lightColor,
+            ambient;
+    };
+    struct TextureEntry {
+        GLuint id = 0;
+        std::weak_ptr<const Image> image;
+        std::uint32_t version = 0;
+    };
+    struct MeshEntry {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t version = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;
+        GLsizei indexCount = 0;
+    };
+
+    // Set-up: the three programs and their uniforms, then the streams and buffers of every frame.
+    bool LinkPrograms(std::string& error);
+    void CreateStreams();
+
+    GLuint Texture(const std::shared_ptr<const Image>& image);
+    MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
+    void Sweep();
+    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y);
+    void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
+    void DrawSky(const Color& bottom, const Color& top, float horizon);
+    void Blur(const CameraPass& pass);
+    void DrawOverlay(const RenderFrame& frame);
+    void Post(GLuint texture, vec2 step);
+
+    Log& log_;
+    SceneProgram scene_;
+    GLuint overlayProgram_ = 0, blurProgram_ = 0;
+    GLint overlayScreen_ = -1, overlayTex_ = -1, blurTex_ = -1, blurStep_ = -1;
+    GLuint white_ = 0;
+    GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+    GLuint postVao_ = 0;
+    Target sceneTarget_, blurA_, blurB_;
+    MultisampleTarget msaa_;
+    int samples_ = 0;   // multisampling of the frame; 0 draws straight into the window
+    GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame
+    std::unordered_map<const Image*, TextureEntry> textures_;
+    std::unordered_map<std::uint64_t, MeshEntry> meshes_;
+    std::vector<MeshVertex> meshScratch_;
+    std::vector<OverlayVertex> overlayVerts_;
+    std::vector<std::uint32_t> overlayIdx_;
+    int width_ = 0, height_ = 0;
+    std::int64_t frames_ = 0;
+    // Trilinear filtering more than doubles the frame time of software renderers, whose
+    // pictures are drawn near their own size anyway; GPUs get mipmaps.
+    bool mipmaps_ = true;
+    bool software_ = false;
+};
+
+}  // namespace gl
+}  // namespace engine

@@ -1,0 +1,198 @@
+// The backend's draw passes: the sky behind a camera, a camera's opaque and transparent draw
+// lists, the blur of a camera's view, and the overlay of screen-space quads over every camera.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlBackendParts.h"
+
+namespace engine::gl {
+
+void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon) {
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 n(1.0f);
+    glUniformMatrix4fv(scene_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(scene_.normalMat, 1, GL_FALSE, glm::value_ptr(n));
+    glUniform2f(scene_.gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
+    glUniform1i(scene_.shading, 3);
+    glUniform4f(scene_.color, bottom.r, bottom.g, bottom.b, bottom.a);
+    glUniform4f(scene_.color2, top.r, top.g, top.b, top.a);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view) {
+    glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    for (const DrawItem& item : items) {
+        GLsizei count = 0;
+        const void* offset = nullptr;
+        if (item.mesh) {
+            MeshEntry* e = MeshBuffers(item.mesh);
+            if (!e || e->indexCount == 0) continue;
+            glBindVertexArray(e->vao);
+            count = e->indexCount;
+        } else {
+            if (item.indexCount == 0) continue;
+            glBindVertexArray(dynVao_);
+            glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
+            count = static_cast<GLsizei>(item.indexCount);
+            offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * 4u);
+        }
+        if (item.cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        glUniformMatrix4fv(scene_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(scene_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        const float span = item.gradientTop - item.gradientBottom;
+        glUniform2f(scene_.gradient, item.gradientBottom, std::abs(span) > 1e-9f ? 1.0f / span : 0.0f);
+        glUniform1i(scene_.shading, static_cast<int>(item.shading));
+        glUniform1i(scene_.vertexColor, item.shading != Shading::UnlitColor || !item.mesh);
+        glUniform4f(scene_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform4f(scene_.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+        glBindTexture(GL_TEXTURE_2D, Texture(item.texture));
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    }
+}
+
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y) {
+    const CameraView& v = pass.view;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(x, y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, v.width, v.height);
+    glUseProgram(scene_.id);
+    glUniform1i(scene_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const SceneLight& l = frame.light;
+    const vec3 dir = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : vec3(0, -1, 0);
+    glUniform3f(scene_.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(scene_.lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
+    glUniform3f(scene_.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+        case CameraClear::SolidColor:
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
+            break;
+        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Nothing: break;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(frame, pass.opaque, v);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItems(frame, pass.transparent, v);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::Post(GLuint texture, vec2 step) {
+    glUseProgram(blurProgram_);
+    glUniform1i(blurTex_, 0);
+    glUniform2f(blurStep_, step.x, step.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(postVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GlBackend::Blur(const CameraPass& pass) {
+    const CameraView& v = pass.view;
+    const int d = std::max(pass.blur.downsample, 1);
+    const int w = std::max(v.width / d, 1), h = std::max(v.height / d, 1);
+    blurA_.Ensure(w, h, false);
+    blurB_.Ensure(w, h, false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+    glViewport(0, 0, w, h);
+    Post(sceneTarget_.color, vec2(0.0f));  // downsample
+    // Nine taps span four steps: a step of radius / 4 source pixels.
+    const float stepPixels = pass.blur.radius / static_cast<float>(d) / 4.0f;
+    for (int i = 0; i < pass.blur.iterations; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blurB_.fbo);
+        Post(blurA_.color, vec2(stepPixels / w, 0.0f));
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+        Post(blurB_.color, vec2(0.0f, stepPixels / h));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
+    glViewport(v.x, v.y, v.width, v.height);
+    Post(blurA_.color, vec2(0.0f));
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawOverlay(const RenderFrame& frame) {
+    const auto& quads = frame.overlay.quads;
+    if (quads.empty()) return;
+    overlayVerts_.clear();
+    overlayIdx_.clear();
+    for (const Quad2D& q : quads) {
+        const vec2 c = (q.min + q.max) * 0.5f, h = (q.max - q.min) * 0.5f;
+        vec2 corner[4] = {{-h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}};
+        if (q.rotation != 0.0f) {
+            const float a = q.rotation * maths::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+            for (vec2& p : corner) p = vec2(p.x * cs - p.y * sn, p.x * sn + p.y * cs);
+        }
+        const vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}};
+        const auto base = static_cast<std::uint32_t>(overlayVerts_.size());
+        for (int k = 0; k < 4; ++k) {
+            OverlayVertex v;
+            v.position = c + corner[k];
+            v.uv = uv[k];
+            v.color[0] = Byte(q.color.r);
+            v.color[1] = Byte(q.color.g);
+            v.color[2] = Byte(q.color.b);
+            v.color[3] = Byte(q.color.a);
+            v.clip = q.clip;
+            overlayVerts_.push_back(v);
+        }
+        overlayIdx_.insert(overlayIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram_);
+    glUniform2f(overlayScreen_, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(overlayTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVerts_.size() * sizeof(OverlayVertex)),
+                 overlayVerts_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIdx_.size() * 4), overlayIdx_.data(),
+                 GL_STREAM_DRAW);
+    // One draw per run of quads that share a picture.
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= quads.size(); ++i) {
+        if (i < quads.size() && quads[i].image == quads[start].image) continue;
+        glBindTexture(GL_TEXTURE_2D, Texture(quads[start].image));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(start * 6 * 4));
+        start = i;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::gl

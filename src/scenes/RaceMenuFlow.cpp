@@ -1,0 +1,77 @@
+// The race menu's flow between its pages.
+#include "controls/RemappingMenu.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "menus/CarSelection.h"
+#include "menus/MainMenuInit.h"
+#include "menus/TrackSelection.h"
+#include "platform/racingkit/MenuPageManager.h"
+#include "platform/racingkit/ModeChooser.h"
+#include "race/UIButtons.h"
+#include "scenes/ControlsPage.h"
+#include "scenes/RaceMenuParts.h"
+
+namespace scenes::racemenu {
+
+// --- The flow between pages -------------------------------------------------------------------------
+
+void RaceMenuFlow::Open(int page) {
+    if (auto* p = pages.get()) p->GoToPage(page);
+    engine::SceneObject* focus = nullptr;
+    switch (page) {
+        case kHome: focus = homeFocus.get(); break;
+        case kMode: focus = modeFocus.get(); break;
+        case kCars: focus = carsFocus.get(); break;
+        case kTracks: focus = tracksFocus.get(); break;
+        case kSettings: focus = settingsFocus.get(); break;
+        case kControls: focus = controlsFocus.get(); break;
+        default: break;
+    }
+    engine::EventSystem::Of(runtime()).SetSelected(focus);
+}
+
+void RaceMenuFlow::ChoosePlayers(const char* word) {
+    if (auto* m = modes.get()) m->ChooseNumberOfPlayers(word);
+    // A time trial is one car alone: not offered to two players.
+    if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt("HowManyPlayers") != 2);
+    Open(kMode);
+}
+
+void RaceMenuFlow::ChooseMode(const char* word) {
+    if (auto* m = modes.get()) m->ChooseGameMode(word);
+    if (auto* i = init.get()) i->ShowModeFurniture();
+    if (auto* t = trackPage.get()) t->BackFromTrackSelection();  // the car page's furniture
+    Open(kCars);
+    if (auto* c = cars.get()) c->initCarSelection(settings().GetInt("HowManyPlayers") == 2 ? 2 : 1);
+}
+
+void RaceMenuFlow::ToTracks() {
+    Open(kTracks);
+    if (auto* b = buttons.get()) b->UIButtonUpdateLeaderboardSystem();
+}
+
+void RaceMenuFlow::BackToCars() {
+    Open(kCars);
+    if (auto* t = trackPage.get()) t->BackFromTrackSelection();
+}
+
+void RaceMenuFlow::OpenControls() {
+    Open(kControls);
+    if (auto* r = remap.get()) OpenControlsPage(*r);
+}
+
+void RaceMenuFlow::CloseControls() {
+    // Cars standing in the scene (none on the menu itself) read their new bindings.
+    if (auto* r = remap.get()) CloseControlsPage(*r, carInputs.get());
+    Open(kSettings);
+}
+
+void RaceMenuFlow::Browse(int step) {
+    auto* b = buttons.get();
+    if (!b) return;
+    if (step < 0) b->LastScene();
+    else b->NextScene();
+    b->UIButtonUpdateLeaderboardSystem();
+}
+
+}  // namespace scenes::racemenu

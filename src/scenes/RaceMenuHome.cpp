@@ -1,0 +1,56 @@
+// The race menu's first two pages: home (solo, two players, the shot game, settings, quit) and
+// the choice of a race (arcade or time trial).
+#include "engine/core/SceneManager.h"
+#include "engine/ui/UiBuild.h"
+#include "race/UIButtons.h"
+#include "scenes/RaceMenuParts.h"
+
+namespace scenes::racemenu {
+
+namespace ui = engine::ui;
+using engine::TextAnchor;
+
+void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons) {
+    engine::Text* logo = ui::CreateText(page, "Logo", Placement::At({0.5f, 1}, {0, -118}, {1100, 110}),
+                                        "HOLESHOT " + palette::Tinted(palette::kAccent, "RACING"), 88.0f);
+    logo->bold = true;
+    ui::CreateText(page, "Tagline", Placement::At({0.5f, 1}, {0, -184}, {1000, 34}),
+                   "Three rivals, hand-built tracks, one more lap.", 24.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -100}, {460, 400}));
+    auto* solo = Bind(
+        BoldButton(*card, "Btn_Solo", Placement::At({0.5f, 1}, {0, -54}, {380, 64}), "Play solo", palette::kAccent),
+        flow, [f = &flow] { f->ChoosePlayers("Solo"); });
+    Bind(
+        BoldButton(*card, "Btn_Multi", Placement::At({0.5f, 1}, {0, -130}, {380, 64}), "Play with two", palette::kBlue),
+        flow, [f = &flow] { f->ChoosePlayers("Multi"); });
+    Bind(BoldButton(*card, "Btn_ShotGame", Placement::At({0.5f, 1}, {0, -206}, {380, 56}), "The shot game",
+                    palette::kQuiet, 24.0f),
+         flow, [f = &flow] { f->scenes().Load("Main"); });
+    Bind(BoldButton(*card, "Btn_Settings", Placement::At({0.5f, 1}, {0, -274}, {380, 56}), "Settings", palette::kQuiet,
+                    24.0f),
+         flow, [f = &flow] { f->Open(kSettings); });
+    Bind(BoldButton(*card, "Btn_Quit", Placement::At({0.5f, 1}, {0, -342}, {380, 56}), "Quit", palette::kQuiet, 24.0f),
+         buttons, [b = &buttons] { b->F_QuitGame(); });
+    flow.homeFocus = solo->object();
+}
+
+void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow) {
+    PageTitle(page, "Choose a race", "Race three rivals, or chase the clock alone.");
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -20}, {820, 330}));
+    auto* arcade = Bind(BoldButton(*card, "Btn_Arcade", Placement::At({0.25f, 0.5f}, {10, 30}, {340, 190}), "Arcade",
+                            palette::kAccent, 36.0f),
+                        flow, [f = &flow] { f->ChooseMode("Arcade"); });
+    ui::CreateText(*arcade->object(), "Hint", Placement::At({0.5f, 0}, {0, 30}, {320, 30}), "Four cars, three laps",
+                   20.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    auto* trial = Bind(BoldButton(*card, "Btn_TimeTrial", Placement::At({0.75f, 0.5f}, {-10, 30}, {340, 190}),
+                                  "Time trial", palette::kBlue, 36.0f),
+                       flow, [f = &flow] { f->ChooseMode("TimeTrial"); });
+    ui::CreateText(*trial->object(), "Hint", Placement::At({0.5f, 0}, {0, 30}, {320, 30}), "One car, best time", 20.0f,
+                   TextAnchor::MiddleCenter, palette::kMuted);
+    Bind(BoldButton(*card, "Btn_Back", Placement::At({0.5f, 0}, {0, 52}, {220, 54}), "Back", palette::kQuiet, 24.0f),
+         flow, [f = &flow] { f->Open(kHome); });
+    flow.modeFocus = arcade->object();
+    flow.timeTrialButton = trial->object();
+}
+
+}  // namespace scenes::racemenu

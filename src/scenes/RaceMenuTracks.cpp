@@ -1,0 +1,241 @@
+// The race menu's track page (the three thumbnails, the lock of a locked track, difficulty,
+// Play, and the time trial's board beside them), the track list it shows, and the loading page
+// that follows it.
+#include <string>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuild.h"
+#include "menus/MainMenuInit.h"
+#include "menus/TrackPicture.h"
+#include "platform/AdvertDisplayer.h"
+#include "platform/racingkit/MenuPageManager.h"
+#include "race/LeaderboardSystem.h"
+#include "race/MainMenu.h"
+#include "race/UIButtons.h"
+#include "scenes/ProgressBar.h"
+#include "scenes/RaceMenuParts.h"
+#include "scenes/tracks/TrackData.h"
+
+namespace scenes::racemenu {
+
+namespace ui = engine::ui;
+using engine::TextAnchor;
+using engine::vec2;
+
+namespace {
+
+// The track page centres its strip and buttons when the time-trial board is hidden (arcade)
+// and moves them left to make room for it.
+class TrackPageLayout final : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> board;
+    std::vector<engine::Ref<engine::LayoutRect>> shifted;  // moved together
+    float shift = -180.0f;  // canvas units, with the board shown
+
+protected:
+    void OnLateFrame() override {
+        const float want = board && board->live() ? shift : 0.0f;
+        if (want == applied_) return;
+        for (auto& r : shifted)
+            if (r) r->anchorOffset.x += want - applied_;
+        applied_ = want;
+    }
+
+private:
+    float applied_ = 0.0f;
+};
+
+// The lock over a locked track's picture, with the way to open it: a rewarded advert.
+void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageServices& s) {
+    auto* lock = ui::CreateImage(frame, "ButtonLock", Placement::Fill(8, 8, 8, 8), palette::menu::kLock)->object();
+    engine::Text* locked =
+        ui::CreateText(*lock, "Txt_Locked", Placement::At({0.5f, 0.5f}, {0, 48}, {360, 50}), "LOCKED", 40.0f);
+    locked->bold = true;
+    auto* unlock = BoldButton(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}),
+                              "Watch an advert to unlock", palette::kAccent, 19.0f);
+    Bind(unlock, s.ads, [a = &s.ads] { a->ShowRewardedAd(); });
+    // The unlock button goes with the lock: Play takes the focus.
+    s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons, f = &flow] {
+        b->F_Reward();
+        engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get());
+    });
+    s.list.ButtonLock = lock;
+}
+
+struct Strip {
+    engine::SceneObject* root = nullptr;
+    engine::Button* next = nullptr;  // Play's neighbour above
+};
+
+// The three thumbnails (the current one large, its neighbours small and dimmed), the arrows
+// that browse them and the current track's name.
+Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
+    Strip strip;
+    strip.root = ui::CreateRect(page, "Strip", Placement::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
+    auto side = [&](const char* name, float x) {
+        auto* frame =
+            ui::CreatePanel(*strip.root, std::string(name) + "_Frame", Placement::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
+                            PanelTheme(palette::menu::kCard, 14.0f));
+        auto* img = ui::CreateImage(*frame->object(), name, Placement::Fill(6, 6, 6, 6), palette::menu::kNeighbour);
+        img->preserveAspect = true;
+        return img;
+    };
+    s.list.S_LastScene = side("S_LastScene", -300);
+    s.list.S_NextScene = side("S_NextScene", 300);
+    auto* frame = ui::CreatePanel(*strip.root, "S_CurrentScene_Frame", Placement::At({0.5f, 0.5f}, {0, 0}, {384, 244}),
+                                  PanelTheme(palette::menu::kCurrentFrame, 18.0f));
+    s.list.S_CurrentScene =
+        ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
+    BuildLock(*frame->object(), flow, s);
+
+    Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
+                    palette::menu::kShade, 30.0f),
+         flow, [f = &flow] { f->Browse(-1); });
+    strip.next = Bind(BoldButton(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
+                                 palette::menu::kShade, 30.0f),
+                      flow, [f = &flow] { f->Browse(1); });
+    engine::Text* name =
+        ui::CreateText(*strip.root, "TextTableName", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
+    name->bold = true;
+    s.list.TextTableName = name;
+    s.buttons.TextTableName = name;
+    return strip;
+}
+
+struct PlayRow {
+    engine::Text* caption = nullptr;
+    engine::Button *difficulty = nullptr, *play = nullptr, *back = nullptr;
+};
+
+// Difficulty (arcade), Play and Back, under the strip.
+PlayRow BuildPlayRow(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
+    PlayRow row;
+    row.caption = ui::CreateText(page, "Txt_DifficultyCaption", Placement::At({0.5f, 0}, {-250, 200}, {220, 30}),
+                                 "Rivals", 20.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    row.difficulty = Bind(BoldButton(page, "Btn_Difficulty", Placement::At({0.5f, 0}, {-250, 150}, {220, 60}), "Easy",
+                                     palette::kBlue, 26.0f),
+                          s.buttons, [b = &s.buttons] { b->chooseDifficulty(); });
+    s.buttons.TextDifficulty = LabelOf(row.difficulty);
+    s.init.difficulty_01 = row.difficulty->object();
+    s.init.difficulty_02 = row.caption->object();
+    row.play = Bind(BoldButton(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play",
+                               palette::menu::kPlay, 34.0f),
+                    s.buttons, [b = &s.buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
+    row.back = Bind(BoldButton(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back",
+                               palette::menu::kShade, 24.0f),
+                    flow, [f = &flow] { f->BackToCars(); });
+    return row;
+}
+
+// The time-trial board of the current track, on the right; returns its panel.
+engine::SceneObject* BuildBoard(engine::SceneObject& page, const TrackPageServices& s) {
+    auto* shadow = ui::CreatePanel(page, "LeaderboardShadow", Placement::At({1, 0.5f}, {-222, -26}, {380, 520}),
+                                   PanelTheme(palette::menu::kBoardShadow, 26.0f));
+    auto* panel = ui::CreatePanel(page, "Leaderboard", Placement::At({1, 0.5f}, {-230, -18}, {380, 520}), PanelTheme());
+    auto* p = panel->object();
+    race::LeaderboardSystem& board = s.board;
+    board.txt_OnLeaderboard_LCD_Name =
+        ui::CreateText(*p, "Txt_Track", Placement::At({0.5f, 1}, {0, -34}, {340, 40}), "", 26.0f);
+    board.txt_OnLeaderboard_LCD_Name->bold = true;
+    ui::CreateText(*p, "Txt_Best", Placement::At({0.5f, 1}, {0, -64}, {340, 24}), "Best times", 18.0f,
+                   TextAnchor::MiddleCenter, palette::kMuted);
+    auto column = [&](const char* n, float x, float w, TextAnchor a) {
+        engine::Text* t = ui::CreateText(*p, n, Placement::At({0, 1}, {x + w * 0.5f, -290}, {w, 400}), "", 19.0f, a);
+        t->alignment = a == TextAnchor::MiddleLeft ? TextAnchor::UpperLeft
+                       : a == TextAnchor::MiddleRight ? TextAnchor::UpperRight
+                                                      : TextAnchor::UpperCenter;
+        t->wrap = false;
+        return t;
+    };
+    board.txt_OnLeaderboard_Position = column("Txt_Position", 22, 40, TextAnchor::MiddleCenter);
+    board.txt_OnLeaderboard_Name = column("Txt_Name", 74, 110, TextAnchor::MiddleLeft);
+    board.txt_OnLeaderboard_Score = column("Txt_Score", 190, 130, TextAnchor::MiddleRight);
+    board.txt_OnLeaderboard_Loop = column("Txt_Loop", 326, 40, TextAnchor::MiddleCenter);
+    board.MaxScoreDisplay = 17;  // what fits the panel
+    s.init.leaderboard = p;
+    s.init.leaderboardShadow = shadow->object();
+    return p;
+}
+
+}  // namespace
+
+void FillTrackList(race::MainMenu& list, const TrackCatalog& catalog) {
+    static const char* const kNames[] = {"ACE", "MAX", "LOU", "ZED", "KIM"};
+    for (const TrackData& t : catalog.tracks) {
+        list.TableName.push_back(t.name);
+        list.SceneName.push_back(t.scene);
+        list.UnlockOrLock.push_back(t.unlockedFromStart);
+        // The picture is drawn from the track's centre line and colours.
+        std::vector<vec2> loop;
+        for (const TrackControlPoint& p : t.points) loop.push_back({p.x, p.z});
+        menus::TrackPictureStyle style;
+        style.groundBottom = t.look.ground;
+        style.groundTop = t.look.groundVariation;
+        style.road = t.look.road;
+        style.edge = t.look.kerbA;
+        style.start = Color::White();
+        list.TableSpriteList.push_back(menus::DrawTrackPicture(loop, 320, 200, style));
+        list.TableBackgroundSpriteList.push_back(menus::DrawGradient(128, 72, t.look.skyBottom, t.look.skyTop));
+        list.TableVector2SpriteList.push_back({10.0f, 10.0f});
+        // A modest initial board to beat.
+        race::_LeadName lead;
+        const int base = static_cast<int>(t.points.size()) * 900 + 60000;  // longer tracks, slower times
+        for (int i = 0; i < 5; ++i) {
+            lead.Names.push_back(kNames[i]);
+            lead.Score.push_back(base + i * 2350);
+        }
+        list.LeadName.push_back(std::move(lead));
+    }
+}
+
+void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
+    auto* backdrop =
+        ui::CreateImage(page, "Background", Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
+    backdrop->takesPointer = false;
+    s.list.S_CurrentBackground = backdrop;
+    s.buttons.S_CurrentBackground = backdrop;
+    PageTitle(page, "Choose a track", "");
+    const Strip strip = BuildStrip(page, flow, s);
+    const PlayRow row = BuildPlayRow(page, flow, s);
+    engine::SceneObject* board = BuildBoard(page, s);
+
+    auto* layout = page.AddComponent<TrackPageLayout>();
+    layout->board = board;
+    for (engine::Component* c :
+         {static_cast<engine::Component*>(strip.root->GetComponent<engine::LayoutRect>()),
+          static_cast<engine::Component*>(row.caption), static_cast<engine::Component*>(row.difficulty),
+          static_cast<engine::Component*>(row.play), static_cast<engine::Component*>(row.back)})
+        layout->shifted.push_back(c->object()->GetComponent<engine::LayoutRect>());
+
+    // Play between the arrows' row and Back; the arrows are reached sideways.
+    row.play->navigation.mode = engine::NavigationMode::Explicit;
+    row.play->navigation.left = row.difficulty;
+    row.play->navigation.up = strip.next;
+    row.play->navigation.down = row.back;
+    row.difficulty->navigation.mode = engine::NavigationMode::Explicit;
+    row.difficulty->navigation.right = row.play;
+    flow.tracksFocus = row.play->object();
+}
+
+void BuildLoading(engine::SceneObject& page, race::UIButtons& buttons, race::MainMenu& list,
+                  platform::MenuPageManager& pages) {
+    auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {520, 180}));
+    engine::Text* name =
+        ui::CreateText(*card, "Txt_Track", Placement::At({0.5f, 1}, {0, -50}, {460, 40}), "Get ready", 30.0f);
+    name->bold = true;
+    // The card names the track being loaded.
+    pages.onPageShown.Add(name, [l = &list, n = name](int shown) {
+        if (shown != kLoading) return;
+        const int c = l->CurrentScene;
+        n->text = c >= 0 && c < static_cast<int>(l->TableName.size()) ? l->TableName[static_cast<std::size_t>(c)]
+                                                                      : "Get ready";
+    });
+    buttons.LoadingText = ui::CreateText(*card, "LoadingText", Placement::At({0.5f, 0}, {0, 62}, {460, 40}),
+                                         "Loading 0%", 26.0f, TextAnchor::MiddleCenter, palette::kMuted);
+    ProgressBar* bar =
+        CreateProgressBar(*card, "LoadingBar", Placement::At({0.5f, 0}, {0, 34}, {360, 8}), palette::kAccent);
+    buttons.loadingProgressShown.Add(bar, [b = bar](float p) { b->Show(p); });
+}
+
+}  // namespace scenes::racemenu

@@ -68,7 +68,7 @@ void StartupToFirstFrameInProcess(benchmark::State& state) {
         Runtime rt(std::move(settings), 1);
         rt.log().SetEcho(false);
         scenes::RegisterAll(rt);
-        rt.scenes().LoadImmediately(rt.scenes().NameAt(0));
+        rt.scenes().LoadNow(rt.scenes().NameAt(0));
         rt.Step(1.0f / 60.0f);
         benchmark::DoNotOptimize(rt.time().frameCount);
     }

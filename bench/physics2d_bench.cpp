@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Polygon2D.h"
-#include "engine/physics2d/Body2D.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace {

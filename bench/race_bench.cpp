@@ -75,7 +75,7 @@ void BM_WindowedRaceFrame(benchmark::State& state) {
     run.players = players;
     run.endWhenDone = false;
     rt->AddService<race::RaceRun>(*rt, run);
-    rt->scenes().LoadImmediately(track);
+    rt->scenes().LoadNow(track);
     auto backend = engine::CreateGlBackend(rt->log(), error);
     if (!backend) {
         state.SkipWithError(("no renderer: " + error).c_str());
@@ -125,7 +125,7 @@ void BM_HeadlessRace(benchmark::State& state) {
         run.laps = 3;
         rt->AddService<race::RaceRun>(*rt, run);
         const auto l0 = Clock::now();
-        rt->scenes().LoadImmediately(track);
+        rt->scenes().LoadNow(track);
         load += std::chrono::duration<double>(Clock::now() - l0).count();
         const auto t0 = Clock::now();
         while (!rt->quitRequested() && rt->time().time < run.maxSimulatedSeconds) rt->Step(1.0f / 60.0f);

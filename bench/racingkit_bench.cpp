@@ -62,7 +62,7 @@ const std::vector<std::string>& TrackNames() {
 std::vector<SceneObject*> FourCars(engine::testing::TestRuntime& rt, const std::string& track) {
     rt.log().SetEcho(false);
     scenes::RegisterTracks(rt.runtime(), {});
-    rt->scenes().LoadImmediately(track);
+    rt->scenes().LoadNow(track);
     std::vector<SceneObject*> cars{rt->FindTagged("Car")};
     const auto& catalog = scenes::CarCatalog::Of(rt.runtime());
     for (int slot = 2; slot <= 4; ++slot) {
@@ -110,7 +110,7 @@ void BM_TrackLoad(benchmark::State& state) {
         rt->log().SetEcho(false);
         scenes::RegisterTracks(rt->runtime(), {});
         state.ResumeTiming();
-        (*rt)->scenes().LoadImmediately(track);
+        (*rt)->scenes().LoadNow(track);
     }
     state.SetLabel(track);
     state.counters["peak_MB"] = PeakMegabytes();

@@ -32,7 +32,7 @@ std::unique_ptr<engine::Runtime> SceneRuntime(const std::string& scene, int widt
     rt->display().height = height;
     scenes::RegisterAll(*rt);
     if (scene == "Main") shot::ShotBot::Enable(*rt);
-    rt->scenes().LoadImmediately(scene);
+    rt->scenes().LoadNow(scene);
     return rt;
 }
 

@@ -21,7 +21,7 @@ struct BotGame {
         rt.log().SetEcho(false);
         scenes::RegisterAll(rt.runtime());
         shot::ShotBot::Enable(rt.runtime());
-        rt->scenes().LoadImmediately("Main");
+        rt->scenes().LoadNow("Main");
     }
 };
 

@@ -12,7 +12,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/base/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "framework/TypeName.h"

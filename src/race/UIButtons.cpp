@@ -143,18 +143,18 @@ engine::Routine UIButtons::AsynchronousLoad() {
     const std::string scene = m->SceneName[m->CurrentScene];
     if (auto* pages = menuManager.get()) pages->GoToPage(loadingPage);
     co_await engine::EndOfFrame();
-    auto op = scenes().LoadAsync(scene);
+    auto op = scenes().LoadInBackground(scene);
     if (!op) {
         loading_ = false;
         co_return;
     }
-    op->allowSceneActivation = false;
-    while (!op->isDone()) {
+    op->mayActivate = false;
+    while (!op->done()) {
         const float progress = op->progress();
         const float p = std::clamp(progress / 0.9f, 0.0f, 1.0f);
         if (auto* t = LoadingText.get()) t->text = "Loading " + std::to_string(static_cast<int>(std::lround(p * 100.0f))) + "%";
         loadingProgressShown.Raise(p);
-        if (progress >= 0.9f) op->allowSceneActivation = true;
+        if (progress >= 0.9f) op->mayActivate = true;
         co_await engine::NextFrame();
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/CharacterSelectionScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshDrawer.h"
@@ -20,7 +21,6 @@
 #include "progress/Character.h"
 #include "progress/CharacterCatalog.h"
 #include "progress/CharacterScroller.h"
-#include "scenes/CharacterSelectionScene.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"

@@ -9,9 +9,10 @@
 #include <cmath>
 #include <string>
 
+#include "scenes/MainScene.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Body2D.h"
+#include "engine/physics2d/Circle2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
@@ -25,7 +26,6 @@
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/CharacterCatalog.h"
 #include "progress/ScoreManager.h"
-#include "scenes/MainScene.h"
 #include "scenes/Palette.h"
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/ModeChooser.h"
 #include "race/RaceRun.h"
 #include "race/TrackList.h"
@@ -25,12 +26,12 @@ struct RaceChoice {
 // Stores what the menus would have stored before loading a track.
 void StoreChoices(engine::Runtime& rt, const RaceChoice& c) {
     auto& s = rt.settings();
-    s.SetString("Which_GameMode", c.mode);
-    s.SetInt("HowManyPlayers", c.players);
-    s.SetInt("DifficultyChoise", c.difficulty);
+    s.SetString(platform::keys::kGameMode, c.mode);
+    s.SetInt(platform::keys::kHowManyPlayers, c.players);
+    s.SetInt(platform::keys::kDifficulty, c.difficulty);
     for (int i = 0; i < 4; ++i) {
-        const std::string last = "Player_" + std::to_string(i) + "_CarLastSelection";
-        const std::string chosen = "Player_" + std::to_string(i) + "_Car";
+        const std::string last = platform::keys::CarChoice(i);
+        const std::string chosen = platform::keys::CarName(i);
         if (!s.HasKey(last)) s.SetInt(last, 0);
         if (!s.HasKey(chosen)) s.SetInt(chosen, s.GetInt(last));
     }
@@ -103,7 +104,7 @@ void AddRaceOptions(engine::Application& app) {
         run.endWhenDone = options.headless;
         run.maxSimulatedSeconds = options.maxSimulatedSeconds;
         auto* watcher = rt.AddService<race::RaceRun>(rt, run);
-        rt.scenes().LoadImmediately(choice->track);
+        rt.scenes().LoadNow(choice->track);
         watcher->WriteReport();
     };
 }

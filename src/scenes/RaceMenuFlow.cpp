@@ -5,6 +5,7 @@
 #include "menus/CarSelection.h"
 #include "menus/MainMenuInit.h"
 #include "menus/TrackSelection.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "platform/racingkit/ModeChooser.h"
 #include "race/UIButtons.h"
@@ -33,7 +34,7 @@ void RaceMenuFlow::Open(int page) {
 void RaceMenuFlow::ChoosePlayers(const char* word) {
     if (auto* m = modes.get()) m->ChooseNumberOfPlayers(word);
     // A time trial is one car alone: not offered to two players.
-    if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt("HowManyPlayers") != 2);
+    if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt(platform::keys::kHowManyPlayers) != 2);
     Open(kMode);
 }
 
@@ -42,7 +43,7 @@ void RaceMenuFlow::ChooseMode(const char* word) {
     if (auto* i = init.get()) i->ShowModeFurniture();
     if (auto* t = trackPage.get()) t->BackFromTrackSelection();  // the car page's furniture
     Open(kCars);
-    if (auto* c = cars.get()) c->initCarSelection(settings().GetInt("HowManyPlayers") == 2 ? 2 : 1);
+    if (auto* c = cars.get()) c->initCarSelection(settings().GetInt(platform::keys::kHowManyPlayers) == 2 ? 2 : 1);
 }
 
 void RaceMenuFlow::ToTracks() {

@@ -40,7 +40,11 @@ namespace ui = engine::ui;
 using engine::vec2;
 using ui::Placement;
 
-constexpr int kPageRace = 5, kPageResults = 6, kPageSetUp = 7, kPageNameEntry = 9, kPageCongratulation = 10;
+constexpr int kPageRace = static_cast<int>(race::RacePage::Racing);
+constexpr int kPageResults = static_cast<int>(race::RacePage::Results);
+constexpr int kPageSetUp = static_cast<int>(race::RacePage::SettingUp);
+constexpr int kPageNameEntry = static_cast<int>(race::RacePage::NameEntry);
+constexpr int kPageCongratulation = static_cast<int>(race::RacePage::Congratulation);
 
 constexpr engine::Color kGold = palette::raceui::kGold;
 constexpr engine::Color kDim = palette::raceui::kDim;

@@ -5,9 +5,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "shot/CameraFollow.h"
 #include "shot/GameManager.h"

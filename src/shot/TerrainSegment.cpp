@@ -5,9 +5,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Polygon2D.h"
-#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "platform/SoundManager.h"

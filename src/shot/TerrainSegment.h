@@ -21,8 +21,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
-#include "platform/PerRuntime.h"
 #include "engine/physics2d/Physics2DWorld.h"
+#include "platform/PerRuntime.h"
 
 namespace engine {
 class Mesh;

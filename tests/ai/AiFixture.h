@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Shape3D.h"
-#include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
 #include "platform/racingkit/PlayerDriver.h"

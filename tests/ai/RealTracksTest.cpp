@@ -50,7 +50,7 @@ TrackRun RunTrack(const std::string& scene, int level, int laps, double limit) {
     };
     scenes::RegisterTracks(rt, options);
     rt.settings().SetInt("DifficultyChoise", level);
-    rt.scenes().LoadImmediately(scene);
+    rt.scenes().LoadNow(scene);
     TrackRun run;
     run.finish.assign(4, 0.0);
     tr.StepUntil(

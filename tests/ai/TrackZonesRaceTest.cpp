@@ -36,7 +36,7 @@ TEST(TrackZonesRace, HarbourHairpinsMediumEveryCarFinishesInTimeOrder) {
     run.laps = 3;
     run.endWhenDone = false;
     auto* watcher = rt.AddService<race::RaceRun>(rt, run);
-    rt.scenes().LoadImmediately("Harbour_Hairpins");
+    rt.scenes().LoadNow("Harbour_Hairpins");
     tr.Step(2);
 
     race::Game_Manager* gm = race::Game_Manager::instance(rt);

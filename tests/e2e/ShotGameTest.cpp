@@ -65,7 +65,7 @@ TEST(ShotGame, TheBotPlaysOnAfterAGameOverAndTheHolesAddUpAcrossRestarts) {
     rt.log().SetEcho(false);
     scenes::RegisterAll(rt.runtime());
     shot::ShotBot::Enable(rt.runtime());
-    rt->scenes().LoadImmediately("Main");
+    rt->scenes().LoadNow("Main");
     ASSERT_TRUE(rt.StepUntil([&] { return shot::report::Get(rt.runtime(), "holes") >= 2; }, 60 * 90));
     const int holes = shot::report::Get(rt.runtime(), "holes");
 
@@ -86,7 +86,7 @@ TEST(ShotGame, WithoutTheBotTheGameWaitsForThePlayer) {
     engine::testing::TestRuntime rt;
     rt.log().SetEcho(false);
     scenes::RegisterAll(rt.runtime());
-    rt->scenes().LoadImmediately("Main");
+    rt->scenes().LoadNow("Main");
     rt.StepSeconds(5.0);
     EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Prepare);
     // A press beside the play button starts nothing; a click on it starts the game.
@@ -109,7 +109,7 @@ namespace {
 TEST(ShotGame, AFinishedGameReachesTheLeaderboard) {
     engine::testing::TestRuntime rt;
     scenes::RegisterAll(rt.runtime());
-    rt->scenes().LoadImmediately("Main");
+    rt->scenes().LoadNow("Main");
     rt.Step(3);
     shot::GameManager::Instance(rt.runtime())->StartGame();
     progress::ScoreManager::Instance(rt.runtime())->AddScore(4);

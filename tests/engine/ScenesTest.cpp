@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(Scenes, LoadHappensAtTheEndOfTheFrame) {
-    rt->scenes().LoadImmediately("Startup");
+    rt->scenes().LoadNow("Startup");
     EXPECT_EQ(rt->scenes().activeName(), "Startup");
     EXPECT_TRUE(rt->scenes().Load(1));
     EXPECT_NE(rt->Find("Title"), nullptr) << "the old scene lives until the end of the frame";
@@ -58,10 +58,10 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrame) {
 }
 
 TEST_F(Scenes, UnknownScenesAreReportedAndNothingChanges) {
-    rt->scenes().LoadImmediately("Startup");
+    rt->scenes().LoadNow("Startup");
     EXPECT_FALSE(rt->scenes().Load("Nowhere"));
     EXPECT_FALSE(rt->scenes().Load(17));
-    EXPECT_EQ(rt->scenes().LoadAsync("Nowhere"), nullptr);
+    EXPECT_EQ(rt->scenes().LoadInBackground("Nowhere"), nullptr);
     rt.Step();
     EXPECT_EQ(rt->scenes().activeName(), "Startup");
     EXPECT_TRUE(rt.log().Contains("Scene \"Nowhere\" couldn't be loaded"));
@@ -70,7 +70,7 @@ TEST_F(Scenes, UnknownScenesAreReportedAndNothingChanges) {
 }
 
 TEST_F(Scenes, KeptObjectsSurviveLoads) {
-    rt->scenes().LoadImmediately("Startup");
+    rt->scenes().LoadNow("Startup");
     SceneObject* keeper = rt.Create("ScoreManager");
     SceneObject* child = rt.Create("Inner", keeper->transform());
     child->KeepAcrossLoads();  // applies to the whole tree
@@ -81,11 +81,11 @@ TEST_F(Scenes, KeptObjectsSurviveLoads) {
 }
 
 TEST_F(Scenes, BackgroundLoadReportsProgressAndHoldsActivation) {
-    rt->scenes().LoadImmediately("Menu");
+    rt->scenes().LoadNow("Menu");
     release = false;
-    auto op = rt->scenes().LoadAsync("Track");
+    auto op = rt->scenes().LoadInBackground("Track");
     ASSERT_NE(op, nullptr);
-    op->allowSceneActivation = false;
+    op->mayActivate = false;
     EXPECT_FLOAT_EQ(op->progress(), 0.0f);
     rt.Step();
     EXPECT_EQ(rt->scenes().activeName(), "Menu") << "the menu keeps running meanwhile";
@@ -97,22 +97,22 @@ TEST_F(Scenes, BackgroundLoadReportsProgressAndHoldsActivation) {
     rt.Step(3);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "held at 0.9 until activation is allowed";
     EXPECT_EQ(rt->scenes().activeName(), "Menu");
-    op->allowSceneActivation = true;
+    op->mayActivate = true;
     rt.Step();
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->done());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(rt->scenes().activeName(), "Track");
     EXPECT_NE(rt->Find("Road42"), nullptr) << "the builder gets what the preparation made";
 }
 
 TEST_F(Scenes, WaitingForPreparationsMakesABackgroundLoadLandOnTheSameFrame) {
-    rt->scenes().LoadImmediately("Menu");
+    rt->scenes().LoadNow("Menu");
     rt->scenes().waitForPreparations = true;
     release = true;
-    auto op = rt->scenes().LoadAsync("Track");
+    auto op = rt->scenes().LoadInBackground("Track");
     ASSERT_NE(op, nullptr);
     rt.Step();
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->done());
     EXPECT_EQ(rt->scenes().activeName(), "Track");
 }
 
@@ -120,7 +120,7 @@ TEST_F(Scenes, ABuilderAskingForAnotherKindOfPreparedDataGetsNoneAndALogLine) {
     rt->scenes().Register(
         "Mismatch", [](Runtime& r) { r.CreateObject(r.scenes().Prepared<float>() ? "Wrong" : "NoData"); },
         [](PrepareProgress&) { return std::make_shared<int>(5); });
-    rt->scenes().LoadImmediately("Mismatch");
+    rt->scenes().LoadNow("Mismatch");
     EXPECT_NE(rt->Find("NoData"), nullptr);
     EXPECT_TRUE(rt.log().Contains("Scene \"Mismatch\": its builder asked for another kind of data"));
 }

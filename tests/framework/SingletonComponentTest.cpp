@@ -87,7 +87,7 @@ TEST(SingletonComponent, AfterASceneChangeTheNewScenesComponentIsFound) {
     auto build = [&](Runtime& r) { r.CreateObject("Box")->AddComponent<Jukebox>()->id = next++; };
     rt->scenes().Register("One", build);
     rt->scenes().Register("Two", build);
-    rt->scenes().LoadImmediately("One");
+    rt->scenes().LoadNow("One");
     EXPECT_EQ(Jukebox::Instance(rt.runtime())->id, 1);
     rt->scenes().Load("Two");
     rt.Step();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "controls/RemappingMenu.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
-#include "controls/RemappingMenu.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "scenes/Scenes.h"
 
@@ -42,7 +42,7 @@ struct MenuScene : ::testing::Test {
 
 TEST_F(MenuScene, StartupWaitsTwoSecondsLowersTheRaceFlagAndOpensTheMenuOnPageZero) {
     t.settings().SetInt("WeAreOnTrack", 1);
-    t->scenes().LoadImmediately("Startup");
+    t->scenes().LoadNow("Startup");
     t.StepSeconds(1.9);
     EXPECT_EQ(t->scenes().activeName(), "Startup");
     t.StepSeconds(0.2);
@@ -55,17 +55,17 @@ TEST_F(MenuScene, StartupWaitsTwoSecondsLowersTheRaceFlagAndOpensTheMenuOnPageZe
 
 TEST_F(MenuScene, AfterARaceTheMenuOpensOnTheTrackPageOnce) {
     t.settings().SetInt("WeAreOnTrack", 1);
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(selected(), "Btn_Play");
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     EXPECT_EQ(page(), 0);
 }
 
 TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     Submit();
     EXPECT_EQ(page(), 1);
@@ -111,7 +111,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
 
 namespace {
 TEST_F(MenuScene, ArrowsMoveTheFocusDownTheHomePage) {
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     t.Press(KeyCode::DownArrow);
     t.Step(6);
@@ -124,7 +124,7 @@ TEST_F(MenuScene, ArrowsMoveTheFocusDownTheHomePage) {
 namespace {
 // The Return that presses "Controls" must not also start a capture on the row it selects.
 TEST_F(MenuScene, TheReturnThatOpensTheControlsPageStartsNoCapture) {
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     auto& events = engine::EventSystem::Of(t.runtime());
     events.SetSelected(t->Find("Btn_Settings"));
@@ -145,7 +145,7 @@ TEST_F(MenuScene, TheReturnThatOpensTheControlsPageStartsNoCapture) {
 
 namespace {
 TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Settings"));
     Submit();
@@ -167,7 +167,7 @@ namespace {
 // The rewarded advert on a locked track: its countdown speaks of the track, its end unlocks
 // the track and hands the focus to Play (the unlock button went away with the lock).
 TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     Submit();  // Play solo
     Submit();  // Arcade
@@ -193,7 +193,7 @@ namespace {
 // works at once, with no second start needed.
 TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {
     t.script().Connect(t.frame(), "Pad");
-    t->scenes().LoadImmediately("RaceMenu");
+    t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     t.Tap(KeyCode::Joystick1Button16);  // the default pad Validate
     t.Step(3);

@@ -179,7 +179,7 @@ TEST_F(Bodies, DestroyingTheObjectRemovesItsBody) {
 }
 
 // Without its rigid body the collider stays, still, on a static body of its own.
-TEST_F(Bodies, ADisabledRigidBodyLeavesItsColliderStandingStill) {
+TEST_F(Bodies, ADisabledBodyLeavesItsShapeStandingStill) {
     AddFlatGround();
     SceneObject* ball = AddBall({0.0f, 5.0f});
     rt.Step();

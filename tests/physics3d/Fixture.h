@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics3d/Shape3D.h"
+#include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/CollisionMesh.h"
 #include "engine/physics3d/Physics3DWorld.h"
-#include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace physics3d_test {

@@ -148,7 +148,7 @@ TEST_F(Achievements, ADuplicateListensUntilTheEndOfItsFrameAndThenGoes) {
     rt->scenes().Register("Level", [](engine::Runtime& r) {
         r.CreateObject("Achievements")->AddComponent<AchievementUnlocker>()->achievements = {{"", 25}};
     });
-    rt->scenes().LoadImmediately("Level");
+    rt->scenes().LoadNow("Level");
     AchievementUnlocker* first = AchievementUnlocker::Instance(rt.runtime());
     ASSERT_NE(first, nullptr);
     const auto handlers = ScoreManager::ScoreUpdated.Of(rt.runtime()).Count();

@@ -71,7 +71,7 @@ TEST_F(Coins, OneManagerSurvivesSceneLoads) {
         r.CreateObject("Coins")->AddComponent<CoinManager>();
         r.CreateObject("Characters")->AddComponent<CharacterManager>();
     });
-    rt->scenes().LoadImmediately("A");
+    rt->scenes().LoadNow("A");
     CoinManager* first = CoinManager::Instance(rt.runtime());
     rt->scenes().Load("B");
     rt.Step();

@@ -112,7 +112,7 @@ TEST_F(Score, TotalsSaturateInsteadOfWrapping) {
 TEST_F(Score, OneInstanceSurvivesSceneLoadsAndADuplicateGoesAtOnce) {
     rt->scenes().Register("A", [](engine::Runtime& r) { r.CreateObject("Managers")->AddComponent<ScoreManager>(); });
     rt->scenes().Register("B", [](engine::Runtime& r) { r.CreateObject("Managers")->AddComponent<ScoreManager>(); });
-    rt->scenes().LoadImmediately("A");
+    rt->scenes().LoadNow("A");
     rt.Step();
     ScoreManager* first = ScoreManager::Instance(rt.runtime());
     ASSERT_NE(first, nullptr);

@@ -33,7 +33,7 @@ struct EntryPage {
     explicit EntryPage(int startChara = 0) {
         tr.log().SetEcho(false);
         tr->scenes().Register("Track_01", [](engine::Runtime&) {});
-        tr->scenes().LoadImmediately("Track_01");
+        tr->scenes().LoadNow("Track_01");
         tr.Build("Leaderboard", [&](engine::SceneObject& o) {
             board = o.AddComponent<race::LeaderboardSystem>();
             for (char c = 'A'; c <= 'Z'; ++c) board->arrChara.emplace_back(1, c);

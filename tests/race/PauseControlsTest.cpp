@@ -31,7 +31,7 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     ASSERT_FALSE(tracks.empty());
     rt.settings().SetString("Which_GameMode", "TimeTrial");
     rt.settings().SetInt("HowManyPlayers", 1);
-    rt.scenes().LoadImmediately(tracks.front().scene);
+    rt.scenes().LoadNow(tracks.front().scene);
 
     engine::SceneObject* canvas = rt.Find("Canvas_Pause");
     ASSERT_NE(canvas, nullptr);

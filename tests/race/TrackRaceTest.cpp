@@ -43,7 +43,7 @@ nlohmann::json RunRace(const std::string& mode, int players, int laps, double& s
     run.laps = laps;
     auto* watcher = rt.AddService<race::RaceRun>(rt, run);
     race::RaceBot::Enable(rt);
-    rt.scenes().LoadImmediately(tracks.front().scene);
+    rt.scenes().LoadNow(tracks.front().scene);
     tr.StepUntil([&] { return rt.quitRequested() || rt.time().time > 600.0; }, 60 * 600);
     watcher->WriteReport();
     seconds = rt.time().time;

@@ -144,7 +144,7 @@ TEST_F(Kit, TheSceneLoaderReloadsTheTrackOrGoesBackToTheMenu) {
         ++builds[1];
         r.CreateObject("Loader")->AddComponent<platform::SceneLoader>();
     });
-    ASSERT_TRUE(rt->scenes().LoadImmediately("Track"));
+    ASSERT_TRUE(rt->scenes().LoadNow("Track"));
     rt->FindComponent<platform::SceneLoader>()->ReloadScene();
     rt.Step();
     EXPECT_EQ(builds[1], 2);

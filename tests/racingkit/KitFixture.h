@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestRuntime.h"
 #include "platform/racingkit/PathFollower.h"
@@ -76,7 +76,7 @@ protected:
     // Loads a track scene of the game (free driving: one car on Start_Position_01).
     void LoadTrack(const std::string& scene) {
         scenes::RegisterTracks(rt.runtime(), scenes::TrackSceneOptions{});
-        ASSERT_TRUE(rt->scenes().LoadImmediately(scene));
+        ASSERT_TRUE(rt->scenes().LoadNow(scene));
     }
 
     engine::testing::TestRuntime rt;

@@ -156,7 +156,7 @@ TEST_F(DataFiles, AFailedPreparationBuildsNothing) {
     catalog.tracks[0].scene = "Empty_Track";
     catalog.tracks[0].points.clear();  // the preparation cannot make a centre line
     scenes::RegisterTrackScenes(rt.runtime(), catalog, {});
-    ASSERT_TRUE(rt->scenes().LoadImmediately("Empty_Track"));
+    ASSERT_TRUE(rt->scenes().LoadNow("Empty_Track"));
     EXPECT_TRUE(rt.log().Contains("the track scene \"Empty_Track\" is not built"));
     EXPECT_EQ(rt->Find("Track_Path"), nullptr);
     EXPECT_EQ(rt->Find("Road"), nullptr);
@@ -171,7 +171,7 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
     ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
     const scenes::TrackData& t = catalog.tracks[static_cast<std::size_t>(GetParam())];
     EXPECT_EQ(rt.settings().GetString(t.scene + "_Lock"), t.unlockedFromStart ? "Unlocked" : "");
-    ASSERT_TRUE(rt->scenes().LoadImmediately(t.scene));
+    ASSERT_TRUE(rt->scenes().LoadNow(t.scene));
 
     auto* circuit = rt->Find("Track_Path")->GetComponent<TrackCircuit>();
     ASSERT_NE(circuit, nullptr);
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));
 
 TEST_F(Kit, TheTuningZoneIsTheFirstTrackWithOneCar) {
     scenes::RegisterTracks(rt.runtime(), {});
-    ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
+    ASSERT_TRUE(rt->scenes().LoadNow(scenes::kTuningZoneScene));
     EXPECT_NE(rt->Find("Track_Path"), nullptr);
     EXPECT_EQ(rt->FindAllTagged("Car").size(), 1u);
 }
@@ -228,18 +228,18 @@ TEST_F(Kit, ARaceFurnisherTakesOverTheScene) {
         return !b.tuningZone;  // the tuning zone stays free driving
     };
     scenes::RegisterTracks(rt.runtime(), options);
-    ASSERT_TRUE(rt->scenes().LoadImmediately("Meadow_Ring"));
+    ASSERT_TRUE(rt->scenes().LoadNow("Meadow_Ring"));
     EXPECT_EQ(rt->FindTagged("Car"), nullptr) << "the race makes its own cars";
-    ASSERT_TRUE(rt->scenes().LoadImmediately(scenes::kTuningZoneScene));
+    ASSERT_TRUE(rt->scenes().LoadNow(scenes::kTuningZoneScene));
     EXPECT_NE(rt->FindTagged("Car"), nullptr);
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(Kit, ABackgroundLoadReportsRealProgress) {
     scenes::RegisterTracks(rt.runtime(), {});
-    auto op = rt->scenes().LoadAsync("Canyon_Climb");
+    auto op = rt->scenes().LoadInBackground("Canyon_Climb");
     ASSERT_TRUE(op);
-    op->allowSceneActivation = false;
+    op->mayActivate = false;
     float last = 0.0f;
     bool between = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -253,9 +253,9 @@ TEST_F(Kit, ABackgroundLoadReportsRealProgress) {
     }
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_EQ(rt->Find("Track_Path"), nullptr) << "held back";
-    op->allowSceneActivation = true;
+    op->mayActivate = true;
     // The worker's last report can come a moment before it hands the data over.
-    while (!op->isDone() && std::chrono::steady_clock::now() < giveUp) {
+    while (!op->done() && std::chrono::steady_clock::now() < giveUp) {
         rt.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

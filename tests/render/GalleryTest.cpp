@@ -12,7 +12,7 @@ using namespace engine;
 TEST(Gallery, RunsHeadlessAndBuildsEveryKindOfSurface) {
     engine::testing::TestRuntime rt;
     scenes::RegisterGallery(rt.runtime());
-    ASSERT_TRUE(rt->scenes().LoadImmediately("Gallery"));
+    ASSERT_TRUE(rt->scenes().LoadNow("Gallery"));
     rt.Tap(KeyCode::B);  // the blur switch
     rt.StepSeconds(3.0);
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u);

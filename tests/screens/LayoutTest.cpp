@@ -1,13 +1,13 @@
 // The screens' layouts, the game-over delay, the texts copied every frame and the switches.
 #include <gtest/gtest.h>
 
+#include "ScreensFixture.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"
 #include "scenes/Scenes.h"
-#include "ScreensFixture.h"
 
 namespace screens_test {
 namespace {
@@ -282,7 +282,7 @@ TEST(MainScene, ThePlayButtonOfTheRealSceneStartsTheGame) {
     rt.log().SetEcho(false);
     scenes::RegisterAll(rt.runtime());
     if (rt->scenes().IndexOf("Main") < 0) GTEST_SKIP() << "no scene \"Main\" in the build list yet";
-    rt->scenes().LoadImmediately("Main");
+    rt->scenes().LoadNow("Main");
     if (!rt->FindComponent<progress::UIManager>()) scenes::BuildShotScreens(rt.runtime());
     rt.Step(3);
     auto& ui = *rt->FindComponent<progress::UIManager>();

@@ -1,9 +1,9 @@
 // The reward animation, the daily reward and the rewarded advert for coins.
 #include <gtest/gtest.h>
 
+#include "ScreensFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ScreensFixture.h"
 
 namespace screens_test {
 namespace {

@@ -75,7 +75,7 @@ public:
     }
     // Loads the scene and runs its first frame.
     void Start() {
-        rt->scenes().LoadImmediately(kScene);
+        rt->scenes().LoadNow(kScene);
         rt.Step();
     }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "ScreensFixture.h"
 #include "engine/app/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "platform/DeploymentConfig.h"
-#include "ScreensFixture.h"
 
 namespace screens_test {
 namespace {

@@ -133,7 +133,7 @@ TEST_F(Panel, TheRewardedAdvertIsAskedForWithALogLine) {
 
 TEST_F(Panel, InTheSceneTheServicesScreensSlideInOnTheStackAndBack) {
     scenes::RegisterServicesTestPanel(rt.runtime());
-    rt->scenes().LoadImmediately("ServicesTestPanel");
+    rt->scenes().LoadNow("ServicesTestPanel");
     rt.Step();
     auto* controller = rt->FindComponent<framework::UIScreenController>();
     auto* pages = rt->FindComponent<testpanel::ServicesPanelPages>();
@@ -165,7 +165,7 @@ TEST_F(Panel, InTheSceneTheServicesScreensSlideInOnTheStackAndBack) {
 
 TEST_F(Panel, ARewardedAdvertWatchedToTheEndCreditsItsCoins) {
     scenes::RegisterServicesTestPanel(rt.runtime());
-    rt->scenes().LoadImmediately("ServicesTestPanel");
+    rt->scenes().LoadNow("ServicesTestPanel");
     rt.Step();
     auto* coins = progress::CoinManager::Instance(rt.runtime());
     ASSERT_NE(coins, nullptr);

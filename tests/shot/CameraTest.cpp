@@ -1,7 +1,7 @@
 // The shot camera: its start framing, the width it writes, the pan and the settle.
 #include "ShotFixture.h"
-#include "shot/CameraController.h"
 #include "engine/render/BlurEffect.h"
+#include "shot/CameraController.h"
 
 namespace shot_test {
 namespace {

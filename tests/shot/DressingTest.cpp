@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "ShotFixture.h"
-#include "engine/testing/TempFolder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/render/TrailDrawer.h"
+#include "engine/testing/TempFolder.h"
 #include "progress/CoinManager.h"
 #include "shot/BackGroundScrollerController.h"
 #include "shot/BackgroundGenerator.h"

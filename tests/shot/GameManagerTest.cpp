@@ -96,7 +96,7 @@ TEST(GameManager, RestartReloadsAfterTheDelayAndTheNewSceneGoesStraightToPlaying
         ball->SetTag("Player");
         ball->AddComponent<shot::PlayerController>();
     });
-    rt->scenes().LoadImmediately("Shot");
+    rt->scenes().LoadNow("Shot");
     rt.Step();
     shot::GameManager* first = shot::GameManager::Instance(rt.runtime());
     const engine::Ref<shot::GameManager> firstRef(first);

@@ -113,7 +113,7 @@ TEST(ShotBot, RestartsAfterGameOver) {
         ball->AddComponent<shot::PlayerController>();
         r.CreateObject("Bot")->AddComponent<shot::ShotBot>();
     });
-    rt->scenes().LoadImmediately("Shot");
+    rt->scenes().LoadNow("Shot");
     auto gm = [&] { return shot::GameManager::Instance(rt.runtime()); };
     ASSERT_TRUE(rt.StepUntil([&] { return gm()->gameState() == platform::GameState::Playing; }, 120));
     gm()->GameOver();

@@ -5,9 +5,9 @@
 // orthographic one, ten units up from the centre).
 #include <gtest/gtest.h>
 
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
 #include "engine/physics2d/Polygon2D.h"
-#include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/testing/TestRuntime.h"

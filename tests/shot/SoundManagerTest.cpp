@@ -30,7 +30,7 @@ TEST(SoundManager, OneInstanceSurvivesSceneLoads) {
     EXPECT_EQ(SoundManager::Instance(s.rt.runtime()), s.sound);
     EXPECT_EQ(s.rt->Find("Another"), nullptr) << "the duplicate's object is gone";
     s.rt->scenes().Register("Empty", [](engine::Runtime&) {});
-    s.rt->scenes().LoadImmediately("Empty");
+    s.rt->scenes().LoadNow("Empty");
     EXPECT_EQ(SoundManager::Instance(s.rt.runtime()), s.sound);
 }
 

@@ -128,11 +128,11 @@ int Application::Run(int argc, char** argv) {
             std::cerr << "holeshot: --scene \"" << options_.scene << "\" is not a scene; try --list-scenes\n";
             return 2;
         }
-        runtime_->scenes().LoadImmediately(options_.scene);
+        runtime_->scenes().LoadNow(options_.scene);
     }
     if (beforeFirstFrame) beforeFirstFrame(*runtime_, options_);
     if (runtime_->scenes().activeIndex() < 0 && !runtime_->scenes().loadPending() && runtime_->scenes().count() > 0)
-        runtime_->scenes().LoadImmediately(runtime_->scenes().NameAt(0));
+        runtime_->scenes().LoadNow(runtime_->scenes().NameAt(0));
 
     const int code = RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);

@@ -10,7 +10,7 @@ void PrepareProgress::Report(float fraction) {
     value_.store(std::clamp(fraction, 0.0f, 1.0f));
 }
 
-float SceneLoadOperation::progress() const {
+float BackgroundLoad::progress() const {
     if (done_.load()) return 1.0f;
     if (prepared_.load()) return 0.9f;
     return 0.9f * prep_.value();
@@ -56,33 +56,33 @@ bool SceneManager::Load(std::string_view name) {
     return Load(index);
 }
 
-bool SceneManager::LoadImmediately(std::string_view name) {
+bool SceneManager::LoadNow(std::string_view name) {
     if (!Load(name)) return false;
     ProcessPending();
     return true;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
+std::shared_ptr<BackgroundLoad> SceneManager::LoadInBackground(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {
         runtime_.log().Error("Scene \"" + std::string(name) + "\" couldn't be loaded: it is not in the build list.");
         return nullptr;
     }
-    return LoadAsync(index);
+    return LoadInBackground(index);
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(int index) {
+std::shared_ptr<BackgroundLoad> SceneManager::LoadInBackground(int index) {
     if (index < 0 || index >= count()) {
         runtime_.log().Error("Scene number " + std::to_string(index) +
                              " couldn't be loaded: the build list has " + std::to_string(count()) + " scenes.");
         return nullptr;
     }
-    auto op = std::make_shared<SceneLoadOperation>();
+    auto op = std::make_shared<BackgroundLoad>();
     op->name_ = scenes_[static_cast<std::size_t>(index)].name;
     op->index_ = index;
     const ScenePreparer& prepare = scenes_[static_cast<std::size_t>(index)].prepare;
     if (prepare) {
-        SceneLoadOperation* raw = op.get();
+        BackgroundLoad* raw = op.get();
         op->worker_ = std::thread([raw, prepare] {
             PreparedData data;
             try {
@@ -109,7 +109,7 @@ void SceneManager::ProcessPending() {
     // A background load whose preparation is done and whose activation is allowed goes first.
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto op = async_[i];
-        if (!op->prepared_.load() || !op->allowSceneActivation) continue;
+        if (!op->prepared_.load() || !op->mayActivate) continue;
         if (op->worker_.joinable()) op->worker_.join();
         async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
         pendingIndex_ = -1;
@@ -141,7 +141,7 @@ void SceneManager::Switch(int index, PreparedData data) {
         }
     }
     prepared_ = PreparedData();
-    sceneLoaded.Raise(activeName_);
+    sceneBuilt.Raise(activeName_);
 }
 
 void SceneManager::ReportPreparedType() const {

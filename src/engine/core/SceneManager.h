@@ -55,12 +55,12 @@ using ScenePreparer = std::function<PreparedData(PrepareProgress&)>;
 
 // A background load: progress rises from 0 to 0.9 while the preparation runs, stays at 0.9
 // while activation is held, and is 1 once the scene is active.
-class SceneLoadOperation {
+class BackgroundLoad {
 public:
     float progress() const;
-    bool isDone() const { return done_.load(); }
+    bool done() const { return done_.load(); }
     // While false, the loaded scene waits at 0.9 and the current one goes on.
-    bool allowSceneActivation = true;
+    bool mayActivate = true;
     const std::string& sceneName() const { return name_; }
 
 private:
@@ -93,10 +93,10 @@ public:
     bool Load(std::string_view name);
     void Reload() { Load(activeIndex_); }
     // Switches now, outside the frame (the first scene of a run, tests).
-    bool LoadImmediately(std::string_view name);
+    bool LoadNow(std::string_view name);
     // Starts a background load; null (and a log line) for an unknown scene.
-    std::shared_ptr<SceneLoadOperation> LoadAsync(int index);
-    std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
+    std::shared_ptr<BackgroundLoad> LoadInBackground(int index);
+    std::shared_ptr<BackgroundLoad> LoadInBackground(std::string_view name);
 
     const std::string& activeName() const { return activeName_; }
     int activeIndex() const { return activeIndex_; }
@@ -116,7 +116,7 @@ public:
     }
 
     // Raised after a scene has been built, with its name.
-    Event<const std::string&> sceneLoaded;
+    Event<const std::string&> sceneBuilt;
 
     // Runs at the end of the frame: switches to a pending or activated scene.
     void ProcessPending();
@@ -136,7 +136,7 @@ private:
     int activeIndex_ = -1;
     int pendingIndex_ = -1;
     PreparedData prepared_;
-    std::vector<std::shared_ptr<SceneLoadOperation>> async_;
+    std::vector<std::shared_ptr<BackgroundLoad>> async_;
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Box2DBridge.h"
 #include "engine/physics2d/Shape2D.h"
-#include "engine/physics2d/Body2D.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Box2DBridge.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/PolygonOutline.h"
-#include "engine/physics2d/Body2D.h"
 
 namespace engine {
 namespace physics2d_detail {

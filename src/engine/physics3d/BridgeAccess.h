@@ -12,9 +12,9 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
-#include "engine/physics3d/Shape3D.h"
-#include "engine/physics3d/CollisionMesh.h"
 #include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/CollisionMesh.h"
+#include "engine/physics3d/Shape3D.h"
 
 // Debian's Bullet (bullet.pc) is built in single precision and defines nothing; the engine must
 // see the same btScalar as the library it links.

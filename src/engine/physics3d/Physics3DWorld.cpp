@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics3d/ContactTracker.h"
-#include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/BridgeAccess.h"
+#include "engine/physics3d/ContactTracker.h"
 
 namespace engine {
 

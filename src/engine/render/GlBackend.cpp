@@ -8,7 +8,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/DriverAllocations.h"
-#include "engine/base/Log.h"
 #include "engine/render/GlBackendParts.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 // filter's mesh with its material, placed by the object's transform.
 #include <memory>
 
+#include "engine/render/Drawer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Drawer.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Random.h"
-#include "engine/render/Material.h"
 #include "engine/render/Drawer.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Drawer.h"
 
 namespace engine {
 

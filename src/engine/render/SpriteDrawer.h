@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Color.h"
-#include "engine/render/Material.h"
 #include "engine/render/Drawer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/Material.h"
 #include "engine/render/Drawer.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics3d/Shape3D.h"
 #include "engine/physics3d/Body3D.h"
+#include "engine/physics3d/Shape3D.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "platform/racingkit/PathFollower.h"

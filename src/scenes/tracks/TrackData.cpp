@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "platform/StoredKeys.h"
 #include "scenes/tracks/DataFile.h"
 #include "scenes/tracks/TrackGeometry.h"
 
@@ -198,7 +199,7 @@ const TrackData* TrackCatalog::Find(const std::string& scene) const {
 
 void StoreStartUnlocks(engine::Runtime& runtime, const TrackCatalog& catalog) {
     for (const TrackData& t : catalog.tracks)
-        if (t.unlockedFromStart) runtime.settings().SetString(t.scene + "_Lock", "Unlocked");
+        if (t.unlockedFromStart) runtime.settings().SetString(platform::keys::TrackLock(t.scene), "Unlocked");
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Maths.h"
+#include "platform/StoredKeys.h"
 
 namespace engine {
 class Log;

@@ -8,6 +8,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/UiBuild.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
@@ -180,7 +181,7 @@ engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build
     // The player's bindings, written once as the race would.
     if (!settings.HasKey(platform::kBindingsMarkerKey)) platform::WriteDefaultBindings(settings);
     const auto& slot = cars.slots[0];
-    int choice = settings.GetInt("Player_0_CarLastSelection", 0);
+    int choice = settings.GetInt(platform::keys::CarChoice(0), 0);
     if (choice < 0 || choice >= static_cast<int>(slot.size())) choice = 0;
     const std::string& name = slot[static_cast<std::size_t>(choice)].name;
     engine::Transform* spawn = build.spawnPoints[0]->transform();

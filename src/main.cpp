@@ -1,9 +1,11 @@
 // Holeshot: a shot game and a car race in one program.
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include "engine/app/Application.h"
 #include "engine/desktop/Desktop.h"
@@ -21,9 +23,13 @@ int main(int argc, char** argv) {
     app.cli().Flag("--bot", "let the computer play (the shot game, or the human cars of a race), on scratch stored settings", [&] {
         bot = true;
         if (app.options().dataDir.empty()) {
-            scratch = std::filesystem::temp_directory_path() / ("holeshot-bot-" + std::to_string(::getpid()));
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch, ignored);
+            // A fresh folder of our own with an unguessable name: nobody can plant one in our way.
+            std::string pattern = (std::filesystem::temp_directory_path() / "holeshot-bot-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                std::cerr << "holeshot: --bot: no scratch folder in " << std::filesystem::temp_directory_path() << "\n";
+                std::exit(2);
+            }
+            scratch = pattern;
             app.options().dataDir = scratch.string();
         }
     });

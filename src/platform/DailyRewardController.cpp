@@ -4,14 +4,26 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 
 namespace platform {
+
+namespace {
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+}  // namespace
 
 std::int64_t DailyRewardController::Now() const {
     if (clock) return clock();
@@ -20,7 +32,8 @@ std::int64_t DailyRewardController::Now() const {
 }
 
 std::int64_t DailyRewardController::IntervalWhole() const {
-    return static_cast<std::int64_t>(std::ceil(std::max(0.0, intervalSeconds)));
+    constexpr double kLongest = 100.0 * 365 * 24 * 3600;  // bounded so the cast cannot overflow
+    return static_cast<std::int64_t>(std::ceil(std::clamp(intervalSeconds, 0.0, kLongest)));
 }
 
 std::int64_t DailyRewardController::NextTime() const {
@@ -30,19 +43,26 @@ std::int64_t DailyRewardController::NextTime() const {
     std::int64_t next = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), next);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        log().Warning("[DailyRewardController] the stored next reward time \"" + text +
-                      "\" is not a number; a reward is due now");
+        if (!warnedBadTime_)
+            log().Warning("[DailyRewardController] the stored next reward time " + engine::Quoted(text) +
+                          " is not a number; a reward is due now");
+        warnedBadTime_ = true;
         return now;
     }
-    return std::min(next, now + IntervalWhole());
+    return std::min(next, SaturatingAdd(now, IntervalWhole()));
 }
 
 bool DailyRewardController::IsRewardDue() const { return NextTime() <= Now(); }
 
-std::int64_t DailyRewardController::SecondsUntilReward() const { return std::max<std::int64_t>(0, NextTime() - Now()); }
+std::int64_t DailyRewardController::SecondsUntilReward() const {
+    // The stored time may be any 64-bit number: compare before subtracting. A time ahead of now
+    // is at most one interval ahead, so the difference fits.
+    const std::int64_t next = NextTime(), now = Now();
+    return next <= now ? 0 : next - now;
+}
 
 void DailyRewardController::RestartInterval() {
-    settings().SetString(NEXT_REWARD_TIME_KEY, std::to_string(Now() + IntervalWhole()));
+    settings().SetString(NEXT_REWARD_TIME_KEY, std::to_string(SaturatingAdd(Now(), IntervalWhole())));
     shownSeconds_ = -1;
     nextRefresh_ = 0.0;
 }

@@ -60,6 +60,7 @@ private:
     std::int64_t shownSeconds_ = -1;
     int shownDue_ = -1;
     double nextRefresh_ = 0.0;  // real time of the faces' next refresh
+    mutable bool warnedBadTime_ = false;  // a bad stored time is logged once, not every look
 };
 
 }  // namespace platform

@@ -35,6 +35,8 @@ inline constexpr const char* kLeaderboardPrefix = "GameServices.Leaderboard.";
 // "<scene>_Lock": "Unlocked" once the track may be raced.
 inline std::string TrackLock(std::string_view scene) { return std::string(scene) + "_Lock"; }
 // "<scene>_Lead": the track's time-trial board.
+// "<key>.unreadable": a stored value that could not be read, kept aside before the key is written anew.
+inline std::string SetAside(std::string_view key) { return std::string(key) + ".unreadable"; }
 inline std::string TrackBoard(std::string_view scene) { return std::string(scene) + "_Lead"; }
 // "Player_<slot>_CarLastSelection": the car number a player (or computer slot) chose last.
 inline std::string CarChoice(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }

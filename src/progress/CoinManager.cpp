@@ -38,9 +38,17 @@ void CoinManager::AddCoins(int amount) { Change(amount); }
 
 void CoinManager::RemoveCoins(int amount) { Change(-static_cast<long long>(amount)); }
 
-void CoinManager::Change(long long delta) {
+int CoinManager::SaturatedSum(int coins, long long delta) {
     // Saturate rather than wrap: a wrapped balance would turn a fortune into a debt.
-    coins_ = static_cast<int>(std::clamp<long long>(coins_ + delta, INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(coins + delta, INT_MIN, INT_MAX));
+}
+
+void CoinManager::AddToStored(engine::SettingsStore& settings, int amount, int initialCoins) {
+    settings.SetInt(PPK_COINS, SaturatedSum(settings.GetInt(PPK_COINS, initialCoins), amount));
+}
+
+void CoinManager::Change(long long delta) {
+    coins_ = SaturatedSum(coins_, delta);
     settings().SetInt(PPK_COINS, coins_);
     CoinsUpdated.Of(runtime()).Raise(coins_);
 }

@@ -7,6 +7,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/StoredKeys.h"
 
+namespace engine {
+class SettingsStore;
+}  // namespace engine
+
 namespace progress {
 
 class CoinManager : public engine::Component {
@@ -34,6 +38,10 @@ public:
     // Takes `amount` coins without checking the balance (callers check), stores it (no flush)
     // and raises CoinsUpdated.
     void RemoveCoins(int amount);
+    // Adds `amount` to the stored balance directly, saturating, when no instance is there.
+    static void AddToStored(engine::SettingsStore& settings, int amount, int initialCoins);
+    // `coins + delta` held within the range of an int.
+    static int SaturatedSum(int coins, long long delta);
 
 protected:
     void OnCreate() override;

@@ -105,7 +105,7 @@ void RewardUIController::Credit(int amount) {
     }
     // No coin manager (the game is closing under the animation): the stored balance still
     // gets the coins, so a reward that was promised is never lost.
-    settings().SetInt(CoinManager::PPK_COINS, settings().GetInt(CoinManager::PPK_COINS, initialCoins_) + amount);
+    CoinManager::AddToStored(settings(), amount, initialCoins_);
     log().Warning("[RewardUIController] no CoinManager; " + std::to_string(amount) +
                   " coins are added to the stored balance directly");
 }

@@ -50,17 +50,34 @@ void ScoreManager::Reset() {
     hasNewHighScore_ = false;
 }
 
-int ScoreManager::GetHighScore(std::string_view key) const {
+bool ScoreManager::Read(std::string_view key, int& value) const {
+    value = 0;
     const std::string text = settings().GetString(key, "0");
-    int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        log().Warning("[ScoreManager] the score stored under \"" + std::string(key) + "\" is not a whole number (\"" +
-                      text + "\"); reading 0");
-        return 0;
-    }
+    if (ec == std::errc() && ptr == end) return true;
+    value = 0;
+    if (warned_.insert(std::string(key)).second)
+        log().Warning("[ScoreManager] the score stored under \"" + std::string(key) + "\" is not a whole number (" +
+                      engine::Quoted(text) + "); reading 0");
+    return false;
+}
+
+int ScoreManager::GetHighScore(std::string_view key) const {
+    int value = 0;
+    Read(key, value);
     return value;
+}
+
+void ScoreManager::SetAsideUnreadable(const std::string& key) {
+    int ignored = 0;
+    if (Read(key, ignored)) return;
+    // Counting goes on from 0, but the text it replaces is kept: nothing the player had is lost.
+    const std::string aside = platform::keys::SetAside(key);
+    std::string kept = settings().GetString(aside);
+    kept += (kept.empty() ? "" : "\n") + settings().GetString(key);
+    settings().SetString(aside, kept);
+    log().Warning("[ScoreManager] the unreadable score under \"" + key + "\" is kept under \"" + aside + "\"");
 }
 
 void ScoreManager::AddScore(int amount) { Add(amount, SCORE_KEY, false); }
@@ -100,6 +117,9 @@ void ScoreManager::RaiseBest(int newHighScore, const std::string& key) {
     HighscoreUpdated.Of(runtime()).Raise(highScore_);
 }
 
-void ScoreManager::Store(const std::string& key, int value) { settings().SetString(key, std::to_string(value)); }
+void ScoreManager::Store(const std::string& key, int value) {
+    SetAsideUnreadable(key);
+    settings().SetString(key, std::to_string(value));
+}
 
 }  // namespace progress

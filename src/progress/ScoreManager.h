@@ -5,6 +5,7 @@
 //
 // Both additions start from the value stored under their key, so the score is a running total
 // over every game played on the device, and the best score is that same stored total.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -61,10 +62,15 @@ private:
     void Add(int amount, const std::string& key, bool keyed);
     void RaiseBest(int newHighScore, const std::string& key);
     void Store(const std::string& key, int value);
+    // The int stored under `key`; false (value 0, logged once per key) when it is no whole number.
+    bool Read(std::string_view key, int& value) const;
+    // An unreadable value under `key` is moved to its set-aside key before the key is written.
+    void SetAsideUnreadable(const std::string& key);
 
     int score_ = 0;
     int highScore_ = 0;
     bool hasNewHighScore_ = false;
+    mutable std::set<std::string> warned_;  // keys whose unreadable value was logged
 };
 
 }  // namespace progress

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "platform/StoredKeys.h"
 
 namespace race {
@@ -55,16 +57,22 @@ std::vector<PlayerScoreCompare> ParseBoard(std::string_view value, engine::Log* 
     std::vector<PlayerScoreCompare> out;
     if (value.empty()) return out;
     const std::vector<std::string_view> p = SplitCommas(value);
+    std::size_t skipped = 0;
+    std::string firstSkipped;
     // The piece after the last comma is the trailing empty one.
     for (std::size_t i = 0; i + 1 < p.size(); i += 4) {
         if (i + 3 >= p.size()) break;
         PlayerScoreCompare r{std::string(p[i]), std::string(p[i + 1]), std::string(p[i + 2]), 0};
         if (!ParseInt(p[i + 3], r.total)) {
-            if (log) log->Warning("Leaderboard: record \"" + r.name + "\" has no whole-number time; it is skipped");
+            if (skipped++ == 0) firstSkipped = engine::Quoted(r.name);
             continue;
         }
         out.push_back(std::move(r));
     }
+    // One line for the whole board, however many records are bad.
+    if (log && skipped > 0)
+        log->Warning("Leaderboard: record " + firstSkipped + " has no whole-number time; it is skipped" +
+                     (skipped > 1 ? " (" + std::to_string(skipped) + " records in all)" : std::string()));
     return out;
 }
 
@@ -154,7 +162,8 @@ void LeaderboardSystem::UpdateLeaderboard(const std::string& sceneName, const st
                                 txt_OnLeaderboard_Score.get(), txt_OnLeaderboard_Loop.get()};
     for (engine::Text* c : columns)
         if (c) c->text.clear();
-    auto line = [](const std::string& v) { return "<color=#FFFFFFFF>" + v + "\n</color>"; };
+    // Stored names and times are outside text: they go into the markup as plain text only.
+    auto line = [](const std::string& v) { return "<color=#FFFFFFFF>" + engine::PlainText(v) + "\n</color>"; };
     for (int j = 0; j < static_cast<int>(records.size()) && j < MaxScoreDisplay; ++j) {
         const PlayerScoreCompare& r = records[static_cast<std::size_t>(j)];
         int ms = 0;

@@ -32,8 +32,11 @@ struct PlayerScoreCompare {
     std::string score;  // field 2, as stored
     std::string _loop;  // field 3, as stored
     int total = 0;      // field 4, parsed
-    // total - other.total, 1 when other is missing: ascending time.
-    int CompareTo(const PlayerScoreCompare* other) const { return other ? total - other->total : 1; }
+    // Negative, 0 or positive for ascending time; 1 when other is missing. Compares, never
+    // subtracts: a difference of stored totals can overflow.
+    int CompareTo(const PlayerScoreCompare* other) const {
+        return other ? (total > other->total) - (total < other->total) : 1;
+    }
 };
 
 // The records of a stored board value, in stored order. A record whose total is not a whole

@@ -53,12 +53,17 @@ void AddRaceOptions(engine::Application& app) {
     cli.Int("--players", "1|2", "human players in an arcade race (with --race)", choice->players, 1, 2);
     cli.Int("--difficulty", "0|1|2", "computer drivers: 0 easy, 1 medium, 2 expert (with --race)", choice->difficulty, 0, 2);
     cli.Int("--laps", "N", "laps of the race (with --race; default 3)", choice->laps, 1, 99);
+    cli.Requires({"--mode", "--players", "--difficulty", "--laps"}, "--race");
 
     // A track that is no scene stops the run with an error code, once the scenes are registered.
     auto setup = app.setup;
     app.setup = [choice, setup](engine::Runtime& rt, const engine::AppOptions& options) {
         if (setup && !setup(rt, options)) return false;
         if (choice->track.empty()) return true;
+        if (choice->players > 1 && platform::ParseRaceMode(choice->mode) == platform::RaceMode::TimeTrial) {
+            std::cerr << "holeshot: --players " << choice->players << ": a time trial has one player\n";
+            return false;
+        }
         if (rt.scenes().IndexOf(choice->track) < 0) {
             std::cerr << "holeshot: --race \"" << choice->track << "\" is not a scene; try --list-tracks\n";
             return false;

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
@@ -38,6 +40,19 @@ private:
     float dt_;
 };
 
+// Why the screenshot asked for cannot be written, found before the run rather than after it.
+std::string ScreenshotProblem(const AppOptions& options) {
+    if (options.screenshot.empty()) return {};
+    if (options.headless) return "needs a window: a headless run draws nothing";
+    const std::filesystem::path path(options.screenshot);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return options.screenshot + ": is a folder";
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) return options.screenshot + ": no folder " + folder.string();
+    if (::access(folder.c_str(), W_OK) != 0) return options.screenshot + ": the folder cannot be written";
+    return {};
+}
+
 }  // namespace
 
 Application::Application() : cli_("holeshot") {
@@ -49,7 +64,7 @@ Application::Application() : cli_("holeshot") {
     cli_.String("--scene", "NAME", "start in the scene NAME", o.scene);
     cli_.String("--input-script", "FILE", "drive the input from a script", o.inputScript);
     cli_.Choice("--report", "print what happened on exit", {"json"}, o.report);
-    cli_.Float("--dt", "SECONDS", "frame time of a headless run (default 1/60)", o.dt, 0.0, 1.0);
+    cli_.Float("--dt", "SECONDS", "frame time of a headless run (default 1/60)", o.dt, 0.001, 1.0);
     cli_.Flag("--fullscreen", "open the window full screen", o.fullscreen);
     cli_.Value("--size", "WxH", "window size in pixels (default 1280x720)", [&o](const std::string& v) {
         int w = 0, h = 0;
@@ -83,6 +98,10 @@ int Application::Run(int argc, char** argv) {
     if (options_.version) {
         std::cout << "holeshot " << HOLESHOT_VERSION << "\n";
         return 0;
+    }
+    if (std::string e = ScreenshotProblem(options_); !e.empty()) {
+        std::cerr << "holeshot: --screenshot " << e << "\n";
+        return 2;
     }
 
     const std::uint64_t seed =
@@ -143,9 +162,9 @@ int Application::Run(int argc, char** argv) {
 int Application::RunFrames() {
     const auto start = std::chrono::steady_clock::now();
     long long frames = 0;
-    bool windowed = false;
+    bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
-        windowed = RunWindowed(*runtime_, options_, frames);
+        windowed = RunWindowed(*runtime_, options_, frames, screenshotWritten);
         if (!windowed) {
             std::cerr << "holeshot: no display could be opened; running the headless demo instead\n";
             options_.headless = true;
@@ -162,6 +181,10 @@ int Application::RunFrames() {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall);
+    if (!options_.screenshot.empty() && !screenshotWritten) {
+        if (!windowed) std::cerr << "holeshot: --screenshot: no picture taken: the run had no window\n";
+        return 1;
+    }
     return 0;
 }
 

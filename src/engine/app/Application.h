@@ -61,7 +61,7 @@ private:
 
 // The windowed loop: opens the window and runs until the game quits or the window closes.
 // Returns false (and says why on stderr) when no window can be opened, so the caller can fall
-// back to a headless run.
-bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun);
+// back to a headless run. `screenshotWritten` says whether the asked-for screenshot was written.
+bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten);
 
 }  // namespace engine

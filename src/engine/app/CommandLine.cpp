@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -48,15 +49,15 @@ void CommandLine::Int(std::string name, std::string valueName, std::string help,
     Value(std::move(name), std::move(valueName), std::move(help), WholeNumber(target, min, max));
 }
 
-void CommandLine::Float(std::string name, std::string valueName, std::string help, double& target,
-                        double minExclusive, double max) {
-    Value(std::move(name), std::move(valueName), std::move(help), [&target, minExclusive, max](const std::string& v) {
+void CommandLine::Float(std::string name, std::string valueName, std::string help, double& target, double min,
+                        double max) {
+    Value(std::move(name), std::move(valueName), std::move(help), [&target, min, max](const std::string& v) {
         char* end = nullptr;
         const double x = std::strtod(v.c_str(), &end);
         if (v.empty() || *end != '\0' || !std::isfinite(x)) return "expects a number, not \"" + v + "\"";
-        if (x <= minExclusive || x > max) {
+        if (!(x >= min && x <= max)) {
             std::ostringstream s;
-            s << "expects a number above " << minExclusive << " and at most " << max << ", not " << v;
+            s << "expects a number from " << min << " to " << max << ", not " << v;
             return s.str();
         }
         target = x;
@@ -85,7 +86,12 @@ void CommandLine::Choice(std::string name, std::string help, std::vector<std::st
     });
 }
 
+void CommandLine::Requires(std::vector<std::string> options, std::string required) {
+    for (auto& o : options) requires_.emplace_back(std::move(o), required);
+}
+
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) const {
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i], value;
         bool inlineValue = false;
@@ -117,7 +123,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = opt->name + " " + e;
             return false;
         }
+        given.insert(opt->name);
     }
+    for (const auto& [option, required] : requires_)
+        if (given.count(option) && !given.count(required)) {
+            error = option + " needs " + required;
+            return false;
+        }
     return true;
 }
 

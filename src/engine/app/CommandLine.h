@@ -3,6 +3,7 @@
 // unknown options and bad values give a clear message.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,11 +21,14 @@ public:
     void Int(std::string name, std::string valueName, std::string help, long long& target, long long min,
              long long max);
     void Int(std::string name, std::string valueName, std::string help, int& target, int min, int max);
-    void Float(std::string name, std::string valueName, std::string help, double& target, double minExclusive,
-               double max);
+    // A finite number within [min, max].
+    void Float(std::string name, std::string valueName, std::string help, double& target, double min, double max);
     void String(std::string name, std::string valueName, std::string help, std::string& target);
     // Accepts one of `choices` (exactly as written).
     void Choice(std::string name, std::string help, std::vector<std::string> choices, std::string& target);
+
+    // Each of `options` is refused unless `required` is given too ("--mode needs --race").
+    void Requires(std::vector<std::string> options, std::string required);
 
     // Applies the options in order; false and `error` set at the first bad one.
     bool Parse(const std::vector<std::string>& args, std::string& error) const;
@@ -37,6 +41,7 @@ private:
     };
     std::string program_;
     std::vector<Option> options_;
+    std::vector<std::pair<std::string, std::string>> requires_;  // option, the option it needs
 };
 
 }  // namespace engine

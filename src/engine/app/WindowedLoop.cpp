@@ -106,16 +106,17 @@ private:
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,
 // else what the renderer draws now.
-void WriteScreenshot(Runtime& runtime, const std::string& path, const std::optional<Image>& finalFrame) {
+bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optional<Image>& finalFrame) {
     std::string error;
     const bool ok = finalFrame ? WritePng(*finalFrame, path, error) : SaveScreenshot(runtime, path, error);
     if (!ok) std::cerr << "holeshot: --screenshot: " << error << "\n";
     else runtime.log().Info("Screenshot written to " + path + ".");
+    return ok;
 }
 
 }  // namespace
 
-bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun) {
+bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
     const auto openStart = Clock::now();
     // No display at all: the caller's one line says so and the run goes on headless.
     if (!Window::DisplayNamed()) return false;
@@ -143,7 +144,8 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         WindowedFrames frames(runtime, options, *window, openStart, opened);
         framesRun = RunFrameLoop(runtime, frames, options.frames);
         frames.Report();
-        if (!options.screenshot.empty()) WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
+        if (!options.screenshot.empty())
+            screenshotWritten = WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
     }
     renderer.SetBackend(nullptr);  // GPU objects go while their context is current
     window.reset();

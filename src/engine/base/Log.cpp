@@ -15,6 +15,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
+std::string Quoted(std::string_view text, std::size_t keep) {
+    if (text.size() <= keep) return "\"" + std::string(text) + "\"";
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;  // not mid-character
+    return "\"" + std::string(text.substr(0, keep)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 bool Log::Contains(std::string_view fragment) const {
     for (const auto& line : lines_)
         if (line.text.find(fragment) != std::string::npos) return true;

@@ -15,6 +15,10 @@ struct LogLine {
     std::string text;
 };
 
+// `text` in quotes for a log line, cut to its first `keep` bytes (whole characters) and its
+// length when longer: a stored or outside value may be huge.
+std::string Quoted(std::string_view text, std::size_t keep = 40);
+
 class Log {
 public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -1,5 +1,8 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +23,8 @@ void ScriptedInput::Pointer(std::int64_t frame, glm::vec2 position) {
 }
 
 void ScriptedInput::Drag(std::int64_t frame, glm::vec2 from, glm::vec2 to, int frames) {
-    if (frames < 1) frames = 1;
+    // One pointer step a frame: the length is bounded so a drag never builds without end.
+    frames = std::clamp(frames, 1, kMaxDragFrames);
     Pointer(frame, from);
     Press(frame, KeyCode::Mouse0);
     for (int i = 1; i <= frames; ++i)
@@ -77,6 +81,92 @@ void ScriptedInput::Poll(InputFeed& feed, std::int64_t frame) {
     next_ = frame + 1;
 }
 
+namespace {
+
+// Reads a whole number in [min, max]; false when the next word is not one or is out of range.
+template <class T>
+bool ReadBounded(std::istream& in, T& value, T min, T max) {
+    std::string word;
+    if (!(in >> word)) return false;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return ec == std::errc() && end == word.data() + word.size() && value >= min && value <= max;
+}
+
+const std::string kFrameRange = "(0 to " + std::to_string(ScriptedInput::kMaxFrame) + ")";
+
+// Adds what one line's action asks for; an error text when it is malformed.
+std::string ParseAction(ScriptedInput& script, std::istringstream& in, std::int64_t frame, const std::string& action) {
+    auto key = [&](KeyCode& k) {
+        std::string name;
+        if (!(in >> name)) return false;
+        k = KeyFromName(name);
+        return k != KeyCode::None || name == "None";
+    };
+    if (action == "press" || action == "release" || action == "tap" || action == "hold") {
+        KeyCode k;
+        if (!key(k)) return "unknown key name";
+        if (action == "press") script.Press(frame, k);
+        else if (action == "release") script.Release(frame, k);
+        else if (action == "tap") script.Tap(frame, k);
+        else {
+            int frames = 0;
+            if (!ReadBounded(in, frames, 1, static_cast<int>(ScriptedInput::kMaxFrame)))
+                return "hold needs a number of frames (1 to " + std::to_string(ScriptedInput::kMaxFrame) + ")";
+            script.Hold(frame, k, frames);
+        }
+    } else if (action == "axis") {
+        std::string name;
+        float v = 0;
+        int j = 0, a = 0;
+        if (!(in >> name >> v)) return "axis needs a name and a value";
+        switch (ParseJoystickAxisName(name, j, a)) {
+        case JoystickAxisName::Valid: break;
+        case JoystickAxisName::OutOfRange: return "axis " + name + " does not exist (" + JoystickAxisRange() + ")";
+        case JoystickAxisName::Other: return "axis names look like Joystick1Axis6";
+        }
+        script.Axis(frame, j, a, v);
+    } else if (action == "pointer") {
+        glm::vec2 p;
+        if (!(in >> p.x >> p.y)) return "pointer needs x and y";
+        script.Pointer(frame, p);
+    } else if (action == "drag") {
+        glm::vec2 a, b;
+        int frames = 0;
+        if (!(in >> a.x >> a.y >> b.x >> b.y) || !ReadBounded(in, frames, 1, ScriptedInput::kMaxDragFrames))
+            return "drag needs x1 y1 x2 y2 frames (1 to " + std::to_string(ScriptedInput::kMaxDragFrames) + ")";
+        script.Drag(frame, a, b, frames);
+    } else if (action == "touch") {
+        int id = 0;
+        std::string phase;
+        glm::vec2 p(-1.0f);
+        if (!(in >> id >> phase)) return "touch needs a finger id and down, move or up";
+        if (phase == "down" || phase == "move") {
+            if (!(in >> p.x >> p.y)) return "touch " + phase + " needs x and y";
+            script.Finger(frame, id, p, true);
+        } else if (phase == "up") {
+            script.Finger(frame, id, p, false);
+        } else {
+            return "touch phase must be down, move or up";
+        }
+    } else if (action == "joystick") {
+        std::string name;
+        std::getline(in >> std::ws, name);
+        if (name.empty()) return "joystick needs a name";
+        script.Connect(frame, name);
+    } else if (action == "unplug") {
+        int j = 0;
+        if (!(in >> j) || j < 1) return "unplug needs a joystick number";
+        script.Unplug(frame, j);
+    } else {
+        return "unknown action \"" + action + "\"";
+    }
+    std::string rest;
+    if (action != "joystick" && (in >> rest)) return "unexpected \"" + rest + "\"";
+    return {};
+}
+
+}  // namespace
+
 std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
     ScriptedInput script;
     std::istringstream lines(text);
@@ -89,93 +179,49 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
     while (std::getline(lines, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::istringstream in(line);
+        std::string word;
+        in >> word;
         std::int64_t frame = 0;
+        const char* const wordEnd = word.data() + word.size();
+        const auto [end, ec] = std::from_chars(word.data(), wordEnd, frame);
+        if (end != wordEnd || ec == std::errc::invalid_argument) return fail("expected a frame number");
+        if (ec == std::errc() && frame < 0) return fail("frame numbers start at 0");
+        if (ec != std::errc() || frame > kMaxFrame) return fail("frame " + word + " is out of range " + kFrameRange);
         std::string action;
-        if (!(in >> frame)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            return fail("expected a frame number");
-        }
-        if (frame < 0) return fail("frame numbers start at 0");
         if (!(in >> action)) return fail("expected an action after the frame number");
-        auto key = [&](KeyCode& k) {
-            std::string name;
-            if (!(in >> name)) return false;
-            k = KeyFromName(name);
-            return k != KeyCode::None || name == "None";
-        };
-        if (action == "press" || action == "release" || action == "tap" || action == "hold") {
-            KeyCode k;
-            if (!key(k)) return fail("unknown key name");
-            if (action == "press") script.Press(frame, k);
-            else if (action == "release") script.Release(frame, k);
-            else if (action == "tap") script.Tap(frame, k);
-            else {
-                int frames = 0;
-                if (!(in >> frames) || frames < 1) return fail("hold needs a number of frames (1 or more)");
-                script.Hold(frame, k, frames);
-            }
-        } else if (action == "axis") {
-            std::string name;
-            float v = 0;
-            int j = 0, a = 0;
-            if (!(in >> name >> v)) return fail("axis needs a name and a value");
-            switch (ParseJoystickAxisName(name, j, a)) {
-            case JoystickAxisName::Valid: break;
-            case JoystickAxisName::OutOfRange: return fail("axis " + name + " does not exist (" + JoystickAxisRange() + ")");
-            case JoystickAxisName::Other: return fail("axis names look like Joystick1Axis6");
-            }
-            script.Axis(frame, j, a, v);
-        } else if (action == "pointer") {
-            glm::vec2 p;
-            if (!(in >> p.x >> p.y)) return fail("pointer needs x and y");
-            script.Pointer(frame, p);
-        } else if (action == "drag") {
-            glm::vec2 a, b;
-            int frames = 0;
-            if (!(in >> a.x >> a.y >> b.x >> b.y >> frames) || frames < 1)
-                return fail("drag needs x1 y1 x2 y2 frames");
-            script.Drag(frame, a, b, frames);
-        } else if (action == "touch") {
-            int id = 0;
-            std::string phase;
-            glm::vec2 p(-1.0f);
-            if (!(in >> id >> phase)) return fail("touch needs a finger id and down, move or up");
-            if (phase == "down" || phase == "move") {
-                if (!(in >> p.x >> p.y)) return fail("touch " + phase + " needs x and y");
-                script.Finger(frame, id, p, true);
-            } else if (phase == "up") {
-                script.Finger(frame, id, p, false);
-            } else {
-                return fail("touch phase must be down, move or up");
-            }
-        } else if (action == "joystick") {
-            std::string name;
-            std::getline(in >> std::ws, name);
-            if (name.empty()) return fail("joystick needs a name");
-            script.Connect(frame, name);
-        } else if (action == "unplug") {
-            int j = 0;
-            if (!(in >> j) || j < 1) return fail("unplug needs a joystick number");
-            script.Unplug(frame, j);
-        } else {
-            return fail("unknown action \"" + action + "\"");
-        }
-        std::string rest;
-        if (action != "joystick" && (in >> rest)) return fail("unexpected \"" + rest + "\"");
+        if (std::string e = ParseAction(script, in, frame, action); !e.empty()) return fail(e);
+        if (script.stepCount() > kMaxSteps)
+            return fail("the script builds more than " + std::to_string(kMaxSteps) + " steps");
     }
     return script;
 }
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + " is a folder, not a script";
+        return std::nullopt;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read " + path;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto s = Parse(ss.str(), error);
+    // Read one byte past the bound, so an endless file (a device) is refused, not read forever.
+    std::string text(kMaxBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(f.gcount()));
+    if (f.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        error = path + ": longer than " + std::to_string(kMaxBytes >> 20) + " MB; a script is refused past that";
+        return std::nullopt;
+    }
+    auto s = Parse(text, error);
     if (!s) error = path + ": " + error;
     return s;
 }

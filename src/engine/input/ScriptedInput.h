@@ -12,6 +12,10 @@
 //                              over frames 61..80, release on 81 with the pointer there
 //   70 touch 0 down 100 200    finger 0 touches; "move X Y" moves it, "up" lifts it
 //   80 joystick Name Of Pad    connects a joystick; "90 unplug 1" removes joystick 1
+//
+// A script is outside text: what it may build is bounded (its size, its frames, a drag's
+// length, its number of steps), so one hostile line cannot hold a run or its memory hostage.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,6 +30,11 @@ namespace engine {
 
 class ScriptedInput final : public InputSource {
 public:
+    static constexpr std::int64_t kMaxFrame = 1'000'000;  // about 4.6 hours at 60 frames a second
+    static constexpr int kMaxDragFrames = 3'600;           // a minute at 60 frames a second
+    static constexpr std::size_t kMaxSteps = 200'000;
+    static constexpr std::size_t kMaxBytes = 4u << 20;     // a script file longer is refused
+
     struct Step {
         enum class Kind { Key, Axis, Pointer, Finger, Connect, Unplug } kind;
         KeyCode key = KeyCode::None;
@@ -50,7 +59,11 @@ public:
     void Finger(std::int64_t frame, int id, glm::vec2 position, bool down);
     void Connect(std::int64_t frame, std::string name);
     void Unplug(std::int64_t frame, int joystick);
-    void Add(std::int64_t frame, Step step) { steps_[frame].push_back(std::move(step)); }
+    void Add(std::int64_t frame, Step step) {
+        steps_[frame].push_back(std::move(step));
+        ++count_;
+    }
+    std::size_t stepCount() const { return count_; }
 
     void Poll(InputFeed& feed, std::int64_t frame) override;
     // Last frame that holds a step (-1 when empty).
@@ -59,6 +72,7 @@ public:
 private:
     std::map<std::int64_t, std::vector<Step>> steps_;
     std::int64_t next_ = 0;  // first frame not yet applied
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine

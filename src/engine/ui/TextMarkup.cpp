@@ -49,4 +49,12 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base) {
     return runs;
 }
 
+std::string PlainText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '<') out += c;
+    return out;
+}
+
 }  // namespace engine

@@ -21,4 +21,7 @@ struct TextRun {
 // merged and empty runs dropped.
 std::vector<TextRun> ParseMarkup(std::string_view text, Color base);
 
+// `text` with every '<' dropped, so outside text (a player's name) put into markup opens no tag.
+std::string PlainText(std::string_view text);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +49,14 @@ TEST_F(CommandLine, SameSeedSameReport) {
 }
 
 TEST_F(CommandLine, BadOptionsExitWithTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames many", "--frames -3", "--seed x", "--size 10",
-                             "--report xml", "--scene NoSuchScene --headless", "--headless --input-script /nonexistent"}) {
-        EXPECT_EQ(RunGame(std::string(args) + " --data-dir " + dir).code, 2) << args;
+    for (const std::string& args : std::vector<std::string>{"--bogus", "--frames", "--frames many", "--frames -3", "--seed x", "--size 10", "--report xml",
+          "--scene NoSuchScene --headless", "--headless --input-script /nonexistent",
+          // Runs that would never end or would do something else than asked.
+          "--headless --dt 1e-300", "--headless --dt 1e-6", "--headless --dt 2", "--headless --input-script " + dir,
+          "--headless --screenshot " + dir + "/shot.png", "--screenshot /nonexistent/shot.png",
+          "--headless --mode TimeTrial", "--headless --players 2", "--headless --difficulty 0",
+          "--headless --laps 2"}) {
+        EXPECT_EQ(RunGame(args + " --data-dir " + dir).code, 2) << args;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -180,11 +181,30 @@ TEST(Script, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
         {"1 fly", "line 1: unknown action \"fly\""},
         {"1 tap A B", "line 1: unexpected \"B\""},
         {"-1 tap A", "line 1: frame numbers start at 0"},
+        // Hostile values: bounded instead of building without end or overflowing.
+        {"0 drag 0 0 1 1 2000000000", "line 1: drag needs x1 y1 x2 y2 frames (1 to 3600)"},
+        {"9000000000000000000 tap A", "line 1: frame 9000000000000000000 is out of range"},
+        {"99999999999999999999 tap A", "line 1: frame 99999999999999999999 is out of range"},
+        {"1000001 tap A", "line 1: frame 1000001 is out of range (0 to 1000000)"},
+        {"0 hold A 2000000000", "line 1: hold needs a number of frames (1 to 1000000)"},
+        {"0 hold A 99999999999", "line 1: hold needs a number of frames"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ScriptedInput::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(Script, AScriptThatBuildsTooMuchIsRefused) {
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += std::to_string(i) + " drag 0 0 1 1 3600\n";  // 60 x 3602 steps
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::Parse(many, error));
+    EXPECT_NE(error.find("line 56: the script builds more than 200000 steps"), std::string::npos) << error;
+
+    const engine::testing::TempFolder folder("holeshot-script");
+    EXPECT_FALSE(ScriptedInput::Load(folder.string(), error)) << "a folder is no script";
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
 
 TEST(Script, ADragGoesUpOnTheFrameAfterItsLastMoveWithThePointerAtItsEnd) {

@@ -100,6 +100,19 @@ TEST_F(Score, DamagedStoredTextReadsAsZeroWithALogLine) {
     EXPECT_TRUE(rt.log().Contains("not a whole number"));
     m->AddScore(1);
     EXPECT_EQ(rt.settings().GetString("WordsFound"), "1");
+    EXPECT_EQ(rt.settings().GetString("WordsFound.unreadable"), "12abc") << "the damaged text is kept, not lost";
+}
+
+TEST_F(Score, AHugeDamagedTotalIsLoggedOnceAndShort) {
+    rt.settings().SetString("WordsFound", std::string(1 << 20, '7') + "x");
+    ScoreManager* m = Start();
+    for (int i = 0; i < 5; ++i) m->GetHighScore("WordsFound");
+    std::size_t lines = 0, longest = 0;
+    for (const auto& l : rt.log().Lines())
+        if (l.text.find("not a whole number") != std::string::npos) ++lines, longest = std::max(longest, l.text.size());
+    EXPECT_EQ(lines, 1u);
+    EXPECT_LT(longest, 200u);
+    EXPECT_TRUE(rt.log().Contains("(1048577 bytes)"));
 }
 
 TEST_F(Score, TotalsSaturateInsteadOfWrapping) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Text.h"
 #include "race/LeaderboardSystem.h"
@@ -20,6 +22,25 @@ TEST(LeaderboardBoard, ParseKeepsWholeRecordsAndSkipsBadTotals) {
     EXPECT_EQ(race::ParseBoard("A,1,,x,B,2,,2,", &log).size(), 1u);
     EXPECT_TRUE(log.Contains("\"A\""));
     EXPECT_EQ(race::BoardRecord("ABC", 65250), "ABC,65250,,65250,");
+}
+
+TEST(LeaderboardBoard, HostileRecordsSortConsistentlyAndAreLoggedOnce) {
+    // Totals far apart overflow a subtraction: -2147483647 - 1000 would compare as larger.
+    const auto r = race::ParseBoard("A,0,,2147483647,B,0,,-2147483647,C,0,,1000,");
+    auto sorted = r;
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.CompareTo(&b) < 0; });
+    EXPECT_EQ(sorted[0].name + sorted[1].name + sorted[2].name, "BCA");
+    EXPECT_GT(r[0].CompareTo(&r[1]), 0);
+    EXPECT_LT(r[1].CompareTo(&r[0]), 0);
+
+    engine::Log log;
+    log.SetEcho(false);
+    std::string bad;
+    for (int i = 0; i < 100; ++i) bad += std::string(1000, 'N') + ",1,,x,";
+    EXPECT_TRUE(race::ParseBoard(bad, &log).empty());
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line for the whole board";
+    EXPECT_LT(log.Lines()[0].text.size(), 200u);
+    EXPECT_TRUE(log.Contains("100 records in all"));
 }
 
 // The name-entry page: a wheel of 26 letters with five visible places.
@@ -123,6 +144,14 @@ TEST(LeaderboardDisplay, FastestFirstAndAtMostFiftyRows) {
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 50);
     EXPECT_NE(names.find(">N50\n"), std::string::npos);
     EXPECT_EQ(names.find(">N51\n"), std::string::npos);
+}
+
+TEST(LeaderboardDisplay, ANameCannotOpenMarkup) {
+    EntryPage p;
+    p.tr.Step();
+    p.tr.settings().SetString("Track_02_Lead", race::BoardRecord("<color=#FF0000FF>X", 1000));
+    p.board->UpdateLeaderboard("Track_02", "Canyon");
+    EXPECT_EQ(p.columns[1]->text, "<color=#FFFFFFFF>color=#FF0000FF>X\n</color>");
 }
 
 }  // namespace

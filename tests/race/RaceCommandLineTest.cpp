@@ -111,7 +111,10 @@ TEST(RaceCommandLine, BadValuesAreRefusedWithAClearMessage) {
                  {{"--race", scenes::kTuningZoneScene}, "is a scene but not a track"},
                  {{"--race", "x", "--mode", "Rally"}, "Arcade or TimeTrial"},
                  {{"--race", "x", "--players", "3"}, "--players"},
-                 {{"--race", "x", "--difficulty", "5"}, "--difficulty"}};
+                 {{"--race", "x", "--difficulty", "5"}, "--difficulty"},
+                 {{"--race", FirstTrack(), "--mode", "TimeTrial", "--players", "2"}, "a time trial has one player"},
+                 {{"--mode", "TimeTrial"}, "--mode needs --race"},
+                 {{"--laps", "2"}, "--laps needs --race"}};
     for (const auto& c : cases) {
         const AppRun r = RunApp(c.args, false);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.says << ": " << r.err;

@@ -50,7 +50,8 @@ TEST_F(WindowedRun, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
     const auto r = Holeshot("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
                             "--scene Gallery --frames 3 --data-dir '" + dir_.string() + "' --screenshot '" +
                                 (dir_ / "none.png").string() + "'");
-    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.code, 1) << "the screenshot asked for was not taken: " << r.out;
+    EXPECT_NE(r.out.find("no picture taken"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("headless"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir_ / "none.png"));

@@ -1,6 +1,8 @@
 // The reward animation, the daily reward and the rewarded advert for coins.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ScreensFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -129,6 +131,8 @@ TEST(RewardAnimation, CoinsPromisedWhenTheCoinManagerIsGoneGoToTheStoredBalance)
     s.rt->DestroyNow(s.coins().object());  // the game closing under the animation
     s.ui().rewardUI->SetLive(false);
     EXPECT_EQ(s.rt->settings().GetInt(progress::CoinManager::PPK_COINS), 110);
+    progress::CoinManager::AddToStored(s.rt->settings(), INT_MAX, 0);
+    EXPECT_EQ(s.rt->settings().GetInt(progress::CoinManager::PPK_COINS), INT_MAX) << "saturates, never wraps";
 }
 
 TEST(DailyReward, RoundsTheDrawDownToAMultipleOfFive) {
@@ -211,6 +215,26 @@ TEST(DailyReward, AClockSetBackOrADamagedTimeNeverLocksTheRewardAway) {
     s.rt->settings().SetString(platform::DailyRewardController::NEXT_REWARD_TIME_KEY, "soon");
     EXPECT_TRUE(daily.IsRewardDue());
     EXPECT_TRUE(s.rt.log().Contains("is not a number"));
+}
+
+TEST(DailyReward, HostileStoredTimesAreDueAndAHugeOneIsLoggedOnceAndShort) {
+    DailyClock c;
+    auto& [s, now] = c;
+    auto& daily = s.daily();
+    for (const std::string stored : {"-9223372036854775808", "9223372036854775807"}) {
+        s.rt->settings().SetString(platform::DailyRewardController::NEXT_REWARD_TIME_KEY, stored);
+        EXPECT_EQ(daily.SecondsUntilReward(), stored[0] == '-' ? 0 : 6 * 3600) << stored;
+    }
+    s.rt->settings().SetString(platform::DailyRewardController::NEXT_REWARD_TIME_KEY, std::string(1 << 20, '1') + "x");
+    s.rt.StepSeconds(3.0);  // the faces look at the time a few times a second
+    std::size_t lines = 0;
+    for (const auto& l : s.rt.log().Lines())
+        if (l.text.find("is not a number") != std::string::npos) {
+            ++lines;
+            EXPECT_LT(l.text.size(), 200u);
+        }
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(daily.IsRewardDue());
 }
 
 TEST(DailyReward, WaitsWhileAnotherRewardIsBeingCountedSoNoneIsLost) {

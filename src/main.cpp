@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     };
     scenes::AddRaceOptions(app);  // wraps setup: call after it is set
     const int code = app.Run(argc, argv);
-    if (!scratch.empty() && app.options().dataDir == scratch.string()) {
+    if (!scratch.empty()) {  // ours alone, also when a later --data-dir left it unused
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
     }

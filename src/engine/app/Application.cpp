@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/SqliteSettings.h"
 
@@ -85,6 +86,7 @@ int Application::Run(int argc, char** argv) {
         return 0;
     }
 
+    InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
     const std::uint64_t seed =
         options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
         : options_.headless ? 1u
@@ -162,7 +164,7 @@ int Application::RunFrames() {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall);
-    return 0;
+    return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }
 
 void Application::PrintReport(long long frames, double wallSeconds) {

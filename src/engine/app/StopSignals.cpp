@@ -1,6 +1,7 @@
 #include "engine/app/StopSignals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace engine {
 

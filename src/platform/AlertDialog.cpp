@@ -1,5 +1,6 @@
 #include "platform/AlertDialog.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Runtime.h"
@@ -7,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
-#include "platform/racingkit/InputBindings.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ using engine::ui::Placement;
 
 // The menus' colours: a night card, the warm main action, a quiet second choice, the gold ring.
 constexpr Color kBackdrop(0.0f, 0.0f, 0.0f, 0.55f);
-constexpr Color kCard = Color::Hex(0x12172AF2);
+constexpr Color kCard = Color::Hex(0x12172AFF);  // opaque: the menu under it must not show through
 constexpr Color kFirst = Color::Hex(0xFF7A3DFF);
 constexpr Color kSecond(1.0f, 1.0f, 1.0f, 0.16f);
 constexpr Color kRing = Color::Hex(0xFFD23FFF);
@@ -95,18 +96,17 @@ engine::Button* AlertDialogView::button(int index) const {
 int AlertDialogView::focused() const { return focus_; }
 
 bool AlertDialogView::Pressed(bool validate) const {
+    // The players' stored Validate and Back (the racing kit's bindings, read by key here: the
+    // kit sits above this folder), else the pads' own buttons for them.
     const engine::Input& in = input();
-    const BindingAction action = validate ? BindingAction::Validate : BindingAction::Back;
-    const DefaultBindings& defaults = BuiltInDefaultBindings();
+    const char* action = validate ? "Validate" : "Back";
     for (int player = 1; player <= 2; ++player)
-        for (BindingDevice device : {BindingDevice::Desktop, BindingDevice::Pad}) {
-            std::string name = ReadBinding(settings(), player, device, action);
-            // Before the menus first write the bindings, the built-in ones hold.
-            if (name.empty()) {
-                const auto& table = device == BindingDevice::Pad ? defaults.pad : defaults.desktop;
-                name = table[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(action)];
-            }
-            const engine::KeyCode key = BindingToKey(name);
+        for (const char* device : {"Desktop", "Pad"}) {
+            const std::string p = std::to_string(player);
+            std::string name = settings().GetString("PP_" + p + "_" + device + "_" + action, "");
+            if (name.empty() && std::string_view(device) == "Pad")
+                name = "Joystick" + p + "Button" + (validate ? "16" : "17");
+            const engine::KeyCode key = engine::KeyFromName(name);
             if (key != engine::KeyCode::None && (validate ? in.GetKeyDown(key) : in.GetKeyUp(key))) return true;
         }
     return false;

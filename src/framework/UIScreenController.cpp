@@ -48,8 +48,16 @@ void UIScreenController::HideOverlay(const std::string& id, TweenFinished onTwee
     if (UIScreen* screen = GetScreenInfo(id)) HideScreen(*screen, true, false, std::move(onTweenFinished));
 }
 
+void UIScreenController::EndSlide(UIScreen& screen) {
+    if (engine::LayoutRect* rect = screen.RectT())
+        platform::Tween::CompleteRunning(*rect->object(), platform::Tween::Coordinate::OffsetX);
+    for (const auto& o : screen.worldObjects)
+        if (engine::SceneObject* object = o.get()) platform::Tween::CompleteRunning(*object, platform::Tween::Coordinate::WorldX);
+}
+
 void UIScreenController::ShowScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished,
                                     const std::string& data) {
+    EndSlide(screen);
     screen.OnShowing(data);
     const engine::LayoutRect* rect = screen.RectT();
     const float w = rect ? rect->size().x : 0.0f;
@@ -64,6 +72,7 @@ void UIScreenController::ShowScreen(UIScreen& screen, bool animate, bool back, T
 }
 
 void UIScreenController::HideScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished) {
+    EndSlide(screen);
     const engine::LayoutRect* rect = screen.RectT();
     const float w = rect ? rect->size().x : 0.0f;
     const float W = Utilities::WorldWidth(runtime());

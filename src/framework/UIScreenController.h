@@ -42,7 +42,8 @@ public:
     // Switches to the screen `id`. Dropped without a word while an animated show runs; an
     // unknown id is logged and changes nothing. Without `overlay` the current screen slides
     // out; with it the current screen stays and the new one becomes current. Without
-    // `animate` both jump to their ends and `onTweenFinished` is never called.
+    // `animate` both jump to their ends and `onTweenFinished` is never called. Any show or hide
+    // first ends a slide still running on the screens it moves.
     void Show(const std::string& id, bool back = false, bool animate = true, bool overlay = false,
               TweenFinished onTweenFinished = {}, const std::string& data = "");
     // Slides the screen `id` out to the left, animated; the current screen does not change.
@@ -57,6 +58,9 @@ protected:
 private:
     void ShowScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished, const std::string& data);
     void HideScreen(UIScreen& screen, bool animate, bool back, TweenFinished onTweenFinished);
+    // Ends a slide still running on `screen` (its finish callback runs), so that a jump or a
+    // new slide is not overwritten by the old one's later frames.
+    void EndSlide(UIScreen& screen);
     void Slide(UIScreen& screen, float fromX, float toX, float worldFromX, float worldToX, bool animate,
                TweenFinished onFinished);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/desktop/MessageBox.h"
+#include "platform/AlertDialog.h"
 
 namespace platform {
 
@@ -11,7 +12,9 @@ std::shared_ptr<NativeAlert> NativeAlert::Show(engine::Runtime& runtime, const s
     auto alert = std::make_shared<NativeAlert>();
     engine::MessageBoxRequest request{title, message, {firstButton, secondButton}};
     // The box holds the alert until it is answered, however long the caller keeps it.
-    engine::MessageBox& box = engine::MessageBoxService::Of(runtime).box();
+    engine::MessageBoxService& service = engine::MessageBoxService::Of(runtime);
+    if (!service.hasBox()) service.SetBox(std::make_unique<AlertDialog>(runtime));
+    engine::MessageBox& box = service.box();
     const bool shown = box.Show(request, [alert](int button) { alert->Answered(button); });
     if (!shown) {
         runtime.log().Warning("[NativeAlert] the alert \"" + title + "\" could not be shown: " + box.LastError());

@@ -1,9 +1,9 @@
 #pragma once
-// The platform's native two-button alert. Show asks the runtime's message box (the desktop's
-// own box in a window, a scripted answer headless) and returns the alert, to which the caller
-// attaches its completion handler. The answer may come before the handler is attached (a
-// desktop box is modal and answered before Show returns); it is then handed over on attach,
-// so the handler always hears it exactly once.
+// The platform's two-button alert. Show asks the runtime's message box (the game's own dialog,
+// AlertDialog, in a window; a scripted answer headless) and returns the alert, to which the
+// caller attaches its completion handler. The answer may come before the handler is attached
+// (a scripted box answers before Show returns); it is then handed over on attach, so the
+// handler always hears it exactly once.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -56,10 +56,14 @@ Tween* Tween::MoveWorldX(engine::Transform& transform, float from, float to, dou
     return Start(*transform.object(), Coordinate::WorldX, from, to, durationMs, ease, std::move(onFinished));
 }
 
-Tween* Tween::Start(engine::SceneObject& target, Coordinate coordinate, float from, float to, double durationMs,
-                    Ease ease, Finished onFinished) {
+void Tween::CompleteRunning(engine::SceneObject& target, Coordinate coordinate) {
     for (Tween* running : target.GetComponents<Tween>())
         if (running->coordinate_ == coordinate && !running->finished_) running->Complete();
+}
+
+Tween* Tween::Start(engine::SceneObject& target, Coordinate coordinate, float from, float to, double durationMs,
+                    Ease ease, Finished onFinished) {
+    CompleteRunning(target, coordinate);
     Tween* t = target.AddComponent<Tween>();
     t->coordinate_ = coordinate;
     t->from_ = from;

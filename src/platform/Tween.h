@@ -40,6 +40,10 @@ public:
     static Tween* MoveWorldX(engine::Transform& transform, float from, float to, double durationMs,
                              Ease ease = Ease::EaseOut, Finished onFinished = {});
 
+    // Ends every running tween of `coordinate` on `target` (see Complete): whatever moves that
+    // coordinate next starts from a still object.
+    static void CompleteRunning(engine::SceneObject& target, Coordinate coordinate);
+
     // Milliseconds of the runtime's wall clock (the system clock unless a test replaced it).
     static double Now(engine::Runtime& runtime);
     // Replaces the runtime's wall clock; an empty function restores the system clock.

@@ -189,5 +189,32 @@ TEST_F(ScreenStack, ShowingTheCurrentScreenAgainLeavesItInView) {
     EXPECT_FALSE(controller->isAnimating());
 }
 
+TEST_F(ScreenStack, AJumpEndsTheSlideRunningOnThatScreen) {
+    Build();
+    rt.Step();
+    controller->Show("popup", false, true, true);
+    Advance(500.0);
+    int hidden = 0;
+    controller->HideOverlay("popup", [&] { ++hidden; });
+    Advance(100.0);
+    controller->Show("popup", false, false, true);  // hide, then show at once
+    EXPECT_EQ(hidden, 1) << "whoever waited on the slide still hears it end";
+    Advance(500.0);
+    EXPECT_FLOAT_EQ(X(2), 0.0f) << "the old slide must not carry the shown screen off";
+}
+
+TEST_F(ScreenStack, AShowFromAFinishCallbackStaysOnScreen) {
+    Build();
+    rt.Step();
+    controller->Show("shop", false, false);
+    // Back to the shop as soon as main has arrived, while the shop's own slide out still runs.
+    controller->Show("main", true, true, false, [&] { controller->Show("shop", false, false); });
+    for (int i = 0; i < 10; ++i) Advance(100.0);
+    EXPECT_EQ(controller->CurrentScreenId(), "shop");
+    EXPECT_FLOAT_EQ(X(1), 0.0f);
+    EXPECT_FLOAT_EQ(X(0), -1080.0f);
+    EXPECT_FLOAT_EQ(hill->transform()->position().x, 0.0f) << "the world objects follow their screen";
+}
+
 }  // namespace
 }  // namespace screenstack_test

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/SqliteSettings.h"
 
@@ -104,6 +105,7 @@ int Application::Run(int argc, char** argv) {
         return 2;
     }
 
+    InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
     const std::uint64_t seed =
         options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
         : options_.headless ? 1u
@@ -181,6 +183,7 @@ int Application::RunFrames() {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall);
+    if (StopSignal() != 0) return 128 + StopSignal();
     if (!options_.screenshot.empty() && !screenshotWritten) {
         if (!windowed) std::cerr << "holeshot: --screenshot: no picture taken: the run had no window\n";
         return 1;

@@ -1,12 +1,13 @@
 #include "engine/app/FrameLoop.h"
 
+#include "engine/app/StopSignals.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
 long long RunFrameLoop(Runtime& runtime, FrameHost& host, long long frameLimit) {
     long long frames = 0;
-    while (!runtime.quitRequested() && (frameLimit < 0 || frames < frameLimit)) {
+    while (!runtime.quitRequested() && StopSignal() == 0 && (frameLimit < 0 || frames < frameLimit)) {
         if (!host.BeginFrame(frames)) break;
         const FrameSeconds seconds = host.NextFrameSeconds();
         runtime.Step(seconds.game, seconds.real);

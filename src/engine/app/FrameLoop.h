@@ -1,7 +1,7 @@
 #pragma once
 // The one frame loop of a run, shared by the headless runner and the windowed loop: it runs
-// frames until the game quits, the frame limit is reached or the host ends the run, and counts
-// the frames it ran (the count the report gives). What differs between the two runs (where a
+// frames until the game quits, the frame limit is reached, a stop signal came (StopSignals.h)
+// or the host ends the run, and counts the frames it ran (the count the report gives). What differs between the two runs (where a
 // frame's seconds come from, window events, presenting, pacing) is the host's part.
 namespace engine {
 
@@ -25,7 +25,8 @@ public:
 };
 
 // Runs frames of `runtime` through `host` until the game quits, `frameLimit` frames have run
-// (negative: no limit) or the host ends the run. Returns the number of frames run.
+// (negative: no limit), a stop signal came or the host ends the run. Returns the number of
+// frames run.
 long long RunFrameLoop(Runtime& runtime, FrameHost& host, long long frameLimit);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// A native message box with a title, a message and buttons. In a windowed run it is the
-// windowing library's modal box (the frame loop waits while it is up, as with any native
-// alert); headless, a scripted box answers without ever blocking.
+// A message box with a title, a message and buttons. In a windowed run it is the box the
+// platform installs (the game's own dialog, drawn in the scene while the frame loop runs on);
+// headless, a scripted box answers without ever blocking.
 //
 // The scripted answer comes from the queue a test fills, else from the default answer: the
 // last button, so that a headless run is never ended by surprise. The environment variable
@@ -35,9 +35,6 @@ public:
     virtual std::string LastError() const { return "no message box is available"; }
 };
 
-// The windowing library's box over the game's window; blocks until it is answered.
-std::unique_ptr<MessageBox> CreateNativeMessageBox();
-
 // Answers from a script; never blocks.
 class ScriptedMessageBox final : public MessageBox {
 public:
@@ -63,12 +60,13 @@ private:
     std::vector<MessageBoxRequest> shown_;
 };
 
-// The runtime's message box, chosen on first use: the native one when the game has a window,
-// else a scripted one.
+// The runtime's message box, chosen on first use: a scripted one when the game has no window
+// (or the environment scripts the answer), else none until the platform sets its own.
 class MessageBoxService : public Service {
 public:
     static MessageBoxService& Of(Runtime& runtime);
 
+    bool hasBox() const { return box_ != nullptr; }
     MessageBox& box() { return *box_; }
     // Replaces the box (tests, a run that wants scripted answers in a window).
     void SetBox(std::unique_ptr<MessageBox> box) { box_ = std::move(box); }

@@ -11,7 +11,9 @@ words+='|playOnAwake|Instantiate|SetActive|activeSelf|activeInHierarchy|GetCompo
 words+='|deltaTime|ScreenToWorldPoint|WorldToScreenPoint|ViewportToWorldPoint|WorldToViewportPoint|AddForce'
 words+='|ForceMode|sharedMaterial|localEulerAngles|eulerAngles|anchoredPosition|sizeDelta|InverseTransformPoint'
 words+='|InverseTransformDirection|SyncTransforms|allowSceneActivation|RectSpec|carSpec|trackSpec'
-allowed='^(rectTransform|frontCapsuleCollider|INSTANTIATE_TEST_SUITE_P)$'
+words+='|KeyCode|GetKeyDown|GetKeyUp|GetButtonDown|GetAxisRaw|ResetInputAxes|GetJoystickNames|raycastTarget'
+words+='|targetGraphic|PlayOneShot|DestroyImmediate|lossyScale|cullingMask|orthographicSize'
+allowed='^(rectTransform|frontCapsuleCollider|INSTANTIATE_TEST_SUITE_P|FindTheKeyCode|FindTheKeyCodeUpdate)$'
 cd "$root" || exit 2
 found=$(grep -rnoiE "[A-Za-z_0-9]*($words)[A-Za-z_0-9]*" src tests bench README.md 2>/dev/null |
   grep -v '^src/engine/physics3d/BridgeAccess.h:' |

@@ -54,23 +54,23 @@ void RemappingMenu::SetNavigation(bool on) {
 
 std::string RemappingMenu::FindTheKeyCodeUpdate() const {
     for (int k = 0; k < engine::kKeyCount; ++k) {
-        const auto key = static_cast<engine::KeyCode>(k);
-        if (key != engine::KeyCode::None && input().GetKeyDown(key)) return std::string(engine::KeyName(key));
+        const auto key = static_cast<engine::Key>(k);
+        if (key != engine::Key::None && input().KeyWentDown(key)) return std::string(engine::KeyName(key));
     }
     return "None";
 }
 
 std::string RemappingMenu::FindTheKeyCode() const {
     for (int k = 0; k < engine::kKeyCount; ++k) {
-        const auto key = static_cast<engine::KeyCode>(k);
-        if (key != engine::KeyCode::None && input().GetKey(key)) return std::string(engine::KeyName(key));
+        const auto key = static_cast<engine::Key>(k);
+        if (key != engine::Key::None && input().KeyHeld(key)) return std::string(engine::KeyName(key));
     }
     return "None";
 }
 
 void RemappingMenu::RebuildGamepadNames() {
     l_gamepadNames.clear();
-    const auto& names = input().GetJoystickNames();
+    const auto& names = input().joystickNames();
     for (std::size_t i = 0; i < names.size(); ++i) l_gamepadNames.push_back(names[i] + " : " + std::to_string(i));
 }
 
@@ -147,7 +147,7 @@ void RemappingMenu::RestoreAllRows() {
 
 void RemappingMenu::FlipDevice(int player) {
     const std::size_t needed = player == 0 ? 1 : 2;
-    if (input().GetJoystickNames().size() < needed) return;
+    if (input().joystickNames().size() < needed) return;
     std::string& type = player == 0 ? s_ControllerType : s_ControllerTypeP2;
     type = type == "Keyboard" ? "Gamepad" : "Keyboard";
     if (type == "Gamepad") SwitchInputFromKeyboardToGamepad(player);
@@ -187,7 +187,7 @@ void RemappingMenu::OnFrame() {
         if (TryStart("J2", 2, key)) return;
     }
     auto* sel = Selected();
-    if (input().anyKeyDown() && Has(key, "Joystick") && sel && sel->HasTag(kPageTag)) {
+    if (input().anyWentDown() && Has(key, "Joystick") && sel && sel->HasTag(kPageTag)) {
         SetNavigation(false);
         if (sel->name() == "Btn_Choose_Controller_J1") FlipDevice(0);
         else if (sel->name() == "Btn_Choose_Controller_J2") FlipDevice(1);
@@ -208,7 +208,7 @@ void RemappingMenu::ChangeInput(engine::Text* ui_Text, int PlayerNumber) {
             if (auto* b = ListOfVisualizationObjects[p].Buttons[r].get(); b && b->name() != selected && b->name() != parent)
                 RestoreRow(p, r);
     RebuildGamepadNames();
-    input().ResetInputAxes();
+    input().ResetInput();
     const std::string* type = PlayerNumber == 1 ? &s_ControllerType : PlayerNumber == 2 ? &s_ControllerTypeP2 : nullptr;
     if (!type) return;
     StopRoutine(capture_);
@@ -234,7 +234,7 @@ void RemappingMenu::Refuse(const std::string& message, bool pad) {
 }
 
 engine::Routine RemappingMenu::New_Input_Keyboard() {
-    co_await engine::Until([this] { return input().anyKeyDown(); });
+    co_await engine::Until([this] { return input().anyWentDown(); });
     b_WaitForInputs = false;
     const std::string name = FindTheKeyCode();
     bool used = false;
@@ -260,20 +260,20 @@ engine::Routine RemappingMenu::New_Input_Keyboard() {
 engine::Routine RemappingMenu::New_Input_Gamepad() {
     RebuildGamepadNames();
     while (b_WaitForInputs) {
-        const int joysticks = static_cast<int>(input().GetJoystickNames().size());
+        const int joysticks = static_cast<int>(input().joystickNames().size());
         for (int j = 0; j < joysticks && b_WaitForInputs; ++j) {
             if (j < 2)
                 for (int a = 1; a <= 10; ++a) {
                     const std::string axis = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(a);
-                    if (std::abs(input().GetAxisRaw(axis)) == 1.0f) {
+                    if (std::abs(input().RawAxis(axis)) == 1.0f) {
                         b_WaitForInputs = false;
                         UpdateStoredGamepadInputs(axis, j);
                     }
                 }
             for (int k = 0; k < engine::kKeyCount; ++k) {
-                const auto key = static_cast<engine::KeyCode>(k);
-                if (key == engine::KeyCode::None || !input().GetKey(key)) continue;
-                if (key == engine::KeyCode::Escape) {
+                const auto key = static_cast<engine::Key>(k);
+                if (key == engine::Key::None || !input().KeyHeld(key)) continue;
+                if (key == engine::Key::Escape) {
                     Refuse("Input canceled", true);
                     b_WaitForInputs = false;
                 }
@@ -309,7 +309,7 @@ engine::Routine RemappingMenu::New_Input_Gamepad() {
 // --- Storing --------------------------------------------------------------------------------
 
 void RemappingMenu::UpdateStoredGamepadInputs(const std::string& newString, int gamepadNumber) {
-    const auto& names = input().GetJoystickNames();
+    const auto& names = input().joystickNames();
     const std::string source =
         gamepadNumber >= 0 && gamepadNumber < static_cast<int>(names.size())
             ? names[gamepadNumber] + " : " + std::to_string(gamepadNumber)

@@ -47,17 +47,17 @@ glm::vec2 Utilities::MousePosition(const engine::Input& input) {
 }
 
 bool Utilities::MouseDown(const engine::Input& input) {
-    return input.GetKeyDown(engine::KeyCode::Mouse0) ||
+    return input.KeyWentDown(engine::Key::Mouse0) ||
            (input.touchCount() > 0 && input.touches().front().phase == engine::TouchPhase::Began);
 }
 
 bool Utilities::MouseUp(const engine::Input& input) {
-    return input.GetKeyUp(engine::KeyCode::Mouse0) ||
+    return input.KeyWentUp(engine::Key::Mouse0) ||
            (input.touchCount() > 0 && input.touches().front().phase == engine::TouchPhase::Ended);
 }
 
 bool Utilities::MouseNone(const engine::Input& input) {
-    return !input.GetKey(engine::KeyCode::Mouse0) && input.touchCount() == 0;
+    return !input.KeyHeld(engine::Key::Mouse0) && input.touchCount() == 0;
 }
 
 bool Utilities::IsPointerOverUserInterface(engine::Runtime& runtime) {

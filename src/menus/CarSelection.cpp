@@ -30,8 +30,8 @@ using platform::BindingDevice;
 
 std::string FirstKeyDownName(const engine::Input& input) {
     for (int k = 0; k < engine::kKeyCount; ++k) {
-        const auto key = static_cast<engine::KeyCode>(k);
-        if (key != engine::KeyCode::None && input.GetKeyDown(key)) return std::string(engine::KeyName(key));
+        const auto key = static_cast<engine::Key>(k);
+        if (key != engine::Key::None && input.KeyWentDown(key)) return std::string(engine::KeyName(key));
     }
     return "None";
 }
@@ -50,7 +50,7 @@ void CarSelection::OnFirstFrame() {
 }
 
 void CarSelection::updateInputs() {
-    l_gamepadActivateJoystick.assign(input().GetJoystickNames().size(), false);
+    l_gamepadActivateJoystick.assign(input().joystickNames().size(), false);
 }
 
 int CarSelection::CarCount(int slot) const {
@@ -194,11 +194,11 @@ void CarSelection::OnFrame() {
     auto* page = parentMenu.get();
     if (!page || !page->liveInTree()) return;
     Sticks();
-    if (input().anyKeyDown()) Keys();
+    if (input().anyWentDown()) Keys();
 }
 
 void CarSelection::Sticks() {
-    const int joysticks = static_cast<int>(input().GetJoystickNames().size());
+    const int joysticks = static_cast<int>(input().joystickNames().size());
     if (static_cast<int>(l_gamepadActivateJoystick.size()) < joysticks)
         l_gamepadActivateJoystick.resize(joysticks, false);  // pads plugged in while the page is open
     const std::string leftP1 = platform::ReadBinding(settings(), 1, BindingDevice::Pad, BindingAction::Left);
@@ -208,7 +208,7 @@ void CarSelection::Sticks() {
         const std::string left = platform::ReadBinding(settings(), j + 1, BindingDevice::Pad, BindingAction::Left);
         for (int a = 1; a <= 10; ++a) {
             const std::string name = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(a);
-            const float v = input().GetAxis(name);
+            const float v = input().SmoothedAxis(name);
             if (v > 0.5f && !l_gamepadActivateJoystick[j] && right == name) {
                 l_gamepadActivateJoystick[j] = true;
                 NextCar(j);
@@ -216,7 +216,7 @@ void CarSelection::Sticks() {
                 l_gamepadActivateJoystick[j] = true;
                 lastCar(j);
             } else {
-                const float raw = input().GetAxisRaw(name);
+                const float raw = input().RawAxis(name);
                 if (raw > -0.5f && raw < 0.5f && l_gamepadActivateJoystick[j] && (name == leftP1 || name == leftP2))
                     l_gamepadActivateJoystick[j] = false;
             }

@@ -6,9 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
-#include "engine/settings/SettingsStore.h"
 
 namespace platform {
 
@@ -106,8 +106,8 @@ bool AlertDialogView::Pressed(bool validate) const {
             std::string name = settings().GetString("PP_" + p + "_" + device + "_" + action, "");
             if (name.empty() && std::string_view(device) == "Pad")
                 name = "Joystick" + p + "Button" + (validate ? "16" : "17");
-            const engine::KeyCode key = engine::KeyFromName(name);
-            if (key != engine::KeyCode::None && (validate ? in.GetKeyDown(key) : in.GetKeyUp(key))) return true;
+            const engine::Key key = engine::KeyFromName(name);
+            if (key != engine::Key::None && (validate ? in.KeyWentDown(key) : in.KeyWentUp(key))) return true;
         }
     return false;
 }
@@ -123,7 +123,7 @@ void AlertDialogView::OnFrame() {
     else if (engine::Button* b = button(focus_)) events.SetSelected(b->object());
     if (runtime().time().frameCount == openedFrame_) return;  // the game already acted on this frame's keys
     const engine::Input& in = input();
-    if (in.GetKeyUp(engine::KeyCode::Escape) || in.GetButtonUp("Cancel") || Pressed(false)) Answer(1);
+    if (in.KeyWentUp(engine::Key::Escape) || in.ButtonWentUp("Cancel") || Pressed(false)) Answer(1);
     else if (Pressed(true)) Answer(focus_);
 }
 
@@ -135,7 +135,7 @@ void AlertDialogView::OnLateFrame() {
 void AlertDialogView::Answer(int button) {
     if (answered_) return;
     answered_ = true;
-    input().ResetInputAxes();  // the answering key, click or button acts on nothing else
+    input().ResetInput();  // the answering key, click or button acts on nothing else
     engine::EventSystem& events = engine::EventSystem::Of(runtime());
     engine::SceneObject* previous = previousSelection_.get();
     events.SetSelected(previous && previous->liveInTree() ? previous : nullptr);

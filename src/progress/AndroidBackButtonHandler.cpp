@@ -8,7 +8,7 @@ namespace progress {
 void AndroidBackButtonHandler::OnFrame() {
     const engine::Input& in = input();
     // "Cancel" holds Escape by default; either one, once per frame.
-    if (!in.GetKeyUp(engine::KeyCode::Escape) && !in.GetButtonUp("Cancel")) return;
+    if (!in.KeyWentUp(engine::Key::Escape) && !in.ButtonWentUp("Cancel")) return;
     auto alert = platform::NativeAlert::Show(runtime(), title, message, yesButton, noButton);
     if (!alert) return;
     ++alertsShown_;

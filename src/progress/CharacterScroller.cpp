@@ -93,12 +93,12 @@ void CharacterScroller::OnFrame() {
 
 void CharacterScroller::HandlePointer() {
     const engine::Input& in = input();
-    const engine::vec2 pointer = in.mousePosition();
-    if (in.GetKeyDown(engine::KeyCode::Mouse0)) {
+    const engine::vec2 pointer = in.pointerPosition();
+    if (in.KeyWentDown(engine::Key::Mouse0)) {
         startPos_ = pointer;
         startTime_ = time().time;
         hasMoved_ = false;
-    } else if (in.GetKey(engine::KeyCode::Mouse0)) {
+    } else if (in.KeyHeld(engine::Key::Mouse0)) {
         endPos_ = pointer;
         endTime_ = time().time;
         const float dx = std::abs(startPos_.x - endPos_.x);
@@ -116,7 +116,7 @@ void CharacterScroller::HandlePointer() {
             startTime_ = endTime_;
         }
     }
-    if (in.GetKeyUp(engine::KeyCode::Mouse0) && hasMoved_) {
+    if (in.KeyWentUp(engine::Key::Mouse0) && hasMoved_) {
         hasMoved_ = false;
         lastCurrentCharacter_ = currentCharacter_;
         currentCharacter_ = FindCharacterNearestToCenter();
@@ -127,10 +127,10 @@ void CharacterScroller::HandlePointer() {
 
 void CharacterScroller::HandleSteps() {
     const engine::Input& in = input();
-    using engine::KeyCode;
+    using engine::Key;
     int step = 0;
-    if (in.GetKeyDown(KeyCode::RightArrow) || in.GetKeyDown(KeyCode::D)) step = 1;
-    if (in.GetKeyDown(KeyCode::LeftArrow) || in.GetKeyDown(KeyCode::A)) step = -1;
+    if (in.KeyWentDown(Key::RightArrow) || in.KeyWentDown(Key::D)) step = 1;
+    if (in.KeyWentDown(Key::LeftArrow) || in.KeyWentDown(Key::A)) step = -1;
     // Pads: the left stick's and the d-pad's x, stepping once per push.
     static const std::array<std::array<std::string, 2>, engine::kMaxJoysticks> kAxes = [] {
         std::array<std::array<std::string, 2>, engine::kMaxJoysticks> names;
@@ -140,10 +140,10 @@ void CharacterScroller::HandleSteps() {
         return names;
     }();
     float stick = 0.0f;
-    const int pads = std::min(static_cast<int>(in.GetJoystickNames().size()), engine::kMaxJoysticks);
+    const int pads = std::min(static_cast<int>(in.joystickNames().size()), engine::kMaxJoysticks);
     for (int j = 0; j < pads; ++j)
         for (const std::string& axis : kAxes[static_cast<std::size_t>(j)]) {
-            const float v = in.GetAxisRaw(axis);
+            const float v = in.RawAxis(axis);
             if (std::abs(v) > std::abs(stick)) stick = v;
         }
     if (std::abs(stick) < kStickOff) {

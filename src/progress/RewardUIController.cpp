@@ -7,8 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiVisual.h"
 #include "platform/SoundManager.h"
 #include "progress/CoinManager.h"
 
@@ -126,7 +126,7 @@ void RewardUIController::OnEnabled() {
 
 void RewardUIController::SetGiftAlpha(float alpha) {
     if (auto* box = animatedGiftBox.get())
-        if (auto* g = box->GetComponent<engine::Graphic>()) g->color.a = alpha;
+        if (auto* g = box->GetComponent<engine::UiVisual>()) g->color.a = alpha;
 }
 
 void RewardUIController::PlaySound(bool tick) {

@@ -66,7 +66,7 @@ protected:
         }
         sincePop_ += time().frameSeconds;
         if (sincePop_ >= popInterval) Pop();
-        if (input().GetKeyDown(engine::KeyCode::B)) SwitchBlur();
+        if (input().KeyWentDown(engine::Key::B)) SwitchBlur();
         // Narrow windows see more height rather than losing the sides.
         if (auto* cam = camera.get()) {
             cam->halfHeight = std::max(5.0f, halfWidth / cam->aspect());

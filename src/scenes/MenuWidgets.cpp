@@ -46,7 +46,7 @@ engine::Text* PageTitle(engine::SceneObject& page, const std::string& text, cons
     return t;
 }
 
-void Vertical(engine::Selectable* s, engine::Selectable* up, engine::Selectable* down) {
+void Vertical(engine::Widget* s, engine::Widget* up, engine::Widget* down) {
     s->navigation.mode = engine::NavigationMode::Explicit;
     s->navigation.up = up;
     s->navigation.down = down;

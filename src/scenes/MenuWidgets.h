@@ -23,7 +23,7 @@ engine::SceneObject* Card(engine::SceneObject& page, const std::string& name, co
 // A page's bold title at the top, with a muted subtitle under it when there is one.
 engine::Text* PageTitle(engine::SceneObject& page, const std::string& text, const std::string& subtitle);
 // Up/down only: left and right belong to the page (stepping cars), not to the selection.
-void Vertical(engine::Selectable* s, engine::Selectable* up, engine::Selectable* down);
+void Vertical(engine::Widget* s, engine::Widget* up, engine::Widget* down);
 
 // Calls `action` when `b` is clicked, for as long as `owner` lives; returns `b`.
 template <class F>

@@ -99,7 +99,7 @@ public:
 
 protected:
     void OnFrame() override {
-        if (input().GetKeyDown(engine::KeyCode::Escape) || input().GetKeyDown(engine::KeyCode::P)) Toggle();
+        if (input().KeyWentDown(engine::Key::Escape) || input().KeyWentDown(engine::Key::P)) Toggle();
     }
 };
 

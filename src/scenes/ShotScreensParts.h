@@ -86,7 +86,7 @@ void OnClick(engine::Button* button, T* target, void (T::*op)(), platform::Store
 
 // A picture drawn turned by its object's z angle (the user interface lays rectangles out
 // unturned; the gift box shakes and the sunburst spins).
-class TurnedImage : public engine::Graphic {
+class TurnedImage : public engine::UiVisual {
 public:
     std::shared_ptr<const engine::Image> picture;
 

@@ -95,7 +95,7 @@ void PlayerController::OnFrame() {
     // 5. Pointer.
     MouseInput();
     // 6.
-    if (isHoldingMouse && input().GetButtonUp(kFire)) isHoldingMouse = false;
+    if (isHoldingMouse && input().ButtonWentUp(kFire)) isHoldingMouse = false;
     // 7.
     if (CameraMoving())
         if (auto* a = arrow.get()) a->SetLive(false);
@@ -117,7 +117,7 @@ void PlayerController::CheckObjectMoving() {
     if (std::abs(glm::length(currentPlayerPosition) - glm::length(p)) < 0.0008f) {
         if (!CameraMoving())
             canDrag = true;
-        else if (input().GetButton(kFire))
+        else if (input().ButtonHeld(kFire))
             isHoldingMouse = true;
     }
     currentPlayerPosition = p;
@@ -144,10 +144,10 @@ void PlayerController::SetArrowColour(const engine::Color& c) {
 void PlayerController::MouseInput() {
     if (isHoldingMouse) return;
     engine::Camera* cam = engine::Camera::main(runtime());
-    const engine::vec2 pointer = input().mousePosition();
+    const engine::vec2 pointer = input().pointerPosition();
     const engine::vec3 ball = transform()->position();
 
-    if (input().GetButtonDown(kFire)) {
+    if (input().ButtonWentDown(kFire)) {
         trackMouse = true;
         if (auto* a = arrow.get()) a->SetLive(true);
         lastPosition = PointerToWorld(pointer);
@@ -157,7 +157,7 @@ void PlayerController::MouseInput() {
 
     // A release only counts for a drag that began with a press: the release of a press that
     // started the game, or of one made before the ball was controlled, spends nothing.
-    if (input().GetButtonUp(kFire) && trackMouse) {
+    if (input().ButtonWentUp(kFire) && trackMouse) {
         trackMouse = false;
         engine::vec2 dir(0.0f);
         if (auto* target = targetInArrow.get()) {

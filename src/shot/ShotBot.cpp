@@ -202,7 +202,7 @@ void ShotBot::Hand::Poll(engine::InputFeed& feed, std::int64_t) {
     if (!active) return;
     feed.pointer = pointer;
     feed.pointerPresent = true;
-    feed.SetKey(engine::KeyCode::Mouse0, down);
+    feed.SetKey(engine::Key::Mouse0, down);
 }
 
 void ShotBot::OnEnabled() { input().AddSource(&hand_); }
@@ -212,7 +212,7 @@ void ShotBot::OnDisabled() {
     if (hand_.active) {
         // Let go of the button so nothing stays held after the bot.
         hand_.down = false;
-        input().feed().SetKey(engine::KeyCode::Mouse0, false);
+        input().feed().SetKey(engine::Key::Mouse0, false);
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 using engine::ScriptedMessageBox;
 using engine::testing::TestRuntime;
 using progress::AndroidBackButtonHandler;
@@ -26,7 +26,7 @@ protected:
         handler = rt.Create("BackButton")->AddComponent<AndroidBackButtonHandler>();
         rt.Step();
     }
-    void PressBack(KeyCode key = KeyCode::Escape) {
+    void PressBack(Key key = Key::Escape) {
         rt.Tap(key);
         rt.Step(2);
     }
@@ -54,10 +54,10 @@ TEST_F(BackButton, YesQuitsAndNoLeavesTheGameRunning) {
 }
 
 TEST_F(BackButton, TheAlertComesOnTheReleaseOnceAFrame) {
-    rt.Press(KeyCode::Escape);
+    rt.Press(Key::Escape);
     rt.Step();
     EXPECT_TRUE(box->shown().empty()) << "pressing is not enough";
-    rt.Release(KeyCode::Escape);
+    rt.Release(Key::Escape);
     rt.Step();
     EXPECT_EQ(box->shown().size(), 1u) << "Escape is also Cancel: still one alert";
     EXPECT_FALSE(rt->quitRequested()) << "the headless default is the second button";

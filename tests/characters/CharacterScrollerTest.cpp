@@ -181,18 +181,18 @@ TEST_F(Carousel, LeavingLoadsMainAndStoresNothing) {
 
 TEST_F(Carousel, ArrowKeysStepOneCharacterAndStopAtTheEnds) {
     Build(3);
-    rt.Tap(KeyCode::RightArrow);
+    rt.Tap(Key::RightArrow);
     rt.Step(2);
     EXPECT_EQ(Centre(), 4);
-    rt.Tap(KeyCode::LeftArrow);  // during the snap: ignored
+    rt.Tap(Key::LeftArrow);  // during the snap: ignored
     rt.Step(2);
     EXPECT_EQ(Centre(), 4);
     SettleSnap();
-    rt.Tap(KeyCode::RightArrow);  // the last one: nowhere to go
+    rt.Tap(Key::RightArrow);  // the last one: nowhere to go
     rt.Step(2);
     EXPECT_EQ(Centre(), 4);
     EXPECT_FALSE(scroller->isSnapping());
-    rt.Tap(KeyCode::LeftArrow);
+    rt.Tap(Key::LeftArrow);
     rt.Step(2);
     SettleSnap();
     EXPECT_EQ(Centre(), 3);

@@ -154,16 +154,16 @@ TEST(Bindings, LeavingTheInputMenuRefreshesEveryCarWithItsOwnPlayersKeys) {
         });
     auto* exit = tr.Create("InputMenuExit")->AddComponent<controls::UpdateCarSettingInUI>();
     tr.Step();
-    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::KeyCode::S);
+    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::Key::S);
 
     tr.settings().SetString("PP_1_Desktop_Left", "A");
     tr.settings().SetString("PP_2_Desktop_Left", "None");
     tr.settings().SetString("PP_2_Desktop_Right", "NoSuchKey");
     exit->updateAllCarInputsWhenExitInputMenu();
-    EXPECT_EQ(cars[0]->bindings().keyLeft, engine::KeyCode::A);
-    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::KeyCode::None);
-    EXPECT_EQ(cars[1]->bindings().keyRight, engine::KeyCode::None);
-    EXPECT_EQ(cars[1]->bindings().keyAcceleration, engine::KeyCode::E);
+    EXPECT_EQ(cars[0]->bindings().keyLeft, engine::Key::A);
+    EXPECT_EQ(cars[1]->bindings().keyLeft, engine::Key::None);
+    EXPECT_EQ(cars[1]->bindings().keyRight, engine::Key::None);
+    EXPECT_EQ(cars[1]->bindings().keyAcceleration, engine::Key::E);
 }
 
 }  // namespace

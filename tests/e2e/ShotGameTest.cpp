@@ -91,11 +91,11 @@ TEST(ShotGame, WithoutTheBotTheGameWaitsForThePlayer) {
     EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Prepare);
     // A press beside the play button starts nothing; a click on it starts the game.
     rt.Pointer({100, 600});
-    rt.Tap(engine::KeyCode::Mouse0);
+    rt.Tap(engine::Key::Mouse0);
     rt.Step(3);
     EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Prepare);
     rt.Pointer({640, 320});  // the play button, centred 40 units below the middle of the 1280x720 canvas
-    rt.Tap(engine::KeyCode::Mouse0);
+    rt.Tap(engine::Key::Mouse0);
     rt.Step(3);
     EXPECT_EQ(shot::GameManager::Instance(rt.runtime())->gameState(), platform::GameState::Playing);
     EXPECT_EQ(shot::report::Get(rt.runtime(), "strokes_used"), 0) << "the starting press launches nothing";

@@ -12,59 +12,59 @@ namespace {
 
 TEST(Keys, OrderAndNames) {
     // Scans that take the first match rely on this order.
-    EXPECT_LT(KeyCode::A, KeyCode::Mouse0);
-    EXPECT_LT(KeyCode::LeftArrow, KeyCode::Mouse0);
-    EXPECT_LT(KeyCode::Mouse6, KeyCode::JoystickButton0);
-    EXPECT_LT(KeyCode::JoystickButton19, KeyCode::Joystick1Button0);
-    EXPECT_EQ(KeyFromName("LeftArrow"), KeyCode::LeftArrow);
+    EXPECT_LT(Key::A, Key::Mouse0);
+    EXPECT_LT(Key::LeftArrow, Key::Mouse0);
+    EXPECT_LT(Key::Mouse6, Key::JoystickButton0);
+    EXPECT_LT(Key::JoystickButton19, Key::Joystick1Button0);
+    EXPECT_EQ(KeyFromName("LeftArrow"), Key::LeftArrow);
     EXPECT_EQ(KeyFromName("Joystick2Button9"), JoystickButtonKey(2, 9));
     EXPECT_EQ(KeyName(JoystickButtonKey(8, 19)), "Joystick8Button19");
-    for (const char* bad : {"", "leftarrow", "Joystick9Button0", "Mouse7"}) EXPECT_EQ(KeyFromName(bad), KeyCode::None) << bad;
+    for (const char* bad : {"", "leftarrow", "Joystick9Button0", "Mouse7"}) EXPECT_EQ(KeyFromName(bad), Key::None) << bad;
 }
 
 TEST(Keys, WentDownHeldWentUpAndAnyJoystickButtons) {
     TestRuntime rt;
     Input& in = rt.input();
-    rt.script().Hold(0, KeyCode::H, 2);
+    rt.script().Hold(0, Key::H, 2);
     rt.script().Hold(0, JoystickButtonKey(2, 16), 1);
     rt.Step();
-    EXPECT_TRUE(in.GetKeyDown(KeyCode::H));
-    EXPECT_TRUE(in.GetKey("H"));
-    EXPECT_TRUE(in.GetKey(JoystickButtonKey(0, 16))) << "a numbered pad's button also presses the any-joystick one";
+    EXPECT_TRUE(in.KeyWentDown(Key::H));
+    EXPECT_TRUE(in.KeyHeld("H"));
+    EXPECT_TRUE(in.KeyHeld(JoystickButtonKey(0, 16))) << "a numbered pad's button also presses the any-joystick one";
     rt.Step();
-    EXPECT_FALSE(in.GetKeyDown(KeyCode::H));
-    EXPECT_TRUE(in.GetKey(KeyCode::H));
-    EXPECT_TRUE(in.GetKeyUp(JoystickButtonKey(0, 16)));
+    EXPECT_FALSE(in.KeyWentDown(Key::H));
+    EXPECT_TRUE(in.KeyHeld(Key::H));
+    EXPECT_TRUE(in.KeyWentUp(JoystickButtonKey(0, 16)));
     rt.Step();
-    EXPECT_TRUE(in.GetKeyUp(KeyCode::H));
-    EXPECT_FALSE(in.GetKey(KeyCode::H));
+    EXPECT_TRUE(in.KeyWentUp(Key::H));
+    EXPECT_FALSE(in.KeyHeld(Key::H));
 }
 
 TEST(Buttons, AKeyHeldThroughAResetOfTheFrameIsNotPressedAgain) {
     TestRuntime rt;
     Input& in = rt.input();
-    rt.script().Press(0, KeyCode::Mouse0);
+    rt.script().Press(0, Key::Mouse0);
     rt.Step();
-    EXPECT_TRUE(in.GetButtonDown("Fire1"));
-    in.ResetInputAxes();
-    EXPECT_FALSE(in.GetButton("Fire1"));
+    EXPECT_TRUE(in.ButtonWentDown("Fire1"));
+    in.ResetInput();
+    EXPECT_FALSE(in.ButtonHeld("Fire1"));
     rt.Step();
-    EXPECT_TRUE(in.GetButton("Fire1"));
-    EXPECT_FALSE(in.GetButtonDown("Fire1")) << "a key held through a reset is not pressed again";
-    rt.script().Release(rt.frame(), KeyCode::Mouse0);
+    EXPECT_TRUE(in.ButtonHeld("Fire1"));
+    EXPECT_FALSE(in.ButtonWentDown("Fire1")) << "a key held through a reset is not pressed again";
+    rt.script().Release(rt.frame(), Key::Mouse0);
     rt.Step();
-    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+    EXPECT_TRUE(in.ButtonWentUp("Fire1"));
 }
 
 TEST(Buttons, UnknownButtonsAreReportedAndButtonsCanBeRebound) {
     TestRuntime rt;
     Input& in = rt.input();
-    EXPECT_FALSE(in.GetButton("Jetpack"));
+    EXPECT_FALSE(in.ButtonHeld("Jetpack"));
     EXPECT_TRUE(rt.log().Contains("Input button \"Jetpack\" is not set up"));
-    in.SetButton("Submit", {KeyCode::K});
-    rt.script().Press(rt.frame(), KeyCode::K);
+    in.SetButton("Submit", {Key::K});
+    rt.script().Press(rt.frame(), Key::K);
     rt.Step();
-    EXPECT_TRUE(in.GetButtonDown("Submit"));
+    EXPECT_TRUE(in.ButtonWentDown("Submit"));
 }
 
 TEST(Axes, NamedJoystickAxesRawAndSmoothed) {
@@ -74,13 +74,13 @@ TEST(Axes, NamedJoystickAxesRawAndSmoothed) {
     rt.script().Axis(0, 2, 1, -1.0f);
     rt.script().Axis(0, 1, 2, 0.02f);
     rt.Step();
-    EXPECT_EQ(in.GetAxisRaw("Joystick1Axis6"), 1.0f);
-    EXPECT_EQ(in.GetAxisRaw("Joystick2Axis1"), -1.0f);
-    EXPECT_EQ(in.GetAxis("Joystick1Axis6"), 1.0f);
-    EXPECT_EQ(in.GetAxisRaw("Joystick1Axis2"), 0.02f);
-    EXPECT_EQ(in.GetAxis("Joystick1Axis2"), 0.0f) << "smoothed values ignore stick drift";
+    EXPECT_EQ(in.RawAxis("Joystick1Axis6"), 1.0f);
+    EXPECT_EQ(in.RawAxis("Joystick2Axis1"), -1.0f);
+    EXPECT_EQ(in.SmoothedAxis("Joystick1Axis6"), 1.0f);
+    EXPECT_EQ(in.RawAxis("Joystick1Axis2"), 0.02f);
+    EXPECT_EQ(in.SmoothedAxis("Joystick1Axis2"), 0.0f) << "smoothed values ignore stick drift";
     for (const char* bad : {"Joystick0Axis1", "Joystick1Axis11", "Joystick1Axis", "Wheel"}) {
-        EXPECT_EQ(in.GetAxisRaw(bad), 0.0f) << bad;
+        EXPECT_EQ(in.RawAxis(bad), 0.0f) << bad;
     }
 }
 
@@ -99,12 +99,12 @@ TEST(Axes, TheFirstAndLastJoysticksAndAxesRead) {
         rt.input().AddSource(&*script);
         rt.script().Axis(1, c.joystick, c.axis, 0.75f);
         rt.Step();
-        EXPECT_EQ(rt.input().GetAxisRaw(name), -0.5f) << name << " from the script";
-        EXPECT_EQ(rt.input().GetAxis(name), -0.5f) << name;
+        EXPECT_EQ(rt.input().RawAxis(name), -0.5f) << name << " from the script";
+        EXPECT_EQ(rt.input().SmoothedAxis(name), -0.5f) << name;
         rt.Step();
-        EXPECT_EQ(rt.input().GetAxisRaw(name), 0.75f) << name << " from code";
+        EXPECT_EQ(rt.input().RawAxis(name), 0.75f) << name << " from code";
         rt.Step();
-        EXPECT_EQ(rt.input().GetAxis(name), 1.0f) << name;
+        EXPECT_EQ(rt.input().SmoothedAxis(name), 1.0f) << name;
         EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << name;
         rt.input().RemoveSource(&*script);
     }
@@ -119,8 +119,8 @@ TEST(Axes, OnePastTheLastJoystickOrAxisReadsZeroAndSaysWhichNamesExist) {
     rt.Step();
     for (const char* name : {"Joystick9Axis1", "Joystick8Axis11", "Joystick0Axis1", "Joystick1Axis0",
                              "Joystick1Axis99999999999"}) {
-        EXPECT_EQ(rt.input().GetAxisRaw(name), 0.0f) << name;
-        EXPECT_EQ(rt.input().GetAxis(name), 0.0f) << name;
+        EXPECT_EQ(rt.input().RawAxis(name), 0.0f) << name;
+        EXPECT_EQ(rt.input().SmoothedAxis(name), 0.0f) << name;
         EXPECT_TRUE(rt.log().Contains(std::string("Input axis \"") + name +
                                       "\" does not exist (joysticks 1 to 8, axes 1 to 10); it reads 0."))
             << name;
@@ -137,14 +137,14 @@ TEST(Pointer, TouchesMoveThePointerAndPressTheMouse) {
     rt.Step();
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
-    EXPECT_TRUE(in.GetButtonDown("Fire1"));
-    EXPECT_EQ(in.mousePosition(), glm::vec2(100, 200));
+    EXPECT_TRUE(in.ButtonWentDown("Fire1"));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 200));
     rt.Step();
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
     EXPECT_EQ(in.touches()[0].deltaPosition, glm::vec2(50, 0));
     rt.Step();
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
-    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+    EXPECT_TRUE(in.ButtonWentUp("Fire1"));
     rt.Step();
     EXPECT_EQ(in.touchCount(), 0);
 }
@@ -218,12 +218,12 @@ TEST(Script, ADragGoesUpOnTheFrameAfterItsLastMoveWithThePointerAtItsEnd) {
     for (int frame = 0; frame < 10; ++frame) {
         rt.Step();
         SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(in.GetButtonDown("Fire1"), frame == 2);
-        EXPECT_EQ(in.GetButton("Fire1"), frame >= 2 && frame <= 6);
-        EXPECT_EQ(in.GetButtonUp("Fire1"), frame == 7) << "went up on exactly one frame";
-        if (frame == 2) { EXPECT_EQ(in.mousePosition(), glm::vec2(100, 100)); }
-        if (frame == 4) { EXPECT_EQ(in.mousePosition(), glm::vec2(200, 150)) << "half way"; }
-        if (frame >= 6) { EXPECT_EQ(in.mousePosition(), glm::vec2(300, 200)) << "at the end point"; }
+        EXPECT_EQ(in.ButtonWentDown("Fire1"), frame == 2);
+        EXPECT_EQ(in.ButtonHeld("Fire1"), frame >= 2 && frame <= 6);
+        EXPECT_EQ(in.ButtonWentUp("Fire1"), frame == 7) << "went up on exactly one frame";
+        if (frame == 2) { EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100)); }
+        if (frame == 4) { EXPECT_EQ(in.pointerPosition(), glm::vec2(200, 150)) << "half way"; }
+        if (frame >= 6) { EXPECT_EQ(in.pointerPosition(), glm::vec2(300, 200)) << "at the end point"; }
     }
     rt.input().RemoveSource(&*script);
 }
@@ -234,9 +234,9 @@ TEST(Script, JoysticksAreListedInConnectionOrder) {
     rt.script().Connect(0, "Pad B");
     rt.script().Unplug(1, 1);
     rt.Step();
-    EXPECT_EQ(rt.input().GetJoystickNames(), (std::vector<std::string>{"Pad A", "Pad B"}));
+    EXPECT_EQ(rt.input().joystickNames(), (std::vector<std::string>{"Pad A", "Pad B"}));
     rt.Step();
-    EXPECT_EQ(rt.input().GetJoystickNames(), (std::vector<std::string>{"Pad B"}));
+    EXPECT_EQ(rt.input().joystickNames(), (std::vector<std::string>{"Pad B"}));
 }
 
 }  // namespace

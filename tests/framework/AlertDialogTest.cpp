@@ -17,7 +17,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 using engine::testing::TestRuntime;
 
 class Dialog : public ::testing::Test {
@@ -42,7 +42,7 @@ protected:
         view = canvas->GetComponent<platform::AlertDialogView>();
         ASSERT_NE(view, nullptr);
     }
-    void Tap(KeyCode key) {
+    void Tap(Key key) {
         rt.Tap(key);
         rt.Step(2);
     }
@@ -54,10 +54,10 @@ protected:
     }
     void Click(engine::vec2 p) {
         rt.Pointer(p);
-        rt.Press(KeyCode::Mouse0);
+        rt.Press(Key::Mouse0);
         rt.Step();
         rt.Pointer(p);
-        rt.Release(KeyCode::Mouse0);
+        rt.Release(Key::Mouse0);
         rt.Step(2);
     }
 
@@ -71,23 +71,23 @@ protected:
 TEST_F(Dialog, KeysAndPadAnswerWhileTheFramesRun) {
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;
+        std::vector<Key> keys;
         int answer;
     };
-    const KeyCode padValidate = engine::JoystickButtonKey(1, 16), padBack = engine::JoystickButtonKey(1, 17);
-    for (const Case& c : {Case{"Return on the first focus", {KeyCode::Return}, 0},
-                          Case{"right, then Return", {KeyCode::RightArrow, KeyCode::Return}, 1},
-                          Case{"right, left, Space", {KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::Space}, 0},
-                          Case{"Escape", {KeyCode::Escape}, 1},
+    const Key padValidate = engine::JoystickButtonKey(1, 16), padBack = engine::JoystickButtonKey(1, 17);
+    for (const Case& c : {Case{"Return on the first focus", {Key::Return}, 0},
+                          Case{"right, then Return", {Key::RightArrow, Key::Return}, 1},
+                          Case{"right, left, Space", {Key::RightArrow, Key::LeftArrow, Key::Space}, 0},
+                          Case{"Escape", {Key::Escape}, 1},
                           Case{"the pad's Validate", {padValidate}, 0},
-                          Case{"right, the pad's Validate", {KeyCode::RightArrow, padValidate}, 1},
+                          Case{"right, the pad's Validate", {Key::RightArrow, padValidate}, 1},
                           Case{"the pad's Back", {padBack}, 1}}) {
         answers = 0;
         answer.reset();
         Open();
         rt.Step(30);
         EXPECT_EQ(answers, 0) << c.what << ": nothing answers by itself";
-        for (KeyCode k : c.keys) Tap(k);
+        for (Key k : c.keys) Tap(k);
         EXPECT_EQ(answers, 1) << c.what;
         EXPECT_EQ(answer, c.answer) << c.what;
     }
@@ -99,7 +99,7 @@ TEST_F(Dialog, APointerClicksAButtonAndTheBackdropTakesOtherClicks) {
         Open();
         Click({20.0f, 20.0f});  // the backdrop
         EXPECT_EQ(answers, 0);
-        Tap(KeyCode::Return);  // the focus stayed on the dialog
+        Tap(Key::Return);  // the focus stayed on the dialog
         EXPECT_EQ(answer, 0);
         Open();
         Click(ButtonCentre(button));
@@ -110,15 +110,15 @@ TEST_F(Dialog, APointerClicksAButtonAndTheBackdropTakesOtherClicks) {
 TEST_F(Dialog, TheBackKeyThatAnswersTheExitPromptDoesNotOpenItAgain) {
     auto* handler = rt.Create("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
     rt.Step();
-    Tap(KeyCode::Escape);
+    Tap(Key::Escape);
     EXPECT_EQ(handler->alertsShown(), 1);
-    Tap(KeyCode::Escape);
+    Tap(Key::Escape);
     EXPECT_EQ(handler->alertsShown(), 1) << "one key, one effect";
     EXPECT_FALSE(rt.log().Contains("could not be shown")) << "the back key did not even try again";
     EXPECT_FALSE(rt->quitRequested());
-    Tap(KeyCode::Escape);
+    Tap(Key::Escape);
     ASSERT_EQ(handler->alertsShown(), 2);
-    Tap(KeyCode::Return);
+    Tap(Key::Return);
     EXPECT_TRUE(rt->quitRequested()) << "Yes quits";
 }
 

@@ -190,12 +190,12 @@ TEST(Utilities, PointerQueriesFollowTheLeftButtonAndTheFirstTouch) {
     TestRuntime rt;
     Input& in = rt.input();
     rt.Pointer({300, 200});
-    rt.Press(KeyCode::Mouse0);
+    rt.Press(Key::Mouse0);
     rt.Step();
     EXPECT_EQ(Utilities::MousePosition(in), glm::vec2(0.0f)) << "the mouse position is not consulted";
     EXPECT_TRUE(Utilities::MouseDown(in));
     EXPECT_FALSE(Utilities::MouseNone(in));
-    rt.Release(KeyCode::Mouse0);
+    rt.Release(Key::Mouse0);
     rt.Step();
     EXPECT_TRUE(Utilities::MouseUp(in));
     EXPECT_TRUE(Utilities::MouseNone(in));

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-SDL_Event Key(bool down, SDL_Keycode sym, SDL_Scancode sc, bool repeat = false) {
+SDL_Event KeyEvent(bool down, SDL_Keycode sym, SDL_Scancode sc, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = sym;
@@ -83,7 +83,7 @@ struct Desk : ::testing::Test {
     }
     void Send(const SDL_Event& e) { sdl.HandleEvent(e); }
     void Frame() { input.BeginFrame(1.0f / 60.0f, frame++); }
-    float Raw(const std::string& axis) const { return input.GetAxisRaw(axis); }
+    float Raw(const std::string& axis) const { return input.RawAxis(axis); }
 };
 
 TEST_F(Desk, KeysMapToTheEngineNames) {
@@ -106,61 +106,61 @@ TEST_F(Desk, KeysMapToTheEngineNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Send(Key(true, c.sym, c.scancode));
+        Send(KeyEvent(true, c.sym, c.scancode));
         Frame();
-        EXPECT_TRUE(input.GetKeyDown(c.name));
-        Send(Key(false, c.sym, c.scancode));
+        EXPECT_TRUE(input.KeyWentDown(c.name));
+        Send(KeyEvent(false, c.sym, c.scancode));
         Frame();
-        EXPECT_TRUE(input.GetKeyUp(c.name));
+        EXPECT_TRUE(input.KeyWentUp(c.name));
     }
 }
 
 TEST_F(Desk, ATapBetweenTwoFramesIsStillSeenForOneFrame) {
-    Send(Key(true, SDLK_h, SDL_SCANCODE_H));
-    Send(Key(false, SDLK_h, SDL_SCANCODE_H));
+    Send(KeyEvent(true, SDLK_h, SDL_SCANCODE_H));
+    Send(KeyEvent(false, SDLK_h, SDL_SCANCODE_H));
     Frame();
-    EXPECT_TRUE(input.GetKeyDown(KeyCode::H));
+    EXPECT_TRUE(input.KeyWentDown(Key::H));
     Frame();
-    EXPECT_TRUE(input.GetKeyUp(KeyCode::H));
+    EXPECT_TRUE(input.KeyWentUp(Key::H));
 }
 
 TEST_F(Desk, AutoRepeatChangesNothingAndAnotherWritersKeysAreLeftAlone) {
-    input.feed().SetKey(KeyCode::Q, true);
-    Send(Key(true, SDLK_s, SDL_SCANCODE_S));
+    input.feed().SetKey(Key::Q, true);
+    Send(KeyEvent(true, SDLK_s, SDL_SCANCODE_S));
     Frame();
-    Send(Key(true, SDLK_s, SDL_SCANCODE_S, true));
+    Send(KeyEvent(true, SDLK_s, SDL_SCANCODE_S, true));
     Frame();
-    EXPECT_TRUE(input.GetKey(KeyCode::S));
-    EXPECT_FALSE(input.GetKeyDown(KeyCode::S));
-    EXPECT_TRUE(input.GetKey(KeyCode::Q));
+    EXPECT_TRUE(input.KeyHeld(Key::S));
+    EXPECT_FALSE(input.KeyWentDown(Key::S));
+    EXPECT_TRUE(input.KeyHeld(Key::Q));
 }
 
 TEST_F(Desk, LosingTheFocusReleasesTheHeldKeys) {
-    Send(Key(true, SDLK_s, SDL_SCANCODE_S));
+    Send(KeyEvent(true, SDLK_s, SDL_SCANCODE_S));
     Frame();
-    ASSERT_TRUE(input.GetKey(KeyCode::S));
+    ASSERT_TRUE(input.KeyHeld(Key::S));
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Send(focus);
     Frame();
-    EXPECT_TRUE(input.GetKeyUp(KeyCode::S)) << "keys do not stay held when the window loses the focus";
+    EXPECT_TRUE(input.KeyWentUp(Key::S)) << "keys do not stay held when the window loses the focus";
 }
 
 TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {
-    const std::pair<Uint8, KeyCode> buttons[] = {{SDL_BUTTON_LEFT, KeyCode::Mouse0}, {SDL_BUTTON_RIGHT, KeyCode::Mouse1},
-                                                 {SDL_BUTTON_MIDDLE, KeyCode::Mouse2}, {SDL_BUTTON_X1, KeyCode::Mouse3},
-                                                 {SDL_BUTTON_X2, KeyCode::Mouse4}};
+    const std::pair<Uint8, Key> buttons[] = {{SDL_BUTTON_LEFT, Key::Mouse0}, {SDL_BUTTON_RIGHT, Key::Mouse1},
+                                                 {SDL_BUTTON_MIDDLE, Key::Mouse2}, {SDL_BUTTON_X1, Key::Mouse3},
+                                                 {SDL_BUTTON_X2, Key::Mouse4}};
     for (auto [b, key] : buttons) {
         Send(MouseButton(true, b, 100, 50));
         Frame();
-        EXPECT_TRUE(input.GetKeyDown(key)) << KeyName(key);
+        EXPECT_TRUE(input.KeyWentDown(key)) << KeyName(key);
         Send(MouseButton(false, b, 100, 50));
         Frame();
-        EXPECT_TRUE(input.GetKeyUp(key)) << KeyName(key);
+        EXPECT_TRUE(input.KeyWentUp(key)) << KeyName(key);
     }
-    EXPECT_TRUE(input.mousePresent());
-    EXPECT_EQ(input.mousePosition(), glm::vec2(100, 550)) << "SDL's top-left origin becomes bottom-left";
+    EXPECT_TRUE(input.pointerPresent());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(100, 550)) << "SDL's top-left origin becomes bottom-left";
 }
 
 TEST_F(Desk, TheWheelCountsForOneFrame) {
@@ -175,10 +175,10 @@ TEST_F(Desk, TheWheelCountsForOneFrame) {
     Send(wheel);
     Send(wheel);
     Frame();
-    EXPECT_EQ(input.mousePosition(), glm::vec2(0, 0));
-    EXPECT_EQ(input.mouseScrollDelta(), glm::vec2(0, 2));
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(0, 0));
+    EXPECT_EQ(input.scrollAmount(), glm::vec2(0, 2));
     Frame();
-    EXPECT_EQ(input.mouseScrollDelta(), glm::vec2(0, 0)) << "the wheel counts for one frame";
+    EXPECT_EQ(input.scrollAmount(), glm::vec2(0, 0)) << "the wheel counts for one frame";
 }
 
 TEST_F(Desk, MouseEventsMadeUpFromTouchesAreLeftToTheTouchPath) {
@@ -186,9 +186,9 @@ TEST_F(Desk, MouseEventsMadeUpFromTouchesAreLeftToTheTouchPath) {
     fake.button.which = SDL_TOUCH_MOUSEID;
     Send(fake);
     Frame();
-    EXPECT_FALSE(input.GetKey(KeyCode::Mouse0));
-    EXPECT_EQ(input.mousePosition(), glm::vec2(0, 0));
-    EXPECT_FALSE(input.mousePresent());
+    EXPECT_FALSE(input.KeyHeld(Key::Mouse0));
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(0, 0));
+    EXPECT_FALSE(input.pointerPresent());
 }
 
 TEST_F(Desk, TouchesScaleToTheScreenAndGetSmallIds) {
@@ -230,17 +230,17 @@ TEST_F(Desk, ControllersPlugInAndOutAndRenumber) {
     Send(PadButton(101, SDL_CONTROLLER_BUTTON_A, true));
     Send(PadAxis(102, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
     Frame();
-    EXPECT_EQ(input.GetJoystickNames(), (std::vector<std::string>{"Pad 0", "Pad 1", "Pad 2"}));
-    EXPECT_TRUE(input.GetKey("Joystick2Button16"));
-    EXPECT_TRUE(input.GetKey("JoystickButton16"));
+    EXPECT_EQ(input.joystickNames(), (std::vector<std::string>{"Pad 0", "Pad 1", "Pad 2"}));
+    EXPECT_TRUE(input.KeyHeld("Joystick2Button16"));
+    EXPECT_TRUE(input.KeyHeld("JoystickButton16"));
     EXPECT_EQ(Raw("Joystick3Axis6"), 1.0f);
     EXPECT_TRUE(log.Contains("could not be opened"));
 
     Send(Device(SDL_CONTROLLERDEVICEREMOVED, 100));
     Frame();
-    EXPECT_EQ(input.GetJoystickNames(), (std::vector<std::string>{"Pad 1", "Pad 2"}));
-    EXPECT_TRUE(input.GetKey("Joystick1Button16")) << "the later pads move down a number";
-    EXPECT_FALSE(input.GetKey("Joystick2Button16"));
+    EXPECT_EQ(input.joystickNames(), (std::vector<std::string>{"Pad 1", "Pad 2"}));
+    EXPECT_TRUE(input.KeyHeld("Joystick1Button16")) << "the later pads move down a number";
+    EXPECT_FALSE(input.KeyHeld("Joystick2Button16"));
     EXPECT_EQ(Raw("Joystick2Axis6"), 1.0f);
     EXPECT_EQ(Raw("Joystick3Axis6"), 0.0f) << "an emptied number reads released";
 
@@ -248,8 +248,8 @@ TEST_F(Desk, ControllersPlugInAndOutAndRenumber) {
     Send(Device(SDL_CONTROLLERDEVICEREMOVED, 102));
     Send(PadButton(101, SDL_CONTROLLER_BUTTON_B, true));  // late event of a gone pad
     Frame();
-    EXPECT_TRUE(input.GetJoystickNames().empty());
-    EXPECT_TRUE(input.GetKeyUp("Joystick1Button16"));
+    EXPECT_TRUE(input.joystickNames().empty());
+    EXPECT_TRUE(input.KeyWentUp("Joystick1Button16"));
     EXPECT_EQ(Raw("Joystick1Axis6"), 0.0f);
     EXPECT_EQ(sdl.controllerCount(), 0);
 }
@@ -288,7 +288,7 @@ TEST_F(Desk, TheDpadIsBothAPairOfAxesAndButtons) {
     Frame();
     EXPECT_EQ(Raw("Joystick1Axis7"), -1.0f);
     EXPECT_EQ(Raw("Joystick1Axis8"), 1.0f);
-    EXPECT_TRUE(input.GetKey("Joystick1Button2")) << "the d-pad is also buttons";
+    EXPECT_TRUE(input.KeyHeld("Joystick1Button2")) << "the d-pad is also buttons";
     Send(PadButton(100, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
     Frame();
     EXPECT_EQ(Raw("Joystick1Axis7"), 0.0f);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 
 struct Rig {
     explicit Rig(std::uint64_t seed = 1) : t(seed) {}
@@ -132,9 +132,9 @@ TEST_F(CarPage, PlayerOneAlsoHasTheArrowsAndPlayerTwoWaitsForATwoPlayerGame) {
     t.settings().SetInt("HowManyPlayers", 1);
     Make(5);
     struct Case {
-        KeyCode key;
+        Key key;
         int slot0, slot1;
-    } cases[] = {{KeyCode::A, 4, 0}, {KeyCode::LeftArrow, 3, 0}, {KeyCode::S, 3, 0}, {KeyCode::RightArrow, 4, 0}};
+    } cases[] = {{Key::A, 4, 0}, {Key::LeftArrow, 3, 0}, {Key::S, 3, 0}, {Key::RightArrow, 4, 0}};
     for (const Case& c : cases) {
         t.Tap(c.key);
         t.Step(2);
@@ -142,7 +142,7 @@ TEST_F(CarPage, PlayerOneAlsoHasTheArrowsAndPlayerTwoWaitsForATwoPlayerGame) {
         EXPECT_EQ(Shown(1), c.slot1) << engine::KeyName(c.key);
     }
     t.settings().SetInt("HowManyPlayers", 2);
-    t.Tap(KeyCode::S);
+    t.Tap(Key::S);
     t.Step(2);
     EXPECT_EQ(Shown(1), 4);
 }
@@ -151,8 +151,8 @@ TEST_F(CarPage, OnlyTheFirstKeyOfTheFrameCounts) {
     Bindings();
     Make(5);
     // B comes before RightArrow in the enumeration and is no navigation key.
-    t.Press(KeyCode::B);
-    t.Press(KeyCode::RightArrow);
+    t.Press(Key::B);
+    t.Press(Key::RightArrow);
     t.Step(2);
     EXPECT_EQ(Shown(0), 0);
 }
@@ -161,7 +161,7 @@ TEST_F(CarPage, AHiddenPageIgnoresKeys) {
     Bindings();
     Make(5);
     page->SetLive(false);
-    t.Tap(KeyCode::RightArrow);
+    t.Tap(Key::RightArrow);
     t.Step(2);
     EXPECT_EQ(Shown(0), 0);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 
 struct MenuScene : ::testing::Test {
     engine::testing::TestRuntime t;
@@ -35,7 +35,7 @@ struct MenuScene : ::testing::Test {
         return s ? s->name() : "";
     }
     void Submit() {
-        t.Tap(KeyCode::Return);
+        t.Tap(Key::Return);
         t.Step(3);
     }
 };
@@ -74,7 +74,7 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(t.settings().GetString("Which_GameMode"), "Arcade");
     EXPECT_EQ(t.settings().GetInt("HowManyPlayers"), 1);
-    t.Tap(KeyCode::RightArrow);
+    t.Tap(Key::RightArrow);
     t.Step(3);
     EXPECT_EQ(t.settings().GetInt("Player_0_CarLastSelection"), 1);
     EXPECT_EQ(selected(), "Btn_ChooseTrack") << "left and right step cars, not the selection";
@@ -113,9 +113,9 @@ namespace {
 TEST_F(MenuScene, ArrowsMoveTheFocusDownTheHomePage) {
     t->scenes().LoadNow("RaceMenu");
     t.Step(2);
-    t.Press(KeyCode::DownArrow);
+    t.Press(Key::DownArrow);
     t.Step(6);
-    t.Release(KeyCode::DownArrow);
+    t.Release(Key::DownArrow);
     t.Step(3);
     EXPECT_EQ(selected(), "Btn_Multi");
 }
@@ -151,12 +151,12 @@ TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
     Submit();
     ASSERT_EQ(selected(), "Slider_Volume");
     for (const char* next : {"Mute", "Btn_Developer", "Btn_Controls", "Btn_Back"}) {
-        t.Tap(KeyCode::DownArrow);
+        t.Tap(Key::DownArrow);
         t.Step(2);
         EXPECT_EQ(selected(), next);
     }
     for (const char* next : {"Btn_Controls", "Btn_Developer", "Mute", "Slider_Volume", "Slider_Volume"}) {
-        t.Tap(KeyCode::UpArrow);
+        t.Tap(Key::UpArrow);
         t.Step(2);
         EXPECT_EQ(selected(), next);
     }
@@ -195,14 +195,14 @@ TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {
     t.script().Connect(t.frame(), "Pad");
     t->scenes().LoadNow("RaceMenu");
     t.Step(2);
-    t.Tap(KeyCode::Joystick1Button16);  // the default pad Validate
+    t.Tap(Key::Joystick1Button16);  // the default pad Validate
     t.Step(3);
     EXPECT_EQ(page(), 1) << "Play solo was pressed";
     t.Axis(1, 7, 1.0f);  // d-pad right: to "Time trial"
     t.Step();
     t.Axis(1, 7, 0.0f);
     t.Step();
-    t.Tap(KeyCode::Joystick1Button16);
+    t.Tap(Key::Joystick1Button16);
     t.Step(3);
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(t.settings().GetString("Which_GameMode"), "TimeTrial");

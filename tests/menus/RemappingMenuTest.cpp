@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 
 const char* const kRows[] = {"Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"};
 
@@ -52,7 +52,7 @@ struct Remap : ::testing::Test {
     // Selects a row and presses Return to start its capture.
     void Capture(int p, int row) {
         events->SetSelected(buttons[p][row]);
-        t.Tap(KeyCode::Return);
+        t.Tap(Key::Return);
         t.Step(3);
         ASSERT_TRUE(menu->b_WaitForInputs);
         ASSERT_EQ(Shown(p, row), "press key");
@@ -73,7 +73,7 @@ TEST_F(Remap, FirstStartShowsDefaultsInTheKeyboardViewWithoutTheLastThreeRows) {
 TEST_F(Remap, AFreeKeyIsStoredForItsRowOnly) {
     Make();
     Capture(1, 0);
-    t.Tap(KeyCode::K);
+    t.Tap(Key::K);
     t.Step(2);
     EXPECT_EQ(t.settings().GetString("PP_2_Desktop_Left"), "K");
     EXPECT_EQ(menu->ListOfInputs[1].Desktop[0], "K");
@@ -84,14 +84,14 @@ TEST_F(Remap, AFreeKeyIsStoredForItsRowOnly) {
 
 TEST_F(Remap, KeyboardRefusalsKeepTheBindingAndShowTheirMessageForTwoSeconds) {
     struct Case {
-        KeyCode key;
+        Key key;
         const char* message;
-    } cases[] = {{KeyCode::UpArrow, "Key is already used"},
-                 {KeyCode::LeftArrow, "Key is already used"},
-                 {KeyCode::Joystick1Button3, "Joystick button is not allowed"},
-                 {KeyCode::Mouse1, "Mouse button is not allowed"},
-                 {KeyCode::Mouse2, "Mouse button is not allowed"},
-                 {KeyCode::Escape, "Input canceled"}};
+    } cases[] = {{Key::UpArrow, "Key is already used"},
+                 {Key::LeftArrow, "Key is already used"},
+                 {Key::Joystick1Button3, "Joystick button is not allowed"},
+                 {Key::Mouse1, "Mouse button is not allowed"},
+                 {Key::Mouse2, "Mouse button is not allowed"},
+                 {Key::Escape, "Input canceled"}};
     Make();
     for (const Case& c : cases) {
         Capture(0, 0);
@@ -109,7 +109,7 @@ TEST_F(Remap, KeyboardRefusalsKeepTheBindingAndShowTheirMessageForTwoSeconds) {
 TEST_F(Remap, AClickThatTakesTheSelectionAwayEndsTheKeyboardCaptureWithTheRowRestored) {
     Make();
     Capture(1, 2);
-    t.Tap(KeyCode::Mouse0);  // on nothing: the event system drops the selection
+    t.Tap(Key::Mouse0);  // on nothing: the event system drops the selection
     t.Step(2);
     ASSERT_EQ(events->currentSelected(), nullptr);
     EXPECT_FALSE(menu->b_WaitForInputs);
@@ -137,7 +137,7 @@ TEST_F(Remap, StoppingEndsTheCaptureAndEmptiesBothMessageLines) {
     menu->StopAllRoutines();
     EXPECT_EQ(info[0]->text, "");
     EXPECT_EQ(info[1]->text, "");
-    t.Tap(KeyCode::K);
+    t.Tap(Key::K);
     t.Step(2);
     EXPECT_EQ(t.settings().GetString("PP_1_Desktop_Left"), "LeftArrow") << "no capture takes the key";
     info[0]->text = "later";
@@ -175,9 +175,9 @@ TEST_F(Remap, PadRefusalsForButtonActionsAndOtherPlayersPads) {
     t.Axis(1, 6, 0.0f);
     t.Step(3);
     Capture(0, 2);
-    t.Press(KeyCode::Joystick2Button4);
+    t.Press(Key::Joystick2Button4);
     t.Step(3);
-    t.Release(KeyCode::Joystick2Button4);
+    t.Release(Key::Joystick2Button4);
     t.Step(2);
     EXPECT_EQ(info[0]->text, "You need to use Joystick 1");
     EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Axis6");
@@ -188,12 +188,12 @@ TEST_F(Remap, AMouseButtonInAPadCaptureIsRefusedAndTheCaptureGoesOn) {
     menu->s_ControllerType = "Gamepad";
     menu->SwitchInputFromKeyboardToGamepad(0);
     Capture(0, 2);
-    t.Tap(KeyCode::Mouse1);
+    t.Tap(Key::Mouse1);
     t.Step(2);
     EXPECT_EQ(info[0]->text, "Mouse button is not allowed");
     EXPECT_EQ(Shown(0, 2), "Joystick1Axis6") << "the row shows its binding again";
     EXPECT_TRUE(menu->b_WaitForInputs) << "still waiting for a pad";
-    t.Tap(KeyCode::Joystick1Button2);
+    t.Tap(Key::Joystick1Button2);
     t.Step(2);
     EXPECT_FALSE(menu->b_WaitForInputs);
     EXPECT_EQ(t.settings().GetString("PP_1_Pad_Acceleration"), "Joystick1Button2");
@@ -205,7 +205,7 @@ TEST_F(Remap, APadInputForARowWithoutABindingIsRefusedAndStoresNothing) {
     menu->SwitchInputFromKeyboardToGamepad(0);
     const std::vector<std::string> before = menu->ListOfInputs[0].Gamepad;
     Capture(0, 9);  // the row past the nine bindings
-    t.Tap(KeyCode::Joystick1Button4);
+    t.Tap(Key::Joystick1Button4);
     t.Step(2);
     EXPECT_FALSE(menu->b_WaitForInputs);
     EXPECT_EQ(info[0]->text, "You need to use Joystick 1");

@@ -137,7 +137,7 @@ TEST(RaceManager, DefaultBindingsAreWrittenBeforeAnyCarReadsThem) {
         s.tr.Step(2);
         const platform::PlayerDriver* p1 = s.driver(1);
         ASSERT_NE(p1, nullptr);
-        EXPECT_EQ(p1->bindings().keyLeft, engine::KeyCode::LeftArrow);
+        EXPECT_EQ(p1->bindings().keyLeft, engine::Key::LeftArrow);
         EXPECT_EQ(p1->bindings().padAcceleration, "Joystick1Axis6");
     }
 
@@ -148,8 +148,8 @@ TEST(RaceManager, DefaultBindingsAreWrittenBeforeAnyCarReadsThem) {
     kept.tr.Step(2);
     EXPECT_EQ(kept.tr.settings().GetString("PP_1_Desktop_Left"), "A");
     EXPECT_FALSE(kept.tr.settings().HasKey("PP_1_Desktop_Right"));
-    EXPECT_EQ(kept.driver(1)->bindings().keyLeft, engine::KeyCode::A);
-    EXPECT_EQ(kept.driver(1)->bindings().keyRight, engine::KeyCode::None);
+    EXPECT_EQ(kept.driver(1)->bindings().keyLeft, engine::Key::A);
+    EXPECT_EQ(kept.driver(1)->bindings().keyRight, engine::Key::None);
 }
 
 TEST(RaceManager, CountdownHoldsTheCarsUntilRaceStartAndWithoutItTheClockNeverRuns) {

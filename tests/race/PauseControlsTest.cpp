@@ -13,7 +13,7 @@
 
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 
 TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingThePage) {
     engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
@@ -40,7 +40,7 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     ASSERT_TRUE(pausePage && controlsPage);
     // The pause key works once the race page is up (after the countdown's set-up).
     ASSERT_TRUE(tr.StepUntil([&] {
-        tr.Tap(KeyCode::Escape);
+        tr.Tap(Key::Escape);
         return pausePage->object()->live();
     }, 60 * 20));
     tr.Step();
@@ -50,14 +50,14 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
         if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == 1)
             car = o->GetComponent<platform::PlayerDriver>();
     ASSERT_NE(car, nullptr);
-    ASSERT_NE(car->bindings().keyAcceleration, KeyCode::K);
+    ASSERT_NE(car->bindings().keyAcceleration, Key::K);
 
     auto& events = engine::EventSystem::Of(rt);
     auto press = [&](const char* name) {
         engine::SceneObject* b = rt.Find(name);
         ASSERT_NE(b, nullptr) << name;
         events.SetSelected(b);
-        tr.Tap(KeyCode::Return);
+        tr.Tap(Key::Return);
         tr.Step(3);
     };
     press("Btn_Pause_Controls");
@@ -65,19 +65,19 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     EXPECT_FALSE(pausePage->object()->live());
 
     press("Btn_Acceleration_J1");
-    tr.Tap(KeyCode::K);
+    tr.Tap(Key::K);
     tr.Step(2);
     EXPECT_EQ(rt.settings().GetString("PP_1_Desktop_Acceleration"), "K");
-    EXPECT_NE(car->bindings().keyAcceleration, KeyCode::K) << "the car reads its bindings when the page is left";
+    EXPECT_NE(car->bindings().keyAcceleration, Key::K) << "the car reads its bindings when the page is left";
 
-    tr.Tap(KeyCode::Escape);  // the pause keys wait while the page is open
+    tr.Tap(Key::Escape);  // the pause keys wait while the page is open
     tr.Step(2);
     EXPECT_TRUE(controlsPage->object()->live());
 
     press("Btn_BackFromControls");
     EXPECT_FALSE(controlsPage->object()->live());
     EXPECT_TRUE(pausePage->object()->live()) << "back on the pause page, the race still paused";
-    EXPECT_EQ(car->bindings().keyAcceleration, KeyCode::K);
+    EXPECT_EQ(car->bindings().keyAcceleration, Key::K);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(RaceBot, HoldsAPersonsControlsThroughItsDriverAndAsksForARespawnWhenStuck) 
     const platform::PlayerDriver* person = s.driver(1);
     ASSERT_NE(person, nullptr);
     EXPECT_TRUE(person->standIn.accelerate);
-    EXPECT_FALSE(s.tr.runtime().input().GetKey(engine::KeyCode::UpArrow)) << "no key is pressed for it";
+    EXPECT_FALSE(s.tr.runtime().input().KeyHeld(engine::Key::UpArrow)) << "no key is pressed for it";
     for (int n = 2; n <= 4; ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(Computer(s.slot(n)));

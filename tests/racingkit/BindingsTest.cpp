@@ -8,7 +8,7 @@
 namespace racingkit_test {
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 using platform::BindingAction;
 using platform::BindingDevice;
 using platform::BindingKey;
@@ -30,11 +30,11 @@ TEST_F(Kit, RefreshTurnsKeyboardNamesIntoKeysAndUnknownOnesIntoNone) {
     const PlayerDriver* driver = Driver(Car());
     rt.Step();
     const platform::CarBindings& b = driver->bindings();
-    EXPECT_EQ(b.keyLeft, KeyCode::LeftArrow);
-    EXPECT_EQ(b.keyRight, KeyCode::None);
-    EXPECT_EQ(b.keyAcceleration, KeyCode::None);
-    EXPECT_EQ(b.keyBreak, KeyCode::None) << "a name the enumeration does not know";
-    EXPECT_EQ(b.keyRespawn, KeyCode::H);
+    EXPECT_EQ(b.keyLeft, Key::LeftArrow);
+    EXPECT_EQ(b.keyRight, Key::None);
+    EXPECT_EQ(b.keyAcceleration, Key::None);
+    EXPECT_EQ(b.keyBreak, Key::None) << "a name the enumeration does not know";
+    EXPECT_EQ(b.keyRespawn, Key::H);
     EXPECT_EQ(b.padLeft, "Joystick1Axis1");
     EXPECT_EQ(b.padRight, "") << "a missing key reads as empty";
     EXPECT_EQ(b.padRespawn, "Joystick1Button19");
@@ -46,12 +46,12 @@ TEST_F(Kit, EachCarReadsOnlyItsOwnPlayersBindings) {
     SceneObject* one = Car(1, {-5, 0.75f, 0});
     SceneObject* two = Car(2, {5, 0.75f, 0});
     rt.Step();
-    EXPECT_EQ(Driver(one)->bindings().keyAcceleration, KeyCode::UpArrow);
-    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, KeyCode::E);
+    EXPECT_EQ(Driver(one)->bindings().keyAcceleration, Key::UpArrow);
+    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, Key::E);
     EXPECT_EQ(Driver(two)->bindings().padAcceleration, "Joystick2Axis6");
 
     // Player 1's key drives car 1 only.
-    rt.Press(KeyCode::UpArrow);
+    rt.Press(Key::UpArrow);
     rt.StepSeconds(1.0);
     EXPECT_GT(Controller(one)->localForwardSpeed(), 5.0f);
     EXPECT_NEAR(Controller(two)->localForwardSpeed(), 0.0f, 0.05f);
@@ -60,8 +60,8 @@ TEST_F(Kit, EachCarReadsOnlyItsOwnPlayersBindings) {
     for (int a = 0; a < platform::kBindingActions; ++a)
         rt.settings().DeleteKey(BindingKey(2, BindingDevice::Desktop, static_cast<BindingAction>(a)));
     Driver(two)->RefreshBindings();
-    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, KeyCode::None);
-    EXPECT_EQ(Driver(two)->bindings().keyLeft, KeyCode::None);
+    EXPECT_EQ(Driver(two)->bindings().keyAcceleration, Key::None);
+    EXPECT_EQ(Driver(two)->bindings().keyLeft, Key::None);
 }
 
 // Records the car handed to the on-screen buttons.
@@ -95,7 +95,7 @@ TEST_F(Kit, AStartRefreshCanBeSwitchedOff) {
         o.GetComponent<VehicleController>()->b_InitInputWhenGameStart = false;
     });
     rt.Step();
-    EXPECT_EQ(Driver(car)->bindings().keyAcceleration, KeyCode::None);
+    EXPECT_EQ(Driver(car)->bindings().keyAcceleration, Key::None);
 }
 
 TEST_F(Kit, PadAxesSteerByTheirSideAndTriggersGiveThrottle) {
@@ -124,7 +124,7 @@ TEST_F(Kit, ComputerDrivenCarsIgnoreThePlayersKeys) {
     auto* vc = Controller(car);
     rt.Step();
     EXPECT_FALSE(Driver(car)->drives()) << "its computer driver is enabled";
-    rt.Press(KeyCode::E);
+    rt.Press(Key::E);
     rt.StepSeconds(0.5);
     EXPECT_EQ(vc->throttleInput(), 0.0f);
     vc->intent.throttle = 1.0f;  // as the computer driver asks
@@ -143,31 +143,31 @@ TEST_F(Kit, APersonsKeysButtonsAndStandInAddUpToTheIntent) {
     using Op = void (PlayerDriver::*)();
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;
+        std::vector<Key> keys;
         Op button;  // an on-screen press, or null
         platform::HeldControls standIn;
         float throttle, brake, steer;
     };
     const Case cases[] = {
         {"nothing", {}, nullptr, {}, 0, 0, 0},
-        {"accelerate key", {KeyCode::UpArrow}, nullptr, {}, 1, 0, 0},
-        {"brake key", {KeyCode::DownArrow}, nullptr, {}, 0, 1, 0},
-        {"right key, eased to full lock", {KeyCode::RightArrow}, nullptr, {}, 0, 0, 1},
-        {"on-screen left against the right key", {KeyCode::RightArrow}, &PlayerDriver::PressLeft, {}, 0, 0, 0},
-        {"on-screen accelerate with the brake key", {KeyCode::DownArrow}, &PlayerDriver::PressAccelerate, {}, 1, 1, 0},
+        {"accelerate key", {Key::UpArrow}, nullptr, {}, 1, 0, 0},
+        {"brake key", {Key::DownArrow}, nullptr, {}, 0, 1, 0},
+        {"right key, eased to full lock", {Key::RightArrow}, nullptr, {}, 0, 0, 1},
+        {"on-screen left against the right key", {Key::RightArrow}, &PlayerDriver::PressLeft, {}, 0, 0, 0},
+        {"on-screen accelerate with the brake key", {Key::DownArrow}, &PlayerDriver::PressAccelerate, {}, 1, 1, 0},
         {"a stand-in's left and accelerate", {}, nullptr, {.left = true, .accelerate = true}, 1, 0, -1},
-        {"stand-in and key both right: one full lock", {KeyCode::RightArrow}, nullptr, {.right = true}, 0, 0, 1},
+        {"stand-in and key both right: one full lock", {Key::RightArrow}, nullptr, {.right = true}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (KeyCode k : c.keys) rt.Press(k);
+        for (Key k : c.keys) rt.Press(k);
         if (c.button) (driver->*c.button)();
         driver->standIn = c.standIn;
         rt.StepSeconds(0.5);
         EXPECT_EQ(intent.throttle, c.throttle);
         EXPECT_EQ(intent.brake, c.brake);
         EXPECT_FLOAT_EQ(intent.steer, c.steer);
-        for (KeyCode k : c.keys) rt.Release(k);
+        for (Key k : c.keys) rt.Release(k);
         driver->b_btn_Left = driver->b_btn_Right = driver->b_btn_Acce = driver->b_btn_Break = false;
         driver->standIn = {};
         rt.StepSeconds(0.5);
@@ -181,13 +181,13 @@ TEST_F(Kit, KeyboardSteeringEasesInAndOutStepByStep) {
     const PlayerDriver* driver = Driver(car);
     const DriveIntent& intent = Controller(car)->intent;
     rt.Step();
-    rt.Press(KeyCode::LeftArrow);
+    rt.Press(Key::LeftArrow);
     rt.Step();
     EXPECT_FLOAT_EQ(intent.steer, -driver->keySteerIn * 0.02f) << "one step of 0.02 s";
     rt.StepSeconds(0.2);
     EXPECT_FLOAT_EQ(intent.steer, -1.0f);
-    rt.Release(KeyCode::LeftArrow);
-    rt.Press(KeyCode::RightArrow);
+    rt.Release(Key::LeftArrow);
+    rt.Press(Key::RightArrow);
     rt.Step(5);
     EXPECT_NEAR(intent.steer, -1.0f + driver->keySteerOut * 0.1f, 1e-5f) << "across: back at the faster rate first";
 }
@@ -200,8 +200,8 @@ TEST_F(Kit, ACarReadsNothingButItsIntent) {
     DriveIntent& intent = Intent(car);
     rt.Step();
     Driver(car)->PressAccelerate();
-    rt.Press(KeyCode::UpArrow);
-    rt.Press(KeyCode::RightArrow);
+    rt.Press(Key::UpArrow);
+    rt.Press(Key::RightArrow);
     rt.Axis(1, 6, 1.0f);
     rt.StepSeconds(1.0);
     EXPECT_NEAR(vc->localForwardSpeed(), 0.0f, 0.05f) << "keys, pads and buttons reach the car only through its driver";

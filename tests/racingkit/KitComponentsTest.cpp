@@ -13,7 +13,7 @@
 namespace racingkit_test {
 namespace {
 
-using engine::KeyCode;
+using engine::Key;
 namespace ui = engine::ui;
 
 class Menus : public Kit {

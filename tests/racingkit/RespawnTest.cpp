@@ -80,7 +80,7 @@ TEST_F(Respawn, PutsTheCarOnThePathBehindItsLastPointFacingAlongIt) {
 TEST_F(Respawn, TheRespawnBindingAsksForOne) {
     platform::WriteDefaultBindings(rt.settings());
     Driver(car)->RefreshBindings();
-    rt.Tap(engine::KeyCode::H);
+    rt.Tap(engine::Key::H);
     rt.Step();
     EXPECT_TRUE(vc->b_CarIsRespawning()) << "in the frame the key went down";
     EXPECT_EQ(vc->respawnCount(), 1);
@@ -89,7 +89,7 @@ TEST_F(Respawn, TheRespawnBindingAsksForOne) {
 TEST_F(Respawn, TheKeyboardSteeringComesBackStraight) {
     platform::WriteDefaultBindings(rt.settings());
     Driver(car)->RefreshBindings();
-    rt.Press(engine::KeyCode::RightArrow);
+    rt.Press(engine::Key::RightArrow);
     rt.StepSeconds(0.5);
     ASSERT_FLOAT_EQ(vc->intent.steer, 1.0f);
     ASSERT_TRUE(vc->Respawn());

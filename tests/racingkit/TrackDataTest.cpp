@@ -203,7 +203,7 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
     EXPECT_EQ(vc->groundedWheels(), 4);
     EXPECT_LT(std::abs(vc->localForwardSpeed()), 0.1f);
     EXPECT_LT(glm::length(car->transform()->position() - rt->Find("Start_Position_01")->transform()->position()), 0.6f);
-    rt.Press(engine::KeyCode::UpArrow);
+    rt.Press(engine::Key::UpArrow);
     rt.StepSeconds(2.0);
     EXPECT_GT(vc->localForwardSpeed(), 12.0f) << "the arrow keys drive it";
 }

@@ -13,7 +13,7 @@ TEST(Gallery, RunsHeadlessAndBuildsEveryKindOfSurface) {
     engine::testing::TestRuntime rt;
     scenes::RegisterGallery(rt.runtime());
     ASSERT_TRUE(rt->scenes().LoadNow("Gallery"));
-    rt.Tap(KeyCode::B);  // the blur switch
+    rt.Tap(Key::B);  // the blur switch
     rt.StepSeconds(3.0);
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u);
     EXPECT_EQ(rt.log().Count(LogLevel::Error), 0u);

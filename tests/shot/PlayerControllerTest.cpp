@@ -62,12 +62,12 @@ TEST(PlayerController, AReleaseWithoutAPressSpendsNoStroke) {
     FloatingBall s;
     s.control->SetEnabled(false);
     s.rt.Pointer({300, 200});
-    s.rt.Press(KeyCode::Mouse0);
+    s.rt.Press(Key::Mouse0);
     s.rt.Step(2);
     s.control->SetEnabled(true);
     s.rt.Pointer({500, 400});
     s.rt.Step(2);
-    s.rt.Release(KeyCode::Mouse0);
+    s.rt.Release(Key::Mouse0);
     s.rt.Step(3);
     EXPECT_EQ(s.control->hitcount, 5);
     EXPECT_EQ(s.body->velocity(), vec2(0.0f));
@@ -81,7 +81,7 @@ TEST(PlayerController, TheArrowShowsWhetherALaunchIsPossible) {
     s.control->isMoving = s.gm->isMoving;
     s.control->isNotMoving = engine::Color(1, 0, 0, 1);
     s.rt.Pointer({300, 200});
-    s.rt.Press(KeyCode::Mouse0);
+    s.rt.Press(Key::Mouse0);
     s.rt.Step();
     s.rt.Pointer({400, 200});
     s.rt.Step();
@@ -204,12 +204,12 @@ TEST(PlayerController, APressWhileTheCameraMovesIsIgnoredUntilReleased) {
     s.rt.Step();
     s.StartAndSettle();
     s.follow->isMoving = true;
-    s.rt.Press(KeyCode::Mouse0);
+    s.rt.Press(Key::Mouse0);
     s.rt.StepSeconds(0.5);
     EXPECT_TRUE(s.control->isHoldingMouse);
     EXPECT_FALSE(s.control->canDrag);
     s.follow->isMoving = false;
-    s.rt.Release(KeyCode::Mouse0);
+    s.rt.Release(Key::Mouse0);
     s.rt.Step(2);
     EXPECT_FALSE(s.control->isHoldingMouse);
     EXPECT_EQ(s.control->hitcount, 5);

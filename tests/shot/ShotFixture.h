@@ -90,13 +90,13 @@ struct ShotScene {
     // Press at `from` (pixels), drag to `to` over a few frames, release.
     void Drag(vec2 from, vec2 to) {
         rt.Pointer(from);
-        rt.Press(KeyCode::Mouse0);
+        rt.Press(Key::Mouse0);
         rt.Step();
         for (int i = 1; i <= 5; ++i) {
             rt.Pointer(from + (to - from) * (static_cast<float>(i) / 5.0f));
             rt.Step();
         }
-        rt.Release(KeyCode::Mouse0);
+        rt.Release(Key::Mouse0);
         rt.Step();
     }
     int frames() { return static_cast<int>(rt.runtime().time().frameCount); }

@@ -32,12 +32,12 @@ TEST_F(Events, ArrowsMoveTheSelectionToTheNearestWidgetThatWay) {
     g.tl->Select();
     EXPECT_TRUE(g.tl->IsSelected());
     const struct {
-        KeyCode key;
+        Key key;
         Button* expected;
     } steps[] = {
-        {KeyCode::DownArrow, g.bl}, {KeyCode::RightArrow, g.br}, {KeyCode::UpArrow, g.tr},
-        {KeyCode::UpArrow, g.tr},  // nothing above: stays
-        {KeyCode::LeftArrow, g.tl},
+        {Key::DownArrow, g.bl}, {Key::RightArrow, g.br}, {Key::UpArrow, g.tr},
+        {Key::UpArrow, g.tr},  // nothing above: stays
+        {Key::LeftArrow, g.tl},
     };
     for (const auto& s : steps) {
         Tap(s.key);
@@ -46,16 +46,16 @@ TEST_F(Events, ArrowsMoveTheSelectionToTheNearestWidgetThatWay) {
     // Widgets that cannot be navigated to are passed over.
     g.bl->interactable = false;
     g.tr->navigation.mode = NavigationMode::None;
-    Tap(KeyCode::DownArrow);
+    Tap(Key::DownArrow);
     EXPECT_EQ(events().currentSelected(), g.br->object()) << "the only one below is off to the side";
-    Tap(KeyCode::UpArrow);
+    Tap(Key::UpArrow);
     EXPECT_EQ(events().currentSelected(), g.tl->object()) << "TR is never navigated to";
     // Explicit neighbours replace geometry: no down neighbour, no move.
     g.tl->navigation.mode = NavigationMode::Explicit;
     g.tl->navigation.right = g.br;
-    Tap(KeyCode::DownArrow);
+    Tap(Key::DownArrow);
     EXPECT_EQ(events().currentSelected(), g.tl->object());
-    Tap(KeyCode::RightArrow);
+    Tap(Key::RightArrow);
     EXPECT_EQ(events().currentSelected(), g.br->object());
 }
 
@@ -67,11 +67,11 @@ TEST_F(Events, ATileAcrossAGapBeatsACloserButtonOffToTheSide) {
     Button* back = MakeButton(*root, "Back", {640, 227}, {220, 52});
     Start();
     left->Select();
-    Tap(KeyCode::RightArrow);
+    Tap(Key::RightArrow);
     EXPECT_EQ(events().currentSelected(), right->object());
-    Tap(KeyCode::DownArrow);
+    Tap(Key::DownArrow);
     EXPECT_EQ(events().currentSelected(), back->object());
-    Tap(KeyCode::UpArrow);
+    Tap(Key::UpArrow);
     EXPECT_EQ(events().currentSelected(), left->object()) << "both tiles are in reach: the first one";
 }
 
@@ -106,7 +106,7 @@ TEST_F(Column, PadSticksAndTheDpadMoveTheSelectionPastAThreshold) {
 
 TEST_F(Column, AHeldDirectionMovesAtOnceThenAfterADelayThenOncePerInterval) {
     events().SetSelected(column[1]->object());
-    rt.Press(KeyCode::DownArrow);
+    rt.Press(Key::DownArrow);
     rt.Step();
     EXPECT_EQ(events().currentSelected(), column[2]->object());
     rt.StepSeconds(0.45);
@@ -120,7 +120,7 @@ TEST_F(Column, AHeldDirectionMovesAtOnceThenAfterADelayThenOncePerInterval) {
 TEST_F(Column, WithNothingSelectedMovesStartAtTheFirstSelectedWidget) {
     events().firstSelected = column[3]->object();
     events().SetSelected(nullptr);
-    Tap(KeyCode::UpArrow);
+    Tap(Key::UpArrow);
     EXPECT_EQ(events().currentSelected(), column[3]->object()) << "the first selected widget is where moves start";
 }
 
@@ -131,23 +131,23 @@ TEST_F(Events, NavigationSwitchedOffNeitherMovesNorSubmits) {
     Start();
     g.tl->Select();
     events().sendNavigationEvents = false;
-    Tap(KeyCode::DownArrow);
-    Tap(KeyCode::Return);
+    Tap(Key::DownArrow);
+    Tap(Key::Return);
     EXPECT_EQ(events().currentSelected(), g.tl->object());
     EXPECT_EQ(clicks, 0);
 
     // A key captured while navigation was off (still held when it comes back on) moves nothing.
-    rt.Press(KeyCode::DownArrow);
+    rt.Press(Key::DownArrow);
     rt.Step();
     events().sendNavigationEvents = true;
     rt.StepSeconds(1.0);
     EXPECT_EQ(events().currentSelected(), g.tl->object());
-    rt.Release(KeyCode::DownArrow);
+    rt.Release(Key::DownArrow);
     rt.Step();
-    Tap(KeyCode::DownArrow);
+    Tap(Key::DownArrow);
     EXPECT_EQ(events().currentSelected(), g.bl->object());
-    Tap(KeyCode::UpArrow);
-    Tap(KeyCode::Return);
+    Tap(Key::UpArrow);
+    Tap(Key::Return);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -158,27 +158,27 @@ TEST_F(Events, SubmitFollowsTheSubmitButtonName) {
     rt.script().Connect(rt.frame(), "Pad");
     Start();
     g.tl->Select();
-    Tap(KeyCode::Return);
-    Tap(KeyCode::Space);
+    Tap(Key::Return);
+    Tap(Key::Space);
     EXPECT_EQ(clicks, 2) << "the default \"Submit\" button";
 
     events().submitButtonName = "Joystick1Button16";
-    Tap(KeyCode::Return);
+    Tap(Key::Return);
     EXPECT_EQ(clicks, 2);
     Tap(JoystickButtonKey(1, 16));
     EXPECT_EQ(clicks, 3);
 
-    rt.input().SetButton("Validate", {KeyCode::V});
+    rt.input().SetButton("Validate", {Key::V});
     events().submitButtonName = "Validate";
-    Tap(KeyCode::V);
+    Tap(Key::V);
     EXPECT_EQ(clicks, 4);
 
     events().submitButtonName = "NoSuchButton";
-    Tap(KeyCode::Return);
+    Tap(Key::Return);
     EXPECT_EQ(clicks, 4) << "an unknown name submits nothing and the game goes on";
     g.tl->interactable = false;
     events().submitButtonName = "Submit";
-    Tap(KeyCode::Return);
+    Tap(Key::Return);
     EXPECT_EQ(clicks, 4) << "a widget that is not interactable is not submitted";
 }
 

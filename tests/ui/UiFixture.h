@@ -26,12 +26,12 @@ protected:
     EventSystem& events() { return EventSystem::Of(rt.runtime()); }
 
     void PointerAt(vec2 p) { rt.Pointer(p); }
-    void MouseDown(vec2 p) { rt.Pointer(p); rt.Press(KeyCode::Mouse0); rt.Step(); }
+    void MouseDown(vec2 p) { rt.Pointer(p); rt.Press(Key::Mouse0); rt.Step(); }
     void MouseMove(vec2 p) { rt.Pointer(p); rt.Step(); }
-    void MouseUp(vec2 p) { rt.Pointer(p); rt.Release(KeyCode::Mouse0); rt.Step(); }
+    void MouseUp(vec2 p) { rt.Pointer(p); rt.Release(Key::Mouse0); rt.Step(); }
     void Click(vec2 p) { MouseDown(p); MouseUp(p); }
     void Finger(int id, vec2 p, bool down) { rt.script().Finger(rt.frame(), id, p, down); rt.Step(); }
-    void Tap(KeyCode k) { rt.Tap(k); rt.Step(2); }
+    void Tap(Key k) { rt.Tap(k); rt.Step(2); }
 
     TestRuntime rt;
     Canvas* canvas = nullptr;

@@ -69,15 +69,15 @@ TEST_F(Widgets, ASelectedSliderStepsWithTheArrowsWhileInteractable) {
     Slider* s = ui::CreateSlider(*root, "Volume", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {400, 40}), 0, 1, 1);
     Start();
     events().SetSelected(s->object());
-    Tap(KeyCode::LeftArrow);
+    Tap(Key::LeftArrow);
     EXPECT_NEAR(s->value(), 0.9f, 1e-4f);
     s->wholeNumbers = true;
     s->maxValue = 5;
     s->SetValue(2);
-    Tap(KeyCode::RightArrow);
+    Tap(Key::RightArrow);
     EXPECT_FLOAT_EQ(s->value(), 3.0f);
     s->interactable = false;
-    Tap(KeyCode::RightArrow);
+    Tap(Key::RightArrow);
     EXPECT_FLOAT_EQ(s->value(), 3.0f) << "a slider that is not interactable keeps its value";
 }
 
@@ -103,7 +103,7 @@ TEST_F(Toggles, FlipByClickOrSubmitAndRaiseOnlyRealChanges) {
     Click({300, 600});  // on the label: the whole row takes the pointer
     EXPECT_TRUE(a->isOn());
     EXPECT_TRUE(a->checkmark->enabled());
-    Tap(KeyCode::Return);  // it is selected now: submit flips it back
+    Tap(Key::Return);  // it is selected now: submit flips it back
     EXPECT_FALSE(a->isOn());
     a->SetIsOnWithoutNotify(true);
     a->SetIsOn(true);
@@ -140,7 +140,7 @@ TEST_F(Widgets, ButtonsTintByState) {
     Button* b = MakeButton(*root, "Play", {640, 360});
     int clicks = 0;
     b->onClick.Add(this, [&] { ++clicks; });
-    Graphic* g = b->graphic();
+    UiVisual* g = b->graphic();
     ASSERT_NE(g, nullptr);
     Start();
     EXPECT_EQ(g->stateTint, b->colors.normal);
@@ -155,7 +155,7 @@ TEST_F(Widgets, AButtonThatIsNotInteractableIgnoresClicksAndSelectsNothing) {
     Button* b = MakeButton(*root, "Play", {640, 360});
     int clicks = 0;
     b->onClick.Add(this, [&] { ++clicks; });
-    Graphic* g = b->graphic();
+    UiVisual* g = b->graphic();
     Start();
     b->interactable = false;
     Click({640, 360});

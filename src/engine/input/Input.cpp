@@ -36,11 +36,11 @@ void InputFeed::SetFinger(int id, glm::vec2 position, bool down) {
 }
 
 Input::Input() {
-    SetButton("Fire1", {KeyCode::Mouse0, KeyCode::LeftControl});
-    SetButton("Fire2", {KeyCode::Mouse1, KeyCode::LeftAlt});
-    SetButton("Jump", {KeyCode::Space});
-    SetButton("Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space});
-    SetButton("Cancel", {KeyCode::Escape});
+    SetButton("Fire1", {Key::Mouse0, Key::LeftControl});
+    SetButton("Fire2", {Key::Mouse1, Key::LeftAlt});
+    SetButton("Jump", {Key::Space});
+    SetButton("Submit", {Key::Return, Key::KeypadEnter, Key::Space});
+    SetButton("Cancel", {Key::Escape});
 }
 
 void Input::AddSource(InputSource* source) {
@@ -50,7 +50,7 @@ void Input::AddSource(InputSource* source) {
 
 void Input::RemoveSource(InputSource* source) { std::erase(sources_, source); }
 
-void Input::SetButton(std::string name, std::vector<KeyCode> keys) {
+void Input::SetButton(std::string name, std::vector<Key> keys) {
     for (auto& [n, k] : buttons_)
         if (n == name) {
             k = std::move(keys);
@@ -92,7 +92,7 @@ void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
     pointer_ = feed_.pointer;
     if (simulateMouseWithTouches && !touches_.empty()) {
         pointer_ = touches_.front().position;
-        if (touches_.front().phase != TouchPhase::Ended) next.set(static_cast<std::size_t>(KeyCode::Mouse0));
+        if (touches_.front().phase != TouchPhase::Ended) next.set(static_cast<std::size_t>(Key::Mouse0));
     }
     scroll_ = feed_.scroll;
 
@@ -117,14 +117,14 @@ void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
         for (std::size_t a = 0; a < raw_[j].size(); ++a)
             smooth_[j][a] = std::fabs(raw_[j][a]) < kDeadZone ? 0.0f : raw_[j][a];
 
-    auto keyAxis = [&](KeyCode neg, KeyCode neg2, KeyCode pos, KeyCode pos2) {
+    auto keyAxis = [&](Key neg, Key neg2, Key pos, Key pos2) {
         float v = 0;
         if (Held(neg) || Held(neg2)) v -= 1;
         if (Held(pos) || Held(pos2)) v += 1;
         return v;
     };
-    const float h = keyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    const float v = keyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    const float h = keyAxis(Key::LeftArrow, Key::A, Key::RightArrow, Key::D);
+    const float v = keyAxis(Key::DownArrow, Key::S, Key::UpArrow, Key::W);
     const float step = kKeyAxisSpeed * std::max(frameSeconds, 0.0f);
     // Reversing direction snaps through zero, as players expect.
     if (h != 0 && horizontal_ * h < 0) horizontal_ = 0;
@@ -133,7 +133,7 @@ void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
     vertical_ = Toward(vertical_, v, step);
 }
 
-void Input::ResetInputAxes() {
+void Input::ResetInput() {
     current_.reset();
     previous_.reset();
     resetPending_ = true;
@@ -143,36 +143,36 @@ void Input::ResetInputAxes() {
     horizontal_ = vertical_ = 0;
 }
 
-const std::vector<KeyCode>* Input::ButtonKeys(std::string_view name) const {
+const std::vector<Key>* Input::ButtonKeys(std::string_view name) const {
     for (const auto& [n, k] : buttons_)
         if (n == name) return &k;
     Unknown("button", name);
     return nullptr;
 }
 
-bool Input::GetButton(std::string_view name) const {
+bool Input::ButtonHeld(std::string_view name) const {
     const auto* keys = ButtonKeys(name);
     if (!keys) return false;
-    return std::any_of(keys->begin(), keys->end(), [&](KeyCode k) { return GetKey(k); });
+    return std::any_of(keys->begin(), keys->end(), [&](Key k) { return KeyHeld(k); });
 }
 
 bool Input::ButtonState(std::string_view name, bool& was, bool& is) const {
     const auto* keys = ButtonKeys(name);
     was = is = false;
     if (!keys) return false;
-    for (KeyCode k : *keys) {
+    for (Key k : *keys) {
         was = was || WasHeld(k);
         is = is || Held(k);
     }
     return true;
 }
 
-bool Input::GetButtonDown(std::string_view name) const {
+bool Input::ButtonWentDown(std::string_view name) const {
     bool was, is;
     return ButtonState(name, was, is) && is && !was;
 }
 
-bool Input::GetButtonUp(std::string_view name) const {
+bool Input::ButtonWentUp(std::string_view name) const {
     bool was, is;
     return ButtonState(name, was, is) && was && !is;
 }
@@ -224,7 +224,7 @@ bool Input::JoystickAxis(const AxisTable& table, std::string_view name, float& v
     return false;
 }
 
-float Input::GetAxis(std::string_view name) const {
+float Input::SmoothedAxis(std::string_view name) const {
     if (float v; JoystickAxis(smooth_, name, v)) return v;
     if (name == "Horizontal") return horizontal_;
     if (name == "Vertical") return vertical_;
@@ -232,13 +232,13 @@ float Input::GetAxis(std::string_view name) const {
     return 0.0f;
 }
 
-float Input::GetAxisRaw(std::string_view name) const {
+float Input::RawAxis(std::string_view name) const {
     if (float v; JoystickAxis(raw_, name, v)) return v;
-    auto keyAxis = [&](KeyCode n1, KeyCode n2, KeyCode p1, KeyCode p2) {
+    auto keyAxis = [&](Key n1, Key n2, Key p1, Key p2) {
         return (Held(p1) || Held(p2) ? 1.0f : 0.0f) - (Held(n1) || Held(n2) ? 1.0f : 0.0f);
     };
-    if (name == "Horizontal") return keyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    if (name == "Vertical") return keyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    if (name == "Horizontal") return keyAxis(Key::LeftArrow, Key::A, Key::RightArrow, Key::D);
+    if (name == "Vertical") return keyAxis(Key::DownArrow, Key::S, Key::UpArrow, Key::W);
     Unknown("axis", name);
     return 0.0f;
 }

@@ -12,7 +12,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/KeyCode.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ struct InputFeed {
         bool down;
     };
     std::vector<Finger> fingers;  // fingers on the screen (down = still touching)
-    void SetKey(KeyCode key, bool held) { keys.set(static_cast<std::size_t>(key), held); }
+    void SetKey(Key key, bool held) { keys.set(static_cast<std::size_t>(key), held); }
     void SetAxis(int joystick, int axis, float value);  // joystick 1..8, axis 1..10
     void SetFinger(int id, glm::vec2 position, bool down);
 };
@@ -73,46 +73,46 @@ public:
     // Polls every source and computes this frame's state.
     void BeginFrame(float frameSeconds, std::int64_t frame);
 
-    bool GetKey(KeyCode key) const { return Held(key); }
-    bool GetKeyDown(KeyCode key) const { return Held(key) && !WasHeld(key); }
-    bool GetKeyUp(KeyCode key) const { return !Held(key) && WasHeld(key); }
-    bool GetKey(std::string_view name) const { return GetKey(KeyFromName(name)); }
-    bool GetKeyDown(std::string_view name) const { return GetKeyDown(KeyFromName(name)); }
-    bool GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
-    bool anyKey() const { return current_.any(); }
-    bool anyKeyDown() const { return (current_ & ~previous_).any(); }
+    bool KeyHeld(Key key) const { return Held(key); }
+    bool KeyWentDown(Key key) const { return Held(key) && !WasHeld(key); }
+    bool KeyWentUp(Key key) const { return !Held(key) && WasHeld(key); }
+    bool KeyHeld(std::string_view name) const { return KeyHeld(KeyFromName(name)); }
+    bool KeyWentDown(std::string_view name) const { return KeyWentDown(KeyFromName(name)); }
+    bool KeyWentUp(std::string_view name) const { return KeyWentUp(KeyFromName(name)); }
+    bool anyHeld() const { return current_.any(); }
+    bool anyWentDown() const { return (current_ & ~previous_).any(); }
 
     // Virtual buttons ("Fire1", "Submit", "Cancel", ...): held, went down, went up.
-    bool GetButton(std::string_view name) const;
-    bool GetButtonDown(std::string_view name) const;
-    bool GetButtonUp(std::string_view name) const;
+    bool ButtonHeld(std::string_view name) const;
+    bool ButtonWentDown(std::string_view name) const;
+    bool ButtonWentUp(std::string_view name) const;
     // Replaces (or adds) the keys of a virtual button.
-    void SetButton(std::string name, std::vector<KeyCode> keys);
+    void SetButton(std::string name, std::vector<Key> keys);
 
     // Named axes: "Joystick<j>Axis<a>", "Horizontal", "Vertical". Unknown names read 0 and are
     // reported once.
-    float GetAxis(std::string_view name) const;
-    float GetAxisRaw(std::string_view name) const;
-    const std::vector<std::string>& GetJoystickNames() const { return feed_.joystickNames; }
+    float SmoothedAxis(std::string_view name) const;
+    float RawAxis(std::string_view name) const;
+    const std::vector<std::string>& joystickNames() const { return feed_.joystickNames; }
 
-    glm::vec2 mousePosition() const { return pointer_; }
-    bool mousePresent() const { return feed_.pointerPresent; }
-    glm::vec2 mouseScrollDelta() const { return scroll_; }
+    glm::vec2 pointerPosition() const { return pointer_; }
+    bool pointerPresent() const { return feed_.pointerPresent; }
+    glm::vec2 scrollAmount() const { return scroll_; }
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // A touch also presses "Mouse0" and moves the pointer, as a mouse would.
     bool simulateMouseWithTouches = true;
 
     // Clears the frame's input: every key reads up and every axis 0 until it changes again.
-    void ResetInputAxes();
+    void ResetInput();
 
     // Direct access for tests and backends that drive the feed themselves.
     InputFeed& feed() { return feed_; }
 
 private:
-    bool Held(KeyCode k) const { return current_.test(static_cast<std::size_t>(k)); }
-    bool WasHeld(KeyCode k) const { return previous_.test(static_cast<std::size_t>(k)); }
-    const std::vector<KeyCode>* ButtonKeys(std::string_view name) const;
+    bool Held(Key k) const { return current_.test(static_cast<std::size_t>(k)); }
+    bool WasHeld(Key k) const { return previous_.test(static_cast<std::size_t>(k)); }
+    const std::vector<Key>* ButtonKeys(std::string_view name) const;
     // Whether any key of a button was held last frame and is held now; false for an unknown name.
     bool ButtonState(std::string_view name, bool& was, bool& is) const;
     using AxisTable = std::array<std::array<float, kJoystickAxes>, kMaxJoysticks>;
@@ -130,7 +130,7 @@ private:
     glm::vec2 pointer_{0.0f};
     glm::vec2 scroll_{0.0f};
     std::vector<Touch> touches_;
-    std::vector<std::pair<std::string, std::vector<KeyCode>>> buttons_;
+    std::vector<std::pair<std::string, std::vector<Key>>> buttons_;
     bool resetPending_ = false;
     bool axesHeldAtZero_ = false;
     Log* log_ = nullptr;

@@ -26,10 +26,10 @@ void ScriptedInput::Drag(std::int64_t frame, glm::vec2 from, glm::vec2 to, int f
     // One pointer step a frame: the length is bounded so a drag never builds without end.
     frames = std::clamp(frames, 1, kMaxDragFrames);
     Pointer(frame, from);
-    Press(frame, KeyCode::Mouse0);
+    Press(frame, Key::Mouse0);
     for (int i = 1; i <= frames; ++i)
         Pointer(frame + i, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-    Release(frame + frames + 1, KeyCode::Mouse0);
+    Release(frame + frames + 1, Key::Mouse0);
 }
 
 void ScriptedInput::Finger(std::int64_t frame, int id, glm::vec2 position, bool down) {
@@ -96,14 +96,14 @@ const std::string kFrameRange = "(0 to " + std::to_string(ScriptedInput::kMaxFra
 
 // Adds what one line's action asks for; an error text when it is malformed.
 std::string ParseAction(ScriptedInput& script, std::istringstream& in, std::int64_t frame, const std::string& action) {
-    auto key = [&](KeyCode& k) {
+    auto key = [&](Key& k) {
         std::string name;
         if (!(in >> name)) return false;
         k = KeyFromName(name);
-        return k != KeyCode::None || name == "None";
+        return k != Key::None || name == "None";
     };
     if (action == "press" || action == "release" || action == "tap" || action == "hold") {
-        KeyCode k;
+        Key k;
         if (!key(k)) return "unknown key name";
         if (action == "press") script.Press(frame, k);
         else if (action == "release") script.Release(frame, k);

@@ -37,7 +37,7 @@ public:
 
     struct Step {
         enum class Kind { Key, Axis, Pointer, Finger, Connect, Unplug } kind;
-        KeyCode key = KeyCode::None;
+        Key key = Key::None;
         bool down = false;
         int joystick = 0, axis = 0, finger = 0;
         float value = 0.0f;
@@ -49,10 +49,10 @@ public:
     static std::optional<ScriptedInput> Parse(const std::string& text, std::string& error);
     static std::optional<ScriptedInput> Load(const std::string& path, std::string& error);
 
-    void Press(std::int64_t frame, KeyCode key) { Add(frame, {Step::Kind::Key, key, true}); }
-    void Release(std::int64_t frame, KeyCode key) { Add(frame, {Step::Kind::Key, key, false}); }
-    void Tap(std::int64_t frame, KeyCode key) { Press(frame, key); Release(frame + 1, key); }
-    void Hold(std::int64_t frame, KeyCode key, int frames) { Press(frame, key); Release(frame + frames, key); }
+    void Press(std::int64_t frame, Key key) { Add(frame, {Step::Kind::Key, key, true}); }
+    void Release(std::int64_t frame, Key key) { Add(frame, {Step::Kind::Key, key, false}); }
+    void Tap(std::int64_t frame, Key key) { Press(frame, key); Release(frame + 1, key); }
+    void Hold(std::int64_t frame, Key key, int frames) { Press(frame, key); Release(frame + frames, key); }
     void Axis(std::int64_t frame, int joystick, int axis, float value);
     void Pointer(std::int64_t frame, glm::vec2 position);
     void Drag(std::int64_t frame, glm::vec2 from, glm::vec2 to, int frames);

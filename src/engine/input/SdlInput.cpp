@@ -57,62 +57,62 @@ constexpr int kDpadLeft = ButtonNumber(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
 constexpr int kDpadRight = ButtonNumber(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 
 // --- Keyboard: SDL keycodes (what the key is labelled on the player's layout) ----------------
-constexpr std::pair<SDL_Keycode, KeyCode> kKeyTable[] = {
-    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab}, {SDLK_CLEAR, KeyCode::Clear},
-    {SDLK_RETURN, KeyCode::Return}, {SDLK_RETURN2, KeyCode::Return}, {SDLK_PAUSE, KeyCode::Pause},
-    {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space}, {SDLK_EXCLAIM, KeyCode::Exclaim},
-    {SDLK_QUOTEDBL, KeyCode::DoubleQuote}, {SDLK_HASH, KeyCode::Hash}, {SDLK_DOLLAR, KeyCode::Dollar},
-    {SDLK_AMPERSAND, KeyCode::Ampersand}, {SDLK_QUOTE, KeyCode::Quote}, {SDLK_LEFTPAREN, KeyCode::LeftParen},
-    {SDLK_RIGHTPAREN, KeyCode::RightParen}, {SDLK_ASTERISK, KeyCode::Asterisk}, {SDLK_PLUS, KeyCode::Plus},
-    {SDLK_COMMA, KeyCode::Comma}, {SDLK_MINUS, KeyCode::Minus}, {SDLK_PERIOD, KeyCode::Period},
-    {SDLK_SLASH, KeyCode::Slash}, {SDLK_COLON, KeyCode::Colon}, {SDLK_SEMICOLON, KeyCode::Semicolon},
-    {SDLK_LESS, KeyCode::Less}, {SDLK_EQUALS, KeyCode::Equals}, {SDLK_GREATER, KeyCode::Greater},
-    {SDLK_QUESTION, KeyCode::Question}, {SDLK_AT, KeyCode::At}, {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
-    {SDLK_BACKSLASH, KeyCode::Backslash}, {SDLK_RIGHTBRACKET, KeyCode::RightBracket}, {SDLK_CARET, KeyCode::Caret},
-    {SDLK_UNDERSCORE, KeyCode::Underscore}, {SDLK_BACKQUOTE, KeyCode::BackQuote}, {SDLK_DELETE, KeyCode::Delete},
-    {SDLK_KP_0, KeyCode::Keypad0}, {SDLK_KP_1, KeyCode::Keypad1}, {SDLK_KP_2, KeyCode::Keypad2},
-    {SDLK_KP_3, KeyCode::Keypad3}, {SDLK_KP_4, KeyCode::Keypad4}, {SDLK_KP_5, KeyCode::Keypad5},
-    {SDLK_KP_6, KeyCode::Keypad6}, {SDLK_KP_7, KeyCode::Keypad7}, {SDLK_KP_8, KeyCode::Keypad8},
-    {SDLK_KP_9, KeyCode::Keypad9}, {SDLK_KP_PERIOD, KeyCode::KeypadPeriod}, {SDLK_KP_DIVIDE, KeyCode::KeypadDivide},
-    {SDLK_KP_MULTIPLY, KeyCode::KeypadMultiply}, {SDLK_KP_MINUS, KeyCode::KeypadMinus},
-    {SDLK_KP_PLUS, KeyCode::KeypadPlus}, {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_KP_EQUALS, KeyCode::KeypadEquals},
-    {SDLK_UP, KeyCode::UpArrow}, {SDLK_DOWN, KeyCode::DownArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
-    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_INSERT, KeyCode::Insert}, {SDLK_HOME, KeyCode::Home},
-    {SDLK_END, KeyCode::End}, {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown},
-    {SDLK_F1, KeyCode::F1}, {SDLK_F2, KeyCode::F2}, {SDLK_F3, KeyCode::F3}, {SDLK_F4, KeyCode::F4},
-    {SDLK_F5, KeyCode::F5}, {SDLK_F6, KeyCode::F6}, {SDLK_F7, KeyCode::F7}, {SDLK_F8, KeyCode::F8},
-    {SDLK_F9, KeyCode::F9}, {SDLK_F10, KeyCode::F10}, {SDLK_F11, KeyCode::F11}, {SDLK_F12, KeyCode::F12},
-    {SDLK_F13, KeyCode::F13}, {SDLK_F14, KeyCode::F14}, {SDLK_F15, KeyCode::F15},
-    {SDLK_NUMLOCKCLEAR, KeyCode::Numlock}, {SDLK_CAPSLOCK, KeyCode::CapsLock}, {SDLK_SCROLLLOCK, KeyCode::ScrollLock},
-    {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RCTRL, KeyCode::RightControl},
-    {SDLK_LCTRL, KeyCode::LeftControl}, {SDLK_RALT, KeyCode::RightAlt}, {SDLK_LALT, KeyCode::LeftAlt},
-    {SDLK_LGUI, KeyCode::LeftCommand}, {SDLK_RGUI, KeyCode::RightCommand}, {SDLK_MODE, KeyCode::AltGr},
-    {SDLK_HELP, KeyCode::Help}, {SDLK_PRINTSCREEN, KeyCode::Print}, {SDLK_SYSREQ, KeyCode::SysReq},
-    {SDLK_MENU, KeyCode::Menu}, {SDLK_APPLICATION, KeyCode::Menu},
+constexpr std::pair<SDL_Keycode, Key> kKeyTable[] = {
+    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}, {SDLK_CLEAR, Key::Clear},
+    {SDLK_RETURN, Key::Return}, {SDLK_RETURN2, Key::Return}, {SDLK_PAUSE, Key::Pause},
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space}, {SDLK_EXCLAIM, Key::Exclaim},
+    {SDLK_QUOTEDBL, Key::DoubleQuote}, {SDLK_HASH, Key::Hash}, {SDLK_DOLLAR, Key::Dollar},
+    {SDLK_AMPERSAND, Key::Ampersand}, {SDLK_QUOTE, Key::Quote}, {SDLK_LEFTPAREN, Key::LeftParen},
+    {SDLK_RIGHTPAREN, Key::RightParen}, {SDLK_ASTERISK, Key::Asterisk}, {SDLK_PLUS, Key::Plus},
+    {SDLK_COMMA, Key::Comma}, {SDLK_MINUS, Key::Minus}, {SDLK_PERIOD, Key::Period},
+    {SDLK_SLASH, Key::Slash}, {SDLK_COLON, Key::Colon}, {SDLK_SEMICOLON, Key::Semicolon},
+    {SDLK_LESS, Key::Less}, {SDLK_EQUALS, Key::Equals}, {SDLK_GREATER, Key::Greater},
+    {SDLK_QUESTION, Key::Question}, {SDLK_AT, Key::At}, {SDLK_LEFTBRACKET, Key::LeftBracket},
+    {SDLK_BACKSLASH, Key::Backslash}, {SDLK_RIGHTBRACKET, Key::RightBracket}, {SDLK_CARET, Key::Caret},
+    {SDLK_UNDERSCORE, Key::Underscore}, {SDLK_BACKQUOTE, Key::BackQuote}, {SDLK_DELETE, Key::Delete},
+    {SDLK_KP_0, Key::Keypad0}, {SDLK_KP_1, Key::Keypad1}, {SDLK_KP_2, Key::Keypad2},
+    {SDLK_KP_3, Key::Keypad3}, {SDLK_KP_4, Key::Keypad4}, {SDLK_KP_5, Key::Keypad5},
+    {SDLK_KP_6, Key::Keypad6}, {SDLK_KP_7, Key::Keypad7}, {SDLK_KP_8, Key::Keypad8},
+    {SDLK_KP_9, Key::Keypad9}, {SDLK_KP_PERIOD, Key::KeypadPeriod}, {SDLK_KP_DIVIDE, Key::KeypadDivide},
+    {SDLK_KP_MULTIPLY, Key::KeypadMultiply}, {SDLK_KP_MINUS, Key::KeypadMinus},
+    {SDLK_KP_PLUS, Key::KeypadPlus}, {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_KP_EQUALS, Key::KeypadEquals},
+    {SDLK_UP, Key::UpArrow}, {SDLK_DOWN, Key::DownArrow}, {SDLK_RIGHT, Key::RightArrow},
+    {SDLK_LEFT, Key::LeftArrow}, {SDLK_INSERT, Key::Insert}, {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End}, {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_F1, Key::F1}, {SDLK_F2, Key::F2}, {SDLK_F3, Key::F3}, {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5}, {SDLK_F6, Key::F6}, {SDLK_F7, Key::F7}, {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9}, {SDLK_F10, Key::F10}, {SDLK_F11, Key::F11}, {SDLK_F12, Key::F12},
+    {SDLK_F13, Key::F13}, {SDLK_F14, Key::F14}, {SDLK_F15, Key::F15},
+    {SDLK_NUMLOCKCLEAR, Key::Numlock}, {SDLK_CAPSLOCK, Key::CapsLock}, {SDLK_SCROLLLOCK, Key::ScrollLock},
+    {SDLK_RSHIFT, Key::RightShift}, {SDLK_LSHIFT, Key::LeftShift}, {SDLK_RCTRL, Key::RightControl},
+    {SDLK_LCTRL, Key::LeftControl}, {SDLK_RALT, Key::RightAlt}, {SDLK_LALT, Key::LeftAlt},
+    {SDLK_LGUI, Key::LeftCommand}, {SDLK_RGUI, Key::RightCommand}, {SDLK_MODE, Key::AltGr},
+    {SDLK_HELP, Key::Help}, {SDLK_PRINTSCREEN, Key::Print}, {SDLK_SYSREQ, Key::SysReq},
+    {SDLK_MENU, Key::Menu}, {SDLK_APPLICATION, Key::Menu},
 };
 
-KeyCode Offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
+Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
 
-KeyCode KeyOf(SDL_Keycode sym, SDL_Scancode scancode) {
-    if (sym >= SDLK_a && sym <= SDLK_z) return Offset(KeyCode::A, sym - SDLK_a);
-    if (sym >= SDLK_0 && sym <= SDLK_9) return Offset(KeyCode::Alpha0, sym - SDLK_0);
+Key KeyOf(SDL_Keycode sym, SDL_Scancode scancode) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return Offset(Key::A, sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return Offset(Key::Alpha0, sym - SDLK_0);
     for (const auto& [s, k] : kKeyTable)
         if (s == sym) return k;
     // Layouts whose letter keys carry other characters still give the letters by position.
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Offset(KeyCode::A, scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return Offset(KeyCode::Alpha1, scancode - SDL_SCANCODE_1);
-    if (scancode == SDL_SCANCODE_0) return KeyCode::Alpha0;
-    return KeyCode::None;
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Offset(Key::A, scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return Offset(Key::Alpha1, scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return Key::Alpha0;
+    return Key::None;
 }
 
-KeyCode MouseKey(Uint8 sdlButton) {
+Key MouseKey(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
-    case SDL_BUTTON_RIGHT: return KeyCode::Mouse1;
-    case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
-    case SDL_BUTTON_X1: return KeyCode::Mouse3;
-    case SDL_BUTTON_X2: return KeyCode::Mouse4;
-    default: return KeyCode::None;
+    case SDL_BUTTON_LEFT: return Key::Mouse0;
+    case SDL_BUTTON_RIGHT: return Key::Mouse1;
+    case SDL_BUTTON_MIDDLE: return Key::Mouse2;
+    case SDL_BUTTON_X1: return Key::Mouse3;
+    case SDL_BUTTON_X2: return Key::Mouse4;
+    default: return Key::None;
     }
 }
 
@@ -160,7 +160,7 @@ void SdlInput::Latch<N>::AfterPoll() {
     pressed.reset();
 }
 
-SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl) { scancodeKeys_.fill(KeyCode::None); }
+SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl) { scancodeKeys_.fill(Key::None); }
 
 SdlInput::~SdlInput() {
     for (const Pad& p : pads_) Close(p.info);
@@ -179,16 +179,16 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         if (sc >= scancodeKeys_.size()) break;
         const bool down = e.type == SDL_KEYDOWN;
         // A release ends whatever its press began, even if the layout changed in between.
-        KeyCode key = down ? KeyOf(e.key.keysym.sym, e.key.keysym.scancode) : scancodeKeys_[sc];
-        if (!down && key == KeyCode::None) key = KeyOf(e.key.keysym.sym, e.key.keysym.scancode);
-        scancodeKeys_[sc] = down ? key : KeyCode::None;
-        if (key != KeyCode::None) keys_.Set(static_cast<std::size_t>(key), down);
+        Key key = down ? KeyOf(e.key.keysym.sym, e.key.keysym.scancode) : scancodeKeys_[sc];
+        if (!down && key == Key::None) key = KeyOf(e.key.keysym.sym, e.key.keysym.scancode);
+        scancodeKeys_[sc] = down ? key : Key::None;
+        if (key != Key::None) keys_.Set(static_cast<std::size_t>(key), down);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches press Mouse0 through the input model
-        if (KeyCode k = MouseKey(e.button.button); k != KeyCode::None)
+        if (Key k = MouseKey(e.button.button); k != Key::None)
             keys_.Set(static_cast<std::size_t>(k), e.type == SDL_MOUSEBUTTONDOWN);
         pointer_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         pointerMoved_ = true;
@@ -295,7 +295,7 @@ void SdlInput::RemoveController(std::int32_t instanceId) {
 void SdlInput::ReleaseKeysAndButtons() {
     for (std::size_t i = 0; i < keys_.held.size(); ++i)
         if (keys_.held.test(i)) keys_.Set(i, false);
-    scancodeKeys_.fill(KeyCode::None);
+    scancodeKeys_.fill(Key::None);
 }
 
 void SdlInput::Poll(InputFeed& feed, std::int64_t) {

@@ -115,7 +115,7 @@ private:
 
     Latch<kKeyCount> keys_;
     std::bitset<kKeyCount> appliedKeys_;
-    std::array<KeyCode, 512> scancodeKeys_{};  // the key each held scancode pressed
+    std::array<Key, 512> scancodeKeys_{};  // the key each held scancode pressed
     glm::vec2 pointer_{0.0f};
     bool pointerMoved_ = false;
     glm::vec2 scroll_{0.0f};

@@ -41,9 +41,9 @@ public:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 100000);
 
     // Scripted input at the frame about to run.
-    void Press(KeyCode key) { script_.Press(frame(), key); }
-    void Release(KeyCode key) { script_.Release(frame(), key); }
-    void Tap(KeyCode key) { script_.Tap(frame(), key); }
+    void Press(Key key) { script_.Press(frame(), key); }
+    void Release(Key key) { script_.Release(frame(), key); }
+    void Tap(Key key) { script_.Tap(frame(), key); }
     void Pointer(glm::vec2 p) { script_.Pointer(frame(), p); }
     void Axis(int joystick, int axis, float value) { script_.Axis(frame(), joystick, axis, value); }
 

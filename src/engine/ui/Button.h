@@ -1,11 +1,11 @@
 #pragma once
 // A push button: a click over it, or submit while it is selected, raises onClick.
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
-class Button : public Selectable {
+class Button : public Widget {
 public:
     Event<> onClick;  // raised synchronously, only while interactable
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ void Canvas::OnEnabled() { EventSystem::Of(runtime()); }
 
 void Canvas::WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->Alive()) visit(*g, frame, clip);
+        if (auto* g = dynamic_cast<UiVisual*>(c.get()); g && g->enabled() && g->Alive()) visit(*g, frame, clip);
     glm::vec4 inner = clip;
     if (auto* r = o.GetComponent<LayoutRect>(); r && r->clipChildren) {
         const float k = scaleFactor();
@@ -65,10 +65,10 @@ void Canvas::Walk(const Visitor& visit) const {
     WalkObject(*object(), rootFrame(), glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), visit);
 }
 
-Graphic* Canvas::Raycast(vec2 screenPoint) const {
-    Graphic* hit = nullptr;
+UiVisual* Canvas::Raycast(vec2 screenPoint) const {
+    UiVisual* hit = nullptr;
     const float k = scaleFactor();
-    Walk([&](Graphic& g, const UiFrame& frame, const glm::vec4& clip) {
+    Walk([&](UiVisual& g, const UiFrame& frame, const glm::vec4& clip) {
         if (!g.takesPointer || !InClip(screenPoint, clip)) return;
         const UiRect r = frame.rect();
         if (UiRect{r.min * k, r.max * k}.Contains(screenPoint)) hit = &g;  // later is in front
@@ -78,7 +78,7 @@ Graphic* Canvas::Raycast(vec2 screenPoint) const {
 
 void Canvas::DrawOverlay(DrawList2D& list, int, int) {
     const float k = scaleFactor();
-    Walk([&](Graphic& g, const UiFrame& frame, const glm::vec4& clip) {
+    Walk([&](UiVisual& g, const UiFrame& frame, const glm::vec4& clip) {
         if (clip.x >= clip.z || clip.y >= clip.w) return;
         const UiRect r = frame.rect();
         UiDrawContext ctx;

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Graphic;
+class UiVisual;
 
 enum class CanvasScaleMode {
     ConstantPixelSize,  // one canvas unit is `constantScale` pixels
@@ -38,7 +38,7 @@ public:
     UiFrame rootFrame() const;
 
     // The topmost pointer-taking graphic under a screen point (pixels), or null.
-    Graphic* Raycast(vec2 screenPoint) const;
+    UiVisual* Raycast(vec2 screenPoint) const;
 
     // Overlay: sorting order, and the quads of every visible graphic.
     int OverlayOrder() const override;
@@ -48,7 +48,7 @@ protected:
     void OnEnabled() override;
 
 private:
-    using Visitor = std::function<void(Graphic&, const UiFrame&, const glm::vec4& clip)>;
+    using Visitor = std::function<void(UiVisual&, const UiFrame&, const glm::vec4& clip)>;
     // Visits visible graphics back to front.
     void Walk(const Visitor& visit) const;
     void WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ const NavAxes& NavAxisNames() {
 SceneObject* HandlerOf(SceneObject* o) {
     for (Transform* t = o ? o->transform() : nullptr; t; t = t->parent()) {
         SceneObject* x = t->object();
-        if (auto* s = x->GetComponent<Selectable>(); s && s->isLiveAndEnabled()) return x;
+        if (auto* s = x->GetComponent<Widget>(); s && s->isLiveAndEnabled()) return x;
         if (auto* e = x->GetComponent<PointerEntries>(); e && e->isLiveAndEnabled()) return x;
         if (x->GetComponent<Canvas>()) break;
     }
@@ -46,9 +46,9 @@ EventSystem& EventSystem::Of(Runtime& runtime) {
     return *runtime.CreateObject("EventSystem")->AddComponent<EventSystem>();
 }
 
-Selectable* EventSystem::currentSelectable() const {
+Widget* EventSystem::currentSelectable() const {
     SceneObject* o = selected_.get();
-    return o ? o->GetComponent<Selectable>() : nullptr;
+    return o ? o->GetComponent<Widget>() : nullptr;
 }
 
 void EventSystem::SetSelected(SceneObject* o) {
@@ -57,9 +57,9 @@ void EventSystem::SetSelected(SceneObject* o) {
         return;
     }
     if (selected_.get() == o) return;
-    Selectable* old = currentSelectable();
+    Widget* old = currentSelectable();
     selected_ = o;
-    Selectable* now = currentSelectable();
+    Widget* now = currentSelectable();
     announcing_ = true;
     if (old) {
         old->selected_ = false;
@@ -72,7 +72,7 @@ void EventSystem::SetSelected(SceneObject* o) {
     announcing_ = false;
 }
 
-Graphic* EventSystem::RaycastAll(vec2 p) const {
+UiVisual* EventSystem::RaycastAll(vec2 p) const {
     std::vector<Canvas*>& canvases = canvasScratch_;
     canvases.clear();
     for (const auto& o : runtime().objects())
@@ -82,12 +82,12 @@ Graphic* EventSystem::RaycastAll(vec2 p) const {
                      [](const Canvas* a, const Canvas* b) { return a->OverlayOrder() < b->OverlayOrder(); });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)  // front to back
         if ((*it)->enabled())
-            if (Graphic* g = (*it)->Raycast(p)) return g;
+            if (UiVisual* g = (*it)->Raycast(p)) return g;
     return nullptr;
 }
 
 SceneObject* EventSystem::WidgetAt(vec2 p) const {
-    Graphic* g = RaycastAll(p);
+    UiVisual* g = RaycastAll(p);
     return g ? HandlerOf(g->object()) : nullptr;
 }
 
@@ -95,7 +95,7 @@ bool EventSystem::IsPointerOverWidget() const {
     const Input& in = const_cast<EventSystem*>(this)->input();
     for (const Touch& t : in.touches())
         if (RaycastAll(t.position)) return true;
-    return in.touchCount() == 0 && in.mousePresent() && RaycastAll(in.mousePosition());
+    return in.touchCount() == 0 && in.pointerPresent() && RaycastAll(in.pointerPosition());
 }
 
 void EventSystem::OnFrame() {
@@ -134,7 +134,7 @@ void EventSystem::Send(SceneObject* target, PointerEventType type, const Pointer
     d.pressPosition = s.pressPosition;
     d.delta = position - s.last;
     d.target = target;
-    if (auto* sel = target->GetComponent<Selectable>(); sel && sel->isLiveAndEnabled()) {
+    if (auto* sel = target->GetComponent<Widget>(); sel && sel->isLiveAndEnabled()) {
         runtime().Guard(*sel, "pointer event", [&] {
             switch (type) {
                 case PointerEventType::Down: if (sel->IsInteractable()) sel->OnPointerDown(d); break;
@@ -177,13 +177,13 @@ void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
         s.entriesReleased = false;
         s.press = over;
         s.pressPosition = position;
-        auto* sel = over ? over->GetComponent<Selectable>() : nullptr;
+        auto* sel = over ? over->GetComponent<Widget>() : nullptr;
         SetSelected(sel && sel->IsInteractable() ? over : nullptr);
         Send(over, PointerEventType::Down, s, position);
     } else if (s.pressed && !up) {
         SceneObject* press = s.press.get();
         if (press && position != s.last)
-            if (auto* sel = press->GetComponent<Selectable>(); sel && sel->IsInteractable()) {
+            if (auto* sel = press->GetComponent<Widget>(); sel && sel->IsInteractable()) {
                 PointerEventData d{s.id, position, s.pressPosition, position - s.last, press};
                 runtime().Guard(*sel, "OnDrag", [&] { sel->OnDrag(d); });
             }
@@ -200,10 +200,10 @@ void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
 
 void EventSystem::ProcessMouse() {
     Input& in = input();
-    const bool down = in.GetKeyDown(KeyCode::Mouse0), up = in.GetKeyUp(KeyCode::Mouse0);
-    if (!in.mousePresent() && !down && !up && !mouse_.pressed) return;
+    const bool down = in.KeyWentDown(Key::Mouse0), up = in.KeyWentUp(Key::Mouse0);
+    if (!in.pointerPresent() && !down && !up && !mouse_.pressed) return;
     mouse_.id = -1;
-    Process(mouse_, in.mousePosition(), down, up);
+    Process(mouse_, in.pointerPosition(), down, up);
 }
 
 void EventSystem::ProcessTouches() {
@@ -235,13 +235,13 @@ void EventSystem::ProcessTouches() {
 
 std::optional<MoveDirection> EventSystem::ReadDirection() const {
     Input& in = const_cast<EventSystem*>(this)->input();
-    float x = (in.GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    float y = (in.GetKey(KeyCode::UpArrow) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::DownArrow) ? 1.0f : 0.0f);
-    const int pads = std::min<int>(static_cast<int>(in.GetJoystickNames().size()), kMaxJoysticks);
+    float x = (in.KeyHeld(Key::RightArrow) ? 1.0f : 0.0f) - (in.KeyHeld(Key::LeftArrow) ? 1.0f : 0.0f);
+    float y = (in.KeyHeld(Key::UpArrow) ? 1.0f : 0.0f) - (in.KeyHeld(Key::DownArrow) ? 1.0f : 0.0f);
+    const int pads = std::min<int>(static_cast<int>(in.joystickNames().size()), kMaxJoysticks);
     const auto& names = NavAxisNames().names;
     for (int j = 0; j < pads; ++j) {
         for (int k = 0; k < 4; k += 2) {
-            const float ax = in.GetAxisRaw(names[j][k]), ay = in.GetAxisRaw(names[j][k + 1]);
+            const float ax = in.RawAxis(names[j][k]), ay = in.RawAxis(names[j][k + 1]);
             if (std::abs(ax) > std::abs(x)) x = ax;
             if (std::abs(ay) > std::abs(y)) y = ay;
         }
@@ -254,8 +254,8 @@ std::optional<MoveDirection> EventSystem::ReadDirection() const {
 bool EventSystem::SubmitDown() const {
     if (submitButtonName.empty()) return false;
     Input& in = const_cast<EventSystem*>(this)->input();
-    const KeyCode key = KeyFromName(submitButtonName);
-    return key != KeyCode::None ? in.GetKeyDown(key) : in.GetButtonDown(submitButtonName);
+    const Key key = KeyFromName(submitButtonName);
+    return key != Key::None ? in.KeyWentDown(key) : in.ButtonWentDown(submitButtonName);
 }
 
 void EventSystem::Navigate() {
@@ -281,23 +281,23 @@ void EventSystem::Navigate() {
         Move(*dir);
     }
     if (SubmitDown())
-        if (Selectable* s = currentSelectable(); s && s->IsInteractable())
+        if (Widget* s = currentSelectable(); s && s->IsInteractable())
             runtime().Guard(*s, "OnSubmit", [&] { s->OnSubmit(); });
 }
 
 void EventSystem::Move(MoveDirection direction) {
-    Selectable* current = currentSelectable();
+    Widget* current = currentSelectable();
     if (!current || !current->isLiveAndEnabled()) {
         // Nothing to move from: start at the first selected widget, or the top-left one.
         SceneObject* first = firstSelected.get();
-        auto* fs = first ? first->GetComponent<Selectable>() : nullptr;
+        auto* fs = first ? first->GetComponent<Widget>() : nullptr;
         if (fs && fs->IsInteractable()) {
             SetSelected(first);
             return;
         }
-        Selectable* best = nullptr;
+        Widget* best = nullptr;
         vec2 bestAt{0.0f};
-        for (Selectable* s : runtime().FindComponents<Selectable>()) {
+        for (Widget* s : runtime().FindComponents<Widget>()) {
             auto* r = s->object()->GetComponent<LayoutRect>();
             if (!s->IsInteractable() || !r) continue;
             const vec2 c = r->screenRect().center();
@@ -312,7 +312,7 @@ void EventSystem::Move(MoveDirection direction) {
     bool used = false;
     if (current->IsInteractable()) runtime().Guard(*current, "OnMove", [&] { used = current->OnMove(direction); });
     if (used) return;
-    if (Selectable* next = current->FindSelectable(direction)) SetSelected(next->object());
+    if (Widget* next = current->FindSelectable(direction)) SetSelected(next->object());
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 //   1. pointers: the mouse (button 0), or the touches when there are any; each is hit-tested
 //      against the canvases front to back (sorting order, then hierarchy order) and sends
 //      enter/exit, down, drag, up and click to the widget that handles it: the nearest object,
-//      from the graphic hit upwards, that has a Selectable or PointerEntries. A press selects
+//      from the graphic hit upwards, that has a Widget or PointerEntries. A press selects
 //      the selectable pressed, or clears the selection when it is none.
 //   2. only while `sendNavigationEvents`: a move (on press, then repeated while held) goes to
 //      the selected widget, which may use it (a slider) or hands the selection on; the submit
@@ -23,11 +23,11 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEntries.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
-class Graphic;
+class UiVisual;
 class Runtime;
 
 class EventSystem : public Component {
@@ -45,13 +45,13 @@ public:
     // The selected widget, or null.
     SceneObject* currentSelected() const { return selected_.get(); }
     // Its selectable, or null.
-    Selectable* currentSelectable() const;
+    Widget* currentSelectable() const;
     // Selects `object` (null clears): the old selectable hears onDeselected, the new one
     // onSelected. Refused with a warning while a selection change is being announced.
     void SetSelected(SceneObject* object);
 
     // The topmost pointer-taking graphic at a screen point (pixels), over all canvases.
-    Graphic* RaycastAll(vec2 screenPoint) const;
+    UiVisual* RaycastAll(vec2 screenPoint) const;
     // The widget a pointer at this point would talk to, or null.
     SceneObject* WidgetAt(vec2 screenPoint) const;
     // True when the mouse or a touch is over a pointer-taking graphic.

@@ -57,7 +57,7 @@ void Slider::SetFromPointer(vec2 screen) {
 }
 
 void Slider::OnPointerDown(const PointerEventData& data) {
-    Selectable::OnPointerDown(data);
+    Widget::OnPointerDown(data);
     if (IsInteractable()) SetFromPointer(data.position);
 }
 
@@ -75,7 +75,7 @@ bool Slider::OnMove(MoveDirection direction) {
 }
 
 void Slider::OnLateFrame() {
-    Selectable::OnLateFrame();
+    Widget::OnLateFrame();
     UpdateVisuals();  // the range may have changed
 }
 

@@ -4,13 +4,13 @@
 // always kept inside the range and, with `wholeNumbers`, rounded to an integer.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
 class LayoutRect;
 
-class Slider : public Selectable {
+class Slider : public Widget {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;

@@ -4,14 +4,14 @@
 // rectangle change. Without a font file the text lays out as empty and draws nothing.
 #include <string>
 
-#include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
 class FontFace;
 
-class Text : public Graphic {
+class Text : public UiVisual {
 public:
     Text() { takesPointer = false; }  // labels do not take the pointer from what is under them
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::UpdateCheckmark() {
-    if (Graphic* c = checkmark.get()) c->SetEnabled(isOn_);
+    if (UiVisual* c = checkmark.get()) c->SetEnabled(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

@@ -5,17 +5,17 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
-class Graphic;
+class UiVisual;
 class ToggleGroup;
 
-class Toggle : public Selectable {
+class Toggle : public Widget {
 public:
     Event<bool> onValueChanged;   // the new state, raised only when it changes
-    Ref<Graphic> checkmark;       // enabled while on; may be empty
+    Ref<UiVisual> checkmark;       // enabled while on; may be empty
     Ref<ToggleGroup> group;       // set with SetGroup; empty: independent
 
     bool isOn() const { return isOn_; }

@@ -115,7 +115,7 @@ Button* CreateButton(SceneObject& parent, std::string name, const Placement& pla
     Runtime::BuildScope scope(parent.runtime());
     UiImage* img = CreateImage(parent, std::move(name), place, theme.button, Rounded(parent.runtime(), theme.cornerRadius), theme.cornerRadius + 2.0f);
     auto* b = img->object()->AddComponent<Button>();
-    b->targetGraphic = img;
+    b->lookTarget = img;
     Text* t = CreateText(*img->object(), std::move(labelName), Placement::Fill(8, 4, 8, 4), std::move(label),
                          theme.fontSize, TextAnchor::MiddleCenter, theme.label);
     t->bold = true;
@@ -140,7 +140,7 @@ Toggle* CreateToggle(SceneObject& parent, std::string name, const Placement& pla
                          TextAnchor::MiddleLeft, theme.label);
     t->wrap = false;
     auto* toggle = root->AddComponent<Toggle>();
-    toggle->targetGraphic = box;
+    toggle->lookTarget = box;
     toggle->checkmark = check;
     toggle->SetIsOnWithoutNotify(on);
     check->SetEnabled(on);
@@ -169,7 +169,7 @@ Slider* CreateSlider(SceneObject& parent, std::string name, const Placement& pla
     s->maxValue = maxValue;
     s->fillRect = fill->rectTransform();
     s->handleRect = handle->rectTransform();
-    s->targetGraphic = handle;
+    s->lookTarget = handle;
     s->SetValueWithoutNotify(value);
     return s;
 }

@@ -6,13 +6,13 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Sprite.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
 enum class ImageType { Simple, Sliced };
 
-class UiImage : public Graphic {
+class UiImage : public UiVisual {
 public:
     std::shared_ptr<const Sprite> sprite;  // null: a plain colour
     ImageType type = ImageType::Simple;

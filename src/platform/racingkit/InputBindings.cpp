@@ -55,8 +55,8 @@ std::string ReadBinding(engine::SettingsStore& settings, int player, BindingDevi
     return settings.GetString(BindingKey(player, device, action), "");
 }
 
-engine::KeyCode BindingToKey(std::string_view name) {
-    if (name.empty()) return engine::KeyCode::None;
+engine::Key BindingToKey(std::string_view name) {
+    if (name.empty()) return engine::Key::None;
     return engine::KeyFromName(name);
 }
 

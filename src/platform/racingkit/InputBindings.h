@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input/KeyCode.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 class SettingsStore;
@@ -45,7 +45,7 @@ void WriteDefaultBindings(engine::SettingsStore& settings);
 std::string ReadBinding(engine::SettingsStore& settings, int player, BindingDevice device, BindingAction action);
 
 // A keyboard binding turned into a key: the first value of the key enumeration whose name
-// equals `name`; KeyCode::None (never pressed) for "" and unknown names.
-engine::KeyCode BindingToKey(std::string_view name);
+// equals `name`; Key::None (never pressed) for "" and unknown names.
+engine::Key BindingToKey(std::string_view name);
 
 }  // namespace platform

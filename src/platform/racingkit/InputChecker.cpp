@@ -44,8 +44,8 @@ void InputChecker::OnFrame() {
     // One press per frame at most, even when both players press together.
     bool validate = false, pause = false;
     for (int p = 0; p < 2; ++p) {
-        validate |= validate_[p] != engine::KeyCode::None && in.GetKeyDown(validate_[p]);
-        pause |= pause_[p] != engine::KeyCode::None && in.GetKeyDown(pause_[p]);
+        validate |= validate_[p] != engine::Key::None && in.KeyWentDown(validate_[p]);
+        pause |= pause_[p] != engine::Key::None && in.KeyWentDown(pause_[p]);
     }
     if (validate) ValidateSelected();
     if (pause) onPause.Raise();

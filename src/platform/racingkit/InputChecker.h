@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/Key.h"
 
 namespace platform {
 
@@ -39,8 +39,8 @@ protected:
     void OnFrame() override;
 
 private:
-    engine::KeyCode validate_[2]{engine::KeyCode::None, engine::KeyCode::None};
-    engine::KeyCode pause_[2]{engine::KeyCode::None, engine::KeyCode::None};
+    engine::Key validate_[2]{engine::Key::None, engine::Key::None};
+    engine::Key pause_[2]{engine::Key::None, engine::Key::None};
     std::size_t settingsSeen_ = 0;  // the stored settings' change count at the last reading
 };
 

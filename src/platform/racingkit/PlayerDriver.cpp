@@ -70,23 +70,23 @@ bool PlayerDriver::drives() const {
 
 bool PlayerDriver::PadWentDown(const std::string& binding) const {
     if (binding.empty() || binding.find("Axis") != std::string::npos) return false;
-    return input().GetKeyDown(binding);
+    return input().KeyWentDown(binding);
 }
 
 float PlayerDriver::PadValue(const std::string& binding, bool negativeSide) const {
     if (binding.empty()) return 0.0f;
     if (binding.find("Axis") != std::string::npos) {
-        float v = input().GetAxisRaw(binding);
+        float v = input().RawAxis(binding);
         v = negativeSide ? -v : v;
         return v <= padDeadZone ? 0.0f : std::min(1.0f, (v - padDeadZone) / (1.0f - padDeadZone));
     }
-    return input().GetKey(binding) ? 1.0f : 0.0f;
+    return input().KeyHeld(binding) ? 1.0f : 0.0f;
 }
 
 void PlayerDriver::Sample() {
     sampledFrame_ = time().frameCount;
     const auto& in = input();
-    auto held = [&](engine::KeyCode k) { return k != engine::KeyCode::None && in.GetKey(k); };
+    auto held = [&](engine::Key k) { return k != engine::Key::None && in.KeyHeld(k); };
     keys_.left = held(bindings_.keyLeft) || standIn.left;
     keys_.right = held(bindings_.keyRight) || standIn.right;
     keys_.accelerate = held(bindings_.keyAcceleration) || standIn.accelerate;
@@ -133,8 +133,8 @@ void PlayerDriver::OnFrame() {
     VehicleController* car = car_.get();
     if (!car || !car->isLiveAndEnabled()) return;
     if (drives() && !car->b_Pause()) {
-        const engine::KeyCode key = bindings_.keyRespawn;
-        asked = asked || (key != engine::KeyCode::None && input().GetKeyDown(key)) || PadWentDown(bindings_.padRespawn);
+        const engine::Key key = bindings_.keyRespawn;
+        asked = asked || (key != engine::Key::None && input().KeyWentDown(key)) || PadWentDown(bindings_.padRespawn);
     }
     if (asked) car->intent.respawn = true;
 }

@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/Key.h"
 
 namespace platform {
 
@@ -30,12 +30,12 @@ struct CarBindings {
     // Pad bindings as stored: an axis name ("Joystick1Axis1"), a joystick button name
     // ("Joystick1Button19") or "". Left takes the axis's negative side, the others the positive.
     std::string padLeft, padRight, padAcceleration, padBreak, padRespawn;
-    // Keyboard bindings turned into keys (KeyCode::None for "" and unknown names).
-    engine::KeyCode keyLeft = engine::KeyCode::None;
-    engine::KeyCode keyRight = engine::KeyCode::None;
-    engine::KeyCode keyAcceleration = engine::KeyCode::None;
-    engine::KeyCode keyBreak = engine::KeyCode::None;
-    engine::KeyCode keyRespawn = engine::KeyCode::None;
+    // Keyboard bindings turned into keys (Key::None for "" and unknown names).
+    engine::Key keyLeft = engine::Key::None;
+    engine::Key keyRight = engine::Key::None;
+    engine::Key keyAcceleration = engine::Key::None;
+    engine::Key keyBreak = engine::Key::None;
+    engine::Key keyRespawn = engine::Key::None;
 };
 
 // Controls held the way keys are: all or nothing, the steering eased in and out.

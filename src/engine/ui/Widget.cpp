@@ -1,26 +1,26 @@
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiVisual.h"
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && isLiveAndEnabled(); }
+bool Widget::IsInteractable() const { return interactable && isLiveAndEnabled(); }
 
-void Selectable::Select() { EventSystem::Of(runtime()).SetSelected(object()); }
+void Widget::Select() { EventSystem::Of(runtime()).SetSelected(object()); }
 
-Graphic* Selectable::graphic() const {
-    if (Graphic* g = targetGraphic.get()) return g;
-    return object()->GetComponent<Graphic>();
+UiVisual* Widget::graphic() const {
+    if (UiVisual* g = lookTarget.get()) return g;
+    return object()->GetComponent<UiVisual>();
 }
 
-void Selectable::OnLateFrame() {
-    Graphic* g = graphic();
+void Widget::OnLateFrame() {
+    UiVisual* g = graphic();
     if (!g) return;
     if (!interactable) g->stateTint = colors.disabled;
     else if (IsPressed()) g->stateTint = colors.pressed;
@@ -28,9 +28,9 @@ void Selectable::OnLateFrame() {
     else g->stateTint = colors.normal;
 }
 
-void Selectable::OnDisabled() {
+void Widget::OnDisabled() {
     pressCount_ = hoverCount_ = 0;
-    if (Graphic* g = graphic()) g->stateTint = interactable ? colors.normal : colors.disabled;
+    if (UiVisual* g = graphic()) g->stateTint = interactable ? colors.normal : colors.disabled;
 }
 
 namespace {
@@ -47,14 +47,14 @@ vec2 DirectionVector(MoveDirection d) {
 
 }  // namespace
 
-Selectable* Selectable::FindSelectable(MoveDirection direction) const {
+Widget* Widget::FindSelectable(MoveDirection direction) const {
     if (navigation.mode == NavigationMode::None) return nullptr;
     if (navigation.mode == NavigationMode::Explicit) {
-        const Ref<Selectable>* n = direction == MoveDirection::Up     ? &navigation.up
+        const Ref<Widget>* n = direction == MoveDirection::Up     ? &navigation.up
                                    : direction == MoveDirection::Down ? &navigation.down
                                    : direction == MoveDirection::Left ? &navigation.left
                                                                       : &navigation.right;
-        Selectable* s = n->get();
+        Widget* s = n->get();
         return s && s->IsInteractable() ? s : nullptr;
     }
     auto* rect = object()->GetComponent<LayoutRect>();
@@ -65,9 +65,9 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
     // candidate ahead; the cheapest trip wins, sideways distance counting double. A neighbour
     // straight across a wide gap beats one close by but off to the side.
     const vec2 from = centre + dir * (here.size() * 0.5f);
-    Selectable* best = nullptr;
+    Widget* best = nullptr;
     float bestCost = 0.0f;
-    for (Selectable* s : runtime().FindComponents<Selectable>()) {
+    for (Widget* s : runtime().FindComponents<Widget>()) {
         if (s == this || !s->IsInteractable() || s->navigation.mode == NavigationMode::None) continue;
         auto* r = s->object()->GetComponent<LayoutRect>();
         if (!r) continue;

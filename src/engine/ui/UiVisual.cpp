@@ -1,10 +1,10 @@
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-LayoutRect* Graphic::rectTransform() {
+LayoutRect* UiVisual::rectTransform() {
     if (auto* r = object()->GetComponent<LayoutRect>()) return r;
     return object()->AddComponent<LayoutRect>();
 }

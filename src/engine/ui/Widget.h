@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Graphic;
+class UiVisual;
 class LayoutRect;
 
 struct ColorBlock {
@@ -31,14 +31,14 @@ enum class NavigationMode {
 
 struct Navigation {
     NavigationMode mode = NavigationMode::Automatic;
-    Ref<class Selectable> up, down, left, right;  // Explicit mode; empty: no move that way
+    Ref<class Widget> up, down, left, right;  // Explicit mode; empty: no move that way
 };
 
-class Selectable : public Component {
+class Widget : public Component {
 public:
     bool interactable = true;      // reacts to pointer, submit and moves, and is navigated to
     ColorBlock colors;
-    Ref<Graphic> targetGraphic;    // tinted by state; empty: the graphic on the same object
+    Ref<UiVisual> lookTarget;    // tinted by state; empty: the graphic on the same object
     Navigation navigation;
     Event<> onSelected;            // became the event system's selected widget
     Event<> onDeselected;          // stopped being it
@@ -51,9 +51,9 @@ public:
     // Makes this the selected widget of the scene's event system.
     void Select();
     // The selectable a move in `direction` goes to, or null.
-    Selectable* FindSelectable(MoveDirection direction) const;
-    // The graphic tinted by state (targetGraphic, or the one on this object), or null.
-    Graphic* graphic() const;
+    Widget* FindSelectable(MoveDirection direction) const;
+    // The graphic tinted by state (lookTarget, or the one on this object), or null.
+    UiVisual* graphic() const;
 
 protected:
     friend class EventSystem;

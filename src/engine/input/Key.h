@@ -6,24 +6,24 @@
 
 namespace engine {
 
-enum class KeyCode : int {
+enum class Key : int {
 #define HOLESHOT_KEY_ENUM(name) name,
     HOLESHOT_KEYS(HOLESHOT_KEY_ENUM)
 #undef HOLESHOT_KEY_ENUM
     Count
 };
 
-constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+constexpr int kKeyCount = static_cast<int>(Key::Count);
 constexpr int kMaxJoysticks = 8;
 constexpr int kJoystickButtons = 20;
 constexpr int kJoystickAxes = 10;
 
 // The key's name exactly as the enumeration spells it ("LeftArrow", "Joystick1Button9").
-std::string_view KeyName(KeyCode key);
-// The first key, in ascending key order, whose name equals `name`; KeyCode::None if none does.
-KeyCode KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+// The first key, in ascending key order, whose name equals `name`; Key::None if none does.
+Key KeyFromName(std::string_view name);
 // Joystick button `button` (0..19) of joystick `joystick` (1..8), or of any joystick for 0.
-KeyCode JoystickButtonKey(int joystick, int button);
-KeyCode MouseButtonKey(int button);
+Key JoystickButtonKey(int joystick, int button);
+Key MouseButtonKey(int button);
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct UiDrawContext {
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // xmin, ymin, xmax, ymax in pixels
 };
 
-class Graphic : public Component {
+class UiVisual : public Component {
 public:
     Color color = Color::White();  // multiplies the picture or the glyphs
     bool takesPointer = true;     // takes the pointer (hit tests stop at it)

@@ -197,7 +197,7 @@ TEST(Settings, AFolderThatCannotHoldTheFileFallsBackToMemory) {
     auto s = Open(dir.path() / "blocker" / "settings.db", log);
     s->SetInt("Coins", 3);
     EXPECT_EQ(s->GetInt("Coins"), 3);
-    EXPECT_TRUE(log.Contains("using defaults for this run"));
+    EXPECT_TRUE(log.Contains("changes are kept in memory"));
 }
 
 }  // namespace

@@ -74,7 +74,11 @@ Opened TryOpen(const fs::path& file, int flags) {
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL"))
         return Refuse(db, sqlite3_errcode(db), false);
     if ((rc = FirstText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return Refuse(db, rc, false);
-    if (text != "ok") return Refuse(db, rc, true, "quick check: " + text.substr(0, 200));
+    if (text != "ok") {
+        text = text.substr(0, 200);  // one log line
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return Refuse(db, rc, true, "quick check: " + text);
+    }
     if (!Exec(db, "CREATE TABLE IF NOT EXISTS settings ("
                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID"))
         return Refuse(db, sqlite3_errcode(db), sqlite3_errcode(db) == SQLITE_ERROR);

@@ -30,9 +30,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
         return nullptr;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        // The lock holds even when the pid cannot be written.
-    }
+    // The lock holds even when the pid cannot be written; the message then says "unknown".
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 

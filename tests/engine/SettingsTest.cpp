@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -119,29 +120,36 @@ TEST(Settings, AProcessKilledWhileWritingLosesNothingItCommitted) {
 }
 
 TEST(Settings, DamagedFilesAreMovedAsideAndTheGameStartsWithDefaults) {
+    // A good store of `rows` strings of `length` characters, closed.
+    auto fill = [](const fs::path& file, int rows, std::size_t length) {
+        Log log;
+        auto s = Open(file, log);
+        for (int i = 0; i < rows; ++i) s->SetString("K" + std::to_string(i), std::string(length, 'v'));
+    };
     struct Case {
         const char* what;
-        std::string bytes;
-        bool truncateGood;
+        std::function<void(const fs::path&)> damage;
     } cases[] = {
-        {"garbage", std::string(4096, '\x5a'), false},
-        {"text file", "coins=12\nvolume=1\n", false},
-        {"truncated database", "", true},
+        {"garbage", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, '\x5a'); }},
+        {"text file", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "coins=12\nvolume=1\n"; }},
+        {"truncated database",
+         [&](const fs::path& f) {
+             fill(f, 2000, 100);
+             const auto size = fs::file_size(f);
+             ASSERT_GT(size, 8192u);
+             fs::resize_file(f, size / 3);
+         }},
+        {"one damaged page",
+         [&](const fs::path& f) {
+             fill(f, 40, 300);
+             std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(4096);
+             out << std::string(512, '\xff');
+         }},
     };
     for (const auto& c : cases) {
         StoreFolder dir;
-        if (c.truncateGood) {
-            {
-                Log log;
-                auto s = Open(dir.file(), log);
-                for (int i = 0; i < 2000; ++i) s->SetString("K" + std::to_string(i), std::string(100, 'v'));
-            }
-            const auto size = fs::file_size(dir.file());
-            ASSERT_GT(size, 8192u);
-            fs::resize_file(dir.file(), size / 3);
-        } else {
-            std::ofstream(dir.file(), std::ios::binary) << c.bytes;
-        }
+        c.damage(dir.file());
         Log log;
         auto s = Open(dir.file(), log);
         s->SetInt("After", 1);
@@ -189,7 +197,7 @@ TEST(Settings, AFolderThatCannotHoldTheFileFallsBackToMemory) {
     auto s = Open(dir.path() / "blocker" / "settings.db", log);
     s->SetInt("Coins", 3);
     EXPECT_EQ(s->GetInt("Coins"), 3);
-    EXPECT_TRUE(log.Contains("using defaults for this run"));
+    EXPECT_TRUE(log.Contains("changes are kept in memory"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/settings/DataFolderLock.h"
 #include "engine/settings/SqliteSettings.h"
 
 namespace engine {
@@ -112,13 +113,17 @@ int Application::Run(int argc, char** argv) {
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     std::unique_ptr<SettingsStore> settings;
-    Log bootLog;
     {
         const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
-        settings = std::make_unique<SettingsStore>(OpenSqliteSettings(dir / "settings.db", bootLog));
+        folderLock_ = DataFolderLock::Take(dir, error);
+        if (!folderLock_) {
+            std::cerr << "holeshot: " << error << "\n";
+            return 3;
+        }
+        settings = std::make_unique<SettingsStore>(OpenSqliteSettings(dir / "settings.db", settingsLog_));
     }
     runtime_ = std::make_unique<Runtime>(std::move(settings), seed);
-    for (const auto& line : bootLog.Lines()) runtime_->log().Write(line.level, line.text);
+    for (const auto& line : settingsLog_.Lines()) runtime_->log().Write(line.level, line.text);
     runtime_->report()["seed"] = seed;
     runtime_->display().width = options_.width;
     runtime_->display().height = options_.height;

@@ -9,6 +9,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/DataFolderLock.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ private:
 
     CommandLine cli_;
     AppOptions options_;
+    // Both outlive the runtime: the store logs and writes until the runtime is gone.
+    std::unique_ptr<DataFolderLock> folderLock_;
+    Log settingsLog_;
     std::unique_ptr<Runtime> runtime_;
 };
 

@@ -39,6 +39,14 @@ void SettingsStore::Put(std::string_view key, SettingValue value) {
     ++changes_;
     if (backend_) backend_->Write(k, value);
     values_[std::move(k)] = std::move(value);
+    AdoptLateValues();
+}
+
+void SettingsStore::AdoptLateValues() {
+    std::unordered_map<std::string, SettingValue> late;
+    if (!backend_ || !backend_->TakeLateValues(late)) return;
+    for (auto& [k, v] : late) values_[k] = std::move(v);
+    ++changes_;
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
@@ -55,16 +63,19 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (backend_) backend_->Erase(it->first);
     values_.erase(it);
     ++changes_;
+    AdoptLateValues();
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
     ++changes_;
     if (backend_) backend_->EraseAll();
+    AdoptLateValues();
 }
 
 void SettingsStore::Flush() {
     if (backend_) backend_->Flush();
+    AdoptLateValues();
 }
 
 std::vector<std::string> SettingsStore::Keys() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The stored settings: a persistent key-value store of ints, floats and strings. Reads come
-// from memory; every write goes to the backend at once. A key read with another type than it
+// from memory; every write goes to the backend at once (which may hold it until its file works). A key read with another type than it
 // holds, or a missing key, gives the caller's default.
 #include <memory>
 #include <string>
@@ -24,6 +24,9 @@ public:
     virtual void Erase(const std::string& key) = 0;
     virtual void EraseAll() = 0;
     virtual void Flush() = 0;
+    // Values the backend could read only after the start (the file was out of reach then), for
+    // keys not changed since; false when there are none (the usual case).
+    virtual bool TakeLateValues(std::unordered_map<std::string, SettingValue>&) { return false; }
 };
 
 class SettingsStore {
@@ -57,6 +60,7 @@ public:
 private:
     const SettingValue* Find(std::string_view key) const;
     void Put(std::string_view key, SettingValue value);
+    void AdoptLateValues();
 
     std::unordered_map<std::string, SettingValue> values_;
     std::unique_ptr<SettingsBackend> backend_;

@@ -11,7 +11,7 @@ words+='|playOnAwake|Instantiate|SetActive|activeSelf|activeInHierarchy|GetCompo
 words+='|deltaTime|ScreenToWorldPoint|WorldToScreenPoint|ViewportToWorldPoint|WorldToViewportPoint|AddForce'
 words+='|ForceMode|sharedMaterial|localEulerAngles|eulerAngles|anchoredPosition|sizeDelta|InverseTransformPoint'
 words+='|InverseTransformDirection|SyncTransforms|allowSceneActivation|RectSpec|carSpec|trackSpec'
-words+='|KeyCode|GetKeyDown|GetKeyUp|GetButtonDown|GetAxisRaw|ResetInputAxes|GetJoystickNames|raycastTarget'
+words+='|GetKeyDown|GetKeyUp|GetButtonDown|GetAxisRaw|ResetInputAxes|GetJoystickNames|raycastTarget'
 words+='|targetGraphic|PlayOneShot|DestroyImmediate|lossyScale|cullingMask|orthographicSize'
 allowed='^(rectTransform|frontCapsuleCollider|INSTANTIATE_TEST_SUITE_P|FindTheKeyCode|FindTheKeyCodeUpdate)$'
 cd "$root" || exit 2

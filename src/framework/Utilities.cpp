@@ -22,7 +22,7 @@ double Utilities::SystemTimeInMilliseconds() {
 
 float Utilities::WorldHeight(engine::Runtime& runtime) {
     const auto& view = platform::ViewQueries::Of(runtime);
-    const std::optional<float> size = view.mainCameraOrthographicSize ? view.mainCameraOrthographicSize() : std::nullopt;
+    const std::optional<float> size = view.mainCameraHalfHeight ? view.mainCameraHalfHeight() : std::nullopt;
     return size ? 2.0f * *size : 0.0f;
 }
 

@@ -14,7 +14,7 @@ class ViewQueries : public engine::Service {
 public:
     // Orthographic size of the main camera (half its visible height, world units), or nothing
     // when there is no main camera.
-    std::function<std::optional<float>()> mainCameraOrthographicSize;
+    std::function<std::optional<float>()> mainCameraHalfHeight;
     // Aspect ratio (width / height) of the main camera; empty: the display's.
     std::function<float()> mainCameraAspect;
     // True while the pointer (mouse or first touch) is over a user-interface element.

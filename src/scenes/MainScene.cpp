@@ -54,7 +54,7 @@ using engine::vec2;
 using engine::vec3;
 
 // --- The scene's values -----------------------------------------------------------------------
-constexpr float kOrthographicSize = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
+constexpr float kCameraHalfHeight = 11.0f;  // the view is 22 units high: the deepest first hole stays in view
 constexpr int kLen = 10000;  // segments start at height kLen / 2
 namespace colours = palette::shotgame;
 
@@ -222,10 +222,10 @@ struct ShotWorld {
 void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0, kOrthographicSize * 0.5f + static_cast<float>(kLen / 2), 0});
+    camObj->transform()->SetPosition({0, kCameraHalfHeight * 0.5f + static_cast<float>(kLen / 2), 0});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->halfHeight = kOrthographicSize;
+    cam->halfHeight = kCameraHalfHeight;
     cam->nearPlane = 0.3f;
     cam->farPlane = 200.0f;
     cam->clearWith = engine::CameraClear::Sky;
@@ -234,7 +234,7 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
     camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
     camObj->AddComponent<shot::CameraController>();
     auto& views = platform::ViewQueries::Of(rt);
-    views.mainCameraOrthographicSize = [&rt]() -> std::optional<float> {
+    views.mainCameraHalfHeight = [&rt]() -> std::optional<float> {
         if (const engine::Camera* c = engine::Camera::main(rt)) return c->halfHeight;
         return std::nullopt;
     };
@@ -248,7 +248,7 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
 // Falling particles over the whole view, drifting with the wind.
 void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
     auto* fallObj = rt.CreateObject("Falling Effect", w.camera->transform());
-    fallObj->transform()->SetLocalPosition({0, kOrthographicSize + 1.0f, 20});
+    fallObj->transform()->SetLocalPosition({0, kCameraHalfHeight + 1.0f, 20});
     auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
     falling->emissionRate = 11.0f;
     falling->maxParticles = 160;
@@ -266,7 +266,7 @@ void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
 // The sun, its rays turning slowly; the themes tint its parts.
 void BuildSun(engine::Runtime& rt, ShotWorld& w) {
     auto* sunObj = rt.CreateObject("Sun", w.camera->transform());
-    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kOrthographicSize * 0.55f, 80});
+    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f, 80});
     auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
                         colours::kSunGlow);
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
@@ -283,7 +283,7 @@ void BuildSun(engine::Runtime& rt, ShotWorld& w) {
 void BuildManager(engine::Runtime& rt, ShotWorld& w) {
     auto* gm = rt.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
     gm->targetFrameRate = 60;
-    TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kOrthographicSize);
+    TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kCameraHalfHeight);
     gm->spriteMaterial = w.ground;
     gm->checkPointBelow = 0.6f;
     gm->isMoving = colours::kCanLaunch;
@@ -347,7 +347,7 @@ void BuildBackdrop(engine::Runtime& rt, const ShotWorld& w) {
 // it (2 units at the strongest wind), and the whole sways towards the wind.
 void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
     auto* windBox = rt.CreateObject("Wind Box", w.camera->transform());
-    windBox->transform()->SetLocalPosition({0, kOrthographicSize - 1.6f, 2});
+    windBox->transform()->SetLocalPosition({0, kCameraHalfHeight - 1.6f, 2});
     windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();
@@ -373,7 +373,7 @@ void BuildMain(engine::Runtime& rt) {
     ShotWorld w;
     w.groundLayer = rt.layers().Define("Ground");
     w.playerLayer = rt.layers().Define("Player");
-    w.viewWidth = 2.0f * kOrthographicSize * rt.display().aspect();
+    w.viewWidth = 2.0f * kCameraHalfHeight * rt.display().aspect();
 
     EnsureRunManagers(rt, kScoreManager | kCoinManager | kSoundManager | kCharacterManager | kAchievementUnlocker);
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();

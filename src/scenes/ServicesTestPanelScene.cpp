@@ -58,7 +58,7 @@ engine::Button* PanelButton(engine::SceneObject& parent, const std::string& name
 void ConnectViewQueries(engine::Runtime& rt) {
     auto& view = platform::ViewQueries::Of(rt);
     engine::Runtime* runtime = &rt;
-    view.mainCameraOrthographicSize = [runtime]() -> std::optional<float> {
+    view.mainCameraHalfHeight = [runtime]() -> std::optional<float> {
         const engine::Camera* cam = engine::Camera::main(*runtime);
         if (!cam || !cam->orthographic) return std::nullopt;
         return cam->halfHeight;

@@ -53,7 +53,7 @@ TEST(Utilities, MeasuresReadTheClockTheMainCameraAndTheDisplay) {
 
     EXPECT_EQ(Utilities::WorldWidth(rt.runtime()), 0.0f) << "no main camera";
     auto& view = platform::ViewQueries::Of(rt.runtime());
-    view.mainCameraOrthographicSize = [] { return std::optional<float>(10.0f); };
+    view.mainCameraHalfHeight = [] { return std::optional<float>(10.0f); };
     view.mainCameraAspect = [] { return 0.5f; };
     EXPECT_FLOAT_EQ(Utilities::WorldHeight(rt.runtime()), 20.0f);
     EXPECT_FLOAT_EQ(Utilities::WorldWidth(rt.runtime()), 10.0f);

@@ -27,7 +27,7 @@ Camera* MakeCamera(TestRuntime& rt, const std::function<void(Camera&)>& set, vec
     return cam;
 }
 
-TEST(Camera, OrthographicSizeAndAspectGiveTheVisibleArea) {
+TEST(Camera, HalfHeightAndAspectGiveTheVisibleArea) {
     TestRuntime rt;
     rt->display().width = 360;
     rt->display().height = 720;

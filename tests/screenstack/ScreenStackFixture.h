@@ -26,7 +26,7 @@ protected:
         rt.runtime().display() = Display{1280, 720};
         platform::Tween::SetClock(rt.runtime(), [this] { return nowMs; });
         auto& view = platform::ViewQueries::Of(rt.runtime());
-        view.mainCameraOrthographicSize = [] { return std::optional<float>(4.5f); };
+        view.mainCameraHalfHeight = [] { return std::optional<float>(4.5f); };
         view.mainCameraAspect = [] { return 16.0f / 9.0f; };
     }
     // Moves the wall clock on by `ms`, then runs one frame.

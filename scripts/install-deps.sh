@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
+  # The Clang build and the fuzzers: libclang-rt-14-dev holds the libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

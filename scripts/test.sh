@@ -3,9 +3,14 @@
 #   scripts/test.sh            release build
 #   scripts/test.sh asan       address + undefined-behaviour sanitizers
 #   scripts/test.sh tsan       thread sanitizer
+#   CXX=clang++ CC=clang scripts/test.sh   release build with Clang, in build/clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
+# The GCC and Clang builds keep separate folders: a Clang release build is the clang preset.
+case "${CXX:-}" in
+  *clang*) if [ "$preset" = release ]; then preset=clang; fi ;;
+esac
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

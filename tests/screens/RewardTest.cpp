@@ -167,7 +167,8 @@ struct DailyClock {
 
 TEST(DailyReward, AFirstStartHasOneWaitingAndTakingItRestartsTheInterval) {
     DailyClock c;
-    auto& [s, now] = c;
+    auto& s = c.s;  // not a structured binding: the lambda below captures it (Clang 14)
+    auto& now = c.now;
     auto& daily = s.daily();
     EXPECT_TRUE(daily.IsRewardDue()) << "a first start has one waiting";
     EXPECT_DOUBLE_EQ(daily.intervalSeconds, 6.0 * 3600.0);

@@ -147,7 +147,8 @@ const RenderFrame& RenderService::BuildFrame() {
     }
 
     frame_.overlay.Clear();
-    for (auto& [order, overlay] : overlays_) {
+    for (auto& entry : overlays_) {
+        auto* overlay = entry.second;  // a named copy: Clang 14 cannot capture a structured binding
         auto* component = dynamic_cast<Component*>(overlay);
         if (component) runtime_.Guard(*component, "DrawOverlay", [&] { overlay->DrawOverlay(frame_.overlay, frame_.width, frame_.height); });
         else overlay->DrawOverlay(frame_.overlay, frame_.width, frame_.height);

@@ -2,13 +2,13 @@
 // is found reads back as itself, and a valid axis name is in range.
 #include "FuzzSupport.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/Key.h"
 #include "platform/racingkit/InputBindings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name = fuzz::Text(data, size);
-    const engine::KeyCode key = engine::KeyFromName(name);
-    if (key != engine::KeyCode::None && engine::KeyName(key) != name) __builtin_trap();
+    const engine::Key key = engine::KeyFromName(name);
+    if (key != engine::Key::None && engine::KeyName(key) != name) __builtin_trap();
     if (platform::BindingToKey(name) != key && !name.empty()) __builtin_trap();
     int joystick = -1, axis = -1;
     if (engine::ParseJoystickAxisName(name, joystick, axis) == engine::JoystickAxisName::Valid &&

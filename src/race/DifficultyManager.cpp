@@ -1,7 +1,9 @@
 #include "race/DifficultyManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +34,12 @@ bool ReadFloats(const json& level, const char* field, std::vector<float>& out, c
             log.Error(where + ".\"" + field + "\" holds " + v.type_name() + " where a number belongs");
             return false;
         }
-        out.push_back(v.get<float>());
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            log.Error(where + ".\"" + field + "\" holds a number out of range");
+            return false;
+        }
+        out.push_back(static_cast<float>(d));
     }
     return true;
 }
@@ -44,7 +51,7 @@ bool ReadRates(const json& level, const char* field, std::vector<int>& out, cons
     if (!ReadFloats(level, field, raw, where, log)) return false;
     out.clear();
     for (float v : raw) {
-        if (v != static_cast<float>(static_cast<int>(v)) || v < 0.0f || v > 100.0f) {
+        if (v < 0.0f || v > 100.0f || v != std::floor(v)) {
             log.Error(where + ".\"" + field + "\" holds " + std::to_string(v) +
                       " where a whole percent from 0 to 100 belongs");
             return false;

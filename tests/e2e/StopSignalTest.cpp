@@ -4,11 +4,20 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "engine/testing/RunProgram.h"
 #include "engine/testing/TempFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -28,19 +37,49 @@ std::string StoredText(const std::filesystem::path& file, const std::string& key
     return value;
 }
 
+// Starts the game headless on `folder` with no frame limit (600 simulated seconds in steps of
+// a millisecond: many seconds of work); its output goes nowhere.
+pid_t StartLongRun(const std::filesystem::path& folder) {
+    const std::string data = folder.string();
+    std::vector<std::string> args = {HOLESHOT_BINARY, "--headless", "--dt", "0.001", "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&io);
+    return pid;
+}
+
+// The exit status once `pid` ends within `seconds`; -1 (after killing it) when it does not.
+int WaitFor(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
 TEST(StopSignal, EndsTheRunSoonWithTheSettingsFlushed) {
-    for (const auto& [name, number] : {std::pair{"TERM", 15}, std::pair{"INT", 2}}) {
+    for (const auto& [name, number] : {std::pair{"TERM", SIGTERM}, std::pair{"INT", SIGINT}}) {
         const engine::testing::TempFolder folder{"holeshot-signal"};
-        // A run without --frames that would go on for many seconds (600 simulated seconds in
-        // steps of a millisecond); the signal comes a second in, once the menus wrote their
-        // bindings. "running" is printed when the run has not ended two seconds after it.
-        const std::string command = std::string(HOLESHOT_BINARY) + " --headless --dt 0.001 --data-dir " +
-                                    folder.string() + " >/dev/null 2>&1 & p=$!; sleep 1; kill -" + name +
-                                    " $p; for i in $(seq 40); do kill -0 $p 2>/dev/null || break; sleep 0.05; done;"
-                                    " kill -0 $p 2>/dev/null && echo running && kill -9 $p; wait $p; echo $?";
-        const std::string out = engine::testing::RunProgram(command).out;
-        EXPECT_EQ(out, std::to_string(128 + number) + "\n") << "SIG" << name;
         const std::filesystem::path file = folder.path() / "settings.db";
+        const pid_t pid = StartLongRun(folder.path());
+        ASSERT_GT(pid, 0);
+        // The signal comes once the menus have written their bindings (however slow the build).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (StoredText(file, "PP_1_Desktop_Left") != "LeftArrow" && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, number);
+        EXPECT_EQ(WaitFor(pid, 5.0), 128 + number) << "SIG" << name << " ends the run soon, with 128 + its number";
         EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "SIG" << name << ": the log went into the file";
         EXPECT_EQ(StoredText(file, "PP_1_Desktop_Left"), "LeftArrow") << "SIG" << name;
     }

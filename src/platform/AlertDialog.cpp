@@ -9,6 +9,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuild.h"
+#include "platform/StoredKeys.h"
 
 namespace platform {
 
@@ -96,14 +97,14 @@ engine::Button* AlertDialogView::button(int index) const {
 int AlertDialogView::focused() const { return focus_; }
 
 bool AlertDialogView::Pressed(bool validate) const {
-    // The players' stored Validate and Back (the racing kit's bindings, read by key here: the
-    // kit sits above this folder), else the pads' own buttons for them.
+    // The players' stored Validate and Back (the racing kit sits above this folder, so its
+    // default table is not at hand: the pads' own buttons 16 and 17 stand in for it).
     const engine::Input& in = input();
     const char* action = validate ? "Validate" : "Back";
     for (int player = 1; player <= 2; ++player)
         for (const char* device : {"Desktop", "Pad"}) {
             const std::string p = std::to_string(player);
-            std::string name = settings().GetString("PP_" + p + "_" + device + "_" + action, "");
+            std::string name = settings().GetString(keys::Binding(player, device, action), "");
             if (name.empty() && std::string_view(device) == "Pad")
                 name = "Joystick" + p + "Button" + (validate ? "16" : "17");
             const engine::Key key = engine::KeyFromName(name);

@@ -1,7 +1,7 @@
 #pragma once
 // Every key of the stored settings, named once. The texts are what players' files already
 // hold: renaming a constant is fine, changing its text loses progress. The input bindings'
-// keys ("PP_<player>_<device>_<action>") are built by platform::BindingKey.
+// keys are built by Binding below (the racing kit's BindingKey names the words).
 #include <string>
 #include <string_view>
 
@@ -40,6 +40,10 @@ inline std::string SetAside(std::string_view key) { return std::string(key) + ".
 inline std::string TrackBoard(std::string_view scene) { return std::string(scene) + "_Lead"; }
 // "Player_<slot>_CarLastSelection": the car number a player (or computer slot) chose last.
 inline std::string CarChoice(int slot) { return "Player_" + std::to_string(slot) + "_CarLastSelection"; }
+// "PP_<player>_<Desktop|Pad>_<action>": one input binding, e.g. "PP_1_Pad_Respawn".
+inline std::string Binding(int player, std::string_view device, std::string_view action) {
+    return "PP_" + std::to_string(player) + "_" + std::string(device) + "_" + std::string(action);
+}
 // "Player_<slot>_Car": that car's name.
 inline std::string CarName(int slot) { return "Player_" + std::to_string(slot) + "_Car"; }
 

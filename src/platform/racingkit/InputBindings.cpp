@@ -1,6 +1,7 @@
 #include "platform/racingkit/InputBindings.h"
 
 #include "engine/settings/SettingsStore.h"
+#include "platform/StoredKeys.h"
 
 namespace platform {
 
@@ -16,13 +17,7 @@ std::string_view BindingDeviceWord(BindingDevice device) {
 }
 
 std::string BindingKey(int player, BindingDevice device, BindingAction action) {
-    std::string key = "PP_";
-    key += std::to_string(player);
-    key += '_';
-    key += BindingDeviceWord(device);
-    key += '_';
-    key += BindingActionWord(action);
-    return key;
+    return keys::Binding(player, BindingDeviceWord(device), BindingActionWord(action));
 }
 
 const DefaultBindings& BuiltInDefaultBindings() {

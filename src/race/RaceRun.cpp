@@ -52,6 +52,7 @@ void RaceRun::WriteReport() {
     race["state"] = platform::GameStateName(gm->GameState());
     race["clock_seconds"] = lc ? lc->Timer : 0.0f;
     race["finished"] = gm->raceOver();
+    race["end_listeners"] = gm->endListeners();
     nlohmann::json cars = nlohmann::json::array();
     for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
         platform::VehicleController* vc = gm->list_Cars[i].get();

@@ -10,7 +10,9 @@
 
 namespace race {
 
-void RaceEndListeners::OnEnabled() { Game_Manager::GameStateChanged.Of(runtime()).Add(this, &RaceEndListeners::OnGameState); }
+void RaceEndListeners::OnEnabled() {
+    Game_Manager::GameStateChanged.Of(runtime()).Add(this, &RaceEndListeners::OnGameState);
+}
 
 void RaceEndListeners::OnDisabled() {
     Game_Manager::GameStateChanged.Of(runtime()).Remove(this, &RaceEndListeners::OnGameState);
@@ -35,7 +37,8 @@ void RaceEndListeners::ReportScore() {
     if (!lc || lc->carPosition.empty()) return;
     int cars = 0;
     for (const auto& car : gm->list_Cars) cars += car ? 1 : 0;
-    platform::GameServices::Of(runtime()).ReportScore(PlacePoints(cars, lc->carPosition[0]), Board(runtime().scenes().activeName()));
+    const int points = PlacePoints(cars, lc->carPosition[0]);
+    platform::GameServices::Of(runtime()).ReportScore(points, Board(runtime().scenes().activeName()));
     gm->NoteEndListener("score_report");
 }
 

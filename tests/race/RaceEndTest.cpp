@@ -50,8 +50,9 @@ TEST(RaceEnd, EveryListenerRunsAtGameOverAndTheAdvertNeverDuringTheRace) {
         s.tr.StepSeconds(1.2);
         EXPECT_TRUE(l.promotion->IsShowing()) << mode;
         EXPECT_EQ(s.gm->endListeners(), (Strings{"screenshot", "score_report", "interstitial"})) << mode;
-        const auto board = platform::GameServices::Of(s.tr.runtime()).Leaderboard(race::RaceEndListeners::Board(s.tr.runtime().scenes().activeName()));
-        EXPECT_EQ(board.size(), 1u) << mode;
+        engine::Runtime& rt = s.tr.runtime();
+        const std::string board = race::RaceEndListeners::Board(rt.scenes().activeName());
+        EXPECT_EQ(platform::GameServices::Of(rt).Leaderboard(board).size(), 1u) << mode;
     }
 }
 

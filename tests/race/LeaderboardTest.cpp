@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/SceneManager.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "race/DifficultyManager.h"
 #include "race/LeaderboardSystem.h"
+#include "scenes/RaceSetup.h"
+#include "scenes/tracks/TrackData.h"
+#include "scenes/tracks/TrackScenes.h"
 
 namespace {
 
@@ -152,6 +160,48 @@ TEST(LeaderboardDisplay, ANameCannotOpenMarkup) {
     p.tr.settings().SetString("Track_02_Lead", race::BoardRecord("<color=#FF0000FF>X", 1000));
     p.board->UpdateLeaderboard("Track_02", "Canyon");
     EXPECT_EQ(p.columns[1]->text, "<color=#FFFFFFFF>color=#FF0000FF>X\n</color>");
+}
+
+// The time trial's end page as the race builds it: every Validate stores the record, and
+// "Race again" builds the track anew.
+TEST(LeaderboardEntry, TheEndPageStoresEachValidateAndRacesAgain) {
+    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+    tr.log().SetEcho(false);
+    engine::Runtime& rt = tr.runtime();
+    scenes::TrackSceneOptions options;
+    options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
+        scenes::RaceSetupOptions o;
+        o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
+        scenes::BuildRaceObjects(r, build, o);
+        return true;
+    };
+    scenes::RegisterTracks(rt, options);
+    const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
+    ASSERT_FALSE(tracks.empty());
+    const std::string track = tracks.front().scene;
+    rt.settings().SetString("Which_GameMode", "TimeTrial");
+    rt.settings().SetInt("HowManyPlayers", 1);
+    rt.settings().SetInt("CurrentScore", 65250);
+    rt.settings().SetString(track + "_Lead", "");
+    rt.scenes().LoadNow(track);
+    tr.Step();
+    auto button = [&](const char* name) {
+        engine::SceneObject* canvas = rt.Find("Canvas_MainMenu");
+        engine::Transform* b = canvas ? canvas->transform()->Find(std::string("Page_NameEntry/") + name) : nullptr;
+        return b ? b->object()->GetComponent<engine::Button>() : nullptr;
+    };
+    ASSERT_TRUE(button("Btn_Validate") && button("Btn_Restart_TimeTrial"));
+    rt.Find("Canvas_MainMenu")->transform()->Find("Page_NameEntry")->object()->SetLive(true);  // as at the finish
+    button("Btn_Validate")->Click();
+    button("Btn_Validate")->Click();
+    EXPECT_EQ(race::ParseBoard(rt.settings().GetString(track + "_Lead")).size(), 2u) << "validated twice, stored twice";
+
+    tr.Create("BeforeRestart");
+    button("Btn_Restart_TimeTrial")->Click();
+    tr.Step(2);
+    EXPECT_EQ(rt.scenes().activeName(), track);
+    EXPECT_FALSE(rt.Find("BeforeRestart")) << "the track is built anew";
+    EXPECT_TRUE(button("Btn_Restart_TimeTrial"));
 }
 
 }  // namespace

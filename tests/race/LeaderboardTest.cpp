@@ -154,6 +154,36 @@ TEST(LeaderboardDisplay, FastestFirstAndAtMostFiftyRows) {
     EXPECT_EQ(names.find(">N51\n"), std::string::npos);
 }
 
+TEST(LeaderboardDisplay, ScrollsThroughItsRowsAndMarksTheNewRecordInView) {
+    EntryPage p;
+    p.tr.Step();
+    std::string board;
+    for (int i = 1; i <= 40; ++i) board += race::BoardRecord("N" + std::to_string(i), i * 1000);
+    p.tr.settings().SetString("Track_02_Lead", board);
+    p.board->visibleRows = 10;
+    auto rows = [&]() -> const std::string& { return p.columns[0]->text; };
+    const std::string w = "<color=#FFFFFFFF>", gold = "<color=#FFD24AFF>";
+
+    p.board->UpdateLeaderboard("Track_02", "Canyon");
+    EXPECT_EQ(rows().rfind(w + "1\n", 0), 0u);
+    EXPECT_EQ(std::count(rows().begin(), rows().end(), '\n'), 10);
+    p.board->ScrollBoard(5);
+    EXPECT_EQ(rows().rfind(w + "6\n", 0), 0u);
+    p.board->ScrollBoard(100);
+    EXPECT_EQ(p.board->firstRow(), 30) << "the last rows fill the view";
+    p.board->ScrollBoard(-100);
+    EXPECT_EQ(p.board->firstRow(), 0);
+
+    const race::PlayerScoreCompare fresh{"N25", "", "", 25000};
+    p.board->UpdateLeaderboard("Track_02", "Canyon", &fresh);
+    EXPECT_EQ(p.board->firstRow(), 19) << "the new record is brought to the middle";
+    EXPECT_NE(p.columns[1]->text.find(gold + "N25\n"), std::string::npos);
+    EXPECT_EQ(std::count(p.columns[1]->text.begin(), p.columns[1]->text.end(), '#'), 10) << "one colour tag a row";
+    const race::PlayerScoreCompare unknown{"N25", "", "", 1};
+    p.board->UpdateLeaderboard("Track_02", "Canyon", &unknown);
+    EXPECT_EQ(p.columns[1]->text.find(gold), std::string::npos) << "a time not on the board marks nothing";
+}
+
 TEST(LeaderboardDisplay, ANameCannotOpenMarkup) {
     EntryPage p;
     p.tr.Step();

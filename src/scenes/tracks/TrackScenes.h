@@ -61,5 +61,8 @@ inline constexpr const char* kTuningZoneScene = "Tuning_Zone";
 // set-up (returns player 1's car, or null when no car could be made).
 void BuildTrackEnvironment(engine::Runtime& runtime, const PreparedTrack& track, TrackBuild& out);
 engine::SceneObject* SetUpFreeDrive(engine::Runtime& runtime, const TrackBuild& build, const CarCatalog& cars);
+// Player 1's chosen car (the first when that choice is gone) on "Start_Position_01", driven by
+// its player; null when no car could be made.
+engine::SceneObject* PlacePlayerCar(engine::Runtime& runtime, const TrackBuild& build, const CarCatalog& cars);
 
 }  // namespace scenes

@@ -8,11 +8,9 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "race/DifficultyManager.h"
 #include "race/LeaderboardSystem.h"
-#include "scenes/RaceSetup.h"
+#include "scenes/Scenes.h"
 #include "scenes/tracks/TrackData.h"
-#include "scenes/tracks/TrackScenes.h"
 
 namespace {
 
@@ -198,14 +196,7 @@ TEST(LeaderboardEntry, TheEndPageStoresEachValidateAndRacesAgain) {
     engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
     tr.log().SetEcho(false);
     engine::Runtime& rt = tr.runtime();
-    scenes::TrackSceneOptions options;
-    options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
-        scenes::RaceSetupOptions o;
-        o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
-        scenes::BuildRaceObjects(r, build, o);
-        return true;
-    };
-    scenes::RegisterTracks(rt, options);
+    scenes::RegisterRaceTracks(rt);  // as the game furnishes them
     const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
     ASSERT_FALSE(tracks.empty());
     const std::string track = tracks.front().scene;

@@ -7,7 +7,8 @@
 //
 // The race is furnished by whoever registers the scenes with a race furnisher; without one (or
 // in the tuning zone, when the furnisher declines) a track is set up for free driving: player
-// 1's car on "Start_Position_01" with a chase camera, driven with the keyboard or a pad.
+// 1's car on "Start_Position_01" with a chase camera, driven with the keyboard or a pad. A
+// furnished tuning zone gets player 1's car too, for its race manager to drive.
 #include <functional>
 #include <memory>
 #include <string>

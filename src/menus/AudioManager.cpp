@@ -1,6 +1,9 @@
 #include "menus/AudioManager.h"
 
+#include <string>
+
 #include "engine/audio/AudioService.h"
+#include "engine/core/SceneManager.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -40,6 +43,12 @@ void AudioManager::MuteUnmuteAudio(bool newAudioState) {
     settings().SetFloat(kKey, volume);
     if (auto* s = tmpSliderVolume.get()) s->SetValueWithoutNotify(volume);
     Apply();
+}
+
+void AudioManager::ApplyStoredVolumeInEveryScene(engine::Runtime& runtime) {
+    runtime.scenes().sceneBuilt.Add(&runtime, [&runtime](const std::string&) {
+        engine::AudioService::Of(runtime).SetMasterVolume(runtime.settings().GetFloat(kKey, 1.0f));
+    });
 }
 
 void AudioManager::Apply() { engine::AudioService::Of(runtime()).SetMasterVolume(volume); }

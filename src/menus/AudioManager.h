@@ -4,6 +4,7 @@
 // volume, not the volume used before it was turned off.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 class Slider;
@@ -22,6 +23,10 @@ public:
     void ChangeGlobalVolume(float newVolume);
     // Bound to the toggle: on stores 0.5, off stores 0; the slider follows.
     void MuteUnmuteAudio(bool newAudioState);
+
+    // Gives the audio service the stored volume after every scene is built, so a scene opened
+    // straight from the command line plays at the player's volume too.
+    static void ApplyStoredVolumeInEveryScene(engine::Runtime& runtime);
 
 protected:
     void OnCreate() override;

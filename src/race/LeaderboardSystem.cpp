@@ -153,25 +153,47 @@ void LeaderboardSystem::Validate() {
     settings().SetString(platform::keys::kLastTimeTrialPlayer, name);
 }
 
-void LeaderboardSystem::UpdateLeaderboard(const std::string& sceneName, const std::string& tableName) {
-    std::vector<PlayerScoreCompare> records = ParseBoard(settings().GetString(platform::keys::TrackBoard(sceneName)), &log());
-    std::sort(records.begin(), records.end(),
+void LeaderboardSystem::UpdateLeaderboard(const std::string& sceneName, const std::string& tableName,
+                                          const PlayerScoreCompare* highlight) {
+    rows_ = ParseBoard(settings().GetString(platform::keys::TrackBoard(sceneName)), &log());
+    std::sort(rows_.begin(), rows_.end(),
               [](const PlayerScoreCompare& a, const PlayerScoreCompare& b) { return a.CompareTo(&b) < 0; });
+    if (static_cast<int>(rows_.size()) > MaxScoreDisplay) rows_.resize(static_cast<std::size_t>(std::max(0, MaxScoreDisplay)));
+    highlighted_ = -1;
+    for (int j = 0; highlight && j < rowCount() && highlighted_ < 0; ++j)
+        if (rows_[static_cast<std::size_t>(j)].name == highlight->name && rows_[static_cast<std::size_t>(j)].total == highlight->total)
+            highlighted_ = j;
     if (txt_OnLeaderboard_LCD_Name) txt_OnLeaderboard_LCD_Name->text = tableName;
+    // The new record sits in the middle of the drawn rows when it can.
+    firstRow_ = 0;
+    ScrollBoard(highlighted_ >= 0 && visibleRows > 0 ? highlighted_ - visibleRows / 2 : 0);
+}
+
+void LeaderboardSystem::ScrollBoard(int rows) {
+    const int last = visibleRows > 0 ? std::max(0, rowCount() - visibleRows) : 0;
+    firstRow_ = std::clamp(firstRow_ + rows, 0, last);
+    DrawBoard();
+}
+
+void LeaderboardSystem::DrawBoard() {
     engine::Text* columns[4] = {txt_OnLeaderboard_Position.get(), txt_OnLeaderboard_Name.get(),
                                 txt_OnLeaderboard_Score.get(), txt_OnLeaderboard_Loop.get()};
     for (engine::Text* c : columns)
         if (c) c->text.clear();
     // Stored names and times are outside text: they go into the markup as plain text only.
-    auto line = [](const std::string& v) { return "<color=#FFFFFFFF>" + engine::PlainText(v) + "\n</color>"; };
-    for (int j = 0; j < static_cast<int>(records.size()) && j < MaxScoreDisplay; ++j) {
-        const PlayerScoreCompare& r = records[static_cast<std::size_t>(j)];
+    auto line = [](const std::string& v, bool mark) {
+        return std::string(mark ? "<color=#FFD24AFF>" : "<color=#FFFFFFFF>") + engine::PlainText(v) + "\n</color>";
+    };
+    const int end = visibleRows > 0 ? std::min(rowCount(), firstRow_ + visibleRows) : rowCount();
+    for (int j = firstRow_; j < end; ++j) {
+        const PlayerScoreCompare& r = rows_[static_cast<std::size_t>(j)];
+        const bool mark = j == highlighted_;
         int ms = 0;
         const std::string time = ParseInt(r.score, ms) ? LeaderboardTimeTextMs(ms) : r.score;
-        if (columns[0]) columns[0]->text += line(std::to_string(j + 1));
-        if (columns[1]) columns[1]->text += line(r.name);
-        if (columns[2]) columns[2]->text += line(time);
-        if (columns[3]) columns[3]->text += line(r._loop);
+        if (columns[0]) columns[0]->text += line(std::to_string(j + 1), mark);
+        if (columns[1]) columns[1]->text += line(r.name, mark);
+        if (columns[2]) columns[2]->text += line(time, mark);
+        if (columns[3]) columns[3]->text += line(r._loop, mark);
     }
 }
 

@@ -62,6 +62,7 @@ public:
     engine::Ref<engine::Text> txt_OnLeaderboard_Position, txt_OnLeaderboard_Name, txt_OnLeaderboard_Score,
         txt_OnLeaderboard_Loop;
     int MaxScoreDisplay = 50;  // most rows shown
+    int visibleRows = 0;       // rows drawn at once, scrolled through; 0 draws them all
 
     // Shows the stored "CurrentScore" as the player's time.
     void InitPlayerScore();
@@ -75,8 +76,14 @@ public:
     // "LastTimeTrialPlayer".
     void Validate();
     // Shows the board of `sceneName` (titled `tableName`) in the four columns, fastest first.
-    // The menu's track list calls it with its current track.
-    void UpdateLeaderboard(const std::string& sceneName, const std::string& tableName);
+    // The menu's track list calls it with its current track. The first record equal to
+    // `highlight` (name and total), when given, stands out and is scrolled into view.
+    void UpdateLeaderboard(const std::string& sceneName, const std::string& tableName,
+                           const PlayerScoreCompare* highlight = nullptr);
+    // Moves the drawn rows by `rows` (positive: towards the slower times), within the board.
+    void ScrollBoard(int rows);
+    int firstRow() const { return firstRow_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
 
     std::string PlayerName() const;
     int PlayerScore() const;
@@ -89,6 +96,10 @@ private:
     void DrawWheel();
     std::string name_ = "-";  // mirrors txt_PlayerName, so the entry works without a display
     void SetName(std::string name);
+    void DrawBoard();
+    std::vector<PlayerScoreCompare> rows_;  // the board as shown, fastest first
+    int highlighted_ = -1;                  // index in rows_
+    int firstRow_ = 0;
 };
 
 }  // namespace race

@@ -9,6 +9,7 @@
 #include "platform/racingkit/ModeChooser.h"
 #include "race/RaceRun.h"
 #include "race/TrackList.h"
+#include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
 
@@ -29,11 +30,16 @@ void StoreChoices(engine::Runtime& rt, const RaceChoice& c) {
     s.SetString(platform::keys::kGameMode, c.mode);
     s.SetInt(platform::keys::kHowManyPlayers, c.players);
     s.SetInt(platform::keys::kDifficulty, c.difficulty);
+    // Each slot keeps the car chosen last (the first when none or one no longer there), by its
+    // number and by its name, as the car page stores them.
+    const CarCatalog& catalog = CarCatalog::Of(rt);
     for (int i = 0; i < 4; ++i) {
         const std::string last = platform::keys::CarChoice(i);
-        const std::string chosen = platform::keys::CarName(i);
-        if (!s.HasKey(last)) s.SetInt(last, 0);
-        if (!s.HasKey(chosen)) s.SetInt(chosen, s.GetInt(last));
+        const int cars = i < static_cast<int>(catalog.slots.size()) ? static_cast<int>(catalog.slots[i].size()) : 0;
+        int car = s.GetInt(last, 0);
+        if (car < 0 || car >= cars) car = 0;
+        s.SetInt(last, car);
+        if (car < cars) s.SetString(platform::keys::CarName(i), catalog.slots[i][car].name);
     }
 }
 

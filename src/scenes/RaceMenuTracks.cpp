@@ -1,14 +1,19 @@
 // The race menu's track page (the three thumbnails, the lock of a locked track, difficulty,
 // Play, and the time trial's board beside them), the track list it shows, and the loading page
 // that follows it.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
 #include "menus/MainMenuInit.h"
 #include "menus/TrackPicture.h"
 #include "platform/AdvertDisplayer.h"
+#include "platform/StoredKeys.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "race/LeaderboardSystem.h"
 #include "race/MainMenu.h"
@@ -20,6 +25,7 @@
 namespace scenes::racemenu {
 
 namespace ui = engine::ui;
+using engine::Key;
 using engine::TextAnchor;
 using engine::vec2;
 
@@ -44,6 +50,47 @@ protected:
 
 private:
     float applied_ = 0.0f;
+};
+
+// Scrolls the board: the wheel and a drag over its panel, Page Up / Page Down and a pad's
+// shoulder buttons while it shows.
+class BoardScroller final : public engine::Component {
+public:
+    engine::Ref<race::LeaderboardSystem> board;
+    engine::Ref<engine::LayoutRect> area;  // the board's panel
+    engine::Ref<engine::LayoutRect> rows;  // a column, whose height the drawn rows fill
+
+protected:
+    void OnFrame() override {
+        auto* b = board.get();
+        if (!b || !area || !rows || !area->object()->liveInTree() || b->visibleRows <= 0) {
+            dragging_ = false;
+            return;
+        }
+        const engine::Input& in = input();
+        const bool over = in.pointerPresent() && area->screenRect().Contains(in.pointerPosition());
+        const int page = b->visibleRows - 1;
+        int step = 0;
+        if (over) step -= static_cast<int>(std::lround(in.scrollAmount().y * 3.0f));
+        if (in.KeyWentDown(Key::PageDown) || in.KeyWentDown(Key::JoystickButton5)) step += page;
+        if (in.KeyWentDown(Key::PageUp) || in.KeyWentDown(Key::JoystickButton4)) step -= page;
+        if (in.KeyWentDown(Key::Mouse0)) {
+            dragging_ = over;
+            dragFrom_ = in.pointerPosition().y;
+        }
+        if (!in.KeyHeld(Key::Mouse0)) dragging_ = false;
+        const float rowPixels = rows->screenRect().size().y / static_cast<float>(b->visibleRows);
+        if (dragging_ && rowPixels > 0.0f) {  // pulling the rows up shows the slower times
+            const int moved = static_cast<int>((in.pointerPosition().y - dragFrom_) / rowPixels);
+            step += moved;
+            dragFrom_ += static_cast<float>(moved) * rowPixels;
+        }
+        if (step != 0) b->ScrollBoard(step);
+    }
+
+private:
+    bool dragging_ = false;
+    float dragFrom_ = 0.0f;
 };
 
 // The lock over a locked track's picture, with the way to open it: a rewarded advert.
@@ -152,7 +199,11 @@ engine::SceneObject* BuildBoard(engine::SceneObject& page, const TrackPageServic
     board.txt_OnLeaderboard_Name = column("Txt_Name", 74, 110, TextAnchor::MiddleLeft);
     board.txt_OnLeaderboard_Score = column("Txt_Score", 190, 130, TextAnchor::MiddleRight);
     board.txt_OnLeaderboard_Loop = column("Txt_Loop", 326, 40, TextAnchor::MiddleCenter);
-    board.MaxScoreDisplay = 17;  // what fits the panel
+    board.visibleRows = 17;  // what fits the panel; the rest scrolls
+    auto* scroller = p->AddComponent<BoardScroller>();
+    scroller->board = &board;
+    scroller->area = panel->object()->GetComponent<engine::LayoutRect>();
+    scroller->rows = board.txt_OnLeaderboard_Name->object()->GetComponent<engine::LayoutRect>();
     s.init.leaderboard = p;
     s.init.leaderboardShadow = shadow->object();
     return p;
@@ -199,6 +250,19 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     const Strip strip = BuildStrip(page, flow, s);
     const PlayRow row = BuildPlayRow(page, flow, s);
     engine::SceneObject* board = BuildBoard(page, s);
+    // The board is filled whenever the page shows. Straight after a race the time just
+    // validated stands out.
+    if (auto* pages = flow.pages.get())
+        pages->onPageShown.Add(&s.board, [b = &s.board, l = &s.list](int shown) {
+            const int c = l->CurrentScene;
+            if (shown != kTracks || c < 0 || c >= l->count()) return;
+            engine::SettingsStore& stored = b->settings();
+            const race::PlayerScoreCompare last{stored.GetString(platform::keys::kLastTimeTrialPlayer), "", "",
+                                                stored.GetInt(platform::keys::kCurrentScore)};
+            const bool afterRace = stored.GetInt(platform::keys::kOnTrack) == 1;
+            b->UpdateLeaderboard(l->SceneName[c], c < static_cast<int>(l->TableName.size()) ? l->TableName[c] : l->SceneName[c],
+                                 afterRace ? &last : nullptr);
+        });
 
     auto* layout = page.AddComponent<TrackPageLayout>();
     layout->board = board;

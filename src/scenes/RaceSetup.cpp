@@ -130,6 +130,12 @@ engine::Button* ActionButton(engine::SceneObject& parent, const std::string& nam
     return b;
 }
 
+// "Race again" on an end page: the same track scene, built anew.
+engine::Button* RaceAgainButton(engine::SceneObject& page, const std::string& name, const Placement& place,
+                                platform::SceneLoader& loader) {
+    engine::Ref<platform::SceneLoader> load(&loader);
+    return ActionButton(page, name, place, "Race again", loader, [load] { if (load) load->ReloadScene(); });
+}
 
 race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, const TrackBuild& build,
                               engine::ViewportRect rect, float depth) {
@@ -307,8 +313,7 @@ void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform
                                               engine::TextAnchor::MiddleRight));
     }
     board->useCarName = false;
-    engine::Button* restart = ActionButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}),
-                                           "Race again", loader, [load] { if (load) load->ReloadScene(); });
+    engine::Button* restart = RaceAgainButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}), loader);
     ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
                  [load] { if (load) load->LoadMenu(); });
     gm.obj_RestartButton = restart->object();
@@ -356,17 +361,16 @@ void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader
     engine::Text* saved = Label(page, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
                                 engine::TextAnchor::MiddleCenter, kDim);
     engine::Ref<engine::Text> savedText(saved);
-    engine::Button* entryMenu = ActionButton(page, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {150, -200}, {250, 60}),
+    RaceAgainButton(page, "Btn_Restart_TimeTrial", Placement::At({0.5f, 0.5f}, {0, -200}, {220, 60}), loader);
+    engine::Button* entryMenu = ActionButton(page, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {240, -200}, {220, 60}),
                                              "Menu", loader, [load] { if (load) load->LoadMenu(); });
     engine::Button* validate =
-        ui::CreateButton(page, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-150, -200}, {250, 60}), "Validate");
-    engine::Ref<engine::Button> validateRef(validate);
+        ui::CreateButton(page, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-240, -200}, {220, 60}), "Validate");
     engine::Ref<engine::Button> menuRef(entryMenu);
-    validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, validateRef, menuRef] {
+    validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, menuRef] {
         auto* l = lb.get();
-        if (!l || !validateRef || !validateRef->interactable) return;
-        l->Validate();
-        validateRef->interactable = false;  // one record per race
+        if (!l) return;
+        l->Validate();  // each press stores the record again, as the board's rules say
         if (savedText) savedText->text = "Saved on this track's board";
         if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
     }));

@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "menus/AudioManager.h"
+
 namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
@@ -10,6 +12,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterCharacterSelection(runtime);
     RegisterRaceTracks(runtime);
     RegisterServicesTestPanel(runtime);
+    menus::AudioManager::ApplyStoredVolumeInEveryScene(runtime);
 }
 
 }  // namespace scenes

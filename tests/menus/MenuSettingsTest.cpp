@@ -2,6 +2,8 @@
 // selection, and the start-up page's erase switch.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +19,7 @@
 #include "menus/ToggleSoundManager.h"
 #include "menus/TrackSelection.h"
 #include "platform/racingkit/MenuPageManager.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -101,6 +104,19 @@ TEST_F(Audio, APadValidateOnMuteClicksFlipsAndSetsTheVolume) {
     pad->GamePadMuteUnMuteSound();
     EXPECT_TRUE(toggle->isOn());
     EXPECT_FLOAT_EQ(Stored(), 0.5f);
+}
+
+TEST(StoredVolume, EverySceneStartsAtTheStoredVolume) {
+    engine::testing::TestRuntime t;
+    scenes::RegisterAll(t.runtime());
+    auto& audio = engine::AudioService::Of(t.runtime());
+    for (auto [scene, volume] : {std::pair{"Canyon_Climb", 0.3f}, {"Main", 0.6f}, {"Canyon_Climb", 0.0f}}) {
+        t.settings().SetFloat("GlobalVolume", volume);
+        audio.SetMasterVolume(1.0f);
+        t->scenes().LoadNow(scene);
+        t.Step();
+        EXPECT_FLOAT_EQ(audio.masterVolume(), volume) << scene;
+    }
 }
 
 struct Pages : ::testing::Test {

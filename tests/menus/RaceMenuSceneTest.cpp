@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "controls/RemappingMenu.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "platform/racingkit/MenuPageManager.h"
+#include "race/LeaderboardSystem.h"
+#include "race/MainMenu.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -62,6 +65,25 @@ TEST_F(MenuScene, AfterARaceTheMenuOpensOnTheTrackPageOnce) {
     t->scenes().LoadNow("RaceMenu");
     t.Step(2);
     EXPECT_EQ(page(), 0);
+}
+
+TEST_F(MenuScene, BackFromATimeTrialTheTrackPageShowsItsBoardWithTheNewTimeMarked) {
+    t->scenes().LoadNow("RaceMenu");  // the first start writes the boards
+    t.Step(2);
+    auto* list = t->Find("ScrollMenu_Manager")->GetComponent<race::MainMenu>();
+    const std::string board = list->SceneName[list->CurrentScene] + "_Lead";
+    t.settings().SetString("Which_GameMode", "TimeTrial");
+    t.settings().SetString("LastTimeTrialPlayer", "NEW");
+    t.settings().SetInt("CurrentScore", 1000);
+    t.settings().SetString(board, t.settings().GetString(board) + race::BoardRecord("NEW", 1000));
+    t.settings().SetInt("WeAreOnTrack", 1);
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    ASSERT_EQ(page(), 2);
+    auto* names = t->Find("LeaderboardSystem")->GetComponent<race::LeaderboardSystem>()->txt_OnLeaderboard_Name.get();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->text.rfind("<color=#FFD24AFF>NEW\n", 0), 0u) << names->text;
+    EXPECT_EQ(names->text.find("FFD24A", 20), std::string::npos) << "only the new time stands out";
 }
 
 TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {

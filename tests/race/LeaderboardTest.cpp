@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/SceneManager.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "race/LeaderboardSystem.h"
+#include "scenes/Scenes.h"
+#include "scenes/tracks/TrackData.h"
 
 namespace {
 
@@ -146,12 +152,77 @@ TEST(LeaderboardDisplay, FastestFirstAndAtMostFiftyRows) {
     EXPECT_EQ(names.find(">N51\n"), std::string::npos);
 }
 
+TEST(LeaderboardDisplay, ScrollsThroughItsRowsAndMarksTheNewRecordInView) {
+    EntryPage p;
+    p.tr.Step();
+    std::string board;
+    for (int i = 1; i <= 40; ++i) board += race::BoardRecord("N" + std::to_string(i), i * 1000);
+    p.tr.settings().SetString("Track_02_Lead", board);
+    p.board->visibleRows = 10;
+    auto rows = [&]() -> const std::string& { return p.columns[0]->text; };
+    const std::string w = "<color=#FFFFFFFF>", gold = "<color=#FFD24AFF>";
+
+    p.board->UpdateLeaderboard("Track_02", "Canyon");
+    EXPECT_EQ(rows().rfind(w + "1\n", 0), 0u);
+    EXPECT_EQ(std::count(rows().begin(), rows().end(), '\n'), 10);
+    p.board->ScrollBoard(5);
+    EXPECT_EQ(rows().rfind(w + "6\n", 0), 0u);
+    p.board->ScrollBoard(100);
+    EXPECT_EQ(p.board->firstRow(), 30) << "the last rows fill the view";
+    p.board->ScrollBoard(-100);
+    EXPECT_EQ(p.board->firstRow(), 0);
+
+    const race::PlayerScoreCompare fresh{"N25", "", "", 25000};
+    p.board->UpdateLeaderboard("Track_02", "Canyon", &fresh);
+    EXPECT_EQ(p.board->firstRow(), 19) << "the new record is brought to the middle";
+    EXPECT_NE(p.columns[1]->text.find(gold + "N25\n"), std::string::npos);
+    EXPECT_EQ(std::count(p.columns[1]->text.begin(), p.columns[1]->text.end(), '#'), 10) << "one colour tag a row";
+    const race::PlayerScoreCompare unknown{"N25", "", "", 1};
+    p.board->UpdateLeaderboard("Track_02", "Canyon", &unknown);
+    EXPECT_EQ(p.columns[1]->text.find(gold), std::string::npos) << "a time not on the board marks nothing";
+}
+
 TEST(LeaderboardDisplay, ANameCannotOpenMarkup) {
     EntryPage p;
     p.tr.Step();
     p.tr.settings().SetString("Track_02_Lead", race::BoardRecord("<color=#FF0000FF>X", 1000));
     p.board->UpdateLeaderboard("Track_02", "Canyon");
     EXPECT_EQ(p.columns[1]->text, "<color=#FFFFFFFF>color=#FF0000FF>X\n</color>");
+}
+
+// The time trial's end page as the race builds it: every Validate stores the record, and
+// "Race again" builds the track anew.
+TEST(LeaderboardEntry, TheEndPageStoresEachValidateAndRacesAgain) {
+    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+    tr.log().SetEcho(false);
+    engine::Runtime& rt = tr.runtime();
+    scenes::RegisterRaceTracks(rt);  // as the game furnishes them
+    const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
+    ASSERT_FALSE(tracks.empty());
+    const std::string track = tracks.front().scene;
+    rt.settings().SetString("Which_GameMode", "TimeTrial");
+    rt.settings().SetInt("HowManyPlayers", 1);
+    rt.settings().SetInt("CurrentScore", 65250);
+    rt.settings().SetString(track + "_Lead", "");
+    rt.scenes().LoadNow(track);
+    tr.Step();
+    auto button = [&](const char* name) {
+        engine::SceneObject* canvas = rt.Find("Canvas_MainMenu");
+        engine::Transform* b = canvas ? canvas->transform()->Find(std::string("Page_NameEntry/") + name) : nullptr;
+        return b ? b->object()->GetComponent<engine::Button>() : nullptr;
+    };
+    ASSERT_TRUE(button("Btn_Validate") && button("Btn_Restart_TimeTrial"));
+    rt.Find("Canvas_MainMenu")->transform()->Find("Page_NameEntry")->object()->SetLive(true);  // as at the finish
+    button("Btn_Validate")->Click();
+    button("Btn_Validate")->Click();
+    EXPECT_EQ(race::ParseBoard(rt.settings().GetString(track + "_Lead")).size(), 2u) << "validated twice, stored twice";
+
+    tr.Create("BeforeRestart");
+    button("Btn_Restart_TimeTrial")->Click();
+    tr.Step(2);
+    EXPECT_EQ(rt.scenes().activeName(), track);
+    EXPECT_FALSE(rt.Find("BeforeRestart")) << "the track is built anew";
+    EXPECT_TRUE(button("Btn_Restart_TimeTrial"));
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/testing/TempFolder.h"
+#include "platform/StoredKeys.h"
 #include "race/CarAI.h"
 #include "race/DifficultyManager.h"
 #include "race/RaceBot.h"
 #include "scenes/RaceCommandLine.h"
 #include "scenes/RaceSetup.h"
+#include "scenes/tracks/CarCatalog.h"
 #include "scenes/tracks/TrackData.h"
 #include "scenes/tracks/TrackScenes.h"
 
@@ -21,6 +26,7 @@ struct AppRun {
     nlohmann::json report;
     std::string err;
     bool toldTimeLimit = false;  // the run said the race did not end within ten minutes
+    std::vector<std::string> carNames;  // the stored car of each slot
 };
 
 AppRun RunApp(std::vector<std::string> args, bool bot) {
@@ -56,7 +62,10 @@ AppRun RunApp(std::vector<std::string> args, bool bot) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     r.err = ::testing::internal::GetCapturedStderr();
     r.report = nlohmann::json::parse(out, nullptr, false);
-    if (app.runtime()) r.toldTimeLimit = app.runtime()->log().Contains("Race not over after ten minutes");
+    if (app.runtime()) {
+        r.toldTimeLimit = app.runtime()->log().Contains("Race not over after ten minutes");
+        for (int i = 0; i < 4; ++i) r.carNames.push_back(app.runtime()->settings().GetString(platform::keys::CarName(i), "?"));
+    }
     return r;
 }
 
@@ -86,6 +95,12 @@ TEST(RaceCommandLine, TwoPlayerBotRaceStoresTheChoicesAndEndsWhenEveryCarHasFini
     for (const auto& car : race["cars"]) EXPECT_TRUE(car["finished"].get<bool>()) << car.dump();
     EXPECT_EQ(race["end_listeners"], nlohmann::json({"screenshot", "score_report", "interstitial"}));
     EXPECT_LT(r.report["simulated_seconds"].get<double>(), 600.0);
+    // What the car page would have stored: each slot's first car, by name.
+    engine::Runtime rt;
+    rt.log().SetEcho(false);
+    const auto& slots = scenes::CarCatalog::Of(rt).slots;
+    ASSERT_EQ(slots.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.carNames[i], slots[i].front().name) << "slot " << i;
 }
 
 TEST(RaceCommandLine, WithoutTheBotTheRunStopsAtTheFrameLimitUnfinished) {

@@ -12,6 +12,7 @@
 #include "KitFixture.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TempFolder.h"
+#include "race/CarAI.h"
 #include "scenes/tracks/TrackGeometry.h"
 
 namespace racingkit_test {
@@ -232,7 +233,26 @@ TEST_F(Kit, ARaceFurnisherTakesOverTheScene) {
     EXPECT_EQ(rt->FindTagged("Car"), nullptr) << "the race makes its own cars";
     ASSERT_TRUE(rt->scenes().LoadNow(scenes::kTuningZoneScene));
     EXPECT_NE(rt->FindTagged("Car"), nullptr);
+    EXPECT_EQ(rt->FindAllTagged("Car").size(), 1u) << "free driving's car alone";
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Kit, AFurnishedTuningZoneHoldsPlayerOnesCarForItsRaceManager) {
+    scenes::TrackSceneOptions options;
+    options.race = [](engine::Runtime&, const scenes::TrackBuild&) { return true; };
+    options.cars = [](engine::SceneObject& car, const scenes::CarDesign&, int) {
+        race::FitComputerDriver(car, 0, nullptr, nullptr);
+    };
+    scenes::RegisterTracks(rt.runtime(), options);
+    rt.settings().SetInt("Player_0_CarLastSelection", 1);
+    ASSERT_TRUE(rt->scenes().LoadNow(scenes::kTuningZoneScene));
+    const auto cars = rt->FindAllTagged("Car");
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(cars[0]->name(), scenes::CarCatalog::Of(rt.runtime()).slots[0][1].name) << "the chosen car";
+    EXPECT_EQ(Controller(cars[0])->playerNumber, 1);
+    EXPECT_FALSE(cars[0]->GetComponent<race::CarAI>()->enabled()) << "the player drives it";
+    ASSERT_TRUE(rt->scenes().LoadNow("Meadow_Ring"));
+    EXPECT_EQ(rt->FindTagged("Car"), nullptr) << "a track leaves its cars to the race";
 }
 
 TEST_F(Kit, ABackgroundLoadReportsRealProgress) {

@@ -12,6 +12,7 @@
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
+#include "race/CarAI.h"
 #include "race/TrackList.h"
 #include "scenes/Scenes.h"
 
@@ -112,7 +113,10 @@ void BuildScene(engine::Runtime& rt, const TrackSceneOptions& options, bool tuni
     TrackBuild build;
     build.tuningZone = tuningZone;
     BuildTrackEnvironment(rt, *prepared, build);
+    // The tuning zone's race manager drives the cars it finds in the scene: player 1's is put there.
+    engine::SceneObject* placed = tuningZone && options.race ? PlacePlayerCar(rt, build, CarCatalog::Of(rt)) : nullptr;
     if (options.race && options.race(rt, build)) return;
+    if (placed) rt.DestroyNow(placed);  // free driving places its own
     SetUpFreeDrive(rt, build, CarCatalog::Of(rt));
 }
 
@@ -175,24 +179,32 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
     }
 }
 
-engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build, const CarCatalog& cars) {
+engine::SceneObject* PlacePlayerCar(engine::Runtime& rt, const TrackBuild& build, const CarCatalog& cars) {
     if (cars.empty() || build.spawnPoints.empty() || !build.spawnPoints[0]) return nullptr;
-    auto& settings = rt.settings();
-    // The player's bindings, written once as the race would.
-    if (!settings.HasKey(platform::kBindingsMarkerKey)) platform::WriteDefaultBindings(settings);
     const auto& slot = cars.slots[0];
-    int choice = settings.GetInt(platform::keys::CarChoice(0), 0);
+    int choice = rt.settings().GetInt(platform::keys::CarChoice(0), 0);
     if (choice < 0 || choice >= static_cast<int>(slot.size())) choice = 0;
     const std::string& name = slot[static_cast<std::size_t>(choice)].name;
     engine::Transform* spawn = build.spawnPoints[0]->transform();
     engine::SceneObject* car = rt.MakeCopy(name, spawn->position() + vec3(0, 0.15f, 0), spawn->rotation());
     if (!car) return nullptr;
     car->SetName(name);
-    auto* vc = car->GetComponent<platform::VehicleController>();
-    if (vc) {
+    if (auto* vc = car->GetComponent<platform::VehicleController>()) {
         vc->playerNumber = 1;
         vc->b_CountdownActivate = false;
     }
+    if (auto* ai = car->GetComponent<race::CarAI>()) ai->SetEnabled(false);  // the player drives it
+    return car;
+}
+
+engine::SceneObject* SetUpFreeDrive(engine::Runtime& rt, const TrackBuild& build, const CarCatalog& cars) {
+    auto& settings = rt.settings();
+    if (cars.empty() || build.spawnPoints.empty() || !build.spawnPoints[0]) return nullptr;
+    // The player's bindings, written once as the race would.
+    if (!settings.HasKey(platform::kBindingsMarkerKey)) platform::WriteDefaultBindings(settings);
+    engine::SceneObject* car = PlacePlayerCar(rt, build, cars);
+    if (!car) return nullptr;
+    auto* vc = car->GetComponent<platform::VehicleController>();
 
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");

@@ -7,7 +7,8 @@
 //
 // The race is furnished by whoever registers the scenes with a race furnisher; without one (or
 // in the tuning zone, when the furnisher declines) a track is set up for free driving: player
-// 1's car on "Start_Position_01" with a chase camera, driven with the keyboard or a pad.
+// 1's car on "Start_Position_01" with a chase camera, driven with the keyboard or a pad. A
+// furnished tuning zone gets player 1's car too, for its race manager to drive.
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,5 +62,8 @@ inline constexpr const char* kTuningZoneScene = "Tuning_Zone";
 // set-up (returns player 1's car, or null when no car could be made).
 void BuildTrackEnvironment(engine::Runtime& runtime, const PreparedTrack& track, TrackBuild& out);
 engine::SceneObject* SetUpFreeDrive(engine::Runtime& runtime, const TrackBuild& build, const CarCatalog& cars);
+// Player 1's chosen car (the first when that choice is gone) on "Start_Position_01", driven by
+// its player; null when no car could be made.
+engine::SceneObject* PlacePlayerCar(engine::Runtime& runtime, const TrackBuild& build, const CarCatalog& cars);
 
 }  // namespace scenes

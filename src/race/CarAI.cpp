@@ -1,7 +1,6 @@
 #include "race/CarAI.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -12,7 +11,6 @@
 #include "engine/settings/SettingsStore.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/PathFollower.h"
-#include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CheckOtherCarCollision.h"
 #include "race/DifficultyManager.h"
@@ -36,7 +34,6 @@ constexpr float kHardContactSpeed = 5.0f;    // above this the car coasts 1 s, e
 constexpr float kSideRayLength = 0.45f;      // right-flank contact rays, world units
 constexpr float kGiveWayOffset = 0.15f;      // sideways line change while giving way, wu
 constexpr float kGiveWayForceDrop = 80.0f;   // force eased off while giving way (per second too)
-constexpr float kOffRoadMargin = 3.0f;       // beyond the road's edge this far a car is off the track, wu
 
 // Unsigned angle between two ground-plane vectors, degrees; 0 when either is zero.
 float GroundAngle(vec2 a, vec2 b) { return maths::Angle(vec3(a.x, 0.0f, a.y), vec3(b.x, 0.0f, b.y)); }
@@ -326,10 +323,7 @@ void CarAI::WatchProgress() {
         return;
     }
     const float dt = time().stepSeconds;
-    const platform::TrackCircuit* track = path->track();
-    const bool onRoad =
-        !track || std::abs(path->lateralOffset()) <= track->HalfWidthAt(path->pathDistance()) + kOffRoadMargin;
-    const float stuck = progress.Update(path->travelled(), onRoad, dt);
+    const float stuck = progress.Update(*path, dt);
     if (stuck >= noProgressRespawnSeconds) {
         log().Info("[CarAI] " + object()->name() + " gets nowhere: respawn");
         StopBackingUp();

@@ -3,6 +3,10 @@
 // the car is `gain` beyond where it last counted, so creeping forward and backing up again
 // within a car length never resets the watch, however often the car moves; nor does driving
 // on beside the road (outside a barrier, say), where no lap is ever counted.
+namespace platform {
+class PathFollower;
+}
+
 namespace race {
 
 class ProgressWatch {
@@ -21,6 +25,10 @@ public:
         }
         return seconds_;
     }
+    // The same for a car's path follower: its distance driven, and off the road once it is
+    // kOffRoadMargin beyond the road's edge.
+    float Update(const platform::PathFollower& path, float seconds);
+    static constexpr float kOffRoadMargin = 3.0f;
     // Forgets the mark (a respawn, a held car): the next Update marks afresh.
     void Reset() {
         marked_ = false;

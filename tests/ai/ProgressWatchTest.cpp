@@ -11,18 +11,23 @@
 namespace ai_test {
 namespace {
 
-TEST(ProgressWatch, OnlyAGainBeyondTheMarkCountsAsProgress) {
+TEST(ProgressWatch, OnlyAGainBeyondTheMarkOnTheRoadCountsAsProgress) {
     race::ProgressWatch watch;  // gain 3
     struct Step {
         float travelled;
+        bool onRoad;
         float expected;  // seconds without progress after this step
     };
-    // Creeping and backing up within a car length keeps the clock running; 3 units on resets it.
-    const Step steps[] = {{10.0f, 0.0f}, {11.0f, 0.5f}, {8.0f, 1.0f},  {12.9f, 1.5f},
-                          {13.0f, 0.0f}, {12.0f, 0.5f}, {16.5f, 0.0f}, {16.5f, 0.5f}};
-    for (const Step& s : steps) EXPECT_FLOAT_EQ(watch.Update(s.travelled, true, 0.5f), s.expected) << s.travelled;
+    // Creeping and backing up within a car length keeps the clock running, and so does driving
+    // on beside the road; 3 units on along the road resets it.
+    const Step steps[] = {{10.0f, true, 0.0f},  {11.0f, true, 0.5f},  {8.0f, true, 1.0f},   {12.9f, true, 1.5f},
+                          {13.0f, true, 0.0f},  {12.0f, true, 0.5f},  {16.5f, true, 0.0f},  {16.5f, true, 0.5f},
+                          {30.0f, false, 1.0f}, {60.0f, false, 1.5f}, {60.0f, true, 0.0f}};
+    for (const Step& s : steps)
+        EXPECT_FLOAT_EQ(watch.Update(s.travelled, s.onRoad, 0.5f), s.expected) << s.travelled << (s.onRoad ? "" : " off");
     watch.Reset();
-    EXPECT_FLOAT_EQ(watch.Update(0.0f, true, 0.5f), 0.0f) << "a reset marks afresh, even further back";
+    EXPECT_FLOAT_EQ(watch.Update(0.0f, false, 0.5f), 0.0f) << "a reset marks afresh, even further back";
+    EXPECT_FLOAT_EQ(watch.Update(0.0f, false, 0.5f), 0.5f);
 }
 
 // A computer car on the stadium held in place every frame while still creeping forward at

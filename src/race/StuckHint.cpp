@@ -1,6 +1,5 @@
 #include "race/StuckHint.h"
 
-
 #include "engine/core/Runtime.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
@@ -22,8 +21,8 @@ std::string StuckHint::HintText() const {
 
 platform::VehicleController* StuckHint::FindCar(int number) {
     for (engine::SceneObject* o : runtime().FindAllTagged("Car"))
-        if (auto* vc = o->GetComponent<platform::VehicleController>(); vc && vc->playerNumber == number && vc->isLiveAndEnabled())
-            return vc;
+        if (auto* vc = o->GetComponent<platform::VehicleController>())
+            if (vc->playerNumber == number && vc->isLiveAndEnabled()) return vc;
     return nullptr;
 }
 

@@ -41,13 +41,11 @@ TEST_F(StandingPlayer, SeesTheHintWithItsOwnKeyUntilItGetsGoing) {
         const char* expected;
     };
     const Case cases[] = {{"J", "Press J to get back on the road"}, {"", "Press H to get back on the road"}};
+    const std::string key = platform::BindingKey(1, platform::BindingDevice::Desktop, platform::BindingAction::Respawn);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        if (*c.stored)
-            rt.settings().SetString(platform::BindingKey(1, platform::BindingDevice::Desktop, platform::BindingAction::Respawn),
-                                    c.stored);
-        else
-            rt.settings().DeleteKey(platform::BindingKey(1, platform::BindingDevice::Desktop, platform::BindingAction::Respawn));
+        if (*c.stored) rt.settings().SetString(key, c.stored);
+        else rt.settings().DeleteKey(key);
         Nudge(4.0f);  // progress: the watch starts afresh
         rt.Step();
         rt.StepSeconds(hint->seconds - 0.2);

@@ -72,6 +72,7 @@ int CarAI::AngleDir(const vec3& forward, const vec3& targetDir, const vec3& up) 
 
 void CarAI::OnFirstFrame() {
     vehicleController = object()->GetComponent<platform::VehicleController>();
+    path_ = object()->GetComponent<platform::PathFollower>();
     if (!vehicleController) log().Warning("[CarAI] " + object()->name() + " has no vehicle controller to drive");
     FindTarget();
     DifficultySetUp();
@@ -162,6 +163,7 @@ void CarAI::OnPhysicsStep() {
     if (car->b_CarIsRespawning() || car->b_CountdownActivate) {
         car->intent.throttle = 0.0f;
         car->intent.brake = 0.0f;
+        progress.Reset();
         return;
     }
     CheckObstacles();
@@ -169,6 +171,7 @@ void CarAI::OnPhysicsStep() {
     Steer();
     Throttle();
     DetectStall();
+    WatchProgress();
 }
 
 bool CarAI::Cast(const vec3& origin, const vec3& direction, float length, engine::LayerMask mask,
@@ -299,33 +302,66 @@ void CarAI::DetectStall() {
     if (v < kMovingSpeed && !CheckCarVelocity && !b_endBackward && !car->b_CarIsRespawning()) {
         backingUp_ = StartRoutine(BackingUp());
     } else if (v >= kMovingSpeed && CheckCarVelocity) {
-        if (backingUp_) StopRoutine(backingUp_);
-        backingUp_ = {};
-        b_DisableRotation = false;
-        CarMoveForward = true;
-        b_endBackward = false;
+        StopBackingUp();
+    }
+}
+
+void CarAI::StopBackingUp() {
+    if (backingUp_) StopRoutine(backingUp_);
+    backingUp_ = {};
+    b_DisableRotation = false;
+    CarMoveForward = true;
+    b_endBackward = false;
+}
+
+void CarAI::WatchProgress() {
+    platform::VehicleController* car = vehicleController.get();
+    const platform::PathFollower* path = path_.get();
+    if (b_Pause) return;  // the watch stands still with the routines
+    if (!path || CheckCarVelocity || car->raceIsFinished) {
+        progress.Reset();
+        return;
+    }
+    const float dt = time().stepSeconds;
+    const float stuck = progress.Update(*path, dt);
+    if (stuck >= noProgressRespawnSeconds) {
+        log().Info("[CarAI] " + object()->name() + " gets nowhere: respawn");
+        StopBackingUp();
+        HowManyTimeCarCantMove = 0;
+        car->Respawn();
+        progress.Reset();
+    } else if (stuck >= noProgressBackUpSeconds && stuck - dt < noProgressBackUpSeconds && CarMoveForward) {
+        log().Info("[CarAI] " + object()->name() + " gets nowhere: backing up");
+        StopBackingUp();
+        backingUp_ = StartRoutine(BackingUp(true));
     }
 }
 
 // --- Routines --------------------------------------------------------------------------------
 
-engine::Routine CarAI::BackingUp() {
+engine::Routine CarAI::BackingUp(bool now) {
     float t = 0.0f;
     b_endBackward = true;
-    while (t < carWaitBeforeBackwardDuration) {
-        co_await engine::NextFrame();
-        if (!b_Pause) t += time().frameSeconds;
+    bool reverse = now;
+    if (!now) {
+        while (t < carWaitBeforeBackwardDuration) {
+            co_await engine::NextFrame();
+            if (!b_Pause) t += time().frameSeconds;
+        }
+        platform::VehicleController* car = vehicleController.get();
+        if (HowManyTimeCarCantMove == 3) {
+            log().Info("Car need to be respawn");
+            if (car) car->Respawn();
+            HowManyTimeCarCantMove = 0;
+        } else if (car && car->localForwardSpeed() >= kMovingSpeed) {
+            HowManyTimeCarCantMove = 0;
+        } else {
+            log().Info("Car need to go Backward");
+            ++HowManyTimeCarCantMove;
+            reverse = true;
+        }
     }
-    platform::VehicleController* car = vehicleController.get();
-    if (HowManyTimeCarCantMove == 3) {
-        log().Info("Car need to be respawn");
-        if (car) car->Respawn();
-        HowManyTimeCarCantMove = 0;
-    } else if (car && car->localForwardSpeed() >= kMovingSpeed) {
-        HowManyTimeCarCantMove = 0;
-    } else {
-        log().Info("Car need to go Backward");
-        ++HowManyTimeCarCantMove;
+    if (reverse) {
         ++backups_;
         t = 0.0f;
         CarMoveForward = false;

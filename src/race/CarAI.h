@@ -7,7 +7,11 @@
 // Each physics step, unless the car is held (countdown, respawn): five obstacle rays ahead,
 // two contact rays along the right flank, steering at the target "P<n>_Target_Part2" that the
 // path follower keeps ahead on the racing line, the throttle, and stall detection (back up
-// after carWaitBeforeBackwardDuration standing still; the fourth stall in a row respawns).
+// after carWaitBeforeBackwardDuration standing still; the fourth stall in a row respawns) and
+// the progress watch: a car that gets nowhere along the track (or drives on beside the road)
+// for noProgressBackUpSeconds backs up, and after noProgressRespawnSeconds respawns on the
+// track. The watch catches what the stall rule misses: a car that creeps forward at each stall
+// check, which resets the stall count, and so backs up for minutes against the same barrier.
 // It runs before the vehicle controller in each step, so the car acts on this step's intent.
 #include <string>
 #include <vector>
@@ -17,11 +21,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/racingkit/RaceLinks.h"
+#include "race/ProgressWatch.h"
 
 namespace engine {
 struct RaycastHit;
 }
 namespace platform {
+class PathFollower;
 class VehicleController;
 }
 
@@ -53,6 +59,10 @@ public:
     float carWaitBeforeBackwardDuration = 2.0f;   // stall seconds before a backing-up decision
     float carBackwardDuration = 1.0f;             // seconds of one backing-up manoeuvre
     int HowManyTimeCarCantMove = 0;               // manoeuvres since the car last got moving
+    // The progress watch (off while CheckCarVelocity is set, and for a car without a path follower).
+    float noProgressBackUpSeconds = 3.0f;         // without progress this long: one manoeuvre
+    float noProgressRespawnSeconds = 9.0f;        // without progress this long: a respawn
+    ProgressWatch progress;
 
     // Origins of the two right-flank contact rays (children of the car, just outside its body).
     engine::Ref<engine::SceneObject> obj_pivotCheckCarCollisionRearRight;
@@ -109,6 +119,9 @@ private:
     void Steer();
     void Throttle();
     void DetectStall();
+    void WatchProgress();
+    // Ends a backing-up routine, its manoeuvre with it.
+    void StopBackingUp();
     bool FindTarget();
     // The nearest hit on `mask` that is not this car's own body.
     bool Cast(const engine::vec3& origin, const engine::vec3& direction, float length, engine::LayerMask mask,
@@ -116,11 +129,13 @@ private:
     // Moves the target sideways, when there is one.
     void SetTargetOffset(float x);
 
-    engine::Routine BackingUp();
+    // Waits carWaitBeforeBackwardDuration and decides, or with `now` backs up at once.
+    engine::Routine BackingUp(bool now = false);
     engine::Routine GiveWay();
     engine::Routine ContactMode();
 
     engine::RoutineId backingUp_;
+    engine::Ref<platform::PathFollower> path_;
     bool givingWay_ = false;
     float refForce_ = 0.0f;  // the car's Force before giving way
     bool warnedTarget_ = false;

@@ -32,6 +32,7 @@
 #include "race/LeaderboardSystem.h"
 #include "race/PauseManager.h"
 #include "race/RaceEndListeners.h"
+#include "race/StuckHint.h"
 #include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
@@ -506,6 +507,14 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         lap->Txt_Timer = d.timer;
         lap->Txt_P1_Lap = d.p1Lap;
         lap->Txt_P2_Lap = d.p2Lap;
+    }
+    // A person's car that gets nowhere is told of the respawn key.
+    for (int p = 1; p <= 2; ++p) {
+        auto* stuck = pages.race->AddComponent<race::StuckHint>();
+        stuck->player = p;
+        stuck->hint = Label(*pages.race, "Txt_P" + std::to_string(p) + "_StuckHint",
+                            Placement::At({0.5f, 0.0f}, {0, 160}, {640, 44}), "", 30.0f);
+        stuck->hint->shadowColor = palette::raceui::kFigureShadow;
     }
 
     auto* loader = pages.canvas->AddComponent<platform::SceneLoader>();

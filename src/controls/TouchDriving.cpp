@@ -46,17 +46,19 @@ void TouchDriving::OnFrame() {
     else if (KeyOrPadWentDown()) touchMode_ = false;
     if (restore) restore->b_MobileInputActivated = touchMode_;
 
-    std::vector<bool> driven;
+    // The cars are looked up only while the buttons are wanted.
+    std::vector<bool> driven(groups.size(), false);
     int people = 0;
-    for (Group& g : groups) {
-        platform::PlayerDriver* d = g.buttons ? g.buttons->driver() : nullptr;
-        driven.push_back(d && d->drives());
-        people += driven.back();
-    }
+    if (touchMode_ && showing)
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            platform::PlayerDriver* d = groups[i].buttons ? groups[i].buttons->driver() : nullptr;
+            driven[i] = d && d->drives();
+            people += driven[i];
+        }
     for (std::size_t i = 0; i < groups.size(); ++i) {
         Group& g = groups[i];
         if (!g.buttons) continue;
-        const bool want = touchMode_ && showing && driven[i];
+        const bool want = driven[i];
         if (want && g.area) {  // one player: the whole screen; two: each player's half
             const float share = people > 1 ? 1.0f / static_cast<float>(groups.size()) : 1.0f;
             const float from = people > 1 ? share * static_cast<float>(i) : 0.0f;

@@ -30,6 +30,8 @@ public:
     void CaptureAtEndOfFrame();
     // Screenshots captured so far.
     int captures() const { return captures_; }
+    // A capture waits for the end of this frame.
+    bool capturing() const { return pending_; }
 
 protected:
     void OnEnabled() override;

@@ -31,6 +31,10 @@ inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kNextRewardTime = "DailyReward.NextTime";
 inline constexpr const char* kAchievements = "GameServices.Achievements";
 inline constexpr const char* kLeaderboardPrefix = "GameServices.Leaderboard.";
+// Finished games counted towards the rating request; once answered, one of the two answers below.
+inline constexpr const char* kRatingRequest = "RatingRequest";
+inline constexpr int kRatingAnsweredYes = -1;
+inline constexpr int kRatingAnsweredNo = -2;
 
 // "<scene>_Lock": "Unlocked" once the track may be raced.
 inline std::string TrackLock(std::string_view scene) { return std::string(scene) + "_Lock"; }

@@ -91,6 +91,9 @@ public:
     bool testMode() const { return inventoryItemList && inventoryItemList->testMode(); }
     // The race is over for the human players (RaceIsFinished has run).
     bool raceOver() const { return resultsStarted_; }
+    // What ran at the race's end, in order: GameStateChanged's listeners note themselves here.
+    void NoteEndListener(std::string what) { endListeners_.push_back(std::move(what)); }
+    const std::vector<std::string>& endListeners() const { return endListeners_; }
 
 protected:
     void OnCreate() override;
@@ -110,6 +113,7 @@ private:
 
     platform::GameState _gameState = platform::GameState::Prepare;
     bool resultsStarted_ = false;
+    std::vector<std::string> endListeners_;
 };
 
 // A car is driven by the computer exactly when its computer driver is enabled.

@@ -55,6 +55,7 @@ void RaceRun::WriteReport() {
     race["finished"] = gm->raceOver();
     const auto* touch = runtime_.FindComponent<controls::TouchDriving>();
     race["touch_buttons"] = touch && touch->everShown();
+    race["end_listeners"] = gm->endListeners();
     nlohmann::json cars = nlohmann::json::array();
     for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
         platform::VehicleController* vc = gm->list_Cars[i].get();

@@ -9,6 +9,10 @@
 #include "engine/ui/UiBuild.h"
 #include "scenes/Palette.h"
 
+namespace platform {
+class PromotionAdvert;
+}
+
 namespace scenes {
 
 // The text of a button's or toggle's label (its child "txt"); null when it has none.
@@ -24,6 +28,9 @@ engine::SceneObject* Card(engine::SceneObject& page, const std::string& name, co
 engine::Text* PageTitle(engine::SceneObject& page, const std::string& text, const std::string& subtitle);
 // Up/down only: left and right belong to the page (stepping cars), not to the selection.
 void Vertical(engine::Widget* s, engine::Widget* up, engine::Widget* down);
+
+// The advert's overlay: the shot game's promotion above every page, hidden until shown.
+void BuildPromotion(engine::Runtime& rt, platform::PromotionAdvert& promotion);
 
 // Calls `action` when `b` is clicked, for as long as `owner` lives; returns `b`.
 template <class F>

@@ -155,28 +155,6 @@ void BuildPages(const std::vector<engine::SceneObject*>& page, const PageMovers&
         if (p) p->SetLive(false);
 }
 
-// The advert's overlay: the shot game's promotion above every page, hidden until shown.
-void BuildPromotion(engine::Runtime& rt, platform::PromotionAdvert& promotion) {
-    engine::Canvas* top = ui::CreateCanvas(rt, "Canvas_Promotion", 100);
-    auto* overlay =
-        ui::CreateImage(*top->object(), "Promotion", Placement::Fill(), palette::menu::kPromotion)->object();
-    engine::Text* headline = ui::CreateText(*overlay, "Headline", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 110}),
-                                            "HOLESHOT " + palette::Tinted(palette::kGold, "SHOT"), 84.0f);
-    headline->bold = true;
-    ui::CreateText(*overlay, "Tagline", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 40}),
-                   "Aim, drag, release: the endless holes are waiting.", 28.0f, TextAnchor::MiddleCenter,
-                   palette::kMuted);
-    promotion.countdownText = ui::CreateText(*overlay, "Countdown", Placement::At({1, 1}, {-330, -44}, {300, 40}), "",
-                                             26.0f, TextAnchor::MiddleRight);
-    auto* close = BoldButton(*overlay, "Btn_CloseAdvert", Placement::At({1, 1}, {-96, -44}, {136, 52}), "Skip",
-                             palette::kQuiet, 22.0f);
-    close->onClick.Add(&promotion, [p = &promotion] { p->Close(); });
-    promotion.closeButton = close;
-    promotion.closeLabel = LabelOf(close);
-    promotion.overlay = overlay;
-    overlay->SetLive(false);
-}
-
 void BuildRaceMenu(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     engine::EventSystem& events = engine::EventSystem::Of(rt);  // the scene's first object

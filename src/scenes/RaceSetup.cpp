@@ -17,6 +17,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEntries.h"
 #include "engine/ui/UiBuild.h"
+#include "platform/AdvertDisplayer.h"
+#include "platform/PromotionAdvert.h"
+#include "platform/RatingRequester.h"
+#include "platform/ScreenshotSharer.h"
+#include "platform/StoreAndSocial.h"
 #include "platform/racingkit/InputChecker.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "platform/racingkit/SceneLoader.h"
@@ -27,9 +32,11 @@
 #include "race/LapCounter.h"
 #include "race/LeaderboardSystem.h"
 #include "race/PauseManager.h"
+#include "race/RaceEndListeners.h"
 #include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
 #include "scenes/tracks/CarCatalog.h"
 
@@ -454,6 +461,20 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
     return pausePage;
 }
 
+// What the race's end reaches: the screenshot sharer, the game services' score, an interstitial
+// advert over the results and the rating request.
+void AddRaceEndListeners(engine::Runtime& rt, race::Game_Manager& gm) {
+    auto* ends = rt.CreateObject("RaceEndListeners")->AddComponent<race::RaceEndListeners>();
+    ends->manager = &gm;
+    ends->screenshots = ends->object()->AddComponent<platform::ScreenshotSharer>();
+    ends->adverts = ends->object()->AddComponent<platform::AdvertDisplayer>();
+    auto* promotion = ends->object()->AddComponent<platform::PromotionAdvert>();
+    ends->adverts->provider = promotion;
+    BuildPromotion(rt, *promotion);
+    ends->rating = ends->object()->AddComponent<platform::RatingRequester>();
+    ends->rating->storeAndSocial = ends->object()->AddComponent<platform::StoreAndSocial>();
+}
+
 }  // namespace
 
 void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
@@ -497,6 +518,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     touch->racePage = pages.race;
     touch->pagesOver = {pausePage->page, pausePage->controlsPage};
     touch->restore = pausePage->restoreButtons;
+    AddRaceEndListeners(rt, *gm);
 
     if (!rt.Find("Check_GamepadInputs")) {
         engine::Ref<PausePage> pp(pausePage);

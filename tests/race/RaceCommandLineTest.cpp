@@ -84,6 +84,7 @@ TEST(RaceCommandLine, TwoPlayerBotRaceStoresTheChoicesAndEndsWhenEveryCarHasFini
     ASSERT_EQ(race["cars"].size(), 4u);
     EXPECT_EQ(race["cars"][1]["driver"], "person");
     for (const auto& car : race["cars"]) EXPECT_TRUE(car["finished"].get<bool>()) << car.dump();
+    EXPECT_EQ(race["end_listeners"], nlohmann::json({"screenshot", "score_report", "interstitial"}));
     EXPECT_LT(r.report["simulated_seconds"].get<double>(), 600.0);
 }
 
@@ -93,6 +94,7 @@ TEST(RaceCommandLine, WithoutTheBotTheRunStopsAtTheFrameLimitUnfinished) {
     EXPECT_EQ(r.report["frames"], 300);
     EXPECT_FALSE(r.report["race"]["finished"].get<bool>());
     EXPECT_EQ(r.report["race"]["cars"].size(), 1u);
+    EXPECT_TRUE(r.report["race"]["end_listeners"].empty()) << "nothing of the race's end runs during it";
 }
 
 TEST(RaceCommandLine, ARaceThatNeverEndsStopsAfterTenSimulatedMinutesAndSaysSo) {

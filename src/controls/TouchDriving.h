@@ -33,6 +33,8 @@ public:
 
 protected:
     void OnFrame() override;
+    // Before the event system: the touch that shows the buttons also presses the one under it.
+    int ExecutionOrder() const override { return -1001; }
 
 private:
     bool KeyOrPadWentDown() const;

@@ -1,5 +1,5 @@
-// The whole program driven by fingers alone: the first touch of the race shows the on-screen
-// buttons, and a lap held on their pedal and arrows finishes the race.
+// The whole program driven by fingers alone: the first touch of the race, on the pedal, shows
+// the on-screen buttons and presses it, and a lap held on the pedal and arrows finishes the race.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -6,7 +6,9 @@
 
 namespace controls {
 
-void MobileButtons::OnFirstFrame() {
+void MobileButtons::OnEnabled() {
+    if (registered_) return;
+    registered_ = true;
     auto* entries = object()->GetComponent<engine::PointerEntries>();
     if (!entries) entries = object()->AddComponent<engine::PointerEntries>();
     engine::Ref<MobileButtons> self(this);

@@ -32,12 +32,14 @@ public:
     platform::PlayerDriver* driver() const { return driver_.get(); }
 
 protected:
-    // Adds the pointer-down and pointer-up entries to this widget's pointer entries.
-    void OnFirstFrame() override;
+    // Adds the pointer-down and pointer-up entries to this widget's pointer entries the first
+    // time the button is shown: at once, so the touch that shows the buttons can press one.
+    void OnEnabled() override;
 
 private:
     platform::PlayerDriver* TakeDriver();
     engine::Ref<platform::PlayerDriver> driver_;
+    bool registered_ = false;
 };
 
 }  // namespace controls

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "controls/TouchDriving.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
@@ -52,6 +53,8 @@ void RaceRun::WriteReport() {
     race["state"] = platform::GameStateName(gm->GameState());
     race["clock_seconds"] = lc ? lc->Timer : 0.0f;
     race["finished"] = gm->raceOver();
+    const auto* touch = runtime_.FindComponent<controls::TouchDriving>();
+    race["touch_buttons"] = touch && touch->everShown();
     race["end_listeners"] = gm->endListeners();
     nlohmann::json cars = nlohmann::json::array();
     for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {

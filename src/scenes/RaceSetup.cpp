@@ -8,6 +8,7 @@
 #include "controls/MobileButtons.h"
 #include "controls/MobileInitAfterPause.h"
 #include "controls/RemappingMenu.h"
+#include "controls/TouchDriving.h"
 #include "controls/UpdateCarSettingInUI.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
@@ -379,11 +380,13 @@ void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader
     gm.obj_ValidateLetterButton = add->object();
 }
 
-// On-screen buttons for player 1, shown on touch screens.
-engine::SceneObject* BuildMobileButtons(engine::Runtime& rt, const RaceSetupOptions& options) {
-    engine::Canvas* mobile = ui::CreateCanvas(rt, "Canvas_MobileButtons", 8);
-    mobile->object()->AddComponent<controls::InitMobileInputs>();
-    auto* group = mobile->object()->GetComponent<controls::InitMobileInputs>();
+// One player's on-screen buttons, hidden until that player drives by touch; they are placed in
+// an area the touch switch narrows to the player's half in split screen.
+controls::TouchDriving::Group BuildMobileButtons(engine::Runtime& rt, const std::string& name, int player) {
+    engine::Canvas* mobile = ui::CreateCanvas(rt, name, 8);
+    auto* group = mobile->object()->AddComponent<controls::InitMobileInputs>();
+    group->playerNumber = player;
+    engine::LayoutRect* area = ui::CreateRect(*mobile->object(), "Area", Placement::Fill());
     struct PedalButton {
         const char* name;
         const char* label;
@@ -396,7 +399,7 @@ engine::SceneObject* BuildMobileButtons(engine::Runtime& rt, const RaceSetupOpti
                                   {"Btn_Mobile_Break", "BRAKE", {1, 0}, {-240, 90}, 3},
                                   {"Btn_Mobile_Respawn", "BACK", {1, 0}, {-100, 250}, 4}};
     for (const PedalButton& s : pedals) {
-        engine::Button* b = ui::CreateButton(*mobile->object(), s.name, Placement::At(s.anchor, s.pos, {120, 120}), s.label);
+        engine::Button* b = ui::CreateButton(*area->object(), s.name, Placement::At(s.anchor, s.pos, {120, 120}), s.label);
         b->object()->AddComponent<engine::PointerEntries>();
         auto* mb = b->object()->AddComponent<controls::MobileButtons>();
         mb->grpInputs = group;
@@ -406,8 +409,8 @@ engine::SceneObject* BuildMobileButtons(engine::Runtime& rt, const RaceSetupOpti
         mb->btn_Break = s.action == 3;
         mb->btn_Respawn = s.action == 4;
     }
-    mobile->object()->SetLive(options.touchButtons);
-    return mobile->object();
+    mobile->object()->SetLive(false);
+    return {group, area};
 }
 
 // The remapping page over the paused race, hidden.
@@ -520,9 +523,14 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     auto* loader = pages.canvas->AddComponent<platform::SceneLoader>();
     BuildResultsPage(*pages.results, lap, *loader, *gm);
     BuildNameEntryPage(*pages.entry, *loader, *gm);
-    engine::SceneObject* mobile = BuildMobileButtons(rt, options);
+    auto* touch = rt.CreateObject("TouchDriving")->AddComponent<controls::TouchDriving>();
+    touch->groups = {BuildMobileButtons(rt, "Canvas_MobileButtons", 1), BuildMobileButtons(rt, "Canvas_MobileButtons_P2", 2)};
+    engine::SceneObject* mobile = touch->groups[0].buttons->object();
     gm->canvasMobileInputs = mobile;
     PausePage* pausePage = BuildPausePage(rt, pages, mobile, *loader, options);
+    touch->racePage = pages.race;
+    touch->pagesOver = {pausePage->page, pausePage->controlsPage};
+    touch->restore = pausePage->restoreButtons;
     AddRaceEndListeners(rt, *gm);
 
     if (!rt.Find("Check_GamepadInputs")) {

@@ -24,7 +24,6 @@ struct RaceSetupOptions {
     // called after the race manager and the countdown were added, before their creation.
     std::function<void(engine::SceneObject& gameManager)> furnishGameManager;
     int laps = 3;                    // laps of a race
-    bool touchButtons = false;       // show the on-screen driving buttons (touch screens)
     std::shared_ptr<const controls::DefaultInputsValues> defaultInputs;  // none: built-in table
 };
 

@@ -3,7 +3,9 @@
 #include "controls/InitMobileInputs.h"
 #include "controls/MobileButtons.h"
 #include "controls/MobileInitAfterPause.h"
+#include "controls/TouchDriving.h"
 #include "engine/testing/TestRuntime.h"
+#include "platform/racingkit/RaceLinks.h"
 #include "platform/racingkit/PlayerDriver.h"
 #include "platform/racingkit/VehicleController.h"
 
@@ -36,11 +38,12 @@ struct ButtonScene {
                 buttons[a] = b;
             });
     }
-    void AddCar() {
-        tr.Build("Car", [&](engine::SceneObject& o) {
+    void AddCar(int player = 1) {
+        tr.Build("Car" + std::to_string(player), [&](engine::SceneObject& o) {
             o.SetTag("Car");
             driver = o.AddComponent<platform::PlayerDriver>();
             car = o.AddComponent<platform::VehicleController>();
+            car->playerNumber = player;
         });
     }
     void Send(Action a, engine::PointerEventType type) {
@@ -131,6 +134,119 @@ TEST(MobileInitAfterPause, ShowsTheGroupAgainOnlyIfItWasShownAtTheStart) {
     tr.Step();
     lone->ActivateMobileInput();  // no group: nothing to do
     EXPECT_FALSE(lone->b_MobileInputActivated);
+}
+
+// The race with its touch switch: two button groups (players 1 and 2, each in an area), the
+// race page and a pause page over it.
+struct TouchRace {
+    engine::testing::TestRuntime tr;
+    controls::TouchDriving* touch = nullptr;
+    controls::InitMobileInputs* group[2] = {};
+    engine::LayoutRect* area[2] = {};
+    platform::PlayerDriver* driver[2] = {};
+    engine::SceneObject* racePage = nullptr;
+    engine::SceneObject* pausePage = nullptr;
+
+    explicit TouchRace(int people) {
+        tr.log().SetEcho(false);
+        racePage = tr.Create("Page_Race");
+        pausePage = tr.Create("Page_Pause");
+        pausePage->SetLive(false);
+        for (int p = 0; p < 2; ++p) {
+            tr.Build("Group" + std::to_string(p), [&](engine::SceneObject& o) {
+                group[p] = o.AddComponent<controls::InitMobileInputs>();
+                group[p]->playerNumber = p + 1;
+            });
+            tr.Build("Area", [&](engine::SceneObject& o) {
+                o.transform()->SetParent(group[p]->transform());
+                area[p] = o.AddComponent<engine::LayoutRect>();
+            });
+            group[p]->object()->SetLive(false);
+            tr.Build("Car" + std::to_string(p), [&](engine::SceneObject& o) {
+                driver[p] = o.AddComponent<platform::PlayerDriver>();
+                o.AddComponent<platform::VehicleController>()->playerNumber = p + 1;
+                if (p >= people) o.AddComponent<platform::ComputerDriver>();
+            });
+        }
+        tr.Build("TouchDriving", [&](engine::SceneObject& o) {
+            touch = o.AddComponent<controls::TouchDriving>();
+            touch->groups = {{group[0], area[0]}, {group[1], area[1]}};
+            touch->racePage = racePage;
+            touch->pagesOver = {pausePage};
+        });
+        tr.Step();
+    }
+    void Finger(bool down) {
+        tr.script().Finger(tr.frame(), 0, {100, 100}, down);
+        tr.Step();
+    }
+    bool shown(int p) const { return group[p]->object()->live(); }
+};
+
+TEST(TouchDriving, AFingerShowsTheButtonsAndAKeyOrPadPressHidesThem) {
+    TouchRace r(1);
+    EXPECT_FALSE(r.shown(0));
+    EXPECT_FALSE(r.touch->everShown());
+    r.tr.Tap(engine::Key::Mouse0);  // a mouse click is no touch, and no key either
+    r.tr.Step(2);
+    EXPECT_FALSE(r.shown(0));
+    r.Finger(true);
+    EXPECT_TRUE(r.shown(0));
+    EXPECT_FALSE(r.shown(1)) << "a computer drives player 2's car";
+    EXPECT_EQ(r.area[0]->anchorMin, engine::vec2(0, 0));
+    EXPECT_EQ(r.area[0]->anchorMax, engine::vec2(1, 1));
+    r.Finger(false);
+    EXPECT_TRUE(r.shown(0)) << "lifting the finger keeps the buttons";
+
+    r.driver[0]->PressAccelerate();
+    r.driver[0]->PressLeft();
+    r.tr.Tap(engine::Key::UpArrow);
+    r.tr.Step(2);
+    EXPECT_FALSE(r.shown(0));
+    EXPECT_FALSE(r.driver[0]->b_btn_Acce) << "hidden buttons let go of what they held";
+    EXPECT_FALSE(r.driver[0]->b_btn_Left);
+    EXPECT_TRUE(r.touch->everShown());
+
+    r.Finger(true);
+    EXPECT_TRUE(r.shown(0));
+    r.tr.Tap(engine::JoystickButtonKey(1, 0));
+    r.tr.Step(2);
+    EXPECT_FALSE(r.shown(0)) << "a pad button hides them too";
+}
+
+TEST(TouchDriving, PagesOverTheRaceHideTheButtonsUntilTheyAreGone) {
+    TouchRace r(1);
+    r.pausePage->SetLive(true);
+    r.Finger(true);
+    EXPECT_FALSE(r.shown(0)) << "a touch on the pause page does not bring the buttons";
+    r.pausePage->SetLive(false);
+    r.Finger(false);
+    r.Finger(true);
+    EXPECT_TRUE(r.shown(0));
+    r.pausePage->SetLive(true);
+    r.tr.Step();
+    EXPECT_FALSE(r.shown(0));
+    r.pausePage->SetLive(false);
+    r.tr.Step();
+    EXPECT_TRUE(r.shown(0)) << "the race resumes by touch";
+    r.racePage->SetLive(false);  // the race is over
+    r.tr.Step();
+    EXPECT_FALSE(r.shown(0));
+}
+
+TEST(TouchDriving, TwoPlayersEachGetTheirHalfAndTheirCar) {
+    TouchRace r(2);
+    r.Finger(true);
+    ASSERT_TRUE(r.shown(0));
+    ASSERT_TRUE(r.shown(1));
+    EXPECT_EQ(r.area[0]->anchorMin, engine::vec2(0, 0));
+    EXPECT_EQ(r.area[0]->anchorMax, engine::vec2(0.5f, 1));
+    EXPECT_EQ(r.area[1]->anchorMin, engine::vec2(0.5f, 0));
+    EXPECT_EQ(r.area[1]->anchorMax, engine::vec2(1, 1));
+    EXPECT_EQ(r.group[0]->driver(), r.driver[0]);
+    EXPECT_EQ(r.group[1]->driver(), r.driver[1]);
+    r.group[1]->F_InitMobileButtons(r.driver[0]->object());
+    EXPECT_EQ(r.group[1]->driver(), r.driver[1]) << "player 1's car is not handed to player 2's group";
 }
 
 }  // namespace

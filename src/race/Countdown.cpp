@@ -28,6 +28,7 @@ void Countdown::OnFrame() {
         const int k = static_cast<int>(list_Txt.size()) - 1 - s;
         if (k >= 0 && k < static_cast<int>(list_Txt.size())) {
             txt_Countdown->text = list_Txt[static_cast<std::size_t>(k)];
+            if (k < static_cast<int>(list_Color.size())) txt_Countdown->color = list_Color[static_cast<std::size_t>(k)];
             if (_audio && k < static_cast<int>(list_Audio.size()) && list_Audio[static_cast<std::size_t>(k)]) {
                 _audio->clip = list_Audio[static_cast<std::size_t>(k)];
                 _audio->Play();

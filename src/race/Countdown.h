@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 class AudioSource;
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::Text> txt_Countdown;
     std::vector<std::string> list_Txt;              // first to last
     std::vector<engine::AudioClipPtr> list_Audio;   // same order; an entry may be empty
+    std::vector<engine::Color> list_Color;          // same order; missing entries keep the text's colour
     engine::Ref<engine::AudioSource> _audio;        // the object's own source (first frame)
     engine::Ref<Game_Manager> gameManager;          // found on "Game_Manager" when unset
 

@@ -251,7 +251,13 @@ void Game_Manager::RaceIsFinished() {
     resultsStarted_ = true;
     if (inputModule) inputModule->submitButtonName = "Submit";
     SetLive(canvasMobileInputs, false);
-    if (platform::StoredRaceMode(settings()) == platform::RaceMode::Arcade) StartRoutine(WinProcessARcade());
+    const bool arcade = platform::StoredRaceMode(settings()) == platform::RaceMode::Arcade;
+    if (lapcounter) {
+        const FinishCard card = FinishCardFor(*lapcounter, arcade, !lapcounter->player2IsManageByCPU);
+        if (txt_FinishHeadline) txt_FinishHeadline->text = card.headline;
+        if (txt_FinishDetail) txt_FinishDetail->text = card.detail;
+    }
+    if (arcade) StartRoutine(WinProcessARcade());
     else StartRoutine(WinProcessTimeTrial());
 }
 
@@ -276,6 +282,34 @@ engine::Routine Game_Manager::WinProcessTimeTrial() {
 
 void Game_Manager::ShowPage(RacePage page) {
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(static_cast<int>(page));
+}
+
+int FinishPlace(const LapCounter& lap, int slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    if (i >= lap.raceFinished.size() || i >= lap.carTime.size()) return 0;
+    int place = 1;
+    for (std::size_t j = 0; j < lap.raceFinished.size() && j < lap.carTime.size(); ++j)
+        if (j != i && lap.raceFinished[j] && lap.carTime[j] < lap.carTime[i]) ++place;
+    return place;
+}
+
+namespace {
+std::string Ordinal(int n) {
+    const char* suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+}  // namespace
+
+std::string PlaceText(int place) { return place == 1 ? "You won!" : Ordinal(place) + " place"; }
+
+FinishCard FinishCardFor(const LapCounter& lap, bool arcade, bool twoPlayers) {
+    const int p1 = FinishPlace(lap, 0);
+    const float t1 = lap.carTime.empty() ? 0.0f : lap.carTime[0];
+    if (!arcade) return {"Finished!", "Time " + RaceTimeText(t1)};
+    if (!twoPlayers) return {PlaceText(p1), "Time " + RaceTimeText(t1)};
+    const int p2 = FinishPlace(lap, 1);
+    const std::string headline = p1 == 1 ? "Player 1 wins!" : p2 == 1 ? "Player 2 wins!" : "Finished!";
+    return {headline, "P1 " + Ordinal(p1) + "   P2 " + Ordinal(p2)};
 }
 
 }  // namespace race

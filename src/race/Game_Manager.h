@@ -27,6 +27,7 @@ struct DefaultInputsValues;
 }
 namespace engine {
 class EventSystem;
+class Text;
 }
 namespace platform {
 class MenuPageManager;
@@ -68,6 +69,8 @@ public:
     engine::Ref<engine::SceneObject> Player1Position, Player1PositionPart2, Player2Position, Player2PositionPart2;
     engine::Ref<engine::SceneObject> Player1LapCounter, Player2LapCounter;  // objects with a text
     float TimeBetweenCongratulationAndResultBoard = 2.0f;  // seconds
+    // The finish card's two lines, filled when the race is over (see FinishCard).
+    engine::Ref<engine::Text> txt_FinishHeadline, txt_FinishDetail;
     engine::Ref<LeaderboardSystem> leaderboard;
     engine::Ref<engine::SceneObject> canvasMobileInputs;
     std::shared_ptr<const controls::DefaultInputsValues> defaultInputsValues;  // may be unset
@@ -115,6 +118,17 @@ private:
     bool resultsStarted_ = false;
     std::vector<std::string> endListeners_;
 };
+
+// The finish card's lines: the place in an arcade race ("You won!", "2nd place", ...), or both
+// players' places in a two-player race; "Finished!" in a time trial. The detail is player 1's time
+// (one player) or the two places (two players).
+struct FinishCard {
+    std::string headline, detail;
+};
+// Place of a finished slot: one more than the finished cars that crossed the line before it.
+int FinishPlace(const LapCounter& lap, int slot);
+std::string PlaceText(int place);  // "You won!", "2nd place", "3rd place", "4th place"
+FinishCard FinishCardFor(const LapCounter& lap, bool arcade, bool twoPlayers);
 
 // A car is driven by the computer exactly when its computer driver is enabled.
 bool IsComputerDriven(const platform::VehicleController& car);

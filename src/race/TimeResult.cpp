@@ -22,13 +22,14 @@ void TimeResult::FillRow(int row, int slot) {
     const auto r = static_cast<std::size_t>(row - 1);
     const auto i = static_cast<std::size_t>(slot - 1);
     platform::VehicleController* vc = i < lc.carController.size() ? lc.carController[i].get() : nullptr;
+    // A person's row keeps its player label, after the car's name when names are shown.
+    int person = 0;
+    if (vc && vc->playerNumber == 1) person = 1;
+    else if (vc && vc->playerNumber == 2 && !IsComputerDriven(*vc)) person = 2;
+    const std::string label = stringForPlayerText + std::to_string(person);
     std::string name;
-    if (vc && vc->playerNumber == 1)
-        name = useCarName ? vc->object()->name() : stringForPlayerText + "1";
-    else if (vc && vc->playerNumber == 2 && !IsComputerDriven(*vc))
-        name = useCarName ? vc->object()->name() : stringForPlayerText + "2";
-    else
-        name = useCarName && vc ? vc->object()->name() : stringForCPUText;
+    if (useCarName && vc) name = person ? vc->object()->name() + " (" + label + ")" : vc->object()->name();
+    else name = person ? label : stringForCPUText;
     if (r < Player_Name.size() && Player_Name[r]) Player_Name[r]->text = name;
 
     const bool finished = i < lc.raceFinished.size() && lc.raceFinished[i];

@@ -23,7 +23,7 @@ public:
     std::vector<bool> TimeIsCalulated;                   // not read
     engine::Ref<LapCounter> lapCounter;
     std::string TextWhenPlayerIsInRace = "Waiting...";
-    bool useCarName = false;                 // car names instead of player labels
+    bool useCarName = false;                 // car names, a person's marked "Comet (P1)"
     std::string stringForPlayerText = "P";   // player label prefix
     std::string stringForCPUText = "CPU ";   // computer car label
 

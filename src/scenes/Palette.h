@@ -57,6 +57,8 @@ inline constexpr Color kDim = Color(1.0f, 1.0f, 1.0f, 0.7f);      // captions
 inline constexpr Color kFigureShadow = Color(0.05f, 0.06f, 0.12f, 0.75f);  // under the figures over a sunlit track
 inline constexpr Color kPauseShade = Color(0.0f, 0.0f, 0.0f, 0.45f);
 inline constexpr Color kControlsShade = Color(0.0f, 0.0f, 0.0f, 0.7f);
+inline constexpr Color kCountdownShadow = Color(0.0f, 0.0f, 0.0f, 0.85f);  // under the big countdown
+inline constexpr Color kGo = Color(0.35f, 1.0f, 0.45f, 1.0f);               // "GO!"
 }  // namespace raceui
 
 // --- The shot game ---------------------------------------------------------------------------------

@@ -211,6 +211,7 @@ struct RacePages {
     engine::SceneObject* canvas = nullptr;
     platform::MenuPageManager* manager = nullptr;
     engine::SceneObject *race = nullptr, *results = nullptr, *setUp = nullptr, *entry = nullptr, *congrats = nullptr;
+    engine::Text *finishHeadline = nullptr, *finishDetail = nullptr;  // the finish card's lines
     Displays display;
 };
 
@@ -235,9 +236,9 @@ RacePages BuildRacePages(engine::Runtime& rt) {
     Label(*p.setUp, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
     p.display = RaceDisplay(*p.race);
     ui::CreatePanel(*p.congrats, "CongratulationPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
-    Label(*p.congrats, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!", 72.0f,
-          engine::TextAnchor::MiddleCenter, kGold);
-    Label(*p.congrats, "Txt_Congratulation2", Placement::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "Well driven", 28.0f);
+    p.finishHeadline = Label(*p.congrats, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!",
+                             72.0f, engine::TextAnchor::MiddleCenter, kGold);
+    p.finishDetail = Label(*p.congrats, "Txt_Congratulation2", Placement::At({0.5f, 0.5f}, {0, -45}, {540, 40}), "", 28.0f);
     return p;
 }
 
@@ -269,6 +270,7 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     gmObj->AddComponent<engine::AudioSource>();  // the countdown's voice
     auto* countdown = gmObj->AddComponent<race::Countdown>();
     countdown->list_Txt = {"3", "2", "1", "GO!"};
+    countdown->list_Color = {engine::Color::White(), engine::Color::White(), engine::Color::White(), palette::raceui::kGo};
     engine::AudioClipLibrary& clips = engine::AudioService::Of(rt).clips();
     countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
                              clips.Get("countdown_go")};
@@ -282,6 +284,8 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     gm->obj_LineSplitScreen_Part_01 = parts.divider.first;
     gm->obj_LineSplitScreen_Part_02 = parts.divider.second;
     gm->canvas_MainMenu = parts.pages->manager;
+    gm->txt_FinishHeadline = parts.pages->finishHeadline;
+    gm->txt_FinishDetail = parts.pages->finishDetail;
     gm->eventSystem = parts.events;
     gm->inputModule = parts.events;
     const Displays& d = parts.pages->display;
@@ -314,7 +318,7 @@ void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform
                                               Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleRight));
     }
-    board->useCarName = false;
+    board->useCarName = true;
     engine::Button* restart = RaceAgainButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}), loader);
     ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
                  [load] { if (load) load->LoadMenu(); });
@@ -500,8 +504,11 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     parts.divider = BuildDivider(rt);
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
-    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 200}),
-                                "", 150.0f, engine::TextAnchor::MiddleCenter, kGold);
+    // Big and white with a heavy dark shadow, readable over any car or sky.
+    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 120}, {900, 320}),
+                                "", 260.0f, engine::TextAnchor::MiddleCenter, engine::Color::White());
+    parts.countdownText->shadowColor = palette::raceui::kCountdownShadow;
+    parts.countdownText->shadowOffset = {6.0f, -6.0f};
     race::Game_Manager* gm = BuildGameManager(rt, build, options, inventory, parts);
     if (lap) {
         const Displays& d = pages.display;

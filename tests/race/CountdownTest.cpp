@@ -61,6 +61,19 @@ TEST(Countdown, OneEntryASecondRaceStartOnTheLastAndClearedASecondLater) {
     EXPECT_LE(s.cd->Timer, 0.0f);
 }
 
+TEST(Countdown, EachEntryTakesItsColourAndMissingColoursKeepTheText) {
+    CountdownScene s;
+    const engine::Color go(0.0f, 1.0f, 0.0f, 1.0f);
+    s.cd->list_Color = {engine::Color::White(), engine::Color::White(), engine::Color::White(), go};
+    s.cd->txt_Countdown->color = engine::Color::Black();
+    s.Run(0.5);
+    EXPECT_EQ(s.cd->txt_Countdown->text, "3");
+    EXPECT_EQ(s.cd->txt_Countdown->color, engine::Color::White());
+    s.Run(3.0);
+    EXPECT_EQ(s.cd->txt_Countdown->text, "GO!");
+    EXPECT_EQ(s.cd->txt_Countdown->color, go);
+}
+
 TEST(Countdown, LongFramesSkipEntriesButStillStartTheRace) {
     CountdownScene s(1.2f);
     s.Run(6.0);

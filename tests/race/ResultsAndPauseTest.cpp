@@ -2,6 +2,8 @@
 
 #include "RaceFixture.h"
 #include "engine/render/ParticleSystem.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
 #include "race/PauseManager.h"
 #include "race/TimeResult.h"
 
@@ -40,8 +42,37 @@ TEST(TimeResult, RowsInRaceOrderWithWaitingUntilACarFinishes) {
 
     board->useCarName = true;
     s.tr.Step();
-    EXPECT_EQ(names[0]->text, s.slot(2)->object()->name());
+    EXPECT_EQ(names[0]->text, s.slot(2)->object()->name() + " (P2)");
+    EXPECT_EQ(names[1]->text, s.slot(1)->object()->name() + " (P1)");
     EXPECT_EQ(names[2]->text, s.slot(3)->object()->name());
+}
+
+TEST(FinishCard, SaysThePlaceOrTheTwoPlayersPlaces) {
+    RaceScene s(RaceOptions{"Arcade", 2});
+    s.tr.Step(2);
+    s.lap->b_Pause = true;
+    struct Case {
+        std::vector<bool> finished;
+        std::vector<float> times;
+        bool arcade, two;
+        const char *headline, *detail;
+    } cases[] = {
+        {{true, false, false, false}, {60, 0, 0, 0}, true, false, "You won!", "Time 1:00:000"},
+        {{true, true, false, false}, {61, 60, 0, 0}, true, false, "2nd place", "Time 1:01:000"},
+        {{true, true, true, false}, {62, 60, 61, 0}, true, false, "3rd place", "Time 1:02:000"},
+        {{true, true, true, true}, {63, 60, 61, 62}, true, false, "4th place", "Time 1:03:000"},
+        {{true, true, true, false}, {62, 60, 61, 0}, false, false, "Finished!", "Time 1:02:000"},
+        {{true, true, true, false}, {60, 62, 61, 0}, true, true, "Player 1 wins!", "P1 1st   P2 3rd"},
+        {{true, true, true, false}, {62, 60, 61, 0}, true, true, "Player 2 wins!", "P1 3rd   P2 1st"},
+        {{true, true, true, true}, {63, 62, 60, 61}, true, true, "Finished!", "P1 4th   P2 3rd"},
+    };
+    for (const Case& c : cases) {
+        s.lap->raceFinished = c.finished;
+        s.lap->carTime = c.times;
+        const race::FinishCard card = race::FinishCardFor(*s.lap, c.arcade, c.two);
+        EXPECT_EQ(card.headline, c.headline) << c.detail;
+        EXPECT_EQ(card.detail, c.detail);
+    }
 }
 
 TEST(PauseManager, TwoCallsLeaveEveryPartAsItWas) {

@@ -13,7 +13,9 @@ void PrepareProgress::Report(float fraction) {
 float BackgroundLoad::progress() const {
     if (done_.load()) return 1.0f;
     if (prepared_.load()) return 0.9f;
-    return 0.9f * prep_.value();
+    // 0.9 means ready to activate: a preparation that reported all its work but has not yet
+    // handed its data over stays just below.
+    return std::min(0.9f * prep_.value(), 0.899f);
 }
 
 SceneManager::~SceneManager() {

@@ -23,12 +23,18 @@ void RaceMenuFlow::Open(int page) {
         case kHome: focus = homeFocus.get(); break;
         case kMode: focus = modeFocus.get(); break;
         case kCars: focus = carsFocus.get(); break;
-        case kTracks: focus = tracksFocus.get(); break;
+        case kTracks: focus = TrackFocus(); break;
         case kSettings: focus = settingsFocus.get(); break;
         case kControls: focus = controlsFocus.get(); break;
         default: break;
     }
     engine::EventSystem::Of(runtime()).SetSelected(focus);
+}
+
+engine::SceneObject* RaceMenuFlow::TrackFocus() const {
+    // Play, or the unlock button that stands in for it on a locked track.
+    engine::SceneObject* play = tracksFocus.get();
+    return play && !play->live() && unlockFocus ? unlockFocus.get() : play;
 }
 
 void RaceMenuFlow::ChoosePlayers(const char* word) {
@@ -73,6 +79,10 @@ void RaceMenuFlow::Browse(int step) {
     if (step < 0) b->LastScene();
     else b->NextScene();
     b->UIButtonUpdateLeaderboardSystem();
+    // Play and the unlock button take turns: the focus follows when its widget went.
+    engine::EventSystem& events = engine::EventSystem::Of(runtime());
+    engine::SceneObject* selected = events.currentSelected();
+    if (!selected || !selected->liveInTree()) events.SetSelected(TrackFocus());
 }
 
 }  // namespace scenes::racemenu

@@ -85,6 +85,7 @@ public:
     engine::Ref<engine::SceneObject> timeTrialButton;
     // The widget selected first on each page.
     engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus, controlsFocus;
+    engine::Ref<engine::SceneObject> unlockFocus;  // the track page's focus while its track is locked
     engine::Ref<controls::RemappingMenu> remap;
     engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
@@ -96,6 +97,7 @@ public:
     void OpenControls();
     void CloseControls();
     void Browse(int step);
+    engine::SceneObject* TrackFocus() const;
 };
 
 // --- The pages ------------------------------------------------------------------------------------------

@@ -102,11 +102,15 @@ void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageSe
     auto* unlock = BoldButton(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}),
                               "Watch an advert to unlock", palette::kAccent, 19.0f);
     Bind(unlock, s.ads, [a = &s.ads] { a->ShowRewardedAd(); });
-    // The unlock button goes with the lock: Play takes the focus.
-    s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons, f = &flow] {
-        b->F_Reward();
-        engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get());
-    });
+    flow.unlockFocus = unlock->object();
+    // After the advert: "Unlocked!" for a moment where the lock was, then Play with the focus.
+    auto* badge = ui::CreateText(frame, "Txt_Unlocked", Placement::At({0.5f, 0.5f}, {0, 0}, {360, 70}), "Unlocked!",
+                                 52.0f, TextAnchor::MiddleCenter, palette::menu::kPlay);
+    badge->bold = true;
+    badge->object()->SetLive(false);
+    s.buttons.unlockedBadge = badge->object();
+    s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons] { b->F_Reward(); });
+    s.buttons.playReturned.Add(&flow, [f = &flow] { engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get()); });
     s.list.ButtonLock = lock;
 }
 
@@ -169,6 +173,7 @@ PlayRow BuildPlayRow(engine::SceneObject& page, RaceMenuFlow& flow, const TrackP
     row.play = Bind(BoldButton(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play",
                                palette::menu::kPlay, 34.0f),
                     s.buttons, [b = &s.buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
+    s.list.PlayButton = row.play->object();
     row.back = Bind(BoldButton(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back",
                                palette::menu::kShade, 24.0f),
                     flow, [f = &flow] { f->BackToCars(); });
@@ -277,6 +282,9 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     row.play->navigation.left = row.difficulty;
     row.play->navigation.up = strip.next;
     row.play->navigation.down = row.back;
+    // The unlock button stands in for Play on a locked track, with the same neighbours.
+    if (auto* unlock = flow.unlockFocus ? flow.unlockFocus->GetComponent<engine::Button>() : nullptr)
+        unlock->navigation = row.play->navigation;
     row.difficulty->navigation.mode = engine::NavigationMode::Explicit;
     row.difficulty->navigation.right = row.play;
     flow.tracksFocus = row.play->object();

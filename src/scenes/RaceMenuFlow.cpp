@@ -23,7 +23,10 @@ void RaceMenuFlow::Open(int page) {
         case kHome: focus = homeFocus.get(); break;
         case kMode: focus = modeFocus.get(); break;
         case kCars: focus = carsFocus.get(); break;
-        case kTracks: focus = TrackFocus(); break;
+        case kTracks:
+            FollowTrackLock();
+            focus = TrackFocus();
+            break;
         case kSettings: focus = settingsFocus.get(); break;
         case kControls: focus = controlsFocus.get(); break;
         default: break;
@@ -79,10 +82,15 @@ void RaceMenuFlow::Browse(int step) {
     if (step < 0) b->LastScene();
     else b->NextScene();
     b->UIButtonUpdateLeaderboardSystem();
-    // Play and the unlock button take turns: the focus follows when its widget went.
+    FollowTrackLock();
+}
+
+void RaceMenuFlow::FollowTrackLock() {
+    engine::SceneObject* focus = TrackFocus();
+    if (auto* back = tracksBack.get(); back && focus) back->navigation.up = focus->GetComponent<engine::Button>();
     engine::EventSystem& events = engine::EventSystem::Of(runtime());
     engine::SceneObject* selected = events.currentSelected();
-    if (!selected || !selected->liveInTree()) events.SetSelected(TrackFocus());
+    if (!selected || !selected->liveInTree()) events.SetSelected(focus);
 }
 
 }  // namespace scenes::racemenu

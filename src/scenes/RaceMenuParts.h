@@ -86,6 +86,7 @@ public:
     // The widget selected first on each page.
     engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus, controlsFocus;
     engine::Ref<engine::SceneObject> unlockFocus;  // the track page's focus while its track is locked
+    engine::Ref<engine::Button> tracksBack;
     engine::Ref<controls::RemappingMenu> remap;
     engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
@@ -98,6 +99,9 @@ public:
     void CloseControls();
     void Browse(int step);
     engine::SceneObject* TrackFocus() const;
+    // Back leads up to Play or the unlock button, whichever shows; a selection that went with
+    // the other moves to it.
+    void FollowTrackLock();
 };
 
 // --- The pages ------------------------------------------------------------------------------------------

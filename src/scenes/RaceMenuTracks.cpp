@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuild.h"
 #include "menus/MainMenuInit.h"
 #include "menus/TrackPicture.h"
+#include "menus/TrackSelection.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -110,13 +111,16 @@ void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageSe
     badge->object()->SetLive(false);
     s.buttons.unlockedBadge = badge->object();
     s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons] { b->F_Reward(); });
-    s.buttons.playReturned.Add(&flow, [f = &flow] { engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get()); });
+    s.buttons.playReturned.Add(&flow, [f = &flow] {
+        f->FollowTrackLock();
+        engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get());
+    });
     s.list.ButtonLock = lock;
 }
 
 struct Strip {
     engine::SceneObject* root = nullptr;
-    engine::Button* next = nullptr;  // Play's neighbour above
+    engine::Button *last = nullptr, *next = nullptr;  // the browsing arrows
 };
 
 // The three thumbnails (the current one large, its neighbours small and dimmed), the arrows
@@ -140,9 +144,9 @@ Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
         ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
     BuildLock(*frame->object(), flow, s);
 
-    Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
-                    palette::menu::kShade, 30.0f),
-         flow, [f = &flow] { f->Browse(-1); });
+    strip.last = Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
+                                 palette::menu::kShade, 30.0f),
+                      flow, [f = &flow] { f->Browse(-1); });
     strip.next = Bind(BoldButton(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
                                  palette::menu::kShade, 30.0f),
                       flow, [f = &flow] { f->Browse(1); });
@@ -277,16 +281,24 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
           static_cast<engine::Component*>(row.play), static_cast<engine::Component*>(row.back)})
         layout->shifted.push_back(c->object()->GetComponent<engine::LayoutRect>());
 
-    // Play between the arrows' row and Back; the arrows are reached sideways.
+    // Left/Right browse the tracks here as they step cars on the page before, so no widget on
+    // the page has a neighbour sideways: the arrow buttons are for the pointer, and the keys
+    // go up and down between Play (or the unlock button), Back and the difficulty.
+    if (auto* t = flow.trackPage.get()) {
+        t->tracksPage = &page;
+        t->browse.Add(&flow, [f = &flow](int step) { f->Browse(step); });
+    }
+    for (engine::SceneObject* arrow : {strip.last->object(), strip.next->object()})
+        arrow->GetComponent<engine::Button>()->navigation.mode = engine::NavigationMode::None;
     row.play->navigation.mode = engine::NavigationMode::Explicit;
-    row.play->navigation.left = row.difficulty;
-    row.play->navigation.up = strip.next;
     row.play->navigation.down = row.back;
-    // The unlock button stands in for Play on a locked track, with the same neighbours.
     if (auto* unlock = flow.unlockFocus ? flow.unlockFocus->GetComponent<engine::Button>() : nullptr)
         unlock->navigation = row.play->navigation;
+    row.back->navigation.mode = engine::NavigationMode::Explicit;
+    row.back->navigation.down = row.difficulty;
     row.difficulty->navigation.mode = engine::NavigationMode::Explicit;
-    row.difficulty->navigation.right = row.play;
+    row.difficulty->navigation.up = row.back;
+    flow.tracksBack = row.back;
     flow.tracksFocus = row.play->object();
 }
 

@@ -203,14 +203,54 @@ TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
     Submit();
     t.StepSeconds(1.0);
     EXPECT_EQ(t->Find("Countdown")->GetComponent<engine::Text>()->text.rfind("Track unlocked in ", 0), 0u);
-    t.StepSeconds(5.0);
+    ASSERT_TRUE(t.StepUntil([&] { return t->Find("Txt_Unlocked") != nullptr; }, 1200));
     EXPECT_EQ(t.settings().GetString("Canyon_Climb_Lock"), "Unlocked");
     EXPECT_FALSE(t->Find("ButtonLock")) << "the lock is hidden";
+    EXPECT_FALSE(t->Find("Btn_Play")) << "Play waits behind the \"Unlocked!\" moment";
+    t.StepSeconds(1.2);
+    EXPECT_FALSE(t->Find("Txt_Unlocked"));
     EXPECT_EQ(selected(), "Btn_Play");
 }
 }  // namespace
 
 namespace {
+// Left/Right browse the tracks as they step cars on the car page, whatever is selected; the
+// page's buttons are reached up and down. On a locked track the unlock button stands in for Play.
+TEST_F(MenuScene, LeftAndRightBrowseTheTracksAndTheUnlockButtonStandsInForPlay) {
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    Submit();  // Play solo
+    Submit();  // Arcade
+    Submit();  // Choose a track
+    ASSERT_EQ(page(), 2);
+    auto* list = t->Find("ScrollMenu_Manager")->GetComponent<race::MainMenu>();
+    const auto tap = [&](Key key) {
+        t.Tap(key);
+        t.Step(2);
+    };
+    const auto live = [&](const char* name) { return t->Find(name) != nullptr; };
+    ASSERT_EQ(list->CurrentScene, 0);
+    EXPECT_EQ(selected(), "Btn_Play");
+    tap(Key::RightArrow);
+    EXPECT_EQ(list->CurrentScene, 1);
+    EXPECT_FALSE(live("Btn_Play")) << "no Play on a locked track";
+    EXPECT_TRUE(live("Btn_Unlock"));
+    EXPECT_EQ(selected(), "Btn_Unlock") << "the focus goes with Play to its stand-in";
+    tap(Key::LeftArrow);
+    EXPECT_EQ(list->CurrentScene, 0);
+    EXPECT_EQ(selected(), "Btn_Play");
+    tap(Key::DownArrow);
+    EXPECT_EQ(selected(), "Btn_BackFromTracks");
+    tap(Key::RightArrow);
+    EXPECT_EQ(list->CurrentScene, 1);
+    EXPECT_EQ(selected(), "Btn_BackFromTracks") << "browsing leaves the selection where it is";
+    tap(Key::UpArrow);
+    EXPECT_EQ(selected(), "Btn_Unlock");
+    tap(Key::LeftArrow);
+    EXPECT_EQ(selected(), "Btn_Play");
+    EXPECT_EQ(list->CurrentScene, 0);
+}
+
 // On a first start the pad bindings are written while the menu opens; the pad's Validate button
 // works at once, with no second start needed.
 TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {

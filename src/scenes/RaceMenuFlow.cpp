@@ -42,8 +42,7 @@ engine::SceneObject* RaceMenuFlow::TrackFocus() const {
 
 void RaceMenuFlow::ChoosePlayers(const char* word) {
     if (auto* m = modes.get()) m->ChooseNumberOfPlayers(word);
-    // A time trial is one car alone: not offered to two players.
-    if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt(platform::keys::kHowManyPlayers) != 2);
+    ShowModesFor(*this, settings().GetInt(platform::keys::kHowManyPlayers));
     Open(kMode);
 }
 

@@ -83,6 +83,8 @@ public:
     engine::Ref<menus::TrackSelection> trackPage;
     engine::Ref<race::UIButtons> buttons;
     engine::Ref<engine::SceneObject> timeTrialButton;
+    engine::Ref<engine::Button> arcadeButton;
+    engine::Ref<engine::Text> modeSubtitle;
     // The widget selected first on each page.
     engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus, controlsFocus;
     engine::Ref<engine::SceneObject> unlockFocus;  // the track page's focus while its track is locked
@@ -111,6 +113,8 @@ void FillTrackList(race::MainMenu& list, const TrackCatalog& catalog);
 
 void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons);
 void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow);
+// The mode page for one or two players.
+void ShowModesFor(RaceMenuFlow& flow, int players);
 void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelection& cars, menus::TrackSelection& back,
                ShowroomPages& mirror, const Showroom& room);
 // What the track page wires to beside the flow.

@@ -214,6 +214,37 @@ TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
 }  // namespace
 
 namespace {
+// Two players get no time trial: Arcade takes the middle of the card and the page says what the
+// mode is; one player again gets both tiles back.
+TEST_F(MenuScene, TheTwoPlayerModePageCentresArcadeUnderItsOwnSubtitle) {
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    const auto centreX = [&](const char* name) {
+        return t->Find(name)->GetComponent<engine::LayoutRect>()->screenRect().center().x;
+    };
+    const auto subtitle = [&] { return t->Find("Subtitle")->GetComponent<engine::Text>()->text; };
+    struct Case {
+        const char* home;
+        bool trial;
+        const char* subtitle;
+    } cases[] = {{"Btn_Multi", false, "Two players, split screen"},
+                 {"Btn_Solo", true, "Race three rivals, or chase the clock alone."},
+                 {"Btn_Multi", false, "Two players, split screen"}};
+    for (const Case& c : cases) {
+        engine::EventSystem::Of(t.runtime()).SetSelected(t->Find(c.home));
+        Submit();
+        ASSERT_EQ(page(), 1) << c.home;
+        EXPECT_EQ(t->Find("Btn_TimeTrial") != nullptr, c.trial) << c.home;
+        EXPECT_EQ(subtitle(), c.subtitle);
+        const float card = t->Find("Btn_Back")->GetComponent<engine::LayoutRect>()->screenRect().center().x;
+        if (c.trial) EXPECT_LT(centreX("Btn_Arcade"), card - 100.0f) << "Arcade on the left beside Time trial";
+        else EXPECT_NEAR(centreX("Btn_Arcade"), card, 1.0f) << "Arcade alone in the middle";
+        engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Back"));
+        Submit();
+        ASSERT_EQ(page(), 0);
+    }
+}
+
 // Left/Right browse the tracks as they step cars on the car page, whatever is selected; the
 // page's buttons are reached up and down. On a locked track the unlock button stands in for Play.
 TEST_F(MenuScene, LeftAndRightBrowseTheTracksAndTheUnlockButtonStandsInForPlay) {

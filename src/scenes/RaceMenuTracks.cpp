@@ -105,11 +105,13 @@ void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageSe
     Bind(unlock, s.ads, [a = &s.ads] { a->ShowRewardedAd(); });
     flow.unlockFocus = unlock->object();
     // After the advert: "Unlocked!" for a moment where the lock was, then Play with the focus.
-    auto* badge = ui::CreateText(frame, "Txt_Unlocked", Placement::At({0.5f, 0.5f}, {0, 0}, {360, 70}), "Unlocked!",
-                                 52.0f, TextAnchor::MiddleCenter, palette::menu::kPlay);
-    badge->bold = true;
-    badge->object()->SetLive(false);
-    s.buttons.unlockedBadge = badge->object();
+    // On the lock's own shade, so it reads over any picture.
+    auto* badge = ui::CreateImage(frame, "Badge_Unlocked", Placement::At({0.5f, 0.5f}, {0, 0}, {330, 90}),
+                                  palette::menu::kLock)->object();
+    ui::CreateText(*badge, "Txt_Unlocked", Placement::Fill(0, 0, 0, 0), "Unlocked!", 52.0f, TextAnchor::MiddleCenter,
+                   palette::menu::kPlay)->bold = true;
+    badge->SetLive(false);
+    s.buttons.unlockedBadge = badge;
     s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons] { b->F_Reward(); });
     s.buttons.playReturned.Add(&flow, [f = &flow] {
         f->FollowTrackLock();

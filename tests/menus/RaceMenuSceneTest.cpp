@@ -203,12 +203,12 @@ TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
     Submit();
     t.StepSeconds(1.0);
     EXPECT_EQ(t->Find("Countdown")->GetComponent<engine::Text>()->text.rfind("Track unlocked in ", 0), 0u);
-    ASSERT_TRUE(t.StepUntil([&] { return t->Find("Txt_Unlocked") != nullptr; }, 1200));
+    ASSERT_TRUE(t.StepUntil([&] { return t->Find("Badge_Unlocked") != nullptr; }, 1200));
     EXPECT_EQ(t.settings().GetString("Canyon_Climb_Lock"), "Unlocked");
     EXPECT_FALSE(t->Find("ButtonLock")) << "the lock is hidden";
     EXPECT_FALSE(t->Find("Btn_Play")) << "Play waits behind the \"Unlocked!\" moment";
     t.StepSeconds(1.2);
-    EXPECT_FALSE(t->Find("Txt_Unlocked"));
+    EXPECT_FALSE(t->Find("Badge_Unlocked"));
     EXPECT_EQ(selected(), "Btn_Play");
 }
 }  // namespace

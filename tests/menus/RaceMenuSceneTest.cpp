@@ -41,6 +41,12 @@ struct MenuScene : ::testing::Test {
         t.Tap(Key::Return);
         t.Step(3);
     }
+    // From a first start with keys: Play solo, Arcade, Choose a track.
+    void OpenSoloArcadeTracks() {
+        t->scenes().LoadNow("RaceMenu");
+        t.Step(2);
+        for (int i = 0; i < 3; ++i) Submit();
+    }
 };
 
 TEST_F(MenuScene, StartupWaitsTwoSecondsLowersTheRaceFlagAndOpensTheMenuOnPageZero) {
@@ -187,13 +193,9 @@ TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
 
 namespace {
 // The rewarded advert on a locked track: its countdown speaks of the track, its end unlocks
-// the track and hands the focus to Play (the unlock button went away with the lock).
+// the track, shows "Unlocked!" for a moment and then hands the focus to Play.
 TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
-    t->scenes().LoadNow("RaceMenu");
-    t.Step(2);
-    Submit();  // Play solo
-    Submit();  // Arcade
-    Submit();  // Choose a track
+    OpenSoloArcadeTracks();
     ASSERT_EQ(page(), 2);
     engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_NextScene"));
     Submit();
@@ -248,11 +250,7 @@ TEST_F(MenuScene, TheTwoPlayerModePageCentresArcadeUnderItsOwnSubtitle) {
 // Left/Right browse the tracks as they step cars on the car page, whatever is selected; the
 // page's buttons are reached up and down. On a locked track the unlock button stands in for Play.
 TEST_F(MenuScene, LeftAndRightBrowseTheTracksAndTheUnlockButtonStandsInForPlay) {
-    t->scenes().LoadNow("RaceMenu");
-    t.Step(2);
-    Submit();  // Play solo
-    Submit();  // Arcade
-    Submit();  // Choose a track
+    OpenSoloArcadeTracks();
     ASSERT_EQ(page(), 2);
     auto* list = t->Find("ScrollMenu_Manager")->GetComponent<race::MainMenu>();
     const auto tap = [&](Key key) {

@@ -48,8 +48,7 @@ void UIButtons::RefreshLock() {
     if (!m) return;
     auto* lock = m->ButtonLock.get();
     const bool unlocked = lock && m->IsUnlocked(m->CurrentScene);
-    EndUnlockedMoment();  // browsing away ends it at once
-    if (lock) m->ShowLock(!unlocked);
+    EndUnlockedMoment();  // browsing away ends it at once; shows the lock or Play
     if (auto* o = runtime().Find("TrackSelection"))
         if (auto* b = o->GetComponent<UIButtons>()) b->b_lock = !unlocked;
 }

@@ -21,24 +21,9 @@
 
 namespace menus {
 
-namespace {
-
-using platform::BindingAction;
-using platform::BindingDevice;
-
-}  // namespace
-
-std::string FirstKeyDownName(const engine::Input& input) {
-    for (int k = 0; k < engine::kKeyCount; ++k) {
-        const auto key = static_cast<engine::Key>(k);
-        if (key != engine::Key::None && input.KeyWentDown(key)) return std::string(engine::KeyName(key));
-    }
-    return "None";
-}
-
 void CarSelection::OnCreate() {
     // The scene fills ListOfCars; the latches are built on the first frame.
-    l_gamepadActivateJoystick.clear();
+    steps.latched.clear();
 }
 
 void CarSelection::OnFirstFrame() {
@@ -50,7 +35,7 @@ void CarSelection::OnFirstFrame() {
 }
 
 void CarSelection::updateInputs() {
-    l_gamepadActivateJoystick.assign(input().joystickNames().size(), false);
+    steps.Reset(input());
 }
 
 int CarSelection::CarCount(int slot) const {
@@ -179,69 +164,16 @@ void CarSelection::initCarSelectionFromTrackSelection() {
     }
 }
 
-std::string CarSelection::FindTheKeyCodeUpdate() const {
-    const std::string name = FirstKeyDownName(input());
-    if (name == "None") return name;
-    if (name == "LeftArrow" || name == "RightArrow") return name;
-    for (int p = 1; p <= 2; ++p)
-        for (BindingDevice device : {BindingDevice::Desktop, BindingDevice::Pad})
-            for (BindingAction action : {BindingAction::Left, BindingAction::Right})
-                if (platform::ReadBinding(settings(), p, device, action) == name) return name;
-    return "None";
-}
+std::string CarSelection::FindTheKeyCodeUpdate() const { return SideSteps::KeyName(input(), settings()); }
 
 void CarSelection::OnFrame() {
     auto* page = parentMenu.get();
     if (!page || !page->liveInTree()) return;
-    Sticks();
-    if (input().anyWentDown()) Keys();
-}
-
-void CarSelection::Sticks() {
-    const int joysticks = static_cast<int>(input().joystickNames().size());
-    if (static_cast<int>(l_gamepadActivateJoystick.size()) < joysticks)
-        l_gamepadActivateJoystick.resize(joysticks, false);  // pads plugged in while the page is open
-    const std::string leftP1 = platform::ReadBinding(settings(), 1, BindingDevice::Pad, BindingAction::Left);
-    const std::string leftP2 = platform::ReadBinding(settings(), 2, BindingDevice::Pad, BindingAction::Left);
-    for (int j = 0; j < std::min(joysticks, 2); ++j) {
-        const std::string right = platform::ReadBinding(settings(), j + 1, BindingDevice::Pad, BindingAction::Right);
-        const std::string left = platform::ReadBinding(settings(), j + 1, BindingDevice::Pad, BindingAction::Left);
-        for (int a = 1; a <= 10; ++a) {
-            const std::string name = "Joystick" + std::to_string(j + 1) + "Axis" + std::to_string(a);
-            const float v = input().SmoothedAxis(name);
-            if (v > 0.5f && !l_gamepadActivateJoystick[j] && right == name) {
-                l_gamepadActivateJoystick[j] = true;
-                NextCar(j);
-            } else if (v < -0.5f && !l_gamepadActivateJoystick[j] && left == name) {
-                l_gamepadActivateJoystick[j] = true;
-                lastCar(j);
-            } else {
-                const float raw = input().RawAxis(name);
-                if (raw > -0.5f && raw < 0.5f && l_gamepadActivateJoystick[j] && (name == leftP1 || name == leftP2))
-                    l_gamepadActivateJoystick[j] = false;
-            }
-        }
-    }
-}
-
-void CarSelection::Keys() {
-    const std::string text = FindTheKeyCodeUpdate();
     const bool two = settings().GetInt(platform::keys::kHowManyPlayers) == 2;
-    for (int i = 0; i < (two ? 2 : 1); ++i) {
-        const auto bound = [&](int player, BindingDevice device, BindingAction action) {
-            return platform::ReadBinding(settings(), player, device, action);
-        };
-        const int n = i + 1;
-        // Player 1 also steps with the arrows while they are not bound to something else.
-        if (text == bound(n, BindingDevice::Desktop, BindingAction::Left) ||
-            (i == 0 && bound(1, BindingDevice::Desktop, BindingAction::Left) != "LeftArrow" && text == "LeftArrow"))
-            lastCar(i);
-        if (text == bound(n, BindingDevice::Desktop, BindingAction::Right) ||
-            (i == 0 && bound(1, BindingDevice::Desktop, BindingAction::Right) != "RightArrow" && text == "RightArrow"))
-            NextCar(i);
-        if (text == bound(n, BindingDevice::Pad, BindingAction::Left)) lastCar(i);
-        if (text == bound(n, BindingDevice::Pad, BindingAction::Right)) NextCar(i);
-    }
+    steps.Read(input(), settings(), two ? 2 : 1, [this](int slot, int step) {
+        if (step < 0) lastCar(slot);
+        else NextCar(slot);
+    });
 }
 
 }  // namespace menus

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "menus/SideSteps.h"
 
 namespace engine {
 class EventSystem;
@@ -27,15 +28,12 @@ struct _ListOfCars {
     engine::Ref<engine::SceneObject> pivotToSpawnCar;  // where the slot's model is shown
 };
 
-// The first key of the enumeration, in ascending order, that went down this frame; "None".
-std::string FirstKeyDownName(const engine::Input& input);
-
 class CarSelection : public engine::Component {
 public:
     bool SeeInspector = false;  // for editing tools only
     std::vector<_ListOfCars> ListOfCars;  // one per slot, index = slot index
     engine::Ref<engine::EventSystem> eventSystem;  // found on "EventSystem" on the first frame
-    std::vector<bool> l_gamepadActivateJoystick;   // per joystick: stepped, waits for the centre
+    SideSteps steps;  // Left/Right from keys and pads
     engine::Ref<engine::SceneObject> parentMenu;   // navigation runs only while it is shown
     std::shared_ptr<const race::InventoryCar> inventoryItemCar;
 
@@ -62,8 +60,6 @@ protected:
 private:
     int CarCount(int slot) const;
     void Restore(int slot);
-    void Sticks();
-    void Keys();
 };
 
 }  // namespace menus

@@ -29,4 +29,11 @@ void TrackSelection::BackFromTrackSelection() {
     if (auto* c = carSelection.get()) c->initCarSelectionFromTrackSelection();
 }
 
+void TrackSelection::OnFrame() {
+    auto* page = tracksPage.get();
+    if (!page || !page->liveInTree()) return;
+    // Either player may browse.
+    steps_.Read(input(), settings(), 2, [this](int, int step) { browse.Raise(step); });
+}
+
 }  // namespace menus

@@ -28,6 +28,11 @@ bool MainMenu::IsUnlocked(int index) const {
     return scene && settings().GetString(platform::keys::TrackLock(*scene)) == "Unlocked";
 }
 
+void MainMenu::ShowLock(bool locked) const {
+    if (auto* lock = ButtonLock.get()) lock->SetLive(locked);
+    if (auto* play = PlayButton.get()) play->SetLive(!locked);
+}
+
 void MainMenu::OnCreate() {
     if (settings().HasKey(platform::keys::kLastTrack)) {
         CurrentScene = settings().GetInt(platform::keys::kLastTrack);
@@ -52,7 +57,7 @@ void MainMenu::OnCreate() {
     for (int i = 0; i < count(); ++i)
         if (i < static_cast<int>(UnlockOrLock.size()) && UnlockOrLock[i]) settings().SetString(platform::keys::TrackLock(SceneName[i]), "Unlocked");
 
-    if (auto* lock = ButtonLock.get()) lock->SetLive(!IsUnlocked(CurrentScene));
+    if (ButtonLock) ShowLock(!IsUnlocked(CurrentScene));
     if (auto* t = TextTableName.get(); t && At(TableName, CurrentScene)) t->text = TableName[CurrentScene];
     ShowBackground(S_CurrentBackground.get());
     // The neighbours too, so the strip is full before the first browse.

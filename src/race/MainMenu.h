@@ -37,12 +37,15 @@ public:
     std::vector<_LeadName> LeadName;     // initial boards
     int CurrentScene = 0;                // index of the current track
     engine::Ref<engine::SceneObject> ButtonLock;  // shown over a locked track
+    engine::Ref<engine::SceneObject> PlayButton;  // hidden while the lock shows: the lock's button opens it
     engine::Ref<engine::UiImage> S_LastScene, S_CurrentScene, S_NextScene, S_CurrentBackground;
     engine::Ref<engine::Text> TextTableName;
 
     int count() const { return static_cast<int>(SceneName.size()); }
     // True when the stored "<scene>_Lock" of track `index` is "Unlocked".
     bool IsUnlocked(int index) const;
+    // The lock over the current track, or Play.
+    void ShowLock(bool locked) const;
     // Shows track `index`'s background (its own size, scaled) on `target`.
     void ShowBackground(engine::UiImage* target) const;
     // The three thumbnails around the current track.

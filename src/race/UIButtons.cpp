@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,7 +48,7 @@ void UIButtons::RefreshLock() {
     if (!m) return;
     auto* lock = m->ButtonLock.get();
     const bool unlocked = lock && m->IsUnlocked(m->CurrentScene);
-    if (lock) lock->SetLive(!unlocked);
+    EndUnlockedMoment();  // browsing away ends it at once; shows the lock or Play
     if (auto* o = runtime().Find("TrackSelection"))
         if (auto* b = o->GetComponent<UIButtons>()) b->b_lock = !unlocked;
 }
@@ -110,10 +111,31 @@ void UIButtons::F_Reward() {
     if (!m || m->CurrentScene < 0 || m->CurrentScene >= m->count()) return;
     settings().SetString(platform::keys::TrackLock(m->SceneName[m->CurrentScene]), "Unlocked");
     b_lock = false;
-    if (auto* lock = m->ButtonLock.get()) lock->SetLive(false);
     if (m->CurrentScene < static_cast<int>(m->UnlockOrLock.size())) m->UnlockOrLock[m->CurrentScene] = true;
     // The Play button's handler follows the lock too.
     RefreshLock();
+    if (auto* badge = unlockedBadge.get()) {
+        // Play waits behind the badge for a moment.
+        if (auto* play = m->PlayButton.get()) play->SetLive(false);
+        badge->SetLive(true);
+        moment_ = StartRoutine(UnlockedMoment());
+    } else {
+        playReturned.Raise();
+    }
+}
+
+engine::Routine UIButtons::UnlockedMoment() {
+    co_await engine::RealSeconds(unlockedSeconds);
+    moment_ = {};
+    EndUnlockedMoment();
+    playReturned.Raise();
+}
+
+void UIButtons::EndUnlockedMoment() {
+    if (moment_) StopRoutine(std::exchange(moment_, {}));
+    if (auto* badge = unlockedBadge.get()) badge->SetLive(false);
+    MainMenu* m = obj_MainMenu.get();
+    if (m && m->ButtonLock) m->ShowLock(!m->IsUnlocked(m->CurrentScene));
 }
 
 void UIButtons::chooseDifficulty() {

@@ -28,6 +28,8 @@ public:
     engine::Ref<engine::Text> TextDifficulty;
     engine::Ref<platform::MenuPageManager> menuManager;
     int loadingPage = 10;                            // the menu page shown while loading
+    engine::Ref<engine::SceneObject> unlockedBadge;  // shown for a moment after an unlock, before Play
+    float unlockedSeconds = 1.0f;
 
     void LastScene();
     void NextScene();
@@ -42,8 +44,10 @@ public:
     void UIButtonUpdateLeaderboardSystem();
     void ShowDefaultAd() {}
     void ShowRewardedAd();
-    // A rewarded advert was watched: the current track is unlocked for good.
+    // A rewarded advert was watched: the current track is unlocked for good. The badge shows
+    // for `unlockedSeconds`, then Play comes back and playReturned is raised.
     void F_Reward();
+    engine::Event<> playReturned;
 
     // The background load behind the loading page.
     engine::Routine AsynchronousLoad();
@@ -58,7 +62,10 @@ protected:
 private:
     void RefreshLock();
     void AfterBrowse();
+    engine::Routine UnlockedMoment();
+    void EndUnlockedMoment();
     bool loading_ = false;
+    engine::RoutineId moment_;
 };
 
 }  // namespace race

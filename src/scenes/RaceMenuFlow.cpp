@@ -23,7 +23,10 @@ void RaceMenuFlow::Open(int page) {
         case kHome: focus = homeFocus.get(); break;
         case kMode: focus = modeFocus.get(); break;
         case kCars: focus = carsFocus.get(); break;
-        case kTracks: focus = tracksFocus.get(); break;
+        case kTracks:
+            FollowTrackLock();
+            focus = TrackFocus();
+            break;
         case kSettings: focus = settingsFocus.get(); break;
         case kControls: focus = controlsFocus.get(); break;
         default: break;
@@ -31,10 +34,15 @@ void RaceMenuFlow::Open(int page) {
     engine::EventSystem::Of(runtime()).SetSelected(focus);
 }
 
+engine::SceneObject* RaceMenuFlow::TrackFocus() const {
+    // Play, or the unlock button that stands in for it on a locked track.
+    engine::SceneObject* play = tracksFocus.get();
+    return play && !play->live() && unlockFocus ? unlockFocus.get() : play;
+}
+
 void RaceMenuFlow::ChoosePlayers(const char* word) {
     if (auto* m = modes.get()) m->ChooseNumberOfPlayers(word);
-    // A time trial is one car alone: not offered to two players.
-    if (auto* t = timeTrialButton.get()) t->SetLive(settings().GetInt(platform::keys::kHowManyPlayers) != 2);
+    ShowModesFor(*this, settings().GetInt(platform::keys::kHowManyPlayers));
     Open(kMode);
 }
 
@@ -73,6 +81,15 @@ void RaceMenuFlow::Browse(int step) {
     if (step < 0) b->LastScene();
     else b->NextScene();
     b->UIButtonUpdateLeaderboardSystem();
+    FollowTrackLock();
+}
+
+void RaceMenuFlow::FollowTrackLock() {
+    engine::SceneObject* focus = TrackFocus();
+    if (auto* back = tracksBack.get(); back && focus) back->navigation.up = focus->GetComponent<engine::Button>();
+    engine::EventSystem& events = engine::EventSystem::Of(runtime());
+    engine::SceneObject* selected = events.currentSelected();
+    if (!selected || !selected->liveInTree()) events.SetSelected(focus);
 }
 
 }  // namespace scenes::racemenu

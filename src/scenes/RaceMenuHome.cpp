@@ -1,6 +1,8 @@
 // The race menu's first two pages: home (solo, two players, the shot game, settings, quit) and
 // the choice of a race (arcade or time trial).
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
 #include "race/UIButtons.h"
 #include "scenes/RaceMenuParts.h"
@@ -34,8 +36,26 @@ void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& b
     flow.homeFocus = solo->object();
 }
 
+namespace {
+const char* const kSoloSubtitle = "Race three rivals, or chase the clock alone.";
+const char* const kTwoSubtitle = "Two players, split screen";
+}  // namespace
+
+void ShowModesFor(RaceMenuFlow& flow, int players) {
+    const bool two = players == 2;
+    // A time trial is one car alone: not offered to two players, and Arcade takes the middle.
+    if (auto* t = flow.timeTrialButton.get()) t->SetLive(!two);
+    if (auto* a = flow.arcadeButton.get())
+        if (auto* r = a->object()->GetComponent<engine::LayoutRect>()) {
+            r->anchorMin.x = r->anchorMax.x = two ? 0.5f : 0.25f;
+            r->anchorOffset.x = two ? 0.0f : 10.0f;
+        }
+    if (auto* s = flow.modeSubtitle.get()) s->text = two ? kTwoSubtitle : kSoloSubtitle;
+}
+
 void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow) {
-    PageTitle(page, "Choose a race", "Race three rivals, or chase the clock alone.");
+    PageTitle(page, "Choose a race", kSoloSubtitle);
+    if (auto* subtitle = page.transform()->Find("Subtitle")) flow.modeSubtitle = subtitle->object()->GetComponent<engine::Text>();
     auto* card = Card(page, "Card", Placement::At({0.5f, 0.5f}, {0, -20}, {820, 330}));
     auto* arcade = Bind(BoldButton(*card, "Btn_Arcade", Placement::At({0.25f, 0.5f}, {10, 30}, {340, 190}), "Arcade",
                             palette::kAccent, 36.0f),
@@ -50,6 +70,7 @@ void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow) {
     Bind(BoldButton(*card, "Btn_Back", Placement::At({0.5f, 0}, {0, 52}, {220, 54}), "Back", palette::kQuiet, 24.0f),
          flow, [f = &flow] { f->Open(kHome); });
     flow.modeFocus = arcade->object();
+    flow.arcadeButton = arcade;
     flow.timeTrialButton = trial->object();
 }
 

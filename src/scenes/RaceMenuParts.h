@@ -83,8 +83,12 @@ public:
     engine::Ref<menus::TrackSelection> trackPage;
     engine::Ref<race::UIButtons> buttons;
     engine::Ref<engine::SceneObject> timeTrialButton;
+    engine::Ref<engine::Button> arcadeButton;
+    engine::Ref<engine::Text> modeSubtitle;
     // The widget selected first on each page.
     engine::Ref<engine::SceneObject> homeFocus, modeFocus, carsFocus, tracksFocus, settingsFocus, controlsFocus;
+    engine::Ref<engine::SceneObject> unlockFocus;  // the track page's focus while its track is locked
+    engine::Ref<engine::Button> tracksBack;
     engine::Ref<controls::RemappingMenu> remap;
     engine::Ref<controls::UpdateCarSettingInUI> carInputs;
 
@@ -96,6 +100,10 @@ public:
     void OpenControls();
     void CloseControls();
     void Browse(int step);
+    engine::SceneObject* TrackFocus() const;
+    // Back leads up to Play or the unlock button, whichever shows; a selection that went with
+    // the other moves to it.
+    void FollowTrackLock();
 };
 
 // --- The pages ------------------------------------------------------------------------------------------
@@ -105,6 +113,8 @@ void FillTrackList(race::MainMenu& list, const TrackCatalog& catalog);
 
 void BuildHome(engine::SceneObject& page, RaceMenuFlow& flow, race::UIButtons& buttons);
 void BuildMode(engine::SceneObject& page, RaceMenuFlow& flow);
+// The mode page for one or two players.
+void ShowModesFor(RaceMenuFlow& flow, int players);
 void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelection& cars, menus::TrackSelection& back,
                ShowroomPages& mirror, const Showroom& room);
 // What the track page wires to beside the flow.

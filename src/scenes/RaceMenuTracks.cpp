@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuild.h"
 #include "menus/MainMenuInit.h"
 #include "menus/TrackPicture.h"
+#include "menus/TrackSelection.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -102,9 +103,18 @@ void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageSe
     auto* unlock = BoldButton(*lock, "Btn_Unlock", Placement::At({0.5f, 0.5f}, {0, -30}, {330, 60}),
                               "Watch an advert to unlock", palette::kAccent, 19.0f);
     Bind(unlock, s.ads, [a = &s.ads] { a->ShowRewardedAd(); });
-    // The unlock button goes with the lock: Play takes the focus.
-    s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons, f = &flow] {
-        b->F_Reward();
+    flow.unlockFocus = unlock->object();
+    // After the advert: "Unlocked!" for a moment where the lock was, then Play with the focus.
+    // On the lock's own shade, so it reads over any picture.
+    auto* badge = ui::CreateImage(frame, "Badge_Unlocked", Placement::At({0.5f, 0.5f}, {0, 0}, {330, 90}),
+                                  palette::menu::kLock)->object();
+    ui::CreateText(*badge, "Txt_Unlocked", Placement::Fill(0, 0, 0, 0), "Unlocked!", 52.0f, TextAnchor::MiddleCenter,
+                   palette::menu::kPlay)->bold = true;
+    badge->SetLive(false);
+    s.buttons.unlockedBadge = badge;
+    s.ads.rewardedAdCompleted.Add(&s.buttons, [b = &s.buttons] { b->F_Reward(); });
+    s.buttons.playReturned.Add(&flow, [f = &flow] {
+        f->FollowTrackLock();
         engine::EventSystem::Of(f->runtime()).SetSelected(f->tracksFocus.get());
     });
     s.list.ButtonLock = lock;
@@ -112,7 +122,7 @@ void BuildLock(engine::SceneObject& frame, RaceMenuFlow& flow, const TrackPageSe
 
 struct Strip {
     engine::SceneObject* root = nullptr;
-    engine::Button* next = nullptr;  // Play's neighbour above
+    engine::Button *last = nullptr, *next = nullptr;  // the browsing arrows
 };
 
 // The three thumbnails (the current one large, its neighbours small and dimmed), the arrows
@@ -136,9 +146,9 @@ Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
         ui::CreateImage(*frame->object(), "S_CurrentScene", Placement::Fill(8, 8, 8, 8), Color::White());
     BuildLock(*frame->object(), flow, s);
 
-    Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
-                    palette::menu::kShade, 30.0f),
-         flow, [f = &flow] { f->Browse(-1); });
+    strip.last = Bind(BoldButton(*strip.root, "Btn_LastScene", Placement::At({0.5f, 0.5f}, {-218, -150}, {64, 56}), "<",
+                                 palette::menu::kShade, 30.0f),
+                      flow, [f = &flow] { f->Browse(-1); });
     strip.next = Bind(BoldButton(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
                                  palette::menu::kShade, 30.0f),
                       flow, [f = &flow] { f->Browse(1); });
@@ -169,6 +179,7 @@ PlayRow BuildPlayRow(engine::SceneObject& page, RaceMenuFlow& flow, const TrackP
     row.play = Bind(BoldButton(page, "Btn_Play", Placement::At({0.5f, 0}, {0, 150}, {240, 72}), "Play",
                                palette::menu::kPlay, 34.0f),
                     s.buttons, [b = &s.buttons] { b->LoadASceneWhenPlayIsPressed_MainMenu(); });
+    s.list.PlayButton = row.play->object();
     row.back = Bind(BoldButton(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back",
                                palette::menu::kShade, 24.0f),
                     flow, [f = &flow] { f->BackToCars(); });
@@ -272,13 +283,24 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
           static_cast<engine::Component*>(row.play), static_cast<engine::Component*>(row.back)})
         layout->shifted.push_back(c->object()->GetComponent<engine::LayoutRect>());
 
-    // Play between the arrows' row and Back; the arrows are reached sideways.
+    // Left/Right browse the tracks here as they step cars on the page before, so no widget on
+    // the page has a neighbour sideways: the arrow buttons are for the pointer, and the keys
+    // go up and down between Play (or the unlock button), Back and the difficulty.
+    if (auto* t = flow.trackPage.get()) {
+        t->tracksPage = &page;
+        t->browse.Add(&flow, [f = &flow](int step) { f->Browse(step); });
+    }
+    for (engine::SceneObject* arrow : {strip.last->object(), strip.next->object()})
+        arrow->GetComponent<engine::Button>()->navigation.mode = engine::NavigationMode::None;
     row.play->navigation.mode = engine::NavigationMode::Explicit;
-    row.play->navigation.left = row.difficulty;
-    row.play->navigation.up = strip.next;
     row.play->navigation.down = row.back;
+    if (auto* unlock = flow.unlockFocus ? flow.unlockFocus->GetComponent<engine::Button>() : nullptr)
+        unlock->navigation = row.play->navigation;
+    row.back->navigation.mode = engine::NavigationMode::Explicit;
+    row.back->navigation.down = row.difficulty;
     row.difficulty->navigation.mode = engine::NavigationMode::Explicit;
-    row.difficulty->navigation.right = row.play;
+    row.difficulty->navigation.up = row.back;
+    flow.tracksBack = row.back;
     flow.tracksFocus = row.play->object();
 }
 

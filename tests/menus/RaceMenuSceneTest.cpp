@@ -41,6 +41,12 @@ struct MenuScene : ::testing::Test {
         t.Tap(Key::Return);
         t.Step(3);
     }
+    // From a first start with keys: Play solo, Arcade, Choose a track.
+    void OpenSoloArcadeTracks() {
+        t->scenes().LoadNow("RaceMenu");
+        t.Step(2);
+        for (int i = 0; i < 3; ++i) Submit();
+    }
 };
 
 TEST_F(MenuScene, StartupWaitsTwoSecondsLowersTheRaceFlagAndOpensTheMenuOnPageZero) {
@@ -187,13 +193,9 @@ TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
 
 namespace {
 // The rewarded advert on a locked track: its countdown speaks of the track, its end unlocks
-// the track and hands the focus to Play (the unlock button went away with the lock).
+// the track, shows "Unlocked!" for a moment and then hands the focus to Play.
 TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
-    t->scenes().LoadNow("RaceMenu");
-    t.Step(2);
-    Submit();  // Play solo
-    Submit();  // Arcade
-    Submit();  // Choose a track
+    OpenSoloArcadeTracks();
     ASSERT_EQ(page(), 2);
     engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_NextScene"));
     Submit();
@@ -203,14 +205,81 @@ TEST_F(MenuScene, WatchingTheAdvertOnALockedTrackUnlocksItAndFocusesPlay) {
     Submit();
     t.StepSeconds(1.0);
     EXPECT_EQ(t->Find("Countdown")->GetComponent<engine::Text>()->text.rfind("Track unlocked in ", 0), 0u);
-    t.StepSeconds(5.0);
+    ASSERT_TRUE(t.StepUntil([&] { return t->Find("Badge_Unlocked") != nullptr; }, 1200));
     EXPECT_EQ(t.settings().GetString("Canyon_Climb_Lock"), "Unlocked");
     EXPECT_FALSE(t->Find("ButtonLock")) << "the lock is hidden";
+    EXPECT_FALSE(t->Find("Btn_Play")) << "Play waits behind the \"Unlocked!\" moment";
+    t.StepSeconds(1.2);
+    EXPECT_FALSE(t->Find("Badge_Unlocked"));
     EXPECT_EQ(selected(), "Btn_Play");
 }
 }  // namespace
 
 namespace {
+// Two players get no time trial: Arcade takes the middle of the card and the page says what the
+// mode is; one player again gets both tiles back.
+TEST_F(MenuScene, TheTwoPlayerModePageCentresArcadeUnderItsOwnSubtitle) {
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    const auto centreX = [&](const char* name) {
+        return t->Find(name)->GetComponent<engine::LayoutRect>()->screenRect().center().x;
+    };
+    const auto subtitle = [&] { return t->Find("Subtitle")->GetComponent<engine::Text>()->text; };
+    struct Case {
+        const char* home;
+        bool trial;
+        const char* subtitle;
+    } cases[] = {{"Btn_Multi", false, "Two players, split screen"},
+                 {"Btn_Solo", true, "Race three rivals, or chase the clock alone."},
+                 {"Btn_Multi", false, "Two players, split screen"}};
+    for (const Case& c : cases) {
+        engine::EventSystem::Of(t.runtime()).SetSelected(t->Find(c.home));
+        Submit();
+        ASSERT_EQ(page(), 1) << c.home;
+        EXPECT_EQ(t->Find("Btn_TimeTrial") != nullptr, c.trial) << c.home;
+        EXPECT_EQ(subtitle(), c.subtitle);
+        const float card = t->Find("Btn_Back")->GetComponent<engine::LayoutRect>()->screenRect().center().x;
+        if (c.trial) EXPECT_LT(centreX("Btn_Arcade"), card - 100.0f) << "Arcade on the left beside Time trial";
+        else EXPECT_NEAR(centreX("Btn_Arcade"), card, 1.0f) << "Arcade alone in the middle";
+        engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Back"));
+        Submit();
+        ASSERT_EQ(page(), 0);
+    }
+}
+
+// Left/Right browse the tracks as they step cars on the car page, whatever is selected; the
+// page's buttons are reached up and down. On a locked track the unlock button stands in for Play.
+TEST_F(MenuScene, LeftAndRightBrowseTheTracksAndTheUnlockButtonStandsInForPlay) {
+    OpenSoloArcadeTracks();
+    ASSERT_EQ(page(), 2);
+    auto* list = t->Find("ScrollMenu_Manager")->GetComponent<race::MainMenu>();
+    const auto tap = [&](Key key) {
+        t.Tap(key);
+        t.Step(2);
+    };
+    const auto live = [&](const char* name) { return t->Find(name) != nullptr; };
+    ASSERT_EQ(list->CurrentScene, 0);
+    EXPECT_EQ(selected(), "Btn_Play");
+    tap(Key::RightArrow);
+    EXPECT_EQ(list->CurrentScene, 1);
+    EXPECT_FALSE(live("Btn_Play")) << "no Play on a locked track";
+    EXPECT_TRUE(live("Btn_Unlock"));
+    EXPECT_EQ(selected(), "Btn_Unlock") << "the focus goes with Play to its stand-in";
+    tap(Key::LeftArrow);
+    EXPECT_EQ(list->CurrentScene, 0);
+    EXPECT_EQ(selected(), "Btn_Play");
+    tap(Key::DownArrow);
+    EXPECT_EQ(selected(), "Btn_BackFromTracks");
+    tap(Key::RightArrow);
+    EXPECT_EQ(list->CurrentScene, 1);
+    EXPECT_EQ(selected(), "Btn_BackFromTracks") << "browsing leaves the selection where it is";
+    tap(Key::UpArrow);
+    EXPECT_EQ(selected(), "Btn_Unlock");
+    tap(Key::LeftArrow);
+    EXPECT_EQ(selected(), "Btn_Play");
+    EXPECT_EQ(list->CurrentScene, 0);
+}
+
 // On a first start the pad bindings are written while the menu opens; the pad's Validate button
 // works at once, with no second start needed.
 TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {

@@ -23,6 +23,8 @@ struct TrackMenu : ::testing::Test {
     race::MainMenu* list = nullptr;
     race::UIButtons* buttons = nullptr;
     engine::SceneObject* lock = nullptr;
+    engine::SceneObject* play = nullptr;
+    engine::SceneObject* badge = nullptr;
     engine::Text* name = nullptr;
     engine::Text* difficulty = nullptr;
     engine::Text* loading = nullptr;
@@ -33,6 +35,9 @@ struct TrackMenu : ::testing::Test {
         for (int i = 0; i < 3; ++i) thumbs.push_back(std::make_shared<engine::Image>(2, 2));
         t.Build("Furniture", [&](engine::SceneObject& o) {
             lock = t.Create("ButtonLock", o.transform());
+            play = t.Create("Play", o.transform());
+            badge = t.Create("Unlocked", o.transform());
+            badge->SetLive(false);
             auto text = [&](const char* n) { return t.Create(n, o.transform())->AddComponent<engine::Text>(); };
             name = text("Name");
             difficulty = text("Difficulty");
@@ -49,6 +54,7 @@ struct TrackMenu : ::testing::Test {
             m->TableSpriteList = {thumbs[0], thumbs[1], thumbs[2]};
             m->LeadName = {{{"AB", "CD"}, {70000, 65250}}, {}, {{"X"}, {1}}};
             m->ButtonLock = lock;
+            m->PlayButton = play;
             m->TextTableName = name;
             m->S_LastScene = last;
             m->S_CurrentScene = current;
@@ -58,6 +64,7 @@ struct TrackMenu : ::testing::Test {
             buttons->TextDifficulty = difficulty;
             buttons->TextTableName = name;
             buttons->LoadingText = loading;
+            buttons->unlockedBadge = badge;
         });
         t.Step();
     }
@@ -121,6 +128,36 @@ TEST_F(TrackMenu, PlayOnALockedTrackOnlyHintsUntilTheRewardUnlocksIt) {
     EXPECT_TRUE(list->UnlockOrLock[1]);
     buttons->LoadASceneWhenPlayIsPressed_MainMenu();
     ASSERT_TRUE(t.StepUntil([&] { return t->scenes().activeName() == "Track_B"; }, 50));
+}
+
+// Play never shows over a lock: the lock's button stands in for it until the advert is watched,
+// then "Unlocked!" shows for a moment before Play comes back.
+TEST_F(TrackMenu, PlayAndTheLockTakeTurnsWithAnUnlockedMomentBetween) {
+    Make();
+    int returned = 0;
+    buttons->playReturned.Add(buttons, [&] { ++returned; });
+    const auto shown = [&] { return std::vector<bool>{lock->live(), play->live(), badge->live()}; };
+    using V = std::vector<bool>;
+    EXPECT_EQ(shown(), (V{false, true, false}));
+    buttons->NextScene();
+    EXPECT_EQ(shown(), (V{true, false, false}));
+    buttons->F_Reward();
+    EXPECT_EQ(shown(), (V{false, false, true}));
+    t.StepSeconds(0.5);
+    EXPECT_EQ(shown(), (V{false, false, true}));
+    EXPECT_EQ(returned, 0);
+    t.StepSeconds(0.7);
+    EXPECT_EQ(shown(), (V{false, true, false}));
+    EXPECT_EQ(returned, 1);
+
+    // Browsing away during the moment ends it at once, and it never comes back.
+    buttons->NextScene();
+    buttons->F_Reward();
+    buttons->NextScene();
+    EXPECT_EQ(list->CurrentScene, 0);
+    EXPECT_EQ(shown(), (V{false, true, false}));
+    t.StepSeconds(1.5);
+    EXPECT_EQ(returned, 1);
 }
 
 TEST_F(TrackMenu, DifficultyCyclesFromAFreshInstall) {

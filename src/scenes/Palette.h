@@ -54,8 +54,8 @@ inline constexpr Color kPromotion = Color::Hex(0x0D1120F2);  // the night, all b
 namespace raceui {
 inline constexpr Color kGold = Color(1.0f, 0.78f, 0.2f, 1.0f);    // laps, the countdown, the winners
 inline constexpr Color kDim = Color(1.0f, 1.0f, 1.0f, 0.7f);      // captions
-inline constexpr Color kFigureShadow = Color(0.05f, 0.06f, 0.12f, 0.75f);  // under the figures over a sunlit track
-inline constexpr Color kPauseShade = Color(0.0f, 0.0f, 0.0f, 0.45f);
+inline constexpr Color kFigureShadow = Color(0.03f, 0.03f, 0.08f, 0.92f);  // under the figures over a sunlit track
+inline constexpr Color kPauseShade = Color(0.0f, 0.0f, 0.0f, 0.62f);     // the paused race, clearly set back
 inline constexpr Color kControlsShade = Color(0.0f, 0.0f, 0.0f, 0.7f);
 inline constexpr Color kCountdownShadow = Color(0.0f, 0.0f, 0.0f, 0.85f);  // under the big countdown
 inline constexpr Color kGo = Color(0.35f, 1.0f, 0.45f, 1.0f);               // "GO!"

@@ -174,8 +174,8 @@ Displays RaceDisplay(engine::SceneObject& page) {
     Displays d;
     auto player = [&](float x, const char* tag, engine::SceneObject*& pos, engine::SceneObject*& label,
                       engine::Text*& posText, engine::Text*& lap) {
-        label = Label(page, std::string(tag) + "_PositionLabel", Placement::At({x, 1.0f}, {0, -30}, {160, 30}), "POSITION",
-                      18.0f, engine::TextAnchor::MiddleCenter, kDim)
+        label = Label(page, std::string(tag) + "_PositionLabel", Placement::At({x, 1.0f}, {0, -26}, {200, 36}), "POSITION",
+                      28.0f, engine::TextAnchor::MiddleCenter, kDim)
                     ->object();
         posText = Label(page, std::string(tag) + "_Position", Placement::At({x, 1.0f}, {0, -78}, {200, 64}), "4/4", 58.0f);
         pos = posText->object();
@@ -184,11 +184,15 @@ Displays RaceDisplay(engine::SceneObject& page) {
     };
     player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
     player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
-    // Over a sunlit track: a soft dark shadow under every figure.
-    for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object()})
-        if (auto* t = o->GetComponent<engine::Text>()) t->shadowColor = palette::raceui::kFigureShadow;
     ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
+    // Over bright sand or grass: a heavy dark shadow under every figure.
+    for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object(),
+                                   d.timer->object()})
+        if (auto* t = o->GetComponent<engine::Text>()) {
+            t->shadowColor = palette::raceui::kFigureShadow;
+            t->shadowOffset = {3.0f, -3.0f};
+        }
     return d;
 }
 

@@ -2,6 +2,8 @@
 // page is left, without restarting the race.
 #include <gtest/gtest.h>
 
+#include "TrackSceneFixture.h"
+
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/racingkit/PlayerDriver.h"
@@ -19,19 +21,8 @@ TEST(PauseControls, RebindingAccelerationInAPausedRaceReachesTheCarOnLeavingTheP
     engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
     tr.log().SetEcho(false);
     engine::Runtime& rt = tr.runtime();
-    scenes::TrackSceneOptions options;
-    options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
-        scenes::RaceSetupOptions o;
-        o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
-        scenes::BuildRaceObjects(r, build, o);
-        return true;
-    };
-    scenes::RegisterTracks(rt, options);
-    const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
-    ASSERT_FALSE(tracks.empty());
-    rt.settings().SetString("Which_GameMode", "TimeTrial");
-    rt.settings().SetInt("HowManyPlayers", 1);
-    rt.scenes().LoadNow(tracks.front().scene);
+    tracktest::LoadFirstTrack(rt, "TimeTrial", 1);
+    ASSERT_FALSE(HasFatalFailure());
 
     engine::SceneObject* canvas = rt.Find("Canvas_Pause");
     ASSERT_NE(canvas, nullptr);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "TrackSceneFixture.h"
+
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
@@ -21,19 +23,7 @@ struct RaceHud : ::testing::Test {
 
     void SetUp() override {
         tr.log().SetEcho(false);
-        scenes::TrackSceneOptions options;
-        options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
-            scenes::RaceSetupOptions o;
-            o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
-            scenes::BuildRaceObjects(r, build, o);
-            return true;
-        };
-        scenes::RegisterTracks(rt, options);
-        const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
-        ASSERT_FALSE(tracks.empty());
-        rt.settings().SetString("Which_GameMode", "Arcade");
-        rt.settings().SetInt("HowManyPlayers", 2);
-        rt.scenes().LoadNow(tracks.front().scene);
+        tracktest::LoadFirstTrack(rt, "Arcade", 2);
     }
 
     engine::Text* text(const char* name) {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TrackSceneFixture.h"
+
 #include "engine/testing/TestRuntime.h"
 #include "race/CarAI.h"
 #include "race/DifficultyManager.h"
@@ -20,13 +22,7 @@ nlohmann::json RunRace(const std::string& mode, int players, int laps, double& s
     engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
     tr.log().SetEcho(false);
     engine::Runtime& rt = tr.runtime();
-    scenes::TrackSceneOptions options;
-    options.race = [](engine::Runtime& r, const scenes::TrackBuild& build) {
-        scenes::RaceSetupOptions o;
-        o.furnishGameManager = [](engine::SceneObject& gm) { gm.AddComponent<race::DifficultyManager>(); };
-        scenes::BuildRaceObjects(r, build, o);
-        return true;
-    };
+    scenes::TrackSceneOptions options = tracktest::RaceTrackOptions();
     options.cars = [](engine::SceneObject& car, const scenes::CarDesign&, int) {
         engine::Runtime& r = car.runtime();
         const engine::LayerMask obstacles =

@@ -117,21 +117,23 @@ TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {
     auto* fill = t->Find("LoadingBar")->transform()->Find("Fill")->object()->GetComponent<engine::LayoutRect>();
     EXPECT_EQ(text->text.rfind("Loading ", 0), 0u);
     // The track is prepared on a worker thread while the menu goes on: wait in real time.
-    int shown = -1, firstShown = -1;
+    // How far the worker got before the first frame depends on the machine; the count only climbs.
+    int shown = -1;
     ASSERT_TRUE(t.StepUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (t->scenes().activeName() != "RaceMenu") return true;
-            shown = std::stoi(text->text.substr(8));
-            if (firstShown < 0) firstShown = shown;
+            const int now = std::stoi(text->text.substr(8));
+            EXPECT_GE(now, shown) << "the count never goes back";
+            shown = now;
             EXPECT_NEAR(fill->extraSize.x, 3.6f * shown, 2.0f) << "the bar shows what the text says";
             return false;
         },
         20000));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - play).count();
     std::printf("Play to the track's first frame: %.3f s\n", seconds);
-    EXPECT_EQ(firstShown, 0);
     EXPECT_GE(shown, 0);
+    EXPECT_LE(shown, 100);
     EXPECT_EQ(t->scenes().activeName(), "Meadow_Ring") << "the first track of data/tracks/index.json";
 }
 

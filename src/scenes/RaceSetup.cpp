@@ -25,12 +25,14 @@
 #include "platform/racingkit/InputChecker.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "platform/racingkit/SceneLoader.h"
+#include "platform/racingkit/TrackCircuit.h"
 #include "race/Cam_Follow.h"
 #include "race/Countdown.h"
 #include "race/Game_Manager.h"
 #include "race/InventoryCar.h"
 #include "race/LapCounter.h"
 #include "race/LeaderboardSystem.h"
+#include "race/Minimap.h"
 #include "race/PauseManager.h"
 #include "race/RaceEndListeners.h"
 #include "race/StuckHint.h"
@@ -315,8 +317,11 @@ void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform
         const float y = 110.0f - r * 62.0f;
         Label(page, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
               std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
+        board->Player_Paint.emplace_back(ui::CreateImage(page, "Player_Paint" + std::to_string(r + 1),
+                                                         Placement::At({0.5f, 0.5f}, {-232, y}, {34, 34}),
+                                                         engine::Color(1, 1, 1, 0), engine::RoundedBoxPicture(8), 9));
         board->Player_Name.emplace_back(Label(page, "Player_Name" + std::to_string(r + 1),
-                                              Placement::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
+                                              Placement::At({0.5f, 0.5f}, {-40, y}, {320, 50}), "", 32.0f,
                                               engine::TextAnchor::MiddleLeft));
         board->Player_Time.emplace_back(Label(page, "Player_Time" + std::to_string(r + 1),
                                               Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
@@ -530,6 +535,15 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
                             Placement::At({0.5f, 0.0f}, {0, 160}, {640, 44}), "", 30.0f);
         stuck->hint->shadowColor = palette::raceui::kFigureShadow;
     }
+    // The minimap under the pause button, clear of both players' figures.
+    if (build.trackPath) {
+        ui::Theme glass;
+        glass.panel = palette::raceui::kMinimapPanel;
+        auto* map = ui::CreatePanel(*pages.race, "Minimap", Placement::At({1.0f, 1.0f}, {-112, -210}, {190, 190}), glass)
+                        ->object()
+                        ->AddComponent<race::Minimap>();
+        map->circuit = build.trackPath->GetComponent<platform::TrackCircuit>();
+    }
 
     auto* loader = pages.canvas->AddComponent<platform::SceneLoader>();
     BuildResultsPage(*pages.results, lap, *loader, *gm);
@@ -555,7 +569,10 @@ std::shared_ptr<race::InventoryCar> CarInventory(const CarCatalog& catalog) {
     auto inv = std::make_shared<race::InventoryCar>();
     for (const auto& slot : catalog.slots) {
         race::ItemCar item;
-        for (const CarDesign& car : slot) item.Cars.push_back({car.name});
+        for (const CarDesign& car : slot) {
+            item.Cars.push_back({car.name});
+            item.Paints.push_back(car.look.body);
+        }
         inv->inventoryItem.push_back(std::move(item));
     }
     return inv;

@@ -62,6 +62,7 @@ inline constexpr Color kPauseShade = Color(0.0f, 0.0f, 0.0f, 0.62f);     // the 
 inline constexpr Color kControlsShade = Color(0.0f, 0.0f, 0.0f, 0.7f);
 inline constexpr Color kCountdownShadow = Color(0.0f, 0.0f, 0.0f, 0.85f);  // under the big countdown
 inline constexpr Color kGo = Color(0.35f, 1.0f, 0.45f, 1.0f);               // "GO!"
+inline constexpr Color kLightsHousing = Color(0.03f, 0.03f, 0.05f, 0.9f);
 inline constexpr Color kMinimapPanel = Color(0.04f, 0.06f, 0.12f, 0.55f);    // the map's glass, the race seen through
 }  // namespace raceui
 

@@ -266,8 +266,23 @@ struct RaceParts {
     std::pair<engine::SceneObject*, engine::SceneObject*> divider;
     const RacePages* pages = nullptr;
     engine::Text* countdownText = nullptr;
+    std::pair<engine::SceneObject*, std::vector<engine::UiImage*>> lights;  // the housing and its lamps
     engine::EventSystem* events = nullptr;
 };
+
+// Three start lamps in a dark housing under the race clock, hidden until the count runs.
+std::pair<engine::SceneObject*, std::vector<engine::UiImage*>> BuildStartLights(engine::SceneObject& canvas) {
+    ui::Theme housing;
+    housing.panel = palette::raceui::kLightsHousing;
+    housing.cornerRadius = 22.0f;
+    engine::SceneObject* frame = ui::CreatePanel(canvas, "StartLights", Placement::At({0.5f, 1.0f}, {0, -122}, {270, 84}), housing)->object();
+    std::vector<engine::UiImage*> lamps;
+    for (int i = 0; i < 3; ++i)
+        lamps.push_back(ui::CreateImage(*frame, "Lamp" + std::to_string(i + 1), Placement::At({0.5f, 0.5f}, {(i - 1) * 82.0f, 0}, {62, 62}),
+                                        engine::Color::Black(), engine::RoundedBoxPicture(31), 32));
+    frame->SetLive(false);
+    return {frame, lamps};
+}
 
 // "Game_Manager": race manager and countdown (and whatever the options add).
 race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options,
@@ -281,6 +296,8 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
                              clips.Get("countdown_go")};
     countdown->txt_Countdown = parts.countdownText;
+    countdown->lightsFrame = parts.lights.first;
+    for (engine::UiImage* lamp : parts.lights.second) countdown->lights.emplace_back(lamp);
     auto* gm = gmObj->AddComponent<race::Game_Manager>();
     gm->inventoryItemCar = inventory;
     gm->b_TuningZone = build.tuningZone;
@@ -514,10 +531,11 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
     // Big and white with a heavy dark shadow, readable over any car or sky.
-    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 120}, {900, 320}),
+    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 60}, {900, 320}),
                                 "", 260.0f, engine::TextAnchor::MiddleCenter, engine::Color::White());
     parts.countdownText->shadowColor = palette::raceui::kCountdownShadow;
     parts.countdownText->shadowOffset = {6.0f, -6.0f};
+    parts.lights = BuildStartLights(*countCanvas->object());
     race::Game_Manager* gm = BuildGameManager(rt, build, options, inventory, parts);
     if (lap) {
         const Displays& d = pages.display;

@@ -31,22 +31,22 @@
 #include "race/Game_Manager.h"
 #include "race/InventoryCar.h"
 #include "race/LapCounter.h"
-#include "race/LeaderboardSystem.h"
 #include "race/Minimap.h"
 #include "race/PauseManager.h"
 #include "race/RaceEndListeners.h"
 #include "race/StuckHint.h"
-#include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
+#include "scenes/RaceSetupParts.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
 
 namespace {
 
+using namespace raceparts;
 namespace ui = engine::ui;
 using engine::vec2;
 using ui::Placement;
@@ -113,33 +113,6 @@ protected:
         if (input().KeyWentDown(engine::Key::Escape) || input().KeyWentDown(engine::Key::P)) Toggle();
     }
 };
-
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& text,
-                    float size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
-                    engine::Color color = engine::Color::White()) {
-    engine::Text* t = ui::CreateText(parent, name, place, text, size, align, color);
-    t->bold = size >= 40.0f;
-    return t;
-}
-
-engine::SceneObject* Page(engine::SceneObject& canvas, const std::string& name) {
-    return ui::CreateRect(canvas, name, Placement::Fill())->object();
-}
-
-template <class F>
-engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
-                             const std::string& label, engine::Component& owner, F action) {
-    engine::Button* b = ui::CreateButton(parent, name, place, label);
-    b->onClick.Add(&owner, std::function<void()>(std::move(action)));
-    return b;
-}
-
-// "Race again" on an end page: the same track scene, built anew.
-engine::Button* RaceAgainButton(engine::SceneObject& page, const std::string& name, const Placement& place,
-                                platform::SceneLoader& loader) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    return ActionButton(page, name, place, "Race again", loader, [load] { if (load) load->ReloadScene(); });
-}
 
 race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, const TrackBuild& build,
                               engine::ViewportRect rect, float depth) {
@@ -322,94 +295,6 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     return gm;
 }
 
-// Page 6: the arcade result board, with a rematch and the way back to the menu.
-void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform::SceneLoader& loader, race::Game_Manager& gm) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
-    Label(page, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
-          engine::TextAnchor::MiddleCenter, kGold);
-    auto* board = page.AddComponent<race::TimeResult>();
-    board->lapCounter = lap;
-    for (int r = 0; r < 4; ++r) {
-        const float y = 110.0f - r * 62.0f;
-        Label(page, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
-              std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
-        board->Player_Paint.emplace_back(ui::CreateImage(page, "Player_Paint" + std::to_string(r + 1),
-                                                         Placement::At({0.5f, 0.5f}, {-232, y}, {34, 34}),
-                                                         engine::Color(1, 1, 1, 0), engine::RoundedBoxPicture(8), 9));
-        board->Player_Name.emplace_back(Label(page, "Player_Name" + std::to_string(r + 1),
-                                              Placement::At({0.5f, 0.5f}, {-40, y}, {320, 50}), "", 32.0f,
-                                              engine::TextAnchor::MiddleLeft));
-        board->Player_Time.emplace_back(Label(page, "Player_Time" + std::to_string(r + 1),
-                                              Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
-                                              engine::TextAnchor::MiddleRight));
-    }
-    board->useCarName = true;
-    engine::Button* restart = RaceAgainButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}), loader);
-    ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
-                 [load] { if (load) load->LoadMenu(); });
-    gm.obj_RestartButton = restart->object();
-}
-
-// The name entry's letter wheel: nine places around the chosen letter, and the buttons that
-// turn it, add the letter and take one back; returns "Add letter".
-engine::Button* BuildLetterWheel(engine::SceneObject& page, race::LeaderboardSystem& leaderboard) {
-    for (char c = 'A'; c <= 'Z'; ++c) leaderboard.arrChara.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; ++c) leaderboard.arrChara.emplace_back(1, c);
-    leaderboard.arrChara.emplace_back();  // a space
-    leaderboard.OffsetLetter = 4;
-    leaderboard.StartChara = static_cast<int>(leaderboard.arrChara.size()) - 4;  // "A" in the middle place
-    for (int i = 0; i < 9; ++i) {
-        const bool centre = i == 4;
-        leaderboard.txt_Center.emplace_back(Label(page, "Wheel" + std::to_string(i),
-                                                  Placement::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
-                                                  centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
-                                                  centre ? kGold : kDim));
-    }
-    engine::Ref<race::LeaderboardSystem> lb(&leaderboard);
-    auto wheel = [&](const char* name, vec2 pos, vec2 size, const char* label, void (race::LeaderboardSystem::*op)()) {
-        return ActionButton(page, name, Placement::At({0.5f, 0.5f}, pos, size), label, leaderboard,
-                            [lb, op] { if (auto* l = lb.get()) (l->*op)(); });
-    };
-    wheel("Btn_LastLetter", {-300, 0}, {64, 64}, "<", &race::LeaderboardSystem::Display_Last_Letter);
-    wheel("Btn_NextLetter", {300, 0}, {64, 64}, ">", &race::LeaderboardSystem::Display_Next_Letter);
-    engine::Button* add = wheel("Btn_AddLetter", {-130, -90}, {220, 60}, "Add letter", &race::LeaderboardSystem::AddLetter);
-    wheel("Btn_SupprLetter", {130, -90}, {220, 60}, "Delete", &race::LeaderboardSystem::SupprLetter);
-    return add;
-}
-
-// Page 9: the time trial's name entry on the letter wheel, saved once per race.
-void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader, race::Game_Manager& gm) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
-    Label(page, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
-          engine::TextAnchor::MiddleCenter, kDim);
-    auto* leaderboard = page.AddComponent<race::LeaderboardSystem>();
-    engine::Ref<race::LeaderboardSystem> lb(leaderboard);
-    leaderboard->txt_Leaderboard_Score = Label(page, "Txt_Score", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
-                                               "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
-    leaderboard->txt_PlayerName = Label(page, "Txt_PlayerName", Placement::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
-    engine::Button* add = BuildLetterWheel(page, *leaderboard);
-    engine::Text* saved = Label(page, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
-                                engine::TextAnchor::MiddleCenter, kDim);
-    engine::Ref<engine::Text> savedText(saved);
-    RaceAgainButton(page, "Btn_Restart_TimeTrial", Placement::At({0.5f, 0.5f}, {0, -200}, {220, 60}), loader);
-    engine::Button* entryMenu = ActionButton(page, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {240, -200}, {220, 60}),
-                                             "Menu", loader, [load] { if (load) load->LoadMenu(); });
-    engine::Button* validate =
-        ui::CreateButton(page, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-240, -200}, {220, 60}), "Validate");
-    engine::Ref<engine::Button> menuRef(entryMenu);
-    validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, menuRef] {
-        auto* l = lb.get();
-        if (!l) return;
-        l->Validate();  // each press stores the record again, as the board's rules say
-        if (savedText) savedText->text = "Saved on this track's board";
-        if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
-    }));
-    gm.leaderboard = leaderboard;
-    gm.obj_ValidateLetterButton = add->object();
-}
-
 // One player's on-screen buttons, hidden until that player drives by touch; they are placed in
 // an area the touch switch narrows to the player's half in split screen.
 controls::TouchDriving::Group BuildMobileButtons(engine::Runtime& rt, const std::string& name, int player) {
@@ -545,9 +430,10 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         lap->Txt_P1_Lap = d.p1Lap;
         lap->Txt_P2_Lap = d.p2Lap;
     }
-    // A person's car that gets nowhere is told of the respawn key.
+    // A person's car that gets nowhere is told of the respawn key (or button).
+    race::StuckHint* hints[2] = {};
     for (int p = 1; p <= 2; ++p) {
-        auto* stuck = pages.race->AddComponent<race::StuckHint>();
+        auto* stuck = hints[p - 1] = pages.race->AddComponent<race::StuckHint>();
         stuck->player = p;
         stuck->hint = Label(*pages.race, "Txt_P" + std::to_string(p) + "_StuckHint",
                             Placement::At({0.5f, 0.0f}, {0, 160}, {640, 44}), "", 30.0f);
@@ -568,6 +454,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     BuildNameEntryPage(*pages.entry, *loader, *gm);
     auto* touch = rt.CreateObject("TouchDriving")->AddComponent<controls::TouchDriving>();
     touch->groups = {BuildMobileButtons(rt, "Canvas_MobileButtons", 1), BuildMobileButtons(rt, "Canvas_MobileButtons_P2", 2)};
+    for (int p = 0; p < 2; ++p) hints[p]->touchButtons = touch->groups[static_cast<std::size_t>(p)].buttons->object();
     engine::SceneObject* mobile = touch->groups[0].buttons->object();
     gm->canvasMobileInputs = mobile;
     PausePage* pausePage = BuildPausePage(rt, pages, mobile, *loader, options);

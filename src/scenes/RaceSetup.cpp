@@ -161,12 +161,14 @@ Displays RaceDisplay(engine::SceneObject& page) {
     player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
     ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
-    // Over bright sand or grass: a heavy dark shadow under every figure.
+    // Over bright sand or grass: a dark outline and a heavy shadow on every figure.
     for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object(),
                                    d.timer->object()})
         if (auto* t = o->GetComponent<engine::Text>()) {
             t->shadowColor = palette::raceui::kFigureShadow;
             t->shadowOffset = {3.0f, -3.0f};
+            t->outlineColor = palette::raceui::kFigureShadow;
+            t->outlineWidth = 1.5f;
         }
     return d;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/StopSignals.h"
+#include "engine/base/DataFolder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/DataFolderLock.h"
 #include "engine/settings/SqliteSettings.h"
@@ -63,6 +64,7 @@ Application::Application() : cli_("holeshot") {
     cli_.Int("--frames", "N", "stop after N frames", o.frames, 0, 1000000000LL);
     cli_.Int("--seed", "N", "seed of the random source (same seed, same run)", o.seed, 0, 0x7fffffffffffffffLL);
     cli_.String("--data-dir", "DIR", "folder of the stored settings (default: the user's data folder)", o.dataDir);
+    cli_.String("--data", "DIR", "folder of the game's own files (default: beside the program)", o.gameData);
     cli_.String("--scene", "NAME", "start in the scene NAME", o.scene);
     cli_.String("--input-script", "FILE", "drive the input from a script", o.inputScript);
     cli_.Choice("--report", "print what happened on exit", {"json"}, o.report);
@@ -105,6 +107,13 @@ int Application::Run(int argc, char** argv) {
         std::cerr << "holeshot: --screenshot " << e << "\n";
         return 2;
     }
+
+    const DataFolderFound data = FindDataFolder(options_.gameData, dataMustHold);
+    if (data.folder.empty()) {
+        std::cerr << "holeshot: " << data.error << "\n";
+        return 5;
+    }
+    UseDataFolder(data.folder);
 
     InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
     const std::uint64_t seed =

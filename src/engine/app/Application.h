@@ -18,6 +18,7 @@ struct AppOptions {
     long long frames = -1;         // stop after this many frames; -1: until the game quits
     long long seed = -1;           // -1: 1 when headless, from the clock otherwise
     std::string dataDir;           // empty: the user's data folder
+    std::string gameData;          // --data: the game's own files; empty: looked for (DataFolder.h)
     std::string scene;             // empty: scene number 0
     std::string inputScript;
     std::string report;            // "json" prints the report on exit
@@ -46,6 +47,8 @@ public:
     std::function<void(Runtime&, const AppOptions&)> beforeFirstFrame;
     // Lines for --list-* options that games add; printed instead of running.
     std::function<bool(const AppOptions&)> listOnly;
+    // Names the game's data folder must hold; a folder without them is refused at start.
+    std::vector<std::string> dataMustHold;
 
     int Run(int argc, char** argv);
     Runtime* runtime() { return runtime_.get(); }

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/testing/TempFolder.h"
 
 namespace engine::testing {
 
@@ -15,6 +19,17 @@ ProgramResult RunProgram(const std::string& command) {
     while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+ProgramResult RunProgramSeparately(const std::string& command) {
+    const TempFolder folder("holeshot-stderr");
+    const std::string errFile = (folder / "stderr.txt").string();
+    ProgramResult r = RunProgram("{ " + command + "; } 2>'" + errFile + "'");
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    r.err = err.str();
     return r;
 }
 

@@ -118,8 +118,6 @@ bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optio
 
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
     const auto openStart = Clock::now();
-    // No display at all: the caller's one line says so and the run goes on headless.
-    if (!Window::DisplayNamed()) return false;
     std::string error;
     WindowOptions wo;
     wo.width = options.width;
@@ -127,7 +125,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     wo.fullscreen = options.fullscreen;
     std::unique_ptr<Window> window = Window::Open(wo, error);
     if (!window) {
-        std::cerr << "holeshot: " << error << "\n";
+        std::cerr << "holeshot: " << error << "; add --headless to run without a window\n";
         return false;
     }
     const auto opened = Clock::now();

@@ -3,11 +3,29 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/DriverAllocations.h"
+#include "engine/render/Draw2D.h"
 
 namespace engine {
+
+namespace {
+
+// Hands `image` (rows bottom to top) to the window as its icon.
+void SetIcon(SDL_Window* window, const Image& image) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                    &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * row], row);
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -77,6 +95,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (o.icon) SetIcon(impl->window, *o.icon);
     KeepDriverModulesLoaded();
     impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);

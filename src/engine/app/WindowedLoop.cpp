@@ -19,6 +19,7 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 
@@ -123,6 +124,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.icon = pictures::GameIcon(64);
     std::unique_ptr<Window> window = Window::Open(wo, error);
     if (!window) {
         std::cerr << "holeshot: " << error << "; add --headless to run without a window\n";

@@ -4,8 +4,28 @@
 include(GNUInstallDirs)
 
 set(HOLESHOT_APP_ID "org.holeshot.Holeshot" CACHE STRING "Reverse-DNS id of the desktop entry and the AppStream component")
-set(HOLESHOT_MAINTAINER "The Holeshot developers <holeshot@localhost>" CACHE STRING
-    "Maintainer of the Debian package and its changelog: name <address>")
+# The Debian package's maintainer: the one who builds it, as Debian's tools name them
+# (DEBFULLNAME and DEBEMAIL), else git's user; there is no project address yet.
+if(NOT HOLESHOT_MAINTAINER)
+  set(name "$ENV{DEBFULLNAME}")
+  set(mail "$ENV{DEBEMAIL}")
+  find_package(Git QUIET)
+  if(GIT_FOUND AND NOT name)
+    execute_process(COMMAND ${GIT_EXECUTABLE} config user.name WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE name OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(GIT_FOUND AND NOT mail)
+    execute_process(COMMAND ${GIT_EXECUTABLE} config user.email WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE mail OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(name AND mail)
+    set(HOLESHOT_MAINTAINER "${name} <${mail}>")
+  else()
+    set(HOLESHOT_MAINTAINER "The Holeshot developers <holeshot@localhost>")
+    message(STATUS "No maintainer address (set DEBFULLNAME and DEBEMAIL): the package names ${HOLESHOT_MAINTAINER}")
+  endif()
+endif()
+set(HOLESHOT_MAINTAINER "${HOLESHOT_MAINTAINER}" CACHE STRING "Maintainer of the Debian package: name <address>")
 set(HOLESHOT_SCREENSHOT_URL "" CACHE STRING
     "Address the store screenshots are served from (NAME.png below it); empty: the metadata lists none")
 set(HOLESHOT_ICON_SIZES 16 22 24 32 48 64 128 256 512)

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
+  # The Debian package and the checks of what it installs.
+  dpkg-dev file lintian desktop-file-utils appstream
   # The Clang build and the fuzzers: libclang-rt-14-dev holds the libFuzzer runtime.
   clang libclang-rt-14-dev
 )

@@ -17,3 +17,6 @@ deps=$(dpkg-deb -f "$deb" Depends)
 case "$deps" in *-dev*) echo "unpacked-package: a -dev package among the dependencies: $deps" >&2; exit 1 ;; esac
 case "$deps" in *libsdl2*) ;; *) echo "unpacked-package: the dependencies lack the SDL runtime: $deps" >&2; exit 1 ;; esac
 bash "$here/check-installed.sh" "$work/root/usr" "$2"
+# Debian's games folder holds a link to the program, which finds its data from there too.
+XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy "$work/root/usr/games/holeshot" --headless --frames 10 \
+  --report json --data-dir "$work/settings" >/dev/null

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,13 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using engine::testing::ReadText;
 
 class TerminalAndLog : public ::testing::Test {
 protected:
@@ -44,13 +37,13 @@ TEST_F(TerminalAndLog, StdoutHoldsTheReportAloneAndTheLogFileTheWarnings) {
     const auto report = nlohmann::json::parse(r.out);  // throws on anything but one JSON object
     EXPECT_EQ(report["frames"], 600);
     ASSERT_GT(report["log_warnings"].get<int>(), 0);
-    const std::string text = Read(log);
+    const std::string text = ReadText(log);
     EXPECT_NE(text.find(" warning: Score Inside UpdateHighScore"), std::string::npos) << text;
 
     const auto verbose = Game("--headless --scene Main --bot --frames 600 --report json --verbose");
     EXPECT_NE(verbose.err.find("warning: Score Inside UpdateHighScore"), std::string::npos) << verbose.err;
     EXPECT_EQ(nlohmann::json::parse(verbose.out)["frames"], 600);
-    EXPECT_EQ(Read(fs::path(log.string() + ".1")), text) << "the previous run's log is kept";
+    EXPECT_EQ(ReadText(fs::path(log.string() + ".1")), text) << "the previous run's log is kept";
 }
 
 TEST_F(TerminalAndLog, ErrorsShowUnlessQuietAndTheLogInTheSettingsFolderKeepsThem) {
@@ -68,7 +61,7 @@ TEST_F(TerminalAndLog, ErrorsShowUnlessQuietAndTheLogInTheSettingsFolderKeepsThe
         EXPECT_EQ(r.out, "") << "nothing asked for on stdout";
         EXPECT_EQ(r.err.find("error: ") != std::string::npos, c.errors) << c.option << ": " << r.err;
         EXPECT_EQ(r.err.find("warning: ") != std::string::npos, c.warnings) << c.option << ": " << r.err;
-        const std::string text = Read(settings / "holeshot.log");
+        const std::string text = ReadText(settings / "holeshot.log");
         EXPECT_NE(text.find(" error: "), std::string::npos) << c.option << ": " << text;
         EXPECT_NE(text.find("no car can be raced"), std::string::npos) << c.option << ": " << text;
         EXPECT_NE(text.find(" warning: "), std::string::npos) << c.option << ": " << text;

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -14,13 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using engine::testing::ReadText;
 
 class LogToFile : public ::testing::Test {
 protected:
@@ -45,9 +38,9 @@ TEST_F(LogToFile, EveryLineKeepsItsLevelAndTheLastRunIsKept) {
         log.Error("no car can be raced");
         ASSERT_EQ(log.Lines().size(), 3u) << "the test sink sees every line too";
         // A line is on the disk as soon as it is a warning or an error.
-        EXPECT_NE(Read(path).find(" error: no car can be raced\n"), std::string::npos) << Read(path);
+        EXPECT_NE(ReadText(path).find(" error: no car can be raced\n"), std::string::npos) << ReadText(path);
     }
-    const std::string first = Read(path);
+    const std::string first = ReadText(path);
     EXPECT_NE(first.find(" info: Car need to go Backward\n"), std::string::npos) << first;
     EXPECT_NE(first.find(" warning: Score Inside UpdateHighScore 1 1 1\n"), std::string::npos) << first;
 
@@ -55,9 +48,9 @@ TEST_F(LogToFile, EveryLineKeepsItsLevelAndTheLastRunIsKept) {
         auto file = Open();
         file->Write(engine::LogLevel::Info, "second run");
     }
-    EXPECT_EQ(Read(fs::path(path.string() + ".1")), first);
-    EXPECT_NE(Read(path).find("second run"), std::string::npos);
-    EXPECT_EQ(Read(path).find("Backward"), std::string::npos);
+    EXPECT_EQ(ReadText(fs::path(path.string() + ".1")), first);
+    EXPECT_NE(ReadText(path).find("second run"), std::string::npos);
+    EXPECT_EQ(ReadText(path).find("Backward"), std::string::npos);
 }
 
 TEST_F(LogToFile, AFullFileSaysSoOnceAndTakesNoMore) {
@@ -69,7 +62,7 @@ TEST_F(LogToFile, AFullFileSaysSoOnceAndTakesNoMore) {
         for (int i = 0; i < 1000; ++i) log.Warning("line " + std::to_string(i));
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1000u);
     }
-    const std::string text = Read(path);
+    const std::string text = ReadText(path);
     EXPECT_LE(text.size(), 4096u + 200u);
     EXPECT_NE(text.find("warning: line 0\n"), std::string::npos);
     EXPECT_EQ(text.find("warning: line 999\n"), std::string::npos);

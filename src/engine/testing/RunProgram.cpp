@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/testing/TempFolder.h"
 
@@ -26,10 +24,7 @@ ProgramResult RunProgramSeparately(const std::string& command) {
     const TempFolder folder("holeshot-stderr");
     const std::string errFile = (folder / "stderr.txt").string();
     ProgramResult r = RunProgram("{ " + command + "; } 2>'" + errFile + "'");
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    r.err = err.str();
+    r.err = ReadText(errFile);
     return r;
 }
 

@@ -78,7 +78,8 @@ private:
 };
 
 // The windowed loop: opens the window and runs until the game quits or the window closes.
-// Returns false (and says why on stderr) when no window can be opened. `screenshotWritten` says whether the asked-for screenshot was written.
+// Returns false (and says why on stderr) when no window can be opened. `screenshotWritten` says
+// whether the asked-for screenshot was written.
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten);
 
 }  // namespace engine

@@ -73,8 +73,14 @@ TEST_F(TerminalAndLog, WithoutADisplayTheWindowedCommandStopsAtOnceAndWritesNoth
     const fs::path settings = folder / "settings";
     fs::create_directories(settings);
     const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-    for (const std::string& args : {std::string(""), std::string("--scene Main --frames 3")}) {
-        const auto r = Game(args + " --data-dir '" + settings.string() + "'", noDisplay);
+    struct Case {
+        std::string env, args;
+    };
+    // No display named at all, or one named that nobody answers on.
+    for (const Case& c : {Case{noDisplay, ""}, Case{noDisplay, "--scene Main --frames 3"},
+                          Case{"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:7391", ""}}) {
+        const std::string& args = c.args;
+        const auto r = Game(args + " --data-dir '" + settings.string() + "'", c.env);
         EXPECT_EQ(r.code, 4) << args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;

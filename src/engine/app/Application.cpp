@@ -160,9 +160,8 @@ int Application::Run(int argc, char** argv) {
     UseDataFolder(data.folder);
     // Checked before anything is written: a run that cannot show its window leaves no trace.
     const bool printsOnly = std::any_of(printOnly.begin(), printOnly.end(), [&](auto& o) { return cli_.Given(o); });
-    if (!options_.headless && !printsOnly && !Window::DisplayNamed()) {
-        std::cerr << "holeshot: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "add --headless to run without one\n";
+    if (std::string why; !options_.headless && !printsOnly && !Window::DisplayUsable(why)) {
+        std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
         return 4;
     }
 

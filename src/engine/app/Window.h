@@ -28,6 +28,9 @@ public:
     // Whether the environment names a display at all (X11, Wayland, or a video driver asked
     // for by name); without one there is no point in trying.
     static bool DisplayNamed();
+    // Whether a window could open at all: a display is named and answers. False, with `error`
+    // saying why, when not; checked before a run writes anything.
+    static bool DisplayUsable(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ public:
 
 }  // namespace
 
-std::string DeploymentConfig::DefaultPath() { return std::string(HOLESHOT_DATA_DIR) + "/deployment.json"; }
+std::string DeploymentConfig::DefaultPath() { return engine::DataPath("deployment.json"); }
 
 DeploymentConfig DeploymentConfig::Load(const std::string& path, engine::Log& log) {
     DeploymentConfig config;

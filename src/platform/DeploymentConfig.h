@@ -49,7 +49,7 @@ struct DeploymentConfig {
     // The file these values came from ("" for the built-in defaults).
     std::string source;
 
-    // HOLESHOT_DATA_DIR + "/deployment.json".
+    // deployment.json in the data folder (engine/base/DataFolder.h).
     static std::string DefaultPath();
     // Reads `path`; problems are logged to `log` and leave the defaults in place.
     static DeploymentConfig Load(const std::string& path, engine::Log& log);

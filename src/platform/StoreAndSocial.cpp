@@ -1,6 +1,7 @@
 #include "platform/StoreAndSocial.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/desktop/Desktop.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/SoundManager.h"
@@ -15,6 +16,14 @@ bool StoreAndSocial::OpenMoreGames() {
 
 bool StoreAndSocial::OpenSocialPage() {
     return Open("social page", DeploymentConfig::Of(runtime()).store.socialUrl);
+}
+
+bool StoreAndSocial::Offers(const std::string& address) { return engine::IsWebAddress(address); }
+
+bool StoreAndSocial::ShowOnlyWhenOffered(engine::SceneObject& button, const std::string& address) {
+    const bool offered = Offers(address);
+    if (!offered) button.SetLive(false);
+    return offered;
 }
 
 void StoreAndSocial::ButtonClickSound() {

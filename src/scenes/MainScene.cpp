@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenes/MainScene.h"
+#include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
@@ -66,7 +67,7 @@ public:
         auto* cache = rt.GetService<ShotThemes>();
         if (!cache) {
             cache = rt.AddService<ShotThemes>();
-            cache->themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", rt.log());
+            cache->themes = shot::LoadThemes(engine::DataPath("shot_themes.json"), rt.log());
         }
         return cache->themes;
     }

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct Image;
+
 struct WindowOptions {
     std::string title = "Holeshot";
     int width = 1280, height = 720;  // pixels
@@ -14,6 +16,7 @@ struct WindowOptions {
     bool vsync = true;               // when the driver offers it
     int samples = 0;                 // multisampling of the window itself; the renderer multisamples on its own
     bool hidden = false;             // no visible window (tests)
+    std::shared_ptr<const Image> icon;  // the window's icon; null: the desktop's default
 };
 
 class Window {
@@ -25,6 +28,9 @@ public:
     // Whether the environment names a display at all (X11, Wayland, or a video driver asked
     // for by name); without one there is no point in trying.
     static bool DisplayNamed();
+    // Whether a window could open at all: a display is named and answers. False, with `error`
+    // saying why, when not; checked before a run writes anything.
+    static bool DisplayUsable(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

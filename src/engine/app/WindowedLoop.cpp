@@ -19,6 +19,7 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 
@@ -118,16 +119,15 @@ bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optio
 
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
     const auto openStart = Clock::now();
-    // No display at all: the caller's one line says so and the run goes on headless.
-    if (!Window::DisplayNamed()) return false;
     std::string error;
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.icon = pictures::GameIcon(64);
     std::unique_ptr<Window> window = Window::Open(wo, error);
     if (!window) {
-        std::cerr << "holeshot: " << error << "\n";
+        std::cerr << "holeshot: " << error << "; add --headless to run without a window\n";
         return false;
     }
     const auto opened = Clock::now();

@@ -44,7 +44,8 @@ public:
     Obj strokeBox;                         // frame of the strokes counter
     Obj windBox;                           // the wind indicator's frame
     Obj newBestScore;                      // badge for a new best score
-    Obj playBtn;                           // starts a game
+    Obj playBtn;                           // starts a game; selected on the start screen
+    Obj endBtn;                            // ends the game being played (heads-up display)
     Obj restartBtn;                        // restarts after game over
     Obj menuButtons;                       // group of menu buttons
     Obj rewardUI;                          // reward panel, with a RewardUIController
@@ -77,7 +78,8 @@ public:
 
     // --- Button operations -------------------------------------------------------------------
     void StartGame();    // GameManager: Playing
-    void EndGame();      // GameManager: GameOver
+    // GameManager: GameOver, the way a game out of strokes ends; only while one is played.
+    void EndGame();
     void RestartGame();  // GameManager: reload after 0.2 s
     void ShowStartUI();
     void ShowGameUI();
@@ -104,8 +106,8 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void RateApp();
-    void OpenTwitterPage();   // the social page (one social address is configured)
-    void OpenFacebookPage();  // the social page
+    void OpenTwitterPage();   // the game's page on the first social network
+    void OpenFacebookPage();  // the game's page on the second social network
     void OpenMoreGames();
     void ButtonClickSound();
     void OpenCharacterSelection();  // loads the scene "CharacterSelection"
@@ -121,6 +123,10 @@ protected:
 private:
     void Reset();
     bool RewardRunning() const;
+    // The End key and the pad's back button end a game; the pad's south button submits the
+    // selected button (Return and Space do so through the event system).
+    void ReadKeys();
+    void Select(const Obj& button);
 
     int shownScore_ = -1, shownBest_ = -1, shownStrokes_ = -1;
 };

@@ -4,6 +4,7 @@
 // a canvas of its own in front of all of it.
 #include "scenes/ShotScreens.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,12 @@ void Builder::Hud() {
     ui->strokeRemainingText = Label(*strokes->object(), "Strokes", Placement::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
                                     52.0f, TextAnchor::MiddleCenter, Color::White(), true);
 
+    // Ends the game as running out of strokes does (also the End key and the pad's back button);
+    // under the score card, where the ball never rests.
+    engine::Button* end = Button(*canvas, "Btn_End", Placement::At({0, 1}, {114, -236}, {180, 52}), "END GAME",
+                                 look.muted, ui, &UIManager::EndGame, 22.0f);
+    ui->endBtn = end->object();
+
     // The wind indicator is drawn in the world by the game's scene; its box is shown and
     // hidden with the heads-up display. Without one, a frame waits for it here.
     engine::SceneObject* world = rt.Find("Wind Box");
@@ -256,12 +263,14 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
         {"Btn_Leaderboard", "Leaderboard", &UIManager::ShowLeaderboardUI},
         {"Btn_Achievements", "Achievements", &UIManager::ShowAchievementsUI},
         {"Btn_Rate", "Rate", &UIManager::RateApp},
-        {"Btn_Social", "Social", &UIManager::OpenFacebookPage},
+        {"Btn_Twitter", "Twitter", &UIManager::OpenTwitterPage},
+        {"Btn_Facebook", "Facebook", &UIManager::OpenFacebookPage},
         {"Btn_MoreGames", "More games", &UIManager::OpenMoreGames},
     };
-    const float width = 180.0f, gap = 12.0f;
-    const float first = -(width + gap) * 2.5f;
-    for (int i = 0; i < 6; ++i) {
+    const int count = static_cast<int>(std::size(row));
+    const float width = 158.0f, gap = 10.0f;
+    const float first = -(width + gap) * (count - 1) * 0.5f;
+    for (int i = 0; i < count; ++i) {
         engine::Button* b = Button(*menu, row[i].name, Placement::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
                                    row[i].label, look.secondary, ui, row[i].op, 22.0f);
         if (i == 1) ui->leaderboardBtn = b->object();

@@ -79,9 +79,20 @@ void GameManager::GameOver() {
         if (sound->HasBackgroundMusic()) sound->StopMusic();
         sound->PlaySound(sound->gameOverSound, /*special=*/true, /*autoScale=*/true, 1.0f);
     }
+    report::Set(runtime(), "ended_by", endedByPlayer_ ? "player" : "strokes");
     SetGameState(GameState::GameOver);
     SetBallControl(false);
     HideArrow();
+}
+
+void GameManager::EndGame() {
+    if (gameState_ != GameState::Playing) return;
+    endedByPlayer_ = true;
+    if (PlayerController* ball = playerController.get()) {
+        ball->checkTwo = true;  // announced here; the ball's own death check stays quiet
+        ball->Die();
+    }
+    if (gameState_ != GameState::GameOver) GameOver();
 }
 
 void GameManager::RestartGame(float delay) {

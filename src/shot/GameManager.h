@@ -97,6 +97,9 @@ public:
     void StartGame() override;
     // Stops the music, plays the game-over sound, enters GameOver, the ball's controller off.
     void GameOver() override;
+    // While Playing: the ball's death is announced at once (the screenshot, then GameOver),
+    // as when its strokes run out; the report's "ended_by" says "player".
+    void EndGame() override;
     // Reloads the scene after `delay` game seconds; the new scene plays at once.
     void RestartGame(float delay) override;
     // Handler of PlayerController::PlayerDied: ends the game.
@@ -116,6 +119,7 @@ private:
     void UpdateFallingEffect();
 
     GameState gameState_ = GameState::Prepare;
+    bool endedByPlayer_ = false;
 };
 
 }  // namespace shot

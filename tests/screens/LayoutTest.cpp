@@ -248,7 +248,7 @@ TEST(ScreenButtons, StoreAndSocialOpenOnlyConfiguredWebAddresses) {
     ScreensScene s;
     platform::DeploymentConfig config;
     config.store.rateUrl = "https://store.example/holeshot";
-    config.store.socialUrl = "file:///etc/passwd";
+    config.store.twitterUrl = "file:///etc/passwd";
     config.store.moreGamesUrl = "";
     platform::DeploymentConfig::Use(s.rt.runtime(), config);
     s.Start();

@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "platform/GameServices.h"
+#include "platform/StoredKeys.h"
 #include "platform/SoundManager.h"
 #include "progress/ScoreManager.h"
 #include "shot/PlayerController.h"
@@ -21,10 +23,13 @@ void GameManager::OnCreate() {
 
 void GameManager::OnEnabled() {
     PlayerController::PlayerDied.Of(runtime()).Add(this, &GameManager::PlayerController_PlayerDied);
+    platform::GameServices::Of(runtime()).achievementUnlocked.Add(
+        this, [this](const std::string&) { report::Count(runtime(), "achievements_unlocked"); });
 }
 
 void GameManager::OnDisabled() {
     PlayerController::PlayerDied.Of(runtime()).Remove(this, &GameManager::PlayerController_PlayerDied);
+    platform::GameServices::Of(runtime()).achievementUnlocked.RemoveOwner(this);
 }
 
 void GameManager::OnFirstFrame() {
@@ -68,6 +73,7 @@ int GameManager::strokesLeft() const {
 }
 
 void GameManager::StartGame() {
+    if (gameState_ != GameState::Playing) platform::GameServices::Of(runtime()).ReportProgress(platform::keys::kGamesPlayed);
     SetGameState(GameState::Playing);
     if (auto* sound = platform::SoundManager::Instance(runtime()); sound && sound->HasBackgroundMusic())
         sound->PlayMusic();
@@ -107,6 +113,16 @@ engine::Routine GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::PlayerController_PlayerDied() { GameOver(); }
+
+void GameManager::HoleSunk() {
+    ++holesThisGame_;
+    auto& services = platform::GameServices::Of(runtime());
+    services.ReportProgress(platform::keys::kHolesSunk);
+    // The counter holds the best game's holes: it grows only while this game beats it.
+    const auto* score = progress::ScoreManager::Instance(runtime());
+    const int best = score ? score->GetHighScore(platform::keys::kHolesInOneGame) : 0;
+    if (holesThisGame_ > best) services.ReportProgress(platform::keys::kHolesInOneGame, holesThisGame_ - best);
+}
 
 void GameManager::SetBallControl(bool enabled) {
     engine::SceneObject* ball = runtime().FindTagged("Player");

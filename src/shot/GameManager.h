@@ -104,6 +104,10 @@ public:
     void RestartGame(float delay) override;
     // Handler of PlayerController::PlayerDied: ends the game.
     void PlayerController_PlayerDied();
+    // Called by the terrain when the ball drops into a hole (after the score's addition): the
+    // players' progress (holes sunk, the best game's holes) goes to the game services.
+    void HoleSunk();
+    int holesThisGame() const { return holesThisGame_; }
 
 protected:
     void OnCreate() override;
@@ -120,6 +124,7 @@ private:
 
     GameState gameState_ = GameState::Prepare;
     bool endedByPlayer_ = false;
+    int holesThisGame_ = 0;
 };
 
 }  // namespace shot

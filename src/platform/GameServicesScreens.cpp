@@ -9,7 +9,10 @@ namespace platform {
 
 namespace {
 constexpr const char* kGold = "<color=#FFD23FFF>";
+constexpr const char* kGrey = "<color=#8E96A8FF>";
+constexpr const char* kHeading = "<color=#8FD8FFFF>";
 constexpr const char* kEnd = "</color>";
+constexpr const char* kStar = "\xE2\x98\x85";
 }  // namespace
 
 void GameServicesScreens::OnEnabled() {
@@ -36,17 +39,49 @@ void GameServicesScreens::ShowLeaderboard() {
 }
 
 void GameServicesScreens::ShowAchievements() {
-    const std::vector<std::string> names = GameServices::Of(runtime()).UnlockedAchievements();
-    std::string body;
-    for (const std::string& name : names) body += std::string(kGold) + "\xE2\x98\x85" + kEnd + "  " + name + "\n";
-    if (body.empty()) body = "No achievements unlocked yet.\nKeep playing!";
-    Open(Screen::Achievements, "Achievements", body);
+    const GameServices& services = GameServices::Of(runtime());
+    std::vector<std::string> others = services.UnlockedAchievements();
+    std::vector<std::string> lines;
+    int earned = 0, total = 0;
+    for (const AchievementGroup& group : allAchievements) {
+        lines.push_back(kHeading + group.title + kEnd);
+        for (const Achievement& a : group.steps) {
+            ++total;
+            if (services.IsAchievementUnlocked(a.name)) {
+                ++earned;
+                lines.push_back(std::string("  ") + kGold + kStar + "  " + a.how + kEnd);
+                std::erase(others, a.name);
+            } else {
+                lines.push_back(std::string("  ") + kGrey + kStar + "  " + a.how + kEnd);
+            }
+        }
+    }
+    if (!others.empty() && !allAchievements.empty()) lines.push_back(std::string(kHeading) + "More" + kEnd);
+    for (const std::string& name : others) lines.push_back(std::string("  ") + kGold + kStar + kEnd + "  " + name);
+    if (lines.empty()) lines = {"No achievements unlocked yet.", "Keep playing!"};
+    const bool columns = firstColumn && secondColumn;
+    const std::size_t split = columns ? (lines.size() + 1) / 2 : lines.size();
+    std::string body, second;
+    for (std::size_t i = 0; i < lines.size(); ++i) (i < split ? body : second) += lines[i] + "\n";
+    const std::string summary =
+        allAchievements.empty() ? "" : std::to_string(earned) + " of " + std::to_string(total) + " earned";
+    Open(Screen::Achievements, "Achievements", body, columns, second, summary);
 }
 
-void GameServicesScreens::Open(Screen screen, const std::string& title, const std::string& body) {
+void GameServicesScreens::Open(Screen screen, const std::string& title, const std::string& body, bool columns,
+                               const std::string& second, const std::string& summary) {
     shown_ = screen;
     if (auto* t = titleText.get()) t->text = title;
-    if (auto* t = bodyText.get()) t->text = body;
+    auto write = [](const engine::Ref<engine::Text>& text, bool shown, const std::string& value) {
+        if (auto* t = text.get()) {
+            t->text = shown ? value : "";
+            t->object()->SetLive(shown);
+        }
+    };
+    write(bodyText, !columns, body);
+    write(firstColumn, columns, body);
+    write(secondColumn, columns, second);
+    if (auto* t = summaryText.get()) t->text = summary;
     if (auto* p = panel.get()) p->SetLive(true);
 }
 

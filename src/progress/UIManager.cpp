@@ -188,6 +188,8 @@ void UIManager::ShowGameOverUI() {
     Set(score, true);
     const ScoreManager* sm = ScoreManager::Instance(runtime());
     Set(newBestScore, sm && sm->HasNewHighScore());
+    if (auto* t = finalScore.get()) t->text = std::to_string(sm ? sm->Score() : 0);
+    if (auto* t = finalBest.get()) t->text = "BEST " + std::to_string(sm ? sm->HighScore() : 0);
     Set(playBtn, false);
     Set(restartBtn, true);
     Set(endBtn, false);
@@ -276,20 +278,19 @@ void UIManager::RestartGame() {
     if (auto* game = platform::ShotGameView::Of(runtime())) game->RestartGame(0.2f);
 }
 
-void UIManager::ShowLeaderboardUI() {
-    auto& services = platform::GameServices::Of(runtime());
-    if (services.IsInitialised())
-        services.ShowLeaderboardScreen();
-    else
-        services.Initialise();
-}
+void UIManager::ShowLeaderboardUI() { OpenServicesScreen(&platform::GameServices::ShowLeaderboardScreen); }
 
-void UIManager::ShowAchievementsUI() {
+void UIManager::ShowAchievementsUI() { OpenServicesScreen(&platform::GameServices::ShowAchievementsScreen); }
+
+void UIManager::OpenServicesScreen(void (platform::GameServices::*show)()) {
     auto& services = platform::GameServices::Of(runtime());
-    if (services.IsInitialised())
-        services.ShowAchievementsScreen();
-    else
-        services.Initialise();
+    if (services.IsInitialised()) {
+        (services.*show)();
+        return;
+    }
+    services.Initialise([&services, show](bool ready) {
+        if (ready) (services.*show)();
+    }, this);
 }
 
 void UIManager::ToggleSound() {

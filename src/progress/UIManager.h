@@ -22,6 +22,7 @@ class Text;
 namespace platform {
 class AdvertDisplayer;
 class DailyRewardController;
+class GameServices;
 class ScreenshotSharer;
 class SharePanel;
 class ShotGameView;
@@ -47,6 +48,8 @@ public:
     Obj playBtn;                           // starts a game; selected on the start screen
     Obj endBtn;                            // ends the game being played (heads-up display)
     Obj restartBtn;                        // restarts after game over
+    engine::Ref<engine::Text> finalScore;  // the game-over screen's score, large
+    engine::Ref<engine::Text> finalBest;   // the best score under it
     Obj menuButtons;                       // group of menu buttons
     Obj rewardUI;                          // reward panel, with a RewardUIController
     Obj settingsUI;                        // settings panel
@@ -99,8 +102,8 @@ public:
     // Subscribes OnCompleteRewardedAdToEarnCoins (once), then shows a rewarded advert.
     // Refused while a reward is being counted out.
     void WatchRewardedAdForCoins();
-    // Opens the leaderboard screen once the game services are initialised; before that only
-    // starts their initialisation.
+    // Opens the leaderboard screen, signing in to the game services first when needed (the
+    // screen then opens as soon as they are ready).
     void ShowLeaderboardUI();
     void ShowAchievementsUI();  // the same for the achievements screen
     void ToggleSound();
@@ -126,6 +129,8 @@ private:
     // The End key and the pad's back button end a game; the pad's south button submits the
     // selected button (Return and Space do so through the event system).
     void ReadKeys();
+    // Signs in first when needed; the screen opens once the services are ready.
+    void OpenServicesScreen(void (platform::GameServices::*show)());
     void Select(const Obj& button);
 
     int shownScore_ = -1, shownBest_ = -1, shownStrokes_ = -1;

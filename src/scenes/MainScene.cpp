@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenes/MainScene.h"
+#include "scenes/MainSceneFeedback.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
@@ -393,6 +394,7 @@ void BuildMain(engine::Runtime& rt) {
     BuildBackdrop(rt, w);
     BuildWindIndicator(rt, w);
     BuildShotScreens(rt);
+    BuildShotFeedback(rt);
     if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
 }
 

@@ -236,9 +236,18 @@ void Builder::Centre() {
     engine::Button* restart = Button(*canvas, "Btn_Restart", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     ui->restartBtn = restart->object();
-    engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
-    Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
+    // The game-over centre, over the restart button: the heading, then the final score large
+    // with the best score under it.
+    engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 282}, {440, 76}), look.card, 28.0f);
+    Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 52.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
+    engine::UiImage* final = CaptionCard(*restart->object(), "Final Score", Placement::At({0.5f, 1}, {0, 128}, {360, 212}),
+                                         "FINAL SCORE", look);
+    ui->finalScore = Label(*final->object(), "Score", Placement::At({0.5f, 0.5f}, {0, 4}, {340, 120}), "0", 112.0f,
+                           TextAnchor::MiddleCenter, Color::White(), true);
+    ui->finalScore->wrap = false;
+    ui->finalBest = Label(*final->object(), "Best", Placement::At({0.5f, 0}, {0, 26}, {340, 36}), "BEST 0", 28.0f,
+                          TextAnchor::MiddleCenter, look.gold, true);
 
     auto& events = engine::EventSystem::Of(rt);
     if (!events.firstSelected) events.firstSelected = play->object();

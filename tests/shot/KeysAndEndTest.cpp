@@ -14,6 +14,7 @@
 #include "engine/physics2d/Body2D.h"
 #include "engine/testing/RunProgram.h"
 #include "engine/testing/TempFolder.h"
+#include "engine/ui/Text.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
 #include "progress/ScoreManager.h"
@@ -115,6 +116,9 @@ TEST(ShotKeys, ReturnStartsAKeyboardGameThatScoresAndTheEndKeyEndsItAtItsScore) 
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->restartBtn->liveInTree()) << "the game-over screen follows as after the last stroke";
     EXPECT_FALSE(ui->endBtn->liveInTree());
+    EXPECT_EQ(ui->finalScore->text, std::to_string(score)) << "the final score, large in the middle";
+    EXPECT_EQ(ui->finalBest->text, "BEST " + std::to_string(g.score().HighScore()));
+    EXPECT_TRUE(ui->finalScore->object()->liveInTree());
     EXPECT_EQ(g.rt.log().Count(engine::LogLevel::Error), 0u);
 }
 

@@ -103,6 +103,14 @@ void GameManager::EndGame() {
 
 void GameManager::RestartGame(float delay) {
     isRestart.Of(runtime()) = true;
+    // Only the reload takes the flag: any other scene built first (a quick tap on Characters)
+    // clears it, so the next game still begins on its start screen.
+    engine::Runtime* rt = &runtime();
+    auto& built = scenes().sceneBuilt;
+    built.RemoveOwner(&isRestart);
+    built.Add(&isRestart, [rt, shotScene = scenes().activeName()](const std::string& name) {
+        if (name != shotScene) isRestart.Of(*rt) = false;
+    });
     report::Count(runtime(), "restarts");
     StartRoutine(CRRestartGame(delay));
 }

@@ -32,8 +32,8 @@ public:
     // manager is destroyed.
     static platform::SingleInstance<GameManager> Instance;
     // GameStateChanged (raised on every real change of the state) is the view's.
-    // Set by RestartGame: the next scene's manager starts playing at once. One per runtime,
-    // false in a new one.
+    // Set by RestartGame: the next scene's manager starts playing at once; cleared when another
+    // scene is built before it. One per runtime, false in a new one.
     static platform::PerRuntime<bool> isRestart;
 
     // --- Tuning record (scene values; defaults as constructed) ----------------------------

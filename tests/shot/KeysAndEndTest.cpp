@@ -174,3 +174,26 @@ TEST(ShotKeys, AScriptedRunStartedWithReturnAndEndedWithEndReportsGameOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShotRestart, LeavingTheShotSceneBeforeTheReloadClearsTheRestartFlag) {
+    KeyGame g;
+    g.rt.Tap(Key::Return);
+    g.rt.Step(2);
+    g.gm().EndGame();
+    g.rt.StepSeconds(1.2);
+    auto* ui = g.rt->FindComponent<progress::UIManager>();
+    ui->RestartGame();                   // PLAY AGAIN ...
+    ui->OpenCharacterSelection();        // ... and Characters within its 0.2 s
+    g.rt.Step(2);
+    ASSERT_EQ(g.rt->scenes().activeName(), "CharacterSelection");
+    EXPECT_FALSE(shot::GameManager::isRestart.Of(g.rt.runtime()));
+    g.rt.StepSeconds(0.5);
+    EXPECT_EQ(g.rt->scenes().activeName(), "CharacterSelection") << "the stale reload does not follow";
+    g.rt->scenes().Load("Main");
+    g.rt.Step(3);
+    EXPECT_EQ(g.gm().gameState(), GameState::Prepare) << "the next game begins on its start screen";
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "platform/GameServicesScreens.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -41,35 +43,54 @@ void GameServicesScreens::ShowLeaderboard() {
 void GameServicesScreens::ShowAchievements() {
     const GameServices& services = GameServices::Of(runtime());
     std::vector<std::string> others = services.UnlockedAchievements();
-    std::vector<std::string> lines;
+    // Blocks of lines: a group's heading with its steps, kept together in one column.
+    std::vector<std::vector<std::string>> blocks;
     int earned = 0, total = 0;
     for (const AchievementGroup& group : allAchievements) {
-        lines.push_back(kHeading + group.title + kEnd);
+        std::vector<std::string>& block = blocks.emplace_back();
+        block.push_back(kHeading + group.title + kEnd);
         for (const Achievement& a : group.steps) {
             ++total;
-            if (services.IsAchievementUnlocked(a.name)) {
-                ++earned;
-                lines.push_back(std::string("  ") + kGold + kStar + "  " + a.how + kEnd);
-                std::erase(others, a.name);
-            } else {
-                lines.push_back(std::string("  ") + kGrey + kStar + "  " + a.how + kEnd);
-            }
+            const bool unlocked = services.IsAchievementUnlocked(a.name);
+            earned += unlocked ? 1 : 0;
+            std::erase(others, a.name);
+            block.push_back(std::string("  ") + (unlocked ? kGold : kGrey) + kStar + "  " + a.how + kEnd);
         }
     }
-    if (!others.empty() && !allAchievements.empty()) lines.push_back(std::string(kHeading) + "More" + kEnd);
-    for (const std::string& name : others) lines.push_back(std::string("  ") + kGold + kStar + kEnd + "  " + name);
-    if (lines.empty()) lines = {"No achievements unlocked yet.", "Keep playing!"};
-    const bool columns = firstColumn && secondColumn;
-    const std::size_t split = columns ? (lines.size() + 1) / 2 : lines.size();
-    std::string body, second;
-    for (std::size_t i = 0; i < lines.size(); ++i) (i < split ? body : second) += lines[i] + "\n";
+    if (!others.empty()) {
+        std::vector<std::string>& block = blocks.emplace_back();
+        if (!allAchievements.empty()) block.push_back(std::string(kHeading) + "More" + kEnd);
+        for (const std::string& name : others) block.push_back(std::string("  ") + kGold + kStar + kEnd + "  " + name);
+    }
+    std::size_t lines = 0;
+    for (const auto& b : blocks) lines += b.size();
+    if (lines == 0) {
+        blocks = {{"No achievements unlocked yet.", "Keep playing!"}};
+        lines = 2;
+    }
+    // The blocks in order over the columns, each column about an even share of the lines.
+    const std::size_t count = std::max<std::size_t>(columns.size(), 1);
+    const std::size_t share = (lines + count - 1) / count;
+    std::vector<std::string> texts(count);
+    std::size_t column = 0, used = 0;
+    for (const auto& b : blocks) {
+        if (used > 0 && used + b.size() > share + 1 && column + 1 < count) {
+            ++column;
+            used = 0;
+        }
+        for (const std::string& line : b) texts[column] += line + "\n";
+        used += b.size();
+    }
     const std::string summary =
         allAchievements.empty() ? "" : std::to_string(earned) + " of " + std::to_string(total) + " earned";
-    Open(Screen::Achievements, "Achievements", body, columns, second, summary);
+    if (columns.empty())
+        Open(Screen::Achievements, "Achievements", texts[0], {}, summary);
+    else
+        Open(Screen::Achievements, "Achievements", "", texts, summary);
 }
 
-void GameServicesScreens::Open(Screen screen, const std::string& title, const std::string& body, bool columns,
-                               const std::string& second, const std::string& summary) {
+void GameServicesScreens::Open(Screen screen, const std::string& title, const std::string& body,
+                               const std::vector<std::string>& columnTexts, const std::string& summary) {
     shown_ = screen;
     if (auto* t = titleText.get()) t->text = title;
     auto write = [](const engine::Ref<engine::Text>& text, bool shown, const std::string& value) {
@@ -78,9 +99,9 @@ void GameServicesScreens::Open(Screen screen, const std::string& title, const st
             t->object()->SetLive(shown);
         }
     };
-    write(bodyText, !columns, body);
-    write(firstColumn, columns, body);
-    write(secondColumn, columns, second);
+    write(bodyText, columnTexts.empty(), body);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        write(columns[i], !columnTexts.empty(), i < columnTexts.size() ? columnTexts[i] : "");
     if (auto* t = summaryText.get()) t->text = summary;
     if (auto* p = panel.get()) p->SetLive(true);
 }

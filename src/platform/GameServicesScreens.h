@@ -4,7 +4,7 @@
 // ones in gold, the locked ones greyed, then any other unlocked one by its name. It opens when the game
 // services ask for a screen (GameServices::leaderboardScreenRequested /
 // achievementsScreenRequested) and shows one panel at a time, with a title and a body text
-// (the achievements in two columns when the scene gives them); Close hides it.
+// (the achievements in columns when the scene gives them, a group never split); Close hides it.
 #include <string>
 #include <vector>
 
@@ -25,8 +25,8 @@ public:
     engine::Ref<engine::SceneObject> panel;  // shown while a screen is open
     engine::Ref<engine::Text> titleText;     // "Leaderboard" or "Achievements"
     engine::Ref<engine::Text> bodyText;      // the entries, one a line
-    // The achievements' two columns (left, right), used instead of bodyText when both are set.
-    engine::Ref<engine::Text> firstColumn, secondColumn;
+    // The achievements' columns, left to right, used instead of bodyText when there are any.
+    std::vector<engine::Ref<engine::Text>> columns;
     engine::Ref<engine::Text> summaryText;   // "5 of 34 earned"; empty for the board
     std::string board = "total";             // the leaderboard shown
 
@@ -54,9 +54,9 @@ protected:
     void OnDisabled() override;
 
 private:
-    // With `columns`, `body` and `second` go to the two columns and bodyText is hidden.
-    void Open(Screen screen, const std::string& title, const std::string& body, bool columns = false,
-              const std::string& second = "", const std::string& summary = "");
+    // With `columnTexts`, those fill the columns and bodyText is hidden.
+    void Open(Screen screen, const std::string& title, const std::string& body,
+              const std::vector<std::string>& columnTexts = {}, const std::string& summary = "");
     Screen shown_ = Screen::None;
 };
 

@@ -125,17 +125,15 @@ void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* sc
                                Color::White());
     body->lineSpacing = 1.15f;
     screens->bodyText = body;
-    // The achievements fill two columns instead.
-    engine::Text* columns[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        columns[i] = Label(*list->object(), i == 0 ? "Left Column" : "Right Column",
-                           i == 0 ? Placement::Fill(28, 14, 490, 14) : Placement::Fill(490, 14, 28, 14), "", 21.0f,
-                           TextAnchor::UpperLeft, Color::White());
-        columns[i]->lineSpacing = 1.12f;
-        columns[i]->object()->SetLive(false);
+    // The achievements fill three columns instead.
+    for (int i = 0; i < 3; ++i) {
+        const float left = 24.0f + 313.0f * i;
+        engine::Text* column = Label(*list->object(), "Column " + std::to_string(i + 1), Placement::Fill(left, 12, 916 - left - 300, 12),
+                                     "", 19.0f, TextAnchor::UpperLeft, Color::White());
+        column->lineSpacing = 1.08f;
+        column->object()->SetLive(false);
+        screens->columns.push_back(column);
     }
-    screens->firstColumn = columns[0];
-    screens->secondColumn = columns[1];
     for (const progress::ProgressCounter& counter : progress::AchievementCatalog::Of(c.rt).counters) {
         platform::GameServicesScreens::AchievementGroup group{counter.title, {}};
         for (int t : counter.thresholds) group.steps.push_back({counter.AchievementName(t), counter.HowToEarn(t)});

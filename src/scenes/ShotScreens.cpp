@@ -281,7 +281,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     const float first = -(width + gap) * (count - 1) * 0.5f;
     for (int i = 0; i < count; ++i) {
         engine::Button* b = Button(*menu, row[i].name, Placement::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
-                                   row[i].label, look.secondary, ui, row[i].op, 22.0f);
+                                   row[i].label, look.secondary, ui, row[i].op, 20.0f);
         if (i == 1) ui->leaderboardBtn = b->object();
         if (i == 2) ui->achievementBtn = b->object();
     }

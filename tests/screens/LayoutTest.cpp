@@ -244,7 +244,8 @@ TEST(ScreenButtons, TheServicesScreensListTheBoardAndTheUnlockedAchievements) {
     services.UnlockAchievement("10 HOLES SUNK");
     screens.ShowAchievements();
     EXPECT_EQ(screens.titleText->text, "Achievements");
-    const std::string list = screens.firstColumn->text + screens.secondColumn->text;
+    std::string list;
+    for (const auto& column : screens.columns) list += column->text;
     EXPECT_NE(list.find("First Hole"), std::string::npos) << "an unlocked one outside the catalog is listed too";
     EXPECT_NE(list.find("<color=#FFD23FFF>\xE2\x98\x85  Sink 10 holes</color>"), std::string::npos) << "an unlocked one in gold";
     EXPECT_NE(list.find("<color=#8E96A8FF>\xE2\x98\x85  Sink 25 holes</color>"), std::string::npos)

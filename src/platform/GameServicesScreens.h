@@ -1,10 +1,10 @@
 #pragma once
 // The game services' screens in the game: the leaderboard (best totals, highest first) and the
-// achievements: every one there is (when the scene lists them) by how it is earned, the unlocked
-// ones in gold, the locked ones greyed, then any other unlocked one by its name. It opens when the game
-// services ask for a screen (GameServices::leaderboardScreenRequested /
-// achievementsScreenRequested) and shows one panel at a time, with a title and a body text
-// (the achievements in columns when the scene gives them, a group never split); Close hides it.
+// achievements: every one there is (when the scene lists them) by how it is earned, the
+// unlocked ones in gold, the locked ones greyed, then any other unlocked one by its name. It
+// opens when the game services ask for a screen (GameServices::leaderboardScreenRequested /
+// achievementsScreenRequested) and shows one panel at a time, with a title and a body text (the
+// achievements in columns when the scene gives them, a group never split); Close hides it.
 #include <string>
 #include <vector>
 

@@ -1,8 +1,9 @@
 #pragma once
 // The store-and-social buttons: open the game's store page (for a rating), the more-games page
-// and the game's page on each of two social networks in the browser, and the button click sound. The addresses come from the
-// deployment file (DeploymentConfig::store), never from code; only http and https addresses
-// are opened, and an empty one does nothing but say so in the log.
+// and the game's page on each of two social networks in the browser, and the button click
+// sound. The addresses come from the deployment file (DeploymentConfig::store), never from
+// code; only http and https addresses are opened, and an empty one does nothing but say so in
+// the log.
 #include <string>
 #include <string_view>
 

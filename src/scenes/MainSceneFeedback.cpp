@@ -264,8 +264,8 @@ void BuildShotFeedback(engine::Runtime& rt) {
     engine::UiImage* notice = Panel(c, "Out Of View", Placement::At({0.5f, 0.5f}, {0, 120}, {560, 92}), look.ink, 24.0f);
     Label(*notice->object(), "Title", Placement::At({0.5f, 1}, {0, -30}, {540, 40}), "Out of view", 34.0f,
           TextAnchor::MiddleCenter, Color::White(), true);
-    Label(*notice->object(), "Line", Placement::At({0.5f, 0}, {0, 22}, {540, 28}), "The ball is back where it was. The stroke counts.",
-          20.0f, TextAnchor::MiddleCenter, look.caption);
+    Label(*notice->object(), "Line", Placement::At({0.5f, 0}, {0, 22}, {540, 28}),
+          "The ball is back at the start; the stroke is spent.", 20.0f, TextAnchor::MiddleCenter, look.caption);
     notice->object()->SetLive(false);
     fb->outOfView = notice->object();
 
@@ -280,7 +280,8 @@ void BuildShotFeedback(engine::Runtime& rt) {
     fb->windCard = wind->object();
     // A white ring over a wider dark one: readable on pale and on dark skies.
     engine::SceneObject* calm = engine::ui::CreateRect(c, "Calm Sign", Placement::At({0.5f, 1}, {0, -52}, {54, 54}))->object();
-    for (const auto& [name, width, colour] : {std::tuple{"Rim", 26.0f, palette::screens::kInk}, std::tuple{"Ring", 13.0f, Color::White()}}) {
+    const std::tuple<const char*, float, Color> rings[] = {{"Rim", 26.0f, palette::screens::kInk}, {"Ring", 13.0f, Color::White()}};
+    for (const auto& [name, width, colour] : rings) {
         engine::UiImage* ring = engine::ui::CreateImage(*calm, name, Placement::Fill(), colour,
                                                         shotscreens::Picture(rt, std::string("calm") + name,
                                                                              [width = width] { return Ring(96, width); }));

@@ -30,7 +30,8 @@ struct DeploymentConfig {
     struct Store {
         std::string rateUrl;       // the game's store page, for a rating
         std::string moreGamesUrl;  // the page that lists more games
-        std::string socialUrl;     // the game's social-network page
+        std::string twitterUrl;    // the game's page on the first social network
+        std::string facebookUrl;   // the game's page on the second social network
     } store;
 
     // What the share buttons send, under "share".

@@ -14,8 +14,12 @@ bool StoreAndSocial::OpenMoreGames() {
     return Open("more-games page", DeploymentConfig::Of(runtime()).store.moreGamesUrl);
 }
 
-bool StoreAndSocial::OpenSocialPage() {
-    return Open("social page", DeploymentConfig::Of(runtime()).store.socialUrl);
+bool StoreAndSocial::OpenTwitterPage() {
+    return Open("Twitter page", DeploymentConfig::Of(runtime()).store.twitterUrl);
+}
+
+bool StoreAndSocial::OpenFacebookPage() {
+    return Open("Facebook page", DeploymentConfig::Of(runtime()).store.facebookUrl);
 }
 
 bool StoreAndSocial::Offers(const std::string& address) { return engine::IsWebAddress(address); }

@@ -11,6 +11,7 @@
 
 #include "scenes/MainScene.h"
 #include "engine/base/DataFolder.h"
+#include "scenes/MainSceneFeedback.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
@@ -394,6 +395,7 @@ void BuildMain(engine::Runtime& rt) {
     BuildBackdrop(rt, w);
     BuildWindIndicator(rt, w);
     BuildShotScreens(rt);
+    BuildShotFeedback(rt);
     if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
 }
 

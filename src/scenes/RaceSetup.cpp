@@ -38,6 +38,7 @@
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Palette.h"
 #include "scenes/RaceSetupParts.h"
 #include "scenes/tracks/CarCatalog.h"
@@ -401,6 +402,7 @@ void AddRaceEndListeners(engine::Runtime& rt, race::Game_Manager& gm) {
 
 void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
     engine::Runtime::BuildScope scope(rt);
+    EnsureRunManagers(rt, kScoreManager | kAchievementUnlocker);  // the races count towards the achievements
     const CarCatalog& catalog = CarCatalog::Of(rt);
     if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
     const std::shared_ptr<const race::InventoryCar> inventory = CarInventory(catalog);

@@ -65,7 +65,7 @@ TEST_F(DeploymentFile, TheShippedFileIsCompleteAndLoadsOncePerRuntime) {
     EXPECT_FALSE(config.ads.androidBannerAdUnitID.empty());
     // The project has no store, social or more-games pages yet: their buttons are hidden, and no
     // placeholder address is shipped to be opened instead.
-    for (const std::string* address : {&config.store.rateUrl, &config.store.moreGamesUrl, &config.store.socialUrl,
+    for (const std::string* address : {&config.store.rateUrl, &config.store.moreGamesUrl, &config.store.twitterUrl, &config.store.facebookUrl,
                                        &config.share.url, &config.testPanel.sampleURL, &config.testPanel.socialURL}) {
         EXPECT_TRUE(address->empty() || platform::StoreAndSocial::Offers(*address)) << *address;
         EXPECT_EQ(address->find(".example"), std::string::npos) << *address;

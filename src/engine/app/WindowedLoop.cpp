@@ -18,6 +18,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
+#include "engine/audio/AudioService.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
@@ -114,6 +115,17 @@ bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optio
     return ok;
 }
 
+// Where the sounds went: the driver and, when one played, each sound's first output frame, so a
+// recording of the output (SDL's disk driver) can be matched with the game.
+void ReportAudio(Runtime& runtime, const AudioService& audio) {
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const AudioService::HeardSound& h : audio.heardSounds()) sounds.push_back({{"clip", h.clip}, {"frame", h.frame}});
+    runtime.report()["audio"] = {{"driver", audio.driver()},
+                                 {"sample_rate", kAudioSampleRate},
+                                 {"mixed_frames", audio.mixedFrames()},
+                                 {"sounds", std::move(sounds)}};
+}
+
 }  // namespace
 
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
@@ -140,13 +152,18 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     renderer.SetBackend(std::move(backend));
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     SyncDisplay(runtime, *window);
+    // A window means a player: sounds go to the sound card (or stay silent, saying so once).
+    AudioService& audio = AudioService::Of(runtime);
+    audio.OpenDevice();
     {
         WindowedFrames frames(runtime, options, *window, openStart, opened);
         framesRun = RunFrameLoop(runtime, frames, options.frames);
         frames.Report();
+        ReportAudio(runtime, audio);
         if (!options.screenshot.empty())
             screenshotWritten = WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
     }
+    audio.CloseDevice();
     renderer.SetBackend(nullptr);  // GPU objects go while their context is current
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);

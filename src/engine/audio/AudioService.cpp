@@ -45,7 +45,8 @@ bool AudioService::OpenDevice() {
     deviceChannels_ = have.channels;
     device_ = id;
     SDL_PauseAudioDevice(id, 0);
-    runtime_.log().Info(std::string("Audio: playing on \"") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\".");
+    driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+    runtime_.log().Info("Audio: playing on \"" + driver_ + "\".");
     return true;
 }
 
@@ -53,6 +54,7 @@ void AudioService::CloseDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;
+    driver_.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -95,6 +97,7 @@ void AudioService::Mix(float* out, int frames, int channels) {
         const std::vector<float>& s = v.clip->samples;
         const std::size_t n = s.size();
         const bool wraps = v.loop && !v.oneShot;
+        if (v.heardAt < 0) v.heardAt = mixed_;
         for (int f = 0; f < frames; ++f) {
             const std::size_t i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
@@ -106,6 +109,7 @@ void AudioService::Mix(float* out, int frames, int channels) {
             if (v.done) break;
         }
     }
+    mixed_ += frames;
     for (float* p = out, *e = out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels); p != e; ++p)
         *p = std::clamp(*p, -1.0f, 1.0f);
 }
@@ -120,6 +124,11 @@ void AudioService::Advance(double seconds) {
 int AudioService::playingVoiceCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done && !v.paused; }));
+}
+
+std::int64_t AudioService::mixedFrames() const {
+    std::lock_guard lock(mutex_);
+    return mixed_;
 }
 
 AudioService::OwnerId AudioService::NewOwner() { return nextOwner_++; }
@@ -174,6 +183,11 @@ AudioService::OwnerState AudioService::State(OwnerId owner) const {
 void AudioService::OnEndOfFrame() {
     if (!device_) Advance(runtime_.time().realFrameSeconds);
     std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.heardAt >= 0 && !v.noted) {
+            v.noted = true;
+            if (heard_.size() < kHeardLimit) heard_.push_back({v.clip->name, v.heardAt});
+        }
     std::erase_if(voices_, [](const Voice& v) { return v.done; });
 }
 

@@ -13,6 +13,7 @@
 // the main thread drops done voices at the end of the frame.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // Back to the silent output.
     void CloseDevice();
     bool deviceOpen() const { return device_ != 0; }
+    // The sound driver that plays ("pulseaudio", "alsa", "disk", ...); empty while silent.
+    const std::string& driver() const { return driver_; }
 
     // Scales every voice, like the listener's volume: 0 silent, 1 full. Kept as given; the mix
     // applies it clamped to 0..1.
@@ -53,6 +56,18 @@ public:
     void Advance(double seconds);
     // Voices playing and not paused.
     int playingVoiceCount() const;
+
+    // Where each sound was first heard in the output: its clip and the output frame (frames
+    // mixed since the service began) its first sample went to. Kept for the first kHeardLimit
+    // voices, so a recording of the output can be checked against the game's moments.
+    struct HeardSound {
+        std::string clip;
+        std::int64_t frame;
+    };
+    static constexpr std::size_t kHeardLimit = 1000;
+    const std::vector<HeardSound>& heardSounds() const { return heard_; }
+    // Frames mixed so far (the output's length in frames).
+    std::int64_t mixedFrames() const;
 
     // --- Voices, as AudioSource uses them --------------------------------------------------
     using OwnerId = std::uint64_t;
@@ -88,6 +103,8 @@ private:
         float volume, scale, pitch;
         bool loop, mute, paused, oneShot;
         bool done = false;
+        std::int64_t heardAt = -1;  // output frame of its first mixed sample; -1: not yet
+        bool noted = false;         // heardAt copied into heard_
     };
     void AdvanceVoice(Voice& v, double frames);
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
@@ -97,9 +114,12 @@ private:
     mutable std::mutex mutex_;    // guards voices_ and master_
     std::vector<Voice> voices_;
     float master_ = 1.0f;
+    std::int64_t mixed_ = 0;      // frames mixed, guarded by mutex_
+    std::vector<HeardSound> heard_;  // main thread only
     OwnerId nextOwner_ = 1;
     std::uint32_t device_ = 0;    // SDL audio device id; 0: silent
     int deviceChannels_ = 2;
+    std::string driver_;
 };
 
 }  // namespace engine

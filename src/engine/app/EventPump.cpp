@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/Window.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/SdlInput.h"
 
@@ -21,6 +22,7 @@ bool EventPump::Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         input_->HandleEvent(e);
+        if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) AudioService::Of(runtime_).HandleEvent(e);
         if (e.type == SDL_QUIT) open = false;
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)

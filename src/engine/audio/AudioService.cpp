@@ -23,10 +23,14 @@ AudioService& AudioService::Of(Runtime& runtime) {
 }
 
 bool AudioService::OpenDevice() {
+    wanted_ = true;
     if (device_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        runtime_.log().Info(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
-        return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            runtime_.log().Info(std::string("Audio: no sound driver (") + SDL_GetError() + "); sounds play silently.");
+            return false;
+        }
+        subsystem_ = true;  // kept while sound is wanted, so a device plugged in later is heard
     }
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioSampleRate;
@@ -39,7 +43,6 @@ bool AudioService::OpenDevice() {
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         runtime_.log().Info(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     deviceChannels_ = have.channels;
@@ -50,12 +53,27 @@ bool AudioService::OpenDevice() {
     return true;
 }
 
-void AudioService::CloseDevice() {
+void AudioService::DropDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;
     driver_.clear();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioService::CloseDevice() {
+    wanted_ = false;
+    DropDevice();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+}
+
+void AudioService::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture && device_ && e.adevice.which == device_) {
+        DropDevice();
+        runtime_.log().Info("Audio: the sound device went away; sounds play silently until one comes back.");
+    } else if (e.type == SDL_AUDIODEVICEADDED && !e.adevice.iscapture && wanted_ && !device_) {
+        OpenDevice();
+    }
 }
 
 void AudioService::DeviceCallback(void* self, std::uint8_t* stream, int bytes) {

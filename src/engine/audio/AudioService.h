@@ -4,7 +4,10 @@
 // Output. Silent by default: playback still advances by the frame's unscaled time at the end
 // of each frame, so sources end on time and tests can check their states without a sound
 // device. OpenDevice switches to the SDL output (the windowed loop asks for it); then the
-// device's callback pulls the mix and advances playback in real time.
+// device's callback pulls the mix and advances playback in real time. A device that goes away
+// (unplugged headphones, a stopped sound server) drops back to the silent output, where every
+// voice goes on in time; when a device comes back it is opened again and the music goes on
+// from where it is.
 //
 // Threads. The voices and the master volume live behind one mutex. The main thread takes it
 // to start, change, pause, stop and query voices; the device's callback takes it for one
@@ -20,6 +23,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class AudioService final : public Service {
@@ -33,9 +38,14 @@ public:
     // Opens the SDL sound device; when none opens, logs one line and stays silent. True when a
     // device plays.
     bool OpenDevice();
-    // Back to the silent output.
+    // Back to the silent output; a device coming back is no longer opened.
     void CloseDevice();
     bool deviceOpen() const { return device_ != 0; }
+    // The SDL id of the open device (0: silent), to match device events.
+    std::uint32_t deviceId() const { return device_; }
+    // Takes SDL's audio device events (others are ignored): the open device removed drops to
+    // the silent output; a playback device added reopens one while the game wants sound.
+    void HandleEvent(const SDL_Event& e);
     // The sound driver that plays ("pulseaudio", "alsa", "disk", ...); empty while silent.
     const std::string& driver() const { return driver_; }
 
@@ -107,6 +117,7 @@ private:
         bool noted = false;         // heardAt copied into heard_
     };
     void AdvanceVoice(Voice& v, double frames);
+    void DropDevice();  // closes the SDL device, keeping the wish for one
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
 
     Runtime& runtime_;
@@ -118,6 +129,8 @@ private:
     std::vector<HeardSound> heard_;  // main thread only
     OwnerId nextOwner_ = 1;
     std::uint32_t device_ = 0;    // SDL audio device id; 0: silent
+    bool wanted_ = false;         // OpenDevice was asked for and CloseDevice not since
+    bool subsystem_ = false;      // SDL's audio is started (it then reports devices coming and going)
     int deviceChannels_ = 2;
     std::string driver_;
 };

@@ -10,6 +10,7 @@
 #include "controls/RemappingMenu.h"
 #include "controls/TouchDriving.h"
 #include "controls/UpdateCarSettingInUI.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -32,6 +33,7 @@
 #include "race/LapCounter.h"
 #include "race/LeaderboardSystem.h"
 #include "race/PauseManager.h"
+#include "race/PauseWhenAway.h"
 #include "race/RaceEndListeners.h"
 #include "race/StuckHint.h"
 #include "race/TimeResult.h"
@@ -448,6 +450,11 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
     restore->MobileInputCanvas = mobile;
     auto* pausePage = pauseObj->AddComponent<PausePage>();
     engine::Ref<PausePage> pp(pausePage);
+    pauseObj->AddComponent<engine::PlayScreen>();  // no screensaver during the race
+    // Stepping away (focus lost, the driving pad unplugged) opens the page; it never closes it.
+    pauseObj->AddComponent<race::PauseWhenAway>()->onAway.Add(pausePage, std::function<void()>([pp] {
+        if (pp && pp->page && !pp->page->live()) pp->Toggle();
+    }));
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());

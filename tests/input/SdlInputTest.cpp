@@ -145,6 +145,24 @@ TEST_F(Desk, LosingTheFocusReleasesTheHeldKeys) {
     Send(focus);
     Frame();
     EXPECT_TRUE(input.KeyWentUp(Key::S)) << "keys do not stay held when the window loses the focus";
+    EXPECT_FALSE(input.hasFocus());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Send(focus);
+    Frame();
+    EXPECT_TRUE(input.hasFocus());
+}
+
+TEST_F(Desk, AnUnpluggedPadIsReportedForOneFrameByTheNumberItHad) {
+    for (int i = 0; i < 3; ++i) Send(Device(SDL_CONTROLLERDEVICEADDED, i));
+    Frame();
+    EXPECT_TRUE(input.joysticksLost().empty());
+    Send(Device(SDL_CONTROLLERDEVICEREMOVED, 101));  // joystick 2; joystick 3 becomes 2
+    Send(Device(SDL_CONTROLLERDEVICEREMOVED, 102));  // now joystick 2
+    Frame();
+    EXPECT_EQ(input.joysticksLost(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(input.joystickNames(), (std::vector<std::string>{"Pad 0"}));
+    Frame();
+    EXPECT_TRUE(input.joysticksLost().empty()) << "only in the frame after the unplugging";
 }
 
 TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {

@@ -32,6 +32,7 @@ bool Window::DisplayNamed() {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     auto impl = std::make_unique<Impl>();
+    // Menus leave the screensaver to the desktop; play screens hold it off (KeepAwake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -100,6 +101,13 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SD
 bool Window::SetFullscreen(bool on) {
     return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
+
+void Window::KeepAwake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool Window::keptAwake() const { return SDL_IsScreenSaverEnabled() == SDL_FALSE; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 bool Window::vsync() const { return impl_->vsync; }

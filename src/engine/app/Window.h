@@ -35,6 +35,9 @@ public:
     bool fullscreen() const;
     // Switches between desktop full screen and the window; false when refused.
     bool SetFullscreen(bool on);
+    // Keeps the screensaver (and screen blanking) away while on; the desktop's own rules while off.
+    void KeepAwake(bool on);
+    bool keptAwake() const;
     // Shows the drawn frame.
     void Present();
     bool vsync() const;

@@ -17,6 +17,7 @@
 #include "engine/app/FrameLimiter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioService.h"
 #include "engine/render/GlBackend.h"
@@ -60,11 +61,15 @@ public:
         // The game (or F11) asks for full screen through the display; the window follows.
         if (runtime_.display().fullscreen != window_.fullscreen()) window_.SetFullscreen(runtime_.display().fullscreen);
         SyncDisplay(runtime_, window_);
+        if (const bool play = PlayScreen::Showing(runtime_); play != window_.keptAwake()) window_.KeepAwake(play);
+        // The focus as the last frame's input saw it: one frame late, which no player notices.
+        holding_ = PlayScreen::Holding(runtime_) && !runtime_.input().hasFocus();
         return true;
     }
 
     FrameSeconds NextFrameSeconds() override {
-        const FrameSeconds seconds = clock_.Tick(Clock::now());
+        FrameSeconds seconds = clock_.Tick(Clock::now());
+        if (holding_) seconds.game = 0.0f;  // the game stands still; real time and menus go on
         if (frame_ > 0) stats_.AddPeriod(seconds.real * 1000.0);
         return seconds;
     }
@@ -103,6 +108,7 @@ private:
     FrameLimiter limiter_;
     Clock::time_point openStart_, opened_, frameStart_;
     long long frame_ = 0;
+    bool holding_ = false;
 };
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,

@@ -231,7 +231,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         // Keys released while another window has the focus would otherwise stay held.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseKeysAndButtons();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ReleaseKeysAndButtons();
+            focused_ = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focused_ = true;
+        }
         break;
     default: break;
     }
@@ -286,6 +291,7 @@ void SdlInput::RemoveController(std::int32_t instanceId) {
         if (it->info.instanceId == instanceId) {
             if (log_) log_->Info("Input: joystick " + std::to_string(it - pads_.begin() + 1) + " (\"" + it->info.name + "\") disconnected.");
             Close(it->info);
+            padsLost_.push_back(static_cast<int>(it - pads_.begin()) + 1);
             pads_.erase(it);
             padsChanged_ = true;
             return;
@@ -337,6 +343,9 @@ void SdlInput::Poll(InputFeed& feed, std::int64_t) {
         if (pad) pad->buttons.AfterPoll();
     }
     appliedPads_ = pads_.size();
+    feed.joysticksLost.insert(feed.joysticksLost.end(), padsLost_.begin(), padsLost_.end());
+    padsLost_.clear();
+    feed.focused = focused_;
     if (padsChanged_) {
         feed.joystickNames.clear();
         for (const Pad& p : pads_) feed.joystickNames.push_back(p.info.name);

@@ -128,6 +128,8 @@ private:
     std::vector<std::int64_t> fingerSlots_;  // SDL finger id per slot; -1 free
 
     std::vector<Pad> pads_;
+    std::vector<int> padsLost_;    // joystick numbers unplugged since the last poll
+    bool focused_ = true;
     bool padsChanged_ = false;
     std::size_t appliedPads_ = 0;  // joystick numbers written at the last poll
 };

@@ -5,6 +5,7 @@
 #include "engine/app/Window.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/input/SdlInput.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace engine {
 EventPump::EventPump(Runtime& runtime, const Window& window)
     : runtime_(runtime), window_(window), input_(std::make_unique<SdlInput>(&runtime.log())) {
     input_->SetDisplay(&runtime.display());
+    input_->SetMappingsFile(DefaultControllerMappingsFile().string());
     runtime.input().AddSource(input_.get());
 }
 

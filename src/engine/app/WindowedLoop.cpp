@@ -20,6 +20,7 @@
 #include "engine/app/PlayScreen.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioService.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
@@ -157,6 +158,8 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     RenderService& renderer = RenderService::Of(runtime);
     renderer.SetBackend(std::move(backend));
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    // Before the first events: pads plugged in at start are then known by the player's mappings.
+    LoadControllerMappings(DefaultControllerMappingsFile(), runtime.log());
     SyncDisplay(runtime, *window);
     // A window means a player: sounds go to the sound card (or stay silent, saying so once).
     AudioService& audio = AudioService::Of(runtime);

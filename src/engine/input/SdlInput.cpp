@@ -125,6 +125,14 @@ std::optional<SdlInput::OpenedController> OpenWithSdl(int deviceIndex) {
                                       name ? name : "Controller", pad};
 }
 
+std::optional<std::string> UnmappedWithSdl(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) return std::nullopt;
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    return "\"" + std::string(name ? name : "Joystick") + "\" (GUID " + guid + ")";
+}
+
 void Close(const SdlInput::OpenedController& c) {
     if (c.handle) SDL_GameControllerClose(static_cast<SDL_GameController*>(c.handle));
 }
@@ -160,7 +168,7 @@ void SdlInput::Latch<N>::AfterPoll() {
     pressed.reset();
 }
 
-SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl) { scancodeKeys_.fill(Key::None); }
+SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl), mappingCheck_(UnmappedWithSdl) { scancodeKeys_.fill(Key::None); }
 
 SdlInput::~SdlInput() {
     for (const Pad& p : pads_) Close(p.info);
@@ -213,6 +221,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         fingerEvents_.push_back({slot, p, e.type != SDL_FINGERUP});
         break;
     }
+    case SDL_JOYDEVICEADDED: NoteUnmapped(e.jdevice.which); break;
     case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION:
@@ -284,6 +293,13 @@ void SdlInput::AddController(int deviceIndex) {
     pads_.push_back(Pad{std::move(*opened), {}, {}});
     padsChanged_ = true;
     if (log_) log_->Info("Input: \"" + pads_.back().info.name + "\" connected as joystick " + std::to_string(pads_.size()) + ".");
+}
+
+void SdlInput::NoteUnmapped(int deviceIndex) {
+    const std::optional<std::string> joystick = mappingCheck_ ? mappingCheck_(deviceIndex) : std::nullopt;
+    if (!joystick || !log_) return;
+    log_->Warning("Input: " + *joystick + " is connected but has no controller mapping, so it cannot play" +
+                  (mappingsFile_.empty() ? std::string(".") : "; add a line for it to " + mappingsFile_ + "."));
 }
 
 void SdlInput::RemoveController(std::int32_t instanceId) {

@@ -65,6 +65,9 @@ public:
     };
     // Opens the controller at an SDL device index; nothing when it cannot be opened.
     using ControllerOpener = std::function<std::optional<OpenedController>(int deviceIndex)>;
+    // Names the joystick at an SDL device index when SDL has no controller mapping for it (its
+    // name and GUID); nothing when it is mapped.
+    using MappingCheck = std::function<std::optional<std::string>(int deviceIndex)>;
 
     // `log` (may be null) hears about controllers connecting and failing to open.
     explicit SdlInput(Log* log = nullptr);
@@ -79,6 +82,9 @@ public:
     void SetDisplay(Display* display) { display_ = display; }
     // Replaces how controllers are opened (tests feed synthetic device events without pads).
     void SetControllerOpener(ControllerOpener opener) { opener_ = std::move(opener); }
+    void SetMappingCheck(MappingCheck check) { mappingCheck_ = std::move(check); }
+    // The player's mapping file, named in the line about a pad without a mapping.
+    void SetMappingsFile(std::string path) { mappingsFile_ = std::move(path); }
 
     void Poll(InputFeed& feed, std::int64_t frame) override;
 
@@ -102,6 +108,7 @@ private:
 
     Pad* FindPad(std::int32_t instanceId);
     void AddController(int deviceIndex);
+    void NoteUnmapped(int deviceIndex);
     void RemoveController(std::int32_t instanceId);
     void ReleaseKeysAndButtons();
     glm::vec2 ToScreen(float x, float y) const;  // SDL window pixels → engine pixels
@@ -112,6 +119,8 @@ private:
     Display* display_ = nullptr;
     Display fallbackDisplay_;
     ControllerOpener opener_;
+    MappingCheck mappingCheck_;
+    std::string mappingsFile_;
 
     Latch<kKeyCount> keys_;
     std::bitset<kKeyCount> appliedKeys_;

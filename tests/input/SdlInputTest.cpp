@@ -179,6 +179,12 @@ TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {
     }
     EXPECT_TRUE(input.pointerPresent());
     EXPECT_EQ(input.pointerPosition(), glm::vec2(100, 550)) << "SDL's top-left origin becomes bottom-left";
+
+    // On a high-density screen the 800×600 pixels are a 400×300-point window.
+    sdl.SetPixelsPerPoint(2.0f, 2.0f);
+    Send(MouseButton(true, SDL_BUTTON_LEFT, 100, 50));
+    Frame();
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(200, 500)) << "points become the pixels drawn";
 }
 
 TEST_F(Desk, TheWheelCountsForOneFrame) {

@@ -21,6 +21,8 @@ EventPump::~EventPump() { runtime_.input().RemoveSource(input_.get()); }
 
 bool EventPump::Pump() {
     bool open = true;
+    const Window::PointScale scale = window_.pixelsPerPoint();
+    input_->SetPixelsPerPoint(scale.x, scale.y);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         input_->HandleEvent(e);

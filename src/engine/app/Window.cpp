@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,7 +56,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // High-density screens get their full pixel count; sizes in points stay as asked.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -78,6 +80,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    SDL_SetWindowMinimumSize(impl->window, std::min(o.minWidth, o.width), std::min(o.minHeight, o.height));
     KeepDriverModulesLoaded();
     impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
@@ -94,6 +97,16 @@ int Window::height() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return h;
+}
+
+Window::PointScale Window::pixelsPerPoint() const {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    PointScale s;
+    if (w > 0 && pw > 0) s.x = static_cast<float>(pw) / static_cast<float>(w);
+    if (h > 0 && ph > 0) s.y = static_cast<float>(ph) / static_cast<float>(h);
+    return s;
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -14,6 +14,9 @@ struct WindowOptions {
     bool vsync = true;               // when the driver offers it
     int samples = 0;                 // multisampling of the window itself; the renderer multisamples on its own
     bool hidden = false;             // no visible window (tests)
+    // The player cannot make the window smaller than this; a smaller size asked for on the
+    // command line is kept (screenshots, tests) and becomes the minimum instead.
+    int minWidth = 480, minHeight = 480;
 };
 
 class Window {
@@ -29,9 +32,16 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Size of the drawable area in pixels.
+    // Size of the drawable area in pixels (on a high-density screen more than the window's
+    // size in the desktop's points).
     int width() const;
     int height() const;
+    // Drawable pixels per window point, across and up (1 but on high-density screens): mouse
+    // positions come in points.
+    struct PointScale {
+        float x = 1.0f, y = 1.0f;
+    };
+    PointScale pixelsPerPoint() const;
     bool fullscreen() const;
     // Switches between desktop full screen and the window; false when refused.
     bool SetFullscreen(bool on);

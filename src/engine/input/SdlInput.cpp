@@ -175,7 +175,7 @@ SdlInput::~SdlInput() {
 }
 
 glm::vec2 SdlInput::ToScreen(float x, float y) const {
-    return {x, static_cast<float>(display().height) - y};
+    return {x * pointScale_.x, static_cast<float>(display().height) - y * pointScale_.y};
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {

@@ -80,6 +80,8 @@ public:
     // The screen whose height flips SDL's top-left pixel coordinates to bottom-left ones and
     // whose size scales touch positions. Null uses a 1280×720 screen.
     void SetDisplay(Display* display) { display_ = display; }
+    // Screen pixels per window point (high-density screens): SDL gives mouse positions in points.
+    void SetPixelsPerPoint(float x, float y) { pointScale_ = {x, y}; }
     // Replaces how controllers are opened (tests feed synthetic device events without pads).
     void SetControllerOpener(ControllerOpener opener) { opener_ = std::move(opener); }
     void SetMappingCheck(MappingCheck check) { mappingCheck_ = std::move(check); }
@@ -111,12 +113,13 @@ private:
     void NoteUnmapped(int deviceIndex);
     void RemoveController(std::int32_t instanceId);
     void ReleaseKeysAndButtons();
-    glm::vec2 ToScreen(float x, float y) const;  // SDL window pixels → engine pixels
+    glm::vec2 ToScreen(float x, float y) const;  // SDL window points → engine pixels
     int FingerSlot(std::int64_t sdlFinger, bool create);
     const Display& display() const { return display_ ? *display_ : fallbackDisplay_; }
 
     Log* log_;
     Display* display_ = nullptr;
+    glm::vec2 pointScale_{1.0f, 1.0f};
     Display fallbackDisplay_;
     ControllerOpener opener_;
     MappingCheck mappingCheck_;

@@ -32,8 +32,14 @@ bool PauseWhenAway::DrivesACar(int joystick) const {
 }
 
 void PauseWhenAway::OnFrame() {
-    bool away = focused_ && !input().hasFocus();
-    focused_ = input().hasFocus();
+    bool away = false;
+    if (input().hasFocus()) {
+        unfocusedSince_ = -1.0;
+        raisedForFocus_ = false;
+    } else {
+        if (unfocusedSince_ < 0.0) unfocusedSince_ = time().realtime;
+        if (!raisedForFocus_ && time().realtime - unfocusedSince_ >= unfocusedSeconds) away = raisedForFocus_ = true;
+    }
     for (int j : input().joysticksLost()) away = away || DrivesACar(j);
     if (away) onAway.Raise();
 }

@@ -67,7 +67,13 @@ struct SteppingAway : ::testing::Test {
 
 TEST_F(SteppingAway, LosingTheFocusOpensThePausePageOnceAndRegainingItLeavesItOpen) {
     desk.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    tr.Step();
+    tr.Step(3);
+    desk.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    tr.Step(30);
+    EXPECT_FALSE(pausePage->live()) << "a flicker of focus is not stepping away";
+
+    desk.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    tr.Step(15);  // a quarter of a second
     EXPECT_TRUE(pausePage->live()) << "the race's own pause page";
     tr.Step(10);
     EXPECT_TRUE(pausePage->live()) << "still open: one loss, one pause";
@@ -79,7 +85,7 @@ TEST_F(SteppingAway, LosingTheFocusOpensThePausePageOnceAndRegainingItLeavesItOp
     tr.Step(2);
     ASSERT_FALSE(pausePage->live());
     desk.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    tr.Step();
+    tr.Step(15);
     EXPECT_TRUE(pausePage->live()) << "every loss of focus pauses again";
 }
 

@@ -94,7 +94,10 @@ TEST_F(SoundDevice, ALostDeviceFallsSilentAndOneComingBackGoesOnWithTheMusicWher
 TEST_F(SoundDevice, WithoutASoundDriverTheGameSaysSoOnceAndGoesOnSilently) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(audio().OpenDevice());
-    EXPECT_EQ(LinesWith("sounds play silently"), 1) << LogText();
+    EXPECT_FALSE(audio().OpenDevice());
+    audio().HandleEvent(DeviceEvent(SDL_AUDIODEVICEADDED, 0));
+    EXPECT_FALSE(audio().deviceOpen());
+    EXPECT_EQ(LinesWith("sounds play silently"), 1) << "every try fails, one line says so: " << LogText();
     music->Play();
     rt.StepSeconds(0.25);
     EXPECT_NEAR(music->playbackTime(), 0.25f, 0.02f) << "the silent output keeps the sounds in time";

@@ -27,7 +27,7 @@ bool AudioService::OpenDevice() {
     if (device_) return true;
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            runtime_.log().Info(std::string("Audio: no sound driver (") + SDL_GetError() + "); sounds play silently.");
+            SayOnce(std::string("Audio: no sound driver (") + SDL_GetError() + "); sounds play silently.");
             return false;
         }
         subsystem_ = true;  // kept while sound is wanted, so a device plugged in later is heard
@@ -42,15 +42,21 @@ bool AudioService::OpenDevice() {
     // No allowed changes: SDL converts to whatever the hardware wants.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        runtime_.log().Info(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
+        SayOnce(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
         return false;
     }
+    silenceSaid_ = false;
     deviceChannels_ = have.channels;
     device_ = id;
     SDL_PauseAudioDevice(id, 0);
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
     runtime_.log().Info("Audio: playing on \"" + driver_ + "\".");
     return true;
+}
+
+void AudioService::SayOnce(const std::string& line) {
+    if (!silenceSaid_) runtime_.log().Info(line);
+    silenceSaid_ = true;
 }
 
 void AudioService::DropDevice() {
@@ -70,7 +76,7 @@ void AudioService::CloseDevice() {
 void AudioService::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture && device_ && e.adevice.which == device_) {
         DropDevice();
-        runtime_.log().Info("Audio: the sound device went away; sounds play silently until one comes back.");
+        SayOnce("Audio: the sound device went away; sounds play silently until one comes back.");
     } else if (e.type == SDL_AUDIODEVICEADDED && !e.adevice.iscapture && wanted_ && !device_) {
         OpenDevice();
     }

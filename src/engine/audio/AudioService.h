@@ -118,6 +118,9 @@ private:
     };
     void AdvanceVoice(Voice& v, double frames);
     void DropDevice();  // closes the SDL device, keeping the wish for one
+    // Logs why sounds play silently, once until a device plays again: devices announced one by
+    // one may each fail to open.
+    void SayOnce(const std::string& line);
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
 
     Runtime& runtime_;
@@ -131,6 +134,7 @@ private:
     std::uint32_t device_ = 0;    // SDL audio device id; 0: silent
     bool wanted_ = false;         // OpenDevice was asked for and CloseDevice not since
     bool subsystem_ = false;      // SDL's audio is started (it then reports devices coming and going)
+    bool silenceSaid_ = false;
     int deviceChannels_ = 2;
     std::string driver_;
 };

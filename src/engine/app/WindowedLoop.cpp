@@ -30,6 +30,7 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kHeldFrameRate = 10;  // frames per second while the game holds, unfocused
 
 double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -88,8 +89,9 @@ public:
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
                                            {"first_frame_ms", MillisecondsBetween(openStart_, Clock::now())},
                                            {"vsync", window_.vsync()}};
-        const int target =
-            FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
+        // A game standing still while unfocused shows the same picture: a few frames do.
+        const int target = holding_ ? kHeldFrameRate
+                                    : FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 

@@ -1,7 +1,7 @@
 // The windowed game's sound, recorded from outside: SDL's disk audio driver writes what the
 // device plays to a file, and the run's report says at which output frame each sound started.
-// The recording must hold the countdown beeps, the engine hum and the ball's hit at those
-// frames, at the player's stored volume, and nothing at all with the volume at 0.
+// The recording must hold the countdown beeps, the engine hum, the ball's hit and the music at
+// those frames, at the player's stored volume, and nothing at all with the volume at 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,13 +98,13 @@ protected:
     }
 };
 
-constexpr const char* kRace = "--race Canyon_Climb --mode Arcade --players 1 --difficulty 1 --bot --seed 5 --frames 900";
+constexpr const char* kRace = "--race Canyon_Climb --mode Arcade --players 1 --difficulty 1 --bot --seed 5 --frames 330";
 constexpr const char* kShot = "--scene Main --bot --seed 7 --frames 200";
 
 #define SKIP_WITHOUT_WINDOW(rec) \
     if (!(rec).windowed) GTEST_SKIP() << "no video driver starts here: " << (rec).log
 
-TEST_F(RecordedSound, ARaceSoundsItsCountdownOverTheEngineHumAtTheStoredVolume) {
+TEST_F(RecordedSound, ARaceSoundsItsCountdownOverTheEngineHum) {
     const Recording full = Run("race-full", kRace, 1.0f);
     SKIP_WITHOUT_WINDOW(full);
     const auto beeps = full.Starts("countdown_beep");
@@ -121,19 +121,13 @@ TEST_F(RecordedSound, ARaceSoundsItsCountdownOverTheEngineHumAtTheStoredVolume) 
     EXPECT_GT(full.Level(go, 0.0, 0.3), 0.1);
     EXPECT_GT(full.Level(go, 0.7, 0.5), 0.05) << "the hum goes on as the cars drive off";
 
-    const Recording half = Run("race-half", kRace, 0.5f);
-    ASSERT_EQ(half.Starts("countdown_beep").size(), 3u);
-    const std::int64_t beep = half.Starts("countdown_beep")[1];
-    const double ratio = half.Level(beep, 0.5, 0.4) / full.Level(beeps[1], 0.5, 0.4);
-    EXPECT_NEAR(ratio, 0.5, 0.15) << "half the stored volume, half the level";
-
     const Recording none = Run("race-silent", kRace, 0.0f);
     EXPECT_EQ(none.Starts("countdown_beep").size(), 3u) << "the sounds still play";
     EXPECT_GT(none.left.size(), static_cast<std::size_t>(kRate)) << "and the device still plays";
     EXPECT_EQ(none.Peak(), 0.0) << "but with the volume at 0 nothing is heard";
 }
 
-TEST_F(RecordedSound, TheShotGameSoundsTheBallsHitAndPlaysItsMusic) {
+TEST_F(RecordedSound, TheShotGameSoundsTheBallsHitAtTheStoredVolumeAndPlaysItsMusic) {
     const Recording hits = Run("shot-hits", kShot, 1.0f, /*musicOff=*/true);
     SKIP_WITHOUT_WINDOW(hits);
     const auto launches = hits.Starts("hit");
@@ -141,6 +135,12 @@ TEST_F(RecordedSound, TheShotGameSoundsTheBallsHitAndPlaysItsMusic) {
     EXPECT_TRUE(hits.Starts("music").empty()) << "music switched off";
     EXPECT_EQ(hits.Level(0, 0.0, static_cast<double>(launches.front()) / kRate), 0.0) << "nothing sounds before the launch";
     for (std::int64_t f : launches) EXPECT_GT(hits.Level(f, 0.0, 0.1), 0.05) << "the hit at output frame " << f;
+
+    // The first hit sounds alone, so the stored volume shows exactly in its level.
+    const Recording half = Run("shot-half", kShot, 0.5f, /*musicOff=*/true);
+    ASSERT_FALSE(half.Starts("hit").empty());
+    const double ratio = half.Level(half.Starts("hit").front(), 0.0, 0.1) / hits.Level(launches.front(), 0.0, 0.1);
+    EXPECT_NEAR(ratio, 0.5, 0.02) << "half the stored volume, half the level";
 
     const Recording music = Run("shot-music", kShot, 1.0f);
     ASSERT_EQ(music.Starts("music").size(), 1u) << music.report["audio"].dump();

@@ -82,8 +82,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_GL_MakeCurrent(impl->window, impl->context);
     SDL_SetWindowMinimumSize(impl->window, std::min(o.minWidth, o.width), std::min(o.minHeight, o.height));
     KeepDriverModulesLoaded();
-    impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    // The offscreen driver shows nothing, so its swap never waits for a screen even when it
+    // accepts an interval: the loop then paces itself, and a run there keeps to real time.
+    const bool shown = !(driver && std::strcmp(driver, "offscreen") == 0);
+    impl->vsync = shown && o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!impl->vsync) SDL_GL_SetSwapInterval(0);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

@@ -61,8 +61,8 @@ constexpr engine::Color kGold = palette::raceui::kGold;
 constexpr engine::Color kDim = palette::raceui::kDim;
 
 // The pause page: opened and closed by the pause button, the keyboard's Escape or P, and a
-// pad's stored Pause binding (through the gamepad checker). Not while the race is being set up
-// or once it is over.
+// pad's stored Pause binding (through the gamepad checker); opened when the player steps away
+// (race::PauseWhenAway). Not while the race is being set up or once it is over.
 class PausePage : public engine::Component {
 public:
     engine::Ref<race::PauseManager> pauser;

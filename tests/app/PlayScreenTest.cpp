@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "SdlEvents.h"
 #include "engine/app/Application.h"
 #include "engine/app/PlayScreen.h"
 #include "engine/testing/TestRuntime.h"
@@ -18,9 +19,7 @@ namespace {
 using engine::Runtime;
 
 void PushWindowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
+    SDL_Event e = sdltest::WindowEvent(what);
     SDL_PushEvent(&e);
 }
 

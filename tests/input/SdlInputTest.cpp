@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "SdlEvents.h"
 #include "engine/base/Log.h"
 #include "engine/input/SdlInput.h"
 
@@ -40,12 +41,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event Device(Uint32 type, Sint32 which) {
-    SDL_Event e{};
-    e.type = type;
-    e.cdevice.which = which;
-    return e;
-}
+constexpr auto Device = sdltest::ControllerEvent;
 
 SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
     SDL_Event e{};
@@ -139,15 +135,11 @@ TEST_F(Desk, LosingTheFocusReleasesTheHeldKeys) {
     Send(KeyEvent(true, SDLK_s, SDL_SCANCODE_S));
     Frame();
     ASSERT_TRUE(input.KeyHeld(Key::S));
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Send(focus);
+    Send(sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     Frame();
     EXPECT_TRUE(input.KeyWentUp(Key::S)) << "keys do not stay held when the window loses the focus";
     EXPECT_FALSE(input.hasFocus());
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    Send(focus);
+    Send(sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     Frame();
     EXPECT_TRUE(input.hasFocus());
 }

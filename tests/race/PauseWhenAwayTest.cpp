@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "SdlEvents.h"
 #include "TrackSceneFixture.h"
 
 #include "engine/input/SdlInput.h"
@@ -19,19 +20,8 @@ namespace {
 
 using engine::Key;
 
-SDL_Event WindowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-SDL_Event PadEvent(Uint32 type, Sint32 which) {
-    SDL_Event e{};
-    e.type = type;
-    e.cdevice.which = which;
-    return e;
-}
+using sdltest::WindowEvent;
+constexpr auto PadEvent = sdltest::ControllerEvent;
 
 // A race on the first track with three pads plugged in (instances 100, 101, 102: joysticks 1 to
 // 3), stepped until the race page is up. The fixture's cars all drive by their players'

@@ -12,6 +12,7 @@
 #include "scenes/MainScene.h"
 #include "engine/base/DataFolder.h"
 #include "scenes/MainSceneFeedback.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
@@ -284,6 +285,8 @@ void BuildSun(engine::Runtime& rt, ShotWorld& w) {
 // The manager, its rules of play and its look.
 void BuildManager(engine::Runtime& rt, ShotWorld& w) {
     auto* gm = rt.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
+    // A game on screen: no screensaver, and with no pause page it stands still while unfocused.
+    gm->object()->AddComponent<engine::PlayScreen>()->holdWhileUnfocused = true;
     gm->targetFrameRate = 60;
     TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kCameraHalfHeight);
     gm->spriteMaterial = w.ground;

@@ -282,7 +282,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     // The row stays centred on the buttons that show.
     int count = 0;
     for (const Entry& e : row) count += !e.address || platform::StoreAndSocial::Offers(*e.address) ? 1 : 0;
-    const float width = 158.0f, gap = 10.0f;
+    const float width = count <= 5 ? 200.0f : 158.0f, gap = 10.0f;  // fewer buttons, roomier labels
     const float first = -(width + gap) * static_cast<float>(count - 1) * 0.5f;
     int shown = 0;
     for (const Entry& e : row) {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -82,8 +83,10 @@ bool Window::DisplayUsable(std::string& error) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     auto impl = std::make_unique<Impl>();
+    // Menus leave the screensaver to the desktop (StartVideo allows it); play screens hold it off.
     if (!StartVideo(error)) return nullptr;
     impl->ownsVideo = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -93,7 +96,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // High-density screens get their full pixel count; sizes in points stay as asked.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -117,9 +121,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     if (o.icon) SetIcon(impl->window, *o.icon);
+    SDL_SetWindowMinimumSize(impl->window, std::min(o.minWidth, o.width), std::min(o.minHeight, o.height));
     KeepDriverModulesLoaded();
-    impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    // The offscreen driver shows nothing, so its swap never waits for a screen even when it
+    // accepts an interval: the loop then paces itself, and a run there keeps to real time.
+    const bool shown = !(driver && std::strcmp(driver, "offscreen") == 0);
+    impl->vsync = shown && o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!impl->vsync) SDL_GL_SetSwapInterval(0);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -135,11 +143,28 @@ int Window::height() const {
     return h;
 }
 
+Window::PointScale Window::pixelsPerPoint() const {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    PointScale s;
+    if (w > 0 && pw > 0) s.x = static_cast<float>(pw) / static_cast<float>(w);
+    if (h > 0 && ph > 0) s.y = static_cast<float>(ph) / static_cast<float>(h);
+    return s;
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool Window::SetFullscreen(bool on) {
     return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
+
+void Window::KeepAwake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool Window::keptAwake() const { return SDL_IsScreenSaverEnabled() == SDL_FALSE; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 bool Window::vsync() const { return impl_->vsync; }

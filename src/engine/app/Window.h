@@ -17,6 +17,9 @@ struct WindowOptions {
     int samples = 0;                 // multisampling of the window itself; the renderer multisamples on its own
     bool hidden = false;             // no visible window (tests)
     std::shared_ptr<const Image> icon;  // the window's icon; null: the desktop's default
+    // The player cannot make the window smaller than this; a smaller size asked for on the
+    // command line is kept (screenshots, tests) and becomes the minimum instead.
+    int minWidth = 480, minHeight = 480;
 };
 
 class Window {
@@ -35,12 +38,22 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Size of the drawable area in pixels.
+    // Size of the drawable area in pixels (on a high-density screen more than the window's
+    // size in the desktop's points).
     int width() const;
     int height() const;
+    // Drawable pixels per window point, across and up (1 but on high-density screens): mouse
+    // positions come in points.
+    struct PointScale {
+        float x = 1.0f, y = 1.0f;
+    };
+    PointScale pixelsPerPoint() const;
     bool fullscreen() const;
     // Switches between desktop full screen and the window; false when refused.
     bool SetFullscreen(bool on);
+    // Keeps the screensaver (and screen blanking) away while on; the desktop's own rules while off.
+    void KeepAwake(bool on);
+    bool keptAwake() const;
     // Shows the drawn frame.
     void Present();
     bool vsync() const;

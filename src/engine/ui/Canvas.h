@@ -44,13 +44,15 @@ public:
     int OverlayOrder() const override;
     void DrawOverlay(DrawList2D& list, int screenWidth, int screenHeight) override;
 
+    // Visits the graphics it draws, back to front, with their frame and the clip rectangle in
+    // pixels (xmin, ymin, xmax, ymax) that clipping ancestors put on them.
+    using Visitor = std::function<void(UiVisual&, const UiFrame&, const glm::vec4& clip)>;
+    void Walk(const Visitor& visit) const;
+
 protected:
     void OnEnabled() override;
 
 private:
-    using Visitor = std::function<void(UiVisual&, const UiFrame&, const glm::vec4& clip)>;
-    // Visits visible graphics back to front.
-    void Walk(const Visitor& visit) const;
     void WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const;
 };
 

@@ -31,6 +31,26 @@ const TextLayout& Text::layout() {
     return layout_;
 }
 
+bool Text::InkBounds(const UiDrawContext& ctx, UiRect& bounds) {
+    const TextLayout& l = layout();
+    FontFace* f = face();
+    if (!f) return false;
+    // The pixel size and placement Populate uses, without building quads.
+    const float ideal = l.fontSize * ctx.pixelScale.y;
+    const int px = std::max(1, static_cast<int>(std::lround(ideal)));
+    const float k = ideal / static_cast<float>(px);
+    bool any = false;
+    for (const LaidGlyph& g : l.glyphs) {
+        const AtlasGlyph* a = f->Glyph(px, g.codepoint);
+        if (!a) continue;
+        const vec2 lo = glm::floor(ctx.screen.min + g.pen * ctx.pixelScale + 0.5f) + a->offset * k;
+        const vec2 hi = lo + a->size * k;
+        bounds = any ? UiRect{glm::min(bounds.min, lo), glm::max(bounds.max, hi)} : UiRect{lo, hi};
+        any = true;
+    }
+    return any;
+}
+
 void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {
     const TextLayout& l = layout();
     FontFace* f = face();

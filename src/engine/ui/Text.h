@@ -37,6 +37,9 @@ public:
     int lineCount() { return layout().lineCount(); }
     // The face this text uses; null when no font was found.
     FontFace* face();
+    // The bounds of the glyphs as they are drawn in `context`'s rectangle, in pixels; false
+    // when nothing is drawn.
+    bool InkBounds(const UiDrawContext& context, UiRect& bounds);
 
 protected:
     void Populate(DrawList2D& list, const UiDrawContext& context) override;

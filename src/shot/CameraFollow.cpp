@@ -11,6 +11,12 @@
 
 namespace shot {
 
+float CameraFollow::FitHalfHeight(float landscapeHalfHeight, float aspect) {
+    constexpr float kLandscape = 16.0f / 9.0f;
+    if (!(aspect > 0.0f) || aspect >= kLandscape) return landscapeHalfHeight;
+    return landscapeHalfHeight * kLandscape / aspect;
+}
+
 void CameraFollow::OnFirstFrame() {
     player = runtime().FindTagged("Player");
     cam = engine::Camera::main(runtime());
@@ -23,7 +29,8 @@ void CameraFollow::OnFirstFrame() {
     const engine::SceneObject* ground2 = runtime().FindTagged("Ground2");
     const float x = ground2 ? ground2->transform()->position().x : 0.0f;
     const float half = gm ? static_cast<float>(gm->len / 2) : 0.0f;
-    c->transform()->SetPosition({x, c->halfHeight * 0.5f + half, 0.0f});
+    const float framing = framingHalfHeight > 0.0f ? framingHalfHeight : c->halfHeight;
+    c->transform()->SetPosition({x, framing * 0.5f + (c->halfHeight - framing) + half, 0.0f});
     start = c->transform()->position();
     height = 2.0f * c->halfHeight;
     width = height * c->aspect();

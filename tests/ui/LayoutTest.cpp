@@ -84,6 +84,7 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
         {2560, 720, 0.5f, 1.41421356f},  // log blend of 2 and 1
     };
     LayoutRect* r = ui::CreateRect(*root, "Box", ui::Placement::At({1, 0}, {-50, 50}, {100, 100}));
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreen;
     for (const Case& c : cases) {
         rt.runtime().display() = Display{c.w, c.h};
         canvas->matchWidthOrHeight = c.match;
@@ -99,6 +100,31 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas->constantScale = 3.0f;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 3.0f);
+}
+
+TEST_F(LayoutUi, AFittingCanvasHoldsTheReferenceWholeInAnyWindowShape) {
+    struct Case {
+        int w, h;
+        float factor;  // pixels per canvas unit
+    } cases[] = {
+        {1280, 720, 1.0f}, {3840, 2160, 3.0f}, {720, 1280, 0.5625f}, {640, 480, 0.5f}, {480, 480, 0.375f}, {2560, 720, 1.0f},
+    };
+    canvas->scaleMode = CanvasScaleMode::FitReference;  // what CreateCanvas gives
+    LayoutRect* corner = ui::CreateRect(*root, "Corner", ui::Placement::At({1, 1}, {-50, -50}, {100, 100}));
+    LayoutRect* wide = ui::CreateRect(*root, "Wide", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {1280, 100}));
+    for (const Case& c : cases) {
+        rt.runtime().display() = Display{c.w, c.h};
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << what;
+        EXPECT_GE(canvas->size().x, 1280.0f - 1e-2f) << what;
+        EXPECT_GE(canvas->size().y, 720.0f - 1e-2f) << what;
+        // A reference-wide bar fits; a corner box keeps its corner.
+        const UiRect bar = wide->screenRect();
+        EXPECT_GE(bar.min.x, -1e-2f) << what;
+        EXPECT_LE(bar.max.x, c.w + 1e-2f) << what;
+        EXPECT_NEAR(corner->screenRect().max.x, static_cast<float>(c.w), 1e-2f) << what;
+        EXPECT_NEAR(corner->screenRect().max.y, static_cast<float>(c.h), 1e-2f) << what;
+    }
 }
 
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {

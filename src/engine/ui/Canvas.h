@@ -17,7 +17,11 @@ class UiVisual;
 
 enum class CanvasScaleMode {
     ConstantPixelSize,  // one canvas unit is `constantScale` pixels
-    ScaleWithScreen,    // canvas units follow the reference resolution
+    ScaleWithScreen,    // canvas units follow the reference resolution, blended by matchWidthOrHeight
+    // The reference resolution always fits whole: scaled by the screen's side that is shorter
+    // relative to it, so any window shape only adds room along the other side (a tall window
+    // gives a taller canvas; nothing laid out for the reference is cut off or squeezed).
+    FitReference,
 };
 
 class Canvas : public Component, public Overlay {

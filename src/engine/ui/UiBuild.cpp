@@ -75,6 +75,7 @@ Canvas* CreateCanvas(Runtime& runtime, std::string name, int drawOrder, vec2 ref
     auto* c = o->AddComponent<Canvas>();
     c->drawOrder = drawOrder;
     c->referenceResolution = referenceResolution;
+    c->scaleMode = CanvasScaleMode::FitReference;
     return c;
 }
 

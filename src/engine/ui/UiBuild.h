@@ -47,7 +47,8 @@ struct Theme {
     float fontSize = 28.0f;      // canvas units
 };
 
-// A canvas object at the scene's root, scaled from `referenceResolution`.
+// A canvas object at the scene's root that always holds `referenceResolution` whole
+// (CanvasScaleMode::FitReference).
 Canvas* CreateCanvas(Runtime& runtime, std::string name, int drawOrder = 0,
                      vec2 referenceResolution = vec2(1280.0f, 720.0f));
 // An empty rectangle (a group or page).

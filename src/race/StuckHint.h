@@ -3,7 +3,7 @@
 // along the track (the computer drivers' progress watch), `hint` reads "Press <key> to get back
 // on the road", with the player's own keyboard binding for Respawn; it empties again as soon as
 // the car gets going. Cars the computer drives, held cars and finished cars show nothing.
-// With a person driving car 2 too, each hint moves under its own half of the screen.
+// The scene puts each hint in its player's own view (engine::ViewFrame).
 #include <string>
 
 #include "engine/core/Component.h"

@@ -378,7 +378,7 @@ void BuildMain(engine::Runtime& rt) {
     w.groundLayer = rt.layers().Define("Ground");
     w.playerLayer = rt.layers().Define("Player");
     const float aspect = rt.display().aspect();
-    w.skyAbove = shot::CameraFollow::FitHalfHeight(kCameraHalfHeight, aspect) - kCameraHalfHeight;
+    w.skyAbove = engine::Camera::HalfHeightKeepingWidth(kCameraHalfHeight, aspect) - kCameraHalfHeight;
     w.viewWidth = 2.0f * (kCameraHalfHeight + w.skyAbove) * aspect;
 
     EnsureRunManagers(rt, kScoreManager | kCoinManager | kSoundManager | kCharacterManager | kAchievementUnlocker);

@@ -11,12 +11,6 @@
 
 namespace shot {
 
-float CameraFollow::FitHalfHeight(float landscapeHalfHeight, float aspect) {
-    constexpr float kLandscape = 16.0f / 9.0f;
-    if (!(aspect > 0.0f) || aspect >= kLandscape) return landscapeHalfHeight;
-    return landscapeHalfHeight * kLandscape / aspect;
-}
-
 void CameraFollow::OnFirstFrame() {
     player = runtime().FindTagged("Player");
     cam = engine::Camera::main(runtime());

@@ -29,11 +29,6 @@ public:
     // camera taller than it shows the difference as sky above. 0: the camera's own.
     float framingHalfHeight = 0.0f;
 
-    // The half height of a view `aspect` wide per unit high that keeps the world width of a
-    // landscape (16:9) view `landscapeHalfHeight` high: the same in wider windows, taller in
-    // narrower ones.
-    static float FitHalfHeight(float landscapeHalfHeight, float aspect);
-
     // Pans to the segment the ball has just been put on (after a completed hole).
     void Move();
     // The pan over `moveTime` seconds by `cal` world units in x, then the settle on the

@@ -127,6 +127,27 @@ TEST_F(LayoutUi, AFittingCanvasHoldsTheReferenceWholeInAnyWindowShape) {
     }
 }
 
+TEST_F(LayoutUi, ABackdropThatCoversItsParentFillsAnyWindowShape) {
+    // A 128x72 picture scaled by 10 covers a 1280x720 canvas exactly; taller or wider canvases
+    // make it grow about its centre, never shrink.
+    LayoutRect* back = ui::CreateRect(*root, "Backdrop", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}));
+    back->transform()->SetLocalScale({10, 10, 1});
+    back->coverParent = true;
+    for (const Display& d : {Display{1280, 720}, Display{720, 1280}, Display{480, 480}, Display{2560, 720}}) {
+        rt.runtime().display() = d;
+        const UiRect r = back->screenRect();
+        const std::string what = std::to_string(d.width) + "x" + std::to_string(d.height);
+        EXPECT_LE(r.min.x, 1e-2f) << what;
+        EXPECT_LE(r.min.y, 1e-2f) << what;
+        EXPECT_GE(r.max.x, d.width - 1e-2f) << what;
+        EXPECT_GE(r.max.y, d.height - 1e-2f) << what;
+        EXPECT_NEAR(r.size().x / r.size().y, 128.0f / 72.0f, 1e-3f) << what << ": the picture keeps its shape";
+    }
+    back->transform()->SetLocalScale({20, 20, 1});
+    rt.runtime().display() = Display{1280, 720};
+    EXPECT_NEAR(back->screenRect().size().x, 2560.0f, 1e-2f) << "a picture already covering is left as it is";
+}
+
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
     UiImage* back = ui::CreateImage(*root, "Back", ui::Placement::Fill(), Color(0, 0, 1));
     UiImage* front = ui::CreateImage(*root, "Front", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {100, 100}), Color(1, 0, 0));

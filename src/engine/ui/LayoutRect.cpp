@@ -37,6 +37,11 @@ UiFrame LayoutRect::Resolve(const UiFrame& parent) const {
     UiFrame f;
     f.offset = parent.offset + parent.scale * pivotAt;
     f.scale = parent.scale * vec2(s.x, s.y);
+    if (coverParent && size.x > 0.0f && size.y > 0.0f) {
+        const vec2 shown = size * glm::abs(vec2(s.x, s.y));
+        const float grow = std::max(parentSize.x / std::max(shown.x, 1e-6f), parentSize.y / std::max(shown.y, 1e-6f));
+        if (grow > 1.0f) f.scale *= grow;
+    }
     f.local = {-pivot * size, (vec2(1.0f) - pivot) * size};
     return f;
 }

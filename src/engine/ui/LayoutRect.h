@@ -41,6 +41,9 @@ public:
     vec2 extraSize{100.0f};        // canvas units
     vec2 anchorOffset{0.0f};   // canvas units, pivot from its anchor point
     bool clipChildren = false;     // descendants draw and take the pointer only inside this rectangle
+    // Grows uniformly about its pivot until it covers the parent rectangle (a backdrop at its
+    // picture's size that must fill any window shape); never shrinks.
+    bool coverParent = false;
 
     // The x of the anchored position, in canvas units (what screen slides move).
     float offsetX() const { return anchorOffset.x; }

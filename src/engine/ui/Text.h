@@ -23,6 +23,9 @@ public:
     bool wrap = true;              // break lines to fit the rectangle's width
     bool richText = true;          // read the colour markup
     bool bestFit = false;          // shrink or grow the size to fit the rectangle
+    // Shrink (never grow) below fontSize, down to minSize, while a line is wider than the
+    // rectangle or a word would be cut across lines: a label always fits its box's width.
+    bool fitWidth = true;
     float minSize = 10.0f;         // best-fit range, canvas units
     float maxSize = 40.0f;
     // A drop shadow drawn under the glyphs (none while transparent): keeps a label readable
@@ -48,7 +51,7 @@ private:
     struct Key {
         std::string text;
         float fontSize, lineSpacing, minSize, maxSize;
-        bool bold, wrap, richText, bestFit;
+        bool bold, wrap, richText, bestFit, fitWidth;
         TextAnchor alignment;
         Color color;
         vec2 box;

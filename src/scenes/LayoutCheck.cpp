@@ -1,5 +1,6 @@
 #include "scenes/LayoutCheck.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -51,6 +52,7 @@ public:
     }
 
     int failures() const { return failures_; }
+    int views() const { return views_; }
 
 private:
     // Runs frames; false when the scene moved on by itself (a start-up page that times out).
@@ -61,46 +63,46 @@ private:
 
     // Prints the findings not seen before, each under the first view that showed it.
     void Audit(const std::string& view, const engine::SceneObject* within = nullptr) {
+        ++views_;
         for (const engine::LayoutFinding& f : engine::AuditLayout(rt_, within)) {
             const std::string what = f.Describe();
             if (seen_.insert(scene_ + what).second) std::cout << view << ": " << what << "\n";
         }
     }
 
-    // Every page of the scene's page sets, one at a time.
-    void Pages(const std::string& scene, const std::string& label, std::set<const engine::SceneObject*>& pages) {
-        for (auto* m : rt_.FindComponents<platform::MenuPageManager>(true)) {
+    // One page of a page set: its object, its name in the output and how to show it.
+    struct PageView {
+        engine::SceneObject* page;
+        std::string name;
+        std::function<void()> show;
+    };
+
+    // The pages of every menu page manager, screen controller and page set of the scene.
+    std::vector<PageView> PageViews() {
+        std::vector<PageView> views;
+        for (auto* m : rt_.FindComponents<platform::MenuPageManager>(true))
             for (std::size_t i = 0; i < m->pages.size(); ++i)
-                if (auto* p = m->pages[i].get()) pages.insert(p);
-            for (std::size_t i = 0; i < m->pages.size(); ++i) {
-                auto* p = m->pages[i].get();
-                if (!p) continue;
-                m->GoToPage(static_cast<int>(i));
-                if (!Settle(scene)) return;
-                Audit(label + " page " + p->name());
-            }
-        }
-        for (auto* c : rt_.FindComponents<framework::UIScreenController>(true)) {
+                if (auto* p = m->pages[i].get())
+                    views.push_back({p, "page " + p->name(), [m, i] { m->GoToPage(static_cast<int>(i)); }});
+        for (auto* c : rt_.FindComponents<framework::UIScreenController>(true))
             for (auto& s : c->uiScreens)
-                if (auto* screen = s.get()) pages.insert(screen->object());
-            for (auto& s : c->uiScreens) {
-                auto* screen = s.get();
-                if (!screen) continue;
-                c->Show(screen->id, false, false);
-                if (!Settle(scene)) return;
-                Audit(label + " screen " + screen->id);
-            }
-        }
-        for (auto* set : rt_.FindComponents<engine::PageSet>(true)) {
-            for (auto& p : set->pages)
-                if (p.get()) pages.insert(p.get());
-            for (std::size_t i = 0; i < set->pages.size(); ++i) {
-                auto* p = set->pages[i].get();
-                if (!p) continue;
-                set->Show(static_cast<int>(i));
-                if (!Settle(scene)) return;
-                Audit(label + " page " + p->name());
-            }
+                if (auto* screen = s.get())
+                    views.push_back({screen->object(), "screen " + screen->id, [c, id = screen->id] { c->Show(id, false, false); }});
+        for (auto* set : rt_.FindComponents<engine::PageSet>(true))
+            for (std::size_t i = 0; i < set->pages.size(); ++i)
+                if (auto* p = set->pages[i].get())
+                    views.push_back({p, "page " + p->name(), [set, i] { set->Show(static_cast<int>(i)); }});
+        return views;
+    }
+
+    // Every page, one at a time.
+    void Pages(const std::string& scene, const std::string& label, std::set<const engine::SceneObject*>& pages) {
+        const std::vector<PageView> views = PageViews();
+        for (const PageView& v : views) pages.insert(v.page);
+        for (const PageView& v : views) {
+            v.show();
+            if (!Settle(scene)) return;
+            Audit(label + " " + v.name);
         }
     }
 
@@ -128,6 +130,7 @@ private:
     std::string scene_;  // the label of the scene walked
     std::set<std::string> seen_;
     int failures_ = 0;
+    int views_ = 0;  // screens looked at
 };
 
 int CheckEveryScene(engine::Runtime& rt) {
@@ -151,7 +154,8 @@ int CheckEveryScene(engine::Runtime& rt) {
         walk.Scene(name, name + " (time trial)");
     }
     const engine::Display& d = rt.display();
-    std::cerr << "holeshot: --check-layout " << d.width << "x" << d.height << ": " << walk.findings() << " finding"
+    std::cerr << "holeshot: --check-layout " << d.width << "x" << d.height << ": " << walk.views() << " screens, "
+              << walk.findings() << " finding"
               << (walk.findings() == 1 ? "" : "s") << "\n";
     return walk.findings() > 0 || walk.failures() > 0 ? 1 : 0;
 }

@@ -139,8 +139,11 @@ int CheckEveryScene(engine::Runtime& rt) {
     auto& settings = rt.settings();
     for (int i = 0; i < rt.scenes().count(); ++i) {
         const std::string name = rt.scenes().NameAt(i);
-        if (!tracks.Contains(name)) {
+        if (!tracks.Contains(name)) {  // menus in both modes: the track page shows a time trial's board
+            settings.SetString(platform::keys::kGameMode, "Arcade");
             walk.Scene(name, name);
+            settings.SetString(platform::keys::kGameMode, "TimeTrial");
+            walk.Scene(name, name + " (time trial)");
             continue;
         }
         settings.SetString(platform::keys::kGameMode, "Arcade");

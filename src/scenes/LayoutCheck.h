@@ -4,8 +4,9 @@
 // opens every scene of the build list at a window of WxH pixels, shows each of its pages
 // (menu pages, screens, page sets) and each hidden panel of its canvases (dialogs, the pause
 // page), lets each settle, and prints one line per clipped text, widget off the screen and
-// pair of overlapping widgets (engine/ui/LayoutAudit.h). Track scenes are seen with one and
-// with two players. Exits 1 when it found anything, 0 when every screen is clean. It runs on
+// pair of overlapping widgets (engine/ui/LayoutAudit.h). Menus are seen with an arcade race
+// and a time trial chosen, track scenes with one player, and the first track also with two
+// players and as a time trial. Exits 1 when it found anything, 0 when every screen is clean. It runs on
 // scratch stored settings, so the player's progress neither changes nor changes what it sees.
 namespace engine {
 class Application;

@@ -3,17 +3,18 @@
 // broken:
 // - a text cut off by the screen's edge or by a clipping rectangle, or a word cut across lines;
 // - a widget (button, toggle, slider) reaching off the screen;
-// - two graphics that overlap in part.
-// Overlaps that layering means are left out by one rule: a graphic inside another one's
-// rectangle (a label on its button, a row on its panel, a translucent veil over a page) is meant
-// (but an opaque shape drawn over a text or widget hides it), and so is
-// anything drawn by an object's descendants over the object itself, and the parts of one
-// widget (a slider's handle on its track). What is drawn behind counts only when it is a text or
-// a widget: a shape behind decorates (a divider under a caption, shapes making a picture), a
-// shape in front covers. A text whose own backdrop is drawn over what
-// it meets hides that there. Graphics wholly off the screen or scrolled out of their clipping
-// rectangle are not seen and not looked at. Texts are measured by the
-// extent of their lines, not their box, and fully transparent graphics are not looked at.
+// - two graphics that overlap in part, one of them at least a text or a widget.
+// Which overlaps layering means is decided by general rules, not by names:
+// - a graphic wholly inside another one's rectangle is layered on it (a label on its button, a
+//   row on its panel, a translucent veil over a page), unless it is a text or widget hidden
+//   whole by an opaque shape drawn in front of it;
+// - an object's descendants drawn over it, and the parts of one widget (a slider's handle on
+//   its track), belong together;
+// - a shape drawn behind a text or widget decorates it (a divider under a caption), and shapes
+//   together make a picture; a shape in front covers;
+// - a text whose own backdrop is drawn over what it meets hides that there.
+// Texts are measured by their glyphs as drawn, not by their box. Fully transparent graphics,
+// and graphics wholly off the screen or scrolled out of their clipping rectangle, are not seen.
 #include <string>
 #include <vector>
 

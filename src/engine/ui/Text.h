@@ -26,7 +26,7 @@ public:
     // Shrink (never grow) below fontSize, down to minSize, while a line is wider than the
     // rectangle or a word would be cut across lines: a label always fits its box's width.
     bool fitWidth = true;
-    float minSize = 10.0f;         // best-fit range, canvas units
+    float minSize = 10.0f;         // best-fit range and the smallest fitWidth shrinks to, canvas units
     float maxSize = 40.0f;
     // A drop shadow drawn under the glyphs (none while transparent): keeps a label readable
     // over a busy 3D view. The offset is in canvas units, y up.

@@ -512,13 +512,14 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     parts.cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
     parts.cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
     parts.cam2->object()->SetLive(false);
-    const RacePages pages = BuildRacePages(rt, parts.cam1->object()->GetComponent<engine::Camera>(),
-                                           parts.cam2->object()->GetComponent<engine::Camera>());
+    engine::Camera* view1 = parts.cam1->object()->GetComponent<engine::Camera>();
+    engine::Camera* view2 = parts.cam2->object()->GetComponent<engine::Camera>();
+    const RacePages pages = BuildRacePages(rt, view1, view2);
     parts.pages = &pages;
     parts.divider = BuildDivider(rt);
     auto* split = rt.CreateObject("SplitScreenLayout")->AddComponent<race::SplitScreenLayout>();
-    split->view1 = parts.cam1->object()->GetComponent<engine::Camera>();
-    split->view2 = parts.cam2->object()->GetComponent<engine::Camera>();
+    split->view1 = view1;
+    split->view2 = view2;
     split->dividerFirst = parts.divider.first->GetComponent<engine::LayoutRect>();
     split->dividerSecond = parts.divider.second->GetComponent<engine::LayoutRect>();
     split->timer = {pages.display.timerPanel, pages.display.timer->rectTransform()};

@@ -10,7 +10,6 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/LayoutAudit.h"
 #include "engine/ui/LayoutRect.h"
-#include "engine/ui/Text.h"
 
 namespace {
 

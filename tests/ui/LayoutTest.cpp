@@ -148,6 +148,27 @@ TEST_F(LayoutUi, ABackdropThatCoversItsParentFillsAnyWindowShape) {
     EXPECT_NEAR(back->screenRect().size().x, 2560.0f, 1e-2f) << "a picture already covering is left as it is";
 }
 
+TEST_F(LayoutUi, ARowReflowsIntoAColumnOnATallCanvasWithItsOwnReference) {
+    // Two 500-unit panels side by side in a landscape window, one above the other in a portrait
+    // one, where the canvas fits a 720x1280 reference instead.
+    canvas->scaleMode = CanvasScaleMode::FitReference;
+    canvas->tallReference = {720, 1280};
+    LayoutRect* left = ui::CreateRect(*root, "Left", ui::Placement::At({0.5f, 0.5f}, {-270, 0}, {500, 300}));
+    LayoutRect* right = ui::CreateRect(*root, "Right", ui::Placement::At({0.5f, 0.5f}, {270, 0}, {500, 300}));
+    ui::PlaceWhenTall(*left, ui::Placement::At({0.5f, 0.5f}, {0, 170}, {500, 300}));
+    ui::PlaceWhenTall(*right, ui::Placement::At({0.5f, 0.5f}, {0, -170}, {500, 300}));
+
+    rt.runtime().display() = Display{1280, 720};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    ExpectRect(left->canvasRect(), {120, 210}, {620, 510}, "wide: left");
+    ExpectRect(right->canvasRect(), {660, 210}, {1160, 510}, "wide: right");
+
+    rt.runtime().display() = Display{1080, 1920};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.5f) << "the tall reference fits";
+    ExpectRect(left->canvasRect(), {110, 660}, {610, 960}, "tall: on top");
+    ExpectRect(right->canvasRect(), {110, 320}, {610, 620}, "tall: under it");
+}
+
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
     UiImage* back = ui::CreateImage(*root, "Back", ui::Placement::Fill(), Color(0, 0, 1));
     UiImage* front = ui::CreateImage(*root, "Front", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {100, 100}), Color(1, 0, 0));

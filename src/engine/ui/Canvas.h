@@ -28,6 +28,9 @@ class Canvas : public Component, public Overlay {
 public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreen;
     vec2 referenceResolution{1280.0f, 720.0f};  // canvas units that fill the screen at match
+    // Used instead of referenceResolution while the screen is taller than wide, by canvases
+    // whose layouts reflow for portrait (LayoutRect::whenTall); 0: none.
+    vec2 tallReference{0.0f};
     // 0 matches the screen width, 1 its height, between them a logarithmic blend.
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1.0f;    // pixels per canvas unit in ConstantPixelSize mode

@@ -34,7 +34,11 @@ struct Placement {
     // The whole parent, inset on each side by canvas units.
     static Placement Fill(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
     void ApplyTo(LayoutRect& r) const;
+    Anchoring anchoring() const;
 };
+
+// Where a widget goes instead while the screen is taller than wide (LayoutRect::whenTall).
+void PlaceWhenTall(Component& widget, const Placement& place);
 
 // Colours and sizes the helpers give new widgets.
 struct Theme {

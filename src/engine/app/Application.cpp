@@ -77,13 +77,8 @@ Application::Application() : cli_("holeshot") {
     cli_.Float("--dt", "SECONDS", "frame time of a headless run (default 1/60)", o.dt, 0.001, 1.0);
     cli_.Flag("--fullscreen", "open the window full screen", o.fullscreen);
     cli_.Value("--size", "WxH", "window size in pixels (default 1280x720)", [&o](const std::string& v) {
-        int w = 0, h = 0;
-        char x = 0, extra = 0;
-        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 16384 || h > 16384)
+        if (!ParseWindowSize(v, o.width, o.height))
             return "expects WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
-        o.width = w;
-        o.height = h;
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
@@ -214,7 +209,7 @@ int Application::Run(int argc, char** argv) {
     if (runtime_->scenes().activeIndex() < 0 && !runtime_->scenes().loadPending() && runtime_->scenes().count() > 0)
         runtime_->scenes().LoadNow(runtime_->scenes().NameAt(0));
 
-    const int code = RunFrames();
+    const int code = runInstead ? runInstead(*runtime_, options_) : RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);
     runtime_->settings().Flush();
     return code;

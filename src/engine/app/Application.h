@@ -50,6 +50,9 @@ public:
     std::function<bool(Runtime&, const AppOptions&)> setup;
     // Chooses the first scene once setup is done (after --scene is applied); may load one.
     std::function<void(Runtime&, const AppOptions&)> beforeFirstFrame;
+    // Runs instead of the frame loop when set (a tool such as a check of every screen), once
+    // the first scene is loaded; returns the exit code.
+    std::function<int(Runtime&, const AppOptions&)> runInstead;
     // Lines for --list-* options that games add; printed instead of running.
     std::function<bool(const AppOptions&)> listOnly;
     // Names the game's data folder must hold; a folder without them is refused at start.

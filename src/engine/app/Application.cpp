@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/DataFolderLock.h"
@@ -168,6 +169,7 @@ int Application::Run(int argc, char** argv) {
 
 int Application::RunFrames() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     long long frames = 0;
     bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
@@ -187,7 +189,7 @@ int Application::RunFrames() {
         frames = RunFrameLoop(*runtime_, host, options_.frames);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (options_.report == "json") PrintReport(frames, wall);
+    if (options_.report == "json") PrintReport(frames, wall, ProcessCpuSeconds() - cpuStart);
     if (StopSignal() != 0) return 128 + StopSignal();
     if (!options_.screenshot.empty() && !screenshotWritten) {
         if (!windowed) std::cerr << "holeshot: --screenshot: no picture taken: the run had no window\n";
@@ -196,11 +198,12 @@ int Application::RunFrames() {
     return 0;
 }
 
-void Application::PrintReport(long long frames, double wallSeconds) {
+void Application::PrintReport(long long frames, double wallSeconds, double cpuSeconds) {
     nlohmann::json out = runtime_->report();
     out["frames"] = frames;
     out["simulated_seconds"] = runtime_->time().time;
     out["wall_seconds"] = wallSeconds;
+    out["cpu_seconds"] = cpuSeconds;
     out["scene"] = runtime_->scenes().activeName();
     out["log_warnings"] = runtime_->log().Count(LogLevel::Warning);
     out["log_errors"] = runtime_->log().Count(LogLevel::Error);

@@ -53,7 +53,7 @@ public:
 private:
     int RunFrames();
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
-    void PrintReport(long long frames, double wallSeconds);
+    void PrintReport(long long frames, double wallSeconds, double cpuSeconds);
 
     CommandLine cli_;
     AppOptions options_;

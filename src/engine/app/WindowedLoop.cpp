@@ -64,7 +64,12 @@ public:
 
     FrameSeconds NextFrameSeconds() override {
         const FrameSeconds seconds = clock_.Tick(Clock::now());
-        if (frame_ > 0) stats_.AddPeriod(seconds.real * 1000.0);
+        const double cpu = ProcessCpuSeconds();
+        if (frame_ > 0) {
+            stats_.AddPeriod(seconds.real * 1000.0);
+            stats_.AddCpu((cpu - lastCpu_) * 1000.0);
+        }
+        lastCpu_ = cpu;
         return seconds;
     }
 
@@ -102,6 +107,7 @@ private:
     FrameLimiter limiter_;
     Clock::time_point openStart_, opened_, frameStart_;
     long long frame_ = 0;
+    double lastCpu_ = 0.0;
 };
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,

@@ -46,6 +46,7 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     using Visitor = std::function<void(UiVisual&, const UiFrame&, const glm::vec4& clip)>;

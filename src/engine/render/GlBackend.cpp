@@ -58,7 +58,7 @@ void GlBackend::CreateStreams() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
 
-    // A full-viewport quad in clip space for sky backgrounds.
+    // A full-viewport quad in clip space for sky backgrounds (placed at the far plane by its program).
     const float sky[] = {-1, -1, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, 1, -1, 0};
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
@@ -104,7 +104,8 @@ GlBackend::~GlBackend() {
     const GLuint bufs[] = {dynVbo_, dynIbo_, skyVbo_, overlayVbo_, overlayIbo_};
     glDeleteBuffers(5, bufs);
     glDeleteTextures(1, &white_);
-    glDeleteProgram(scene_.id);
+    for (const SceneProgram& p : scene_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteProgram(overlayProgram_);
     glDeleteProgram(blurProgram_);
 }
@@ -112,6 +113,8 @@ GlBackend::~GlBackend() {
 void GlBackend::Render(const RenderFrame& frame) {
     width_ = frame.width;
     height_ = frame.height;
+    light_ = frame.light;
+    current_ = 0;
     main_ = 0;
     if (samples_ > 0 && frame.width > 0 && frame.height > 0) {
         if (msaa_.Ensure(frame.width, frame.height, samples_)) {
@@ -181,8 +184,8 @@ bool GlBackend::ReadPixels(Image& out, std::string& error) {
 
 }  // namespace gl
 
-std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error) {
-    auto backend = std::make_unique<gl::GlBackend>(log);
+std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error, const GlOptions& options) {
+    auto backend = std::make_unique<gl::GlBackend>(log, options);
     if (!backend->Init(error)) return nullptr;
     KeepDriverModulesLoaded();  // the shader compiler may have brought its own
     return backend;

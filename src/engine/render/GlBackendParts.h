@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ struct MultisampleTarget {
 
 class GlBackend final : public RenderBackend {
 public:
-    explicit GlBackend(Log& log) : log_(log) {}
+    GlBackend(Log& log, const GlOptions& options) : log_(log), options_(options) {}
     ~GlBackend() override;
     bool Init(std::string& error);
 
@@ -74,10 +75,15 @@ public:
     void Finish() override { glFinish(); }
 
 private:
+    // What a scene draw needs of its program: the defines of kSceneVertex / kSceneFragment.
+    enum ProgramKey : unsigned {
+        kSky = 1, kFarQuad = 2, kTexture = 4, kVertexColor = 8, kLit = 16, kLitVertex = 32, kProgramKeys = 64
+    };
     struct SceneProgram {
         GLuint id = 0;
-        GLint model, viewProj, normalMat, gradient, shading, vertexColor, color, color2, tex, lightDir, lightColor,
-            ambient;
+        GLint model = -1, viewProj = -1, normalMat = -1, gradient = -1, color = -1, color2 = -1, tex = -1,
+              lightDir = -1, lightColor = -1, ambient = -1;
+        std::uint64_t pass = 0;  // the pass whose camera and light it holds
     };
     struct TextureEntry {
         GLuint id = 0;
@@ -90,24 +96,35 @@ private:
         std::uint64_t version = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         GLsizei indexCount = 0;
+        bool colored = false;    // has vertex colours other than white
+        bool flat = false;       // every triangle's normals (nearly) agree: it may be lit per vertex
     };
 
-    // Set-up: the three programs and their uniforms, then the streams and buffers of every frame.
+    // Set-up: the programs and their uniforms, then the streams and buffers of every frame.
     bool LinkPrograms(std::string& error);
+    // The scene program for `key`, linked on first use, in use, with this pass's camera and
+    // light; null when it does not link.
+    SceneProgram* UseScene(unsigned key, const CameraView& view);
+    bool LinkScene(unsigned key, std::string& error);
     void CreateStreams();
 
     GLuint Texture(const std::shared_ptr<const Image>& image);
     MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
     void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y);
+    unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
-    void DrawSky(const Color& bottom, const Color& top, float horizon);
+    void DrawSky(const Color& bottom, const Color& top, float horizon, const CameraView& view);
     void Blur(const CameraPass& pass);
     void DrawOverlay(const RenderFrame& frame);
     void Post(GLuint texture, vec2 step);
 
     Log& log_;
-    SceneProgram scene_;
+    GlOptions options_;
+    SceneProgram scene_[kProgramKeys];
+    GLuint current_ = 0;          // program in use
+    std::uint64_t pass_ = 0;      // counts camera passes
+    SceneLight light_;            // the frame's light
     GLuint overlayProgram_ = 0, blurProgram_ = 0;
     GLint overlayScreen_ = -1, overlayTex_ = -1, blurTex_ = -1, blurStep_ = -1;
     GLuint white_ = 0;

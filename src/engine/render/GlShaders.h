@@ -3,60 +3,119 @@
 
 namespace engine::glsl {
 
-// Meshes, sprites, particles, trails and sky backgrounds.
-inline constexpr const char* kSceneVertex = R"(#version 300 es
+// Meshes, sprites, particles, trails and skies: one source, compiled once per shading mode
+// with the defines of GlBackend::ProgramKey, so that no pixel runs a branch it does not need
+// (software renderers shade every pixel on the CPU). Follows "#version 300 es" and the defines.
+//   SKY           vertical gradient from uColor to uColor2 (vGrad from local y)
+//   FAR_QUAD      the full-view sky quad, at the far plane: drawn after the world, it shades
+//                 only the pixels the world left uncovered
+//   TEXTURE       uColor × the texture (absent: the texture would be plain white)
+//   VERTEX_COLOR  × the vertex colours
+//   LIT           lit per pixel, both faces
+//   LIT_VERTEX    lit per vertex: single-sided meshes whose triangles are flat or nearly so,
+//                 where the light is the same across a triangle anyway
+inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
+#if defined(LIT) || defined(LIT_VERTEX)
 uniform mat3 uNormalMat;
-uniform vec2 uGradient;  // local y of the bottom colour, 1 / gradient height
-out vec2 vUV;
-out vec4 vColor;
+#endif
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef LIT_VERTEX
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+#endif
+#ifdef SKY
+uniform vec2 uGradient;  // local y of the bottom colour, 1 / gradient height
 out float vGrad;
+#endif
+#ifdef TEXTURE
+out vec2 vUV;
+#endif
+#ifdef VERTEX_COLOR
+out vec4 vColor;
+#endif
 void main() {
+#ifdef FAR_QUAD
+    gl_Position = vec4(aPos.xy, 1.0, 1.0);
+#else
     gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
-    vUV = aUV;
-    vColor = aColor;
+#endif
+#ifdef LIT
     vNormal = uNormalMat * aNormal;
+#endif
+#ifdef LIT_VERTEX
+    float d = max(dot(normalize(uNormalMat * aNormal), -uLightDir), 0.0);
+    vLight = uAmbient + uLightColor * d;
+#endif
+#ifdef SKY
     vGrad = (aPos.y - uGradient.x) * uGradient.y;
+#endif
+#ifdef TEXTURE
+    vUV = aUV;
+#endif
+#ifdef VERTEX_COLOR
+    vColor = aColor;
+#endif
 }
 )";
 
-inline constexpr const char* kSceneFragment = R"(#version 300 es
+inline constexpr const char* kSceneFragment = R"(
 precision mediump float;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vNormal;
-in float vGrad;
-uniform int uShading;         // 0 unlit, 1 vertex colour, 2 lit, 3 sky, 4 sprite
-uniform bool uVertexColor;
 uniform vec4 uColor;
+#ifdef SKY
 uniform vec4 uColor2;
+in float vGrad;
+#endif
+#ifdef TEXTURE
 uniform sampler2D uTex;
+in vec2 vUV;
+#endif
+#ifdef VERTEX_COLOR
+in vec4 vColor;
+#endif
+#ifdef LIT
 uniform vec3 uLightDir;       // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+in vec3 vNormal;
+#endif
+#ifdef LIT_VERTEX
+in vec3 vLight;
+#endif
 out vec4 oColor;
 void main() {
-    if (uShading == 3) {
-        float t = clamp(vGrad, 0.0, 1.0);
-        t = t * t * (3.0 - 2.0 * t) * 0.35 + t * 0.65;  // a gentle ease keeps the horizon soft
-        oColor = mix(uColor, uColor2, t);
-        return;
-    }
-    vec4 c = uColor * texture(uTex, vUV);
-    if (uVertexColor) c *= vColor;
-    if (uShading == 2) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * d;
-    }
+#ifdef SKY
+    float t = clamp(vGrad, 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t) * 0.35 + t * 0.65;  // a gentle ease keeps the horizon soft
+    oColor = mix(uColor, uColor2, t);
+#else
+    vec4 c = uColor;
+#ifdef TEXTURE
+    c *= texture(uTex, vUV);
+#endif
+#ifdef VERTEX_COLOR
+    c *= vColor;
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+#endif
+#ifdef LIT_VERTEX
+    c.rgb *= vLight;
+#endif
     oColor = c;
+#endif
 }
 )";
 

@@ -59,6 +59,7 @@ def run_scene(binary, args, size, frames, extra):
         "frame_ms_median": window["frame_ms_median"],
         "frame_ms_p99": window["frame_ms_p99"],
         "first_frame_ms": window.get("first_frame_ms", float("nan")),
+        "view_scale": window.get("view_scale_median", 1.0),
         "peak_mb": rusage.ru_maxrss / 1024.0,
     }
 
@@ -103,9 +104,9 @@ def main():
 def print_row(r, header):
     if header:
         print(f"{'scene':<20} {'size':>9} {'CPU ms/frame':>12} {'(mean)':>8} {'frame ms':>9} {'p99 ms':>8} "
-              f"{'first ms':>9} {'peak MB':>8}")
+              f"{'first ms':>9} {'peak MB':>8} {'scale':>6}")
     print(f"{r['scene']:<20} {r['size']:>9} {r['cpu_ms']:>12.1f} {r['cpu_ms_mean']:>8.1f} "
-          f"{r['frame_ms_median']:>9.1f} {r['frame_ms_p99']:>8.1f} {r['first_frame_ms']:>9.0f} {r['peak_mb']:>8.0f}",
+          f"{r['frame_ms_median']:>9.1f} {r['frame_ms_p99']:>8.1f} {r['first_frame_ms']:>9.0f} {r['peak_mb']:>8.0f} {r['view_scale']:>6.2f}",
           flush=True)
 
 

@@ -59,7 +59,7 @@ TEST_F(CommandLine, BadOptionsExitWithTwo) {
           "--headless --dt 1e-300", "--headless --dt 1e-6", "--headless --dt 2", "--headless --input-script " + dir,
           "--headless --screenshot " + dir + "/shot.png", "--screenshot /nonexistent/shot.png",
           "--headless --mode TimeTrial", "--headless --players 2", "--headless --difficulty 0",
-          "--headless --laps 2"}) {
+          "--headless --laps 2", "--resolution half"}) {
         EXPECT_EQ(RunGame(args + " --data-dir " + dir).code, 2) << args;
     }
 }

@@ -236,6 +236,47 @@ TEST_F(GlFrame, LightingPerVertexGivesThePictureOfLightingEveryPixel) {
     EXPECT_LE(worst, 2) << "largest difference of a colour channel";
 }
 
+TEST_F(GlFrame, AtHalfScaleThe3DViewStillFillsItsViewportAndTheOverlayStaysSharp) {
+    Camera* cam = AddCamera(false, Color::Hex(0x00FF00FF), {0.0f, 0.0f, 0.5f, 1.0f});
+    auto quad = std::make_shared<Mesh>(Mesh::Quad(3.0f, 3.0f));
+    rt_.Build("Wall", [&](SceneObject& o) {
+        o.AddComponent<MeshHolder>()->mesh = quad;
+        o.AddComponent<MeshDrawer>()->material = Material::Create(Shading::UnlitColor, Color::Hex(0xFF0000FF));
+    });
+    struct Line final : Component, Overlay {
+        void DrawOverlay(DrawList2D& list, int, int h) override {
+            Quad2D q;
+            q.min = {20, 0};
+            q.max = {21, static_cast<float>(h)};
+            q.color = Color::Hex(0xFFFF00FF);
+            list.Add(q);
+        }
+    };
+    rt_.Create("Line")->AddComponent<Line>();
+    RenderService::Of(rt_.runtime()).SetViewScale(0.5f);
+    rt_.Step();
+    const Image img = Capture();
+    const vec3 centre = cam->WorldToPixel({0, 0, 0});
+    ExpectColor(img, static_cast<int>(centre.x), static_cast<int>(centre.y), {255, 0, 0});
+    ExpectColor(img, 2, 2, {0, 255, 0});
+    ExpectColor(img, kW / 2 - 2, kH - 3, {0, 255, 0});  // the view's far corner: stretched to it
+    ExpectColor(img, kW - 3, 3, {0, 0, 0});  // outside the view
+    SCOPED_TRACE("the overlay is drawn at full size: a one-pixel line stays one pixel");
+    ExpectColor(img, 20, kH / 2, {255, 255, 0});
+    ExpectColor(img, 19, kH / 2, {0, 255, 0});
+    ExpectColor(img, 21, kH / 2, {0, 255, 0});
+    // The red wall's edge lands where it does at full size, give or take a scaled pixel.
+    auto redRun = [](const Image& i) {
+        int n = 0;
+        for (int x = 0; x < kW / 2; ++x) n += At(i, x, kH / 2).r > 128;
+        return n;
+    };
+    const int half = redRun(img);
+    RenderService::Of(rt_.runtime()).SetViewScale(1.0f);
+    rt_.Step();
+    EXPECT_NEAR(half, redRun(Capture()), 2);
+}
+
 TEST_F(GlFrame, TheBlurSpreadsAHardEdgeUntilItIsSwitchedOff) {
     // A hard white edge down the middle, then the same with the blur switched on.
     Camera* cam = AddCamera(true, Color::Black());

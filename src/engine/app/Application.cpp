@@ -80,6 +80,12 @@ Application::Application() : cli_("holeshot") {
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
+    cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size (default dynamic)",
+               [&o](const std::string& v) {
+                   if (v != "dynamic" && v != "full") return "expects dynamic or full, not \"" + v + "\"";
+                   o.dynamicResolution = v == "dynamic";
+                   return std::string();
+               });
     cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
     cli_.Flag("--version", "print the version and exit", o.version);
     cli_.Flag("--help", "print this help and exit", o.help);

@@ -29,6 +29,7 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;        // PNG of the last frame, written at the end of the run
+    bool dynamicResolution = true; // 3D views drawn smaller while frames run late
 };
 
 class Application {

@@ -22,13 +22,15 @@ public:
     void AddWork(double ms);
     // Milliseconds of process CPU time from the previous frame's start to this one's.
     void AddCpu(double ms);
-    // Writes the medians and 99th percentiles (frame_ms_*, work_ms_*, cpu_ms_*) into the
-    // report's "window" section, when any period was kept.
+    // The share of width and height the 3D views were drawn at this frame.
+    void AddViewScale(double scale);
+    // Writes the medians and 99th percentiles (frame_ms_*, work_ms_*, cpu_ms_*) and the view
+    // scale's median and minimum into the report's "window" section, when any period was kept.
     void WriteTo(nlohmann::json& report) const;
 
 private:
     bool keep_;
-    std::vector<double> periodMs_, workMs_, cpuMs_;
+    std::vector<double> periodMs_, workMs_, cpuMs_, viewScale_;
 };
 
 }  // namespace engine

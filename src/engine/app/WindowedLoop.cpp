@@ -21,6 +21,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/ViewScale.h"
 
 namespace engine {
 
@@ -80,7 +81,8 @@ public:
             if (renderer_.backend().ReadPixels(image, error)) finalFrame = std::move(image);
         }
         window_.Present();
-        stats_.AddWork(MillisecondsBetween(frameStart_, Clock::now()));
+        const double workMs = MillisecondsBetween(frameStart_, Clock::now());
+        stats_.AddWork(workMs);
         if (frame == 0)
             runtime_.report()["window"] = {{"driver", window_.driver()},
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
@@ -88,6 +90,10 @@ public:
                                            {"vsync", window_.vsync()}};
         const int target =
             FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
+        if (options_.dynamicResolution) {
+            stats_.AddViewScale(renderer_.viewScale());
+            renderer_.SetViewScale(viewScale_.Update(workMs, 1000.0 / (target > 0 ? target : 60)));
+        }
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 
@@ -108,6 +114,7 @@ private:
     Clock::time_point openStart_, opened_, frameStart_;
     long long frame_ = 0;
     double lastCpu_ = 0.0;
+    ViewScaleGovernor viewScale_;
 };
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,

@@ -96,6 +96,7 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.ibo);
     }
     sceneTarget_.Release();
+    scaledTarget_.Release();
     msaa_.Release();
     blurA_.Release();
     blurB_.Release();
@@ -141,16 +142,34 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.indices.size() * 4), frame.indices.data(),
                  GL_STREAM_DRAW);
 
+    bool blurred = false, scaled = false;
     for (const CameraPass& pass : frame.passes) {
-        if (pass.view.width <= 0 || pass.view.height <= 0) continue;
+        const CameraView& v = pass.view;
+        if (v.width <= 0 || v.height <= 0) continue;
+        // Multisampled frames cannot take a stretched copy; they are drawn on GPUs anyway.
+        const bool scale = frame.viewScale < 1.0f && !v.orthographic && samples_ == 0;
         if (pass.blur.enabled) {
-            sceneTarget_.Ensure(pass.view.width, pass.view.height, true);
-            DrawPass(frame, pass, sceneTarget_.fbo, 0, 0);
+            sceneTarget_.Ensure(v.width, v.height, true);
+            DrawPass(frame, pass, sceneTarget_.fbo, 0, 0, v.width, v.height);
             Blur(pass);
+            blurred = true;
+        } else if (scale) {
+            DrawScaled(frame, pass, frame.viewScale);
+            scaled = true;
         } else {
-            DrawPass(frame, pass, main_, pass.view.x, pass.view.y);
+            DrawPass(frame, pass, main_, v.x, v.y, v.width, v.height);
         }
     }
+    // Offscreen targets live while an effect needs them, and a little longer, so that a blur
+    // or a scale that comes and goes does not make them again each time.
+    unusedBlur_ = blurred ? 0 : unusedBlur_ + 1;
+    unusedScaled_ = scaled ? 0 : unusedScaled_ + 1;
+    if (unusedBlur_ == kKeepTargets) {
+        sceneTarget_.Release();
+        blurA_.Release();
+        blurB_.Release();
+    }
+    if (unusedScaled_ == kKeepTargets) scaledTarget_.Release();
     DrawOverlay(frame);
     if (main_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);

@@ -111,7 +111,10 @@ private:
     GLuint Texture(const std::shared_ptr<const Image>& image);
     MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
-    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y);
+    // Draws a camera's pass into `target`, in the viewport (x, y, w, h).
+    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h);
+    // Draws it at `scale` of its size offscreen, then stretches it into its viewport.
+    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale);
     unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
     void DrawSky(const Color& bottom, const Color& top, float horizon, const CameraView& view);
@@ -132,7 +135,9 @@ private:
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     GLuint postVao_ = 0;
-    Target sceneTarget_, blurA_, blurB_;
+    Target sceneTarget_, blurA_, blurB_, scaledTarget_;
+    static constexpr int kKeepTargets = 120;  // frames an unused offscreen target is kept
+    int unusedBlur_ = 0, unusedScaled_ = 0;
     MultisampleTarget msaa_;
     int samples_ = 0;   // multisampling of the frame; 0 draws straight into the window
     GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame

@@ -78,12 +78,12 @@ void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>&
     }
 }
 
-void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y) {
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h) {
     const CameraView& v = pass.view;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(x, y, v.width, v.height);
+    glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, v.width, v.height);
+    glScissor(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
     ++pass_;
 
@@ -111,6 +111,19 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     DrawItems(frame, pass.transparent, v);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
+    const CameraView& v = pass.view;
+    // Sized for the whole view, drawn into its lower-left part: a new scale needs no new target.
+    scaledTarget_.Ensure(std::max(scaledTarget_.width, v.width), std::max(scaledTarget_.height, v.height), true);
+    const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
+    DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
+    glBlitFramebuffer(0, 0, w, h, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
 }
 
 void GlBackend::Post(GLuint texture, vec2 step) {

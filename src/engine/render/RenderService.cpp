@@ -43,6 +43,8 @@ RenderService& RenderService::Of(Runtime& runtime) {
     return *runtime.AddService<RenderService>(runtime);
 }
 
+void RenderService::SetViewScale(float scale) { viewScale_ = std::clamp(scale, 0.5f, 1.0f); }
+
 void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
@@ -94,6 +96,7 @@ const RenderFrame& RenderService::BuildFrame() {
     frame_.width = display.width;
     frame_.height = display.height;
     frame_.frame = runtime_.time().frameCount;
+    frame_.viewScale = viewScale_;
     frame_.vertices.clear();
     frame_.indices.clear();
     CollectScene();

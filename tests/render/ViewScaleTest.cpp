@@ -53,6 +53,17 @@ TEST(ViewScale, ComesBackUpWhenFramesGetCheapAndDoesNotSwing) {
     EXPECT_LE(changes, 2) << "a steady load settles on one scale";
 }
 
+TEST(ViewScale, AFrameNotBoundByItsPixelsKeepsThemAll) {
+    ViewScaleGovernor g;
+    int full = 0;
+    for (int i = 0; i < 1200; ++i) {
+        g.Update(30.0, kBudget);  // as slow at any scale
+        full += g.scale() == 1.0f;
+    }
+    EXPECT_GE(full, 1100) << "stepping down is tried now and then, and undone";
+    EXPECT_FLOAT_EQ(g.scale(), 1.0f);
+}
+
 TEST(ViewScale, OneSlowFrameOrBadFiguresChangeNothing) {
     ViewScaleGovernor g;
     Frames(g, 8.0, 30);

@@ -58,15 +58,8 @@ void GlBackend::CreateStreams() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
 
-    // A full-viewport quad in clip space for sky backgrounds (placed at the far plane by its program).
-    const float sky[] = {-1, -1, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, 1, -1, 0};
+    // The sky strip's vertices come from their numbers alone.
     glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -102,12 +95,14 @@ GlBackend::~GlBackend() {
     blurB_.Release();
     const GLuint vaos[] = {dynVao_, skyVao_, overlayVao_, postVao_};
     glDeleteVertexArrays(4, vaos);
-    const GLuint bufs[] = {dynVbo_, dynIbo_, skyVbo_, overlayVbo_, overlayIbo_};
-    glDeleteBuffers(5, bufs);
+    const GLuint bufs[] = {dynVbo_, dynIbo_, overlayVbo_, overlayIbo_};
+    glDeleteBuffers(4, bufs);
     glDeleteTextures(1, &white_);
     for (const SceneProgram& p : scene_)
         if (p.id) glDeleteProgram(p.id);
-    glDeleteProgram(overlayProgram_);
+    glDeleteProgram(sky_.id);
+    for (const OverlayProgram& o : overlay_)
+        if (o.id) glDeleteProgram(o.id);
     glDeleteProgram(blurProgram_);
 }
 

@@ -77,7 +77,7 @@ public:
 private:
     // What a scene draw needs of its program: the defines of kSceneVertex / kSceneFragment.
     enum ProgramKey : unsigned {
-        kSky = 1, kFarQuad = 2, kTexture = 4, kVertexColor = 8, kLit = 16, kLitVertex = 32, kProgramKeys = 64
+        kSky = 1, kTexture = 2, kVertexColor = 4, kLit = 8, kLitVertex = 16, kProgramKeys = 32
     };
     struct SceneProgram {
         GLuint id = 0;
@@ -117,7 +117,7 @@ private:
     void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale);
     unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
-    void DrawSky(const Color& bottom, const Color& top, float horizon, const CameraView& view);
+    void DrawSky(const Color& bottom, const Color& top, float horizon);
     void Blur(const CameraPass& pass);
     void DrawOverlay(const RenderFrame& frame);
     void Post(GLuint texture, vec2 step);
@@ -125,14 +125,20 @@ private:
     Log& log_;
     GlOptions options_;
     SceneProgram scene_[kProgramKeys];
+    SceneProgram sky_;            // the cameras' sky strip
     GLuint current_ = 0;          // program in use
     std::uint64_t pass_ = 0;      // counts camera passes
     SceneLight light_;            // the frame's light
-    GLuint overlayProgram_ = 0, blurProgram_ = 0;
-    GLint overlayScreen_ = -1, overlayTex_ = -1, blurTex_ = -1, blurStep_ = -1;
+    struct OverlayProgram {
+        GLuint id = 0;
+        GLint screen = -1, tex = -1;
+    };
+    OverlayProgram overlay_[4];  // by (clipped ? 2 : 0) + (a picture ? 1 : 0)
+    GLuint blurProgram_ = 0;
+    GLint blurTex_ = -1, blurStep_ = -1;
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
-    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint skyVao_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     GLuint postVao_ = 0;
     Target sceneTarget_, blurA_, blurB_, scaledTarget_;

@@ -7,15 +7,16 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlBackendParts.h"
+#include "engine/render/GlShaders.h"
 
 namespace engine::gl {
 
-void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon, const CameraView& view) {
-    SceneProgram* p = UseScene(kSky | kFarQuad, view);
-    if (!p) return;
-    glUniform2f(p->gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
-    glUniform4f(p->color, bottom.r, bottom.g, bottom.b, bottom.a);
-    glUniform4f(p->color2, top.r, top.g, top.b, top.a);
+void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon) {
+    glUseProgram(sky_.id);
+    current_ = sky_.id;
+    glUniform2f(sky_.gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
+    glUniform4f(sky_.color, bottom.r, bottom.g, bottom.b, bottom.a);
+    glUniform4f(sky_.color2, top.r, top.g, top.b, top.a);
     // At the far plane after the opaque world: only the pixels it left are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -23,7 +24,7 @@ void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon, co
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (glsl::kSkyBands + 2));
 }
 
 unsigned GlBackend::ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const {
@@ -103,7 +104,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawItems(frame, pass.opaque, v);
-    if (pass.clear == CameraClear::Sky) DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon, v);
+    if (pass.clear == CameraClear::Sky) DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -198,10 +199,6 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlayProgram_);
-    current_ = overlayProgram_;
-    glUniform2f(overlayScreen_, static_cast<float>(frame.width), static_cast<float>(frame.height));
-    glUniform1i(overlayTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
@@ -209,11 +206,28 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
                  overlayVerts_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIdx_.size() * 4), overlayIdx_.data(),
                  GL_STREAM_DRAW);
-    // One draw per run of quads that share a picture.
+    // A clip rectangle that holds the quad (or the whole screen) clips nothing: no pixel of it
+    // needs the test.
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    auto clipped = [&](const Quad2D& q) {
+        const glm::vec4 inner = q.rotation == 0.0f ? glm::vec4(q.min, q.max) : glm::vec4(0.0f, 0.0f, w, h);
+        return q.clip.x > std::max(inner.x, 0.0f) || q.clip.y > std::max(inner.y, 0.0f) ||
+               q.clip.z < std::min(inner.z, w) || q.clip.w < std::min(inner.w, h);
+    };
+    // One draw per run of quads that share a picture and whether they are clipped.
     std::size_t start = 0;
     for (std::size_t i = 1; i <= quads.size(); ++i) {
-        if (i < quads.size() && quads[i].image == quads[start].image) continue;
-        glBindTexture(GL_TEXTURE_2D, Texture(quads[start].image));
+        if (i < quads.size() && quads[i].image == quads[start].image && clipped(quads[i]) == clipped(quads[start]))
+            continue;
+        const GLuint texture = Texture(quads[start].image);
+        const OverlayProgram& o = overlay_[(clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0)];
+        if (current_ != o.id) {
+            glUseProgram(o.id);
+            current_ = o.id;
+            glUniform2f(o.screen, w, h);
+            glUniform1i(o.tex, 0);
+        }
+        if (texture != white_) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(start * 6 * 4));
         start = i;

@@ -31,9 +31,8 @@ bool GlBackend::LinkScene(unsigned key, std::string& error) {
     SceneProgram& p = scene_[key];
     if (p.id) return true;
     std::string head = "#version 300 es\n";
-    const std::pair<unsigned, const char*> defines[] = {{kSky, "SKY"},           {kFarQuad, "FAR_QUAD"},
-                                                        {kTexture, "TEXTURE"},   {kVertexColor, "VERTEX_COLOR"},
-                                                        {kLit, "LIT"},           {kLitVertex, "LIT_VERTEX"}};
+    const std::pair<unsigned, const char*> defines[] = {{kSky, "SKY"}, {kTexture, "TEXTURE"}, {kVertexColor, "VERTEX_COLOR"},
+                                                        {kLit, "LIT"}, {kLitVertex, "LIT_VERTEX"}};
     for (const auto& [bit, name] : defines)
         if (key & bit) head += std::string("#define ") + name + " 1\n";
     p.id = Link((head + glsl::kSceneVertex).c_str(), (head + glsl::kSceneFragment).c_str(), error);
@@ -106,12 +105,23 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 
 bool GlBackend::LinkPrograms(std::string& error) {
     // The common programs at once, so a context that cannot build them fails at start.
-    for (unsigned key : {unsigned(kSky | kFarQuad), unsigned(kTexture | kVertexColor), unsigned(kVertexColor | kLitVertex)})
+    for (unsigned key : {unsigned(kTexture | kVertexColor), unsigned(kVertexColor | kLitVertex)})
         if (!LinkScene(key, error)) return false;
-    overlayProgram_ = Link(glsl::kOverlayVertex, glsl::kOverlayFragment, error);
-    if (!overlayProgram_) return false;
-    overlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
-    overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
+    const std::string skyHead = "#version 300 es\n#define BANDS " + std::to_string(glsl::kSkyBands) + "\n";
+    sky_.id = Link((skyHead + glsl::kSkyVertex).c_str(), glsl::kSkyFragment, error);
+    if (!sky_.id) return false;
+    sky_.gradient = glGetUniformLocation(sky_.id, "uGradient");
+    sky_.color = glGetUniformLocation(sky_.id, "uColor");
+    sky_.color2 = glGetUniformLocation(sky_.id, "uColor2");
+    for (unsigned key = 0; key < 4; ++key) {  // bit 0: a picture, bit 1: clipped
+        const std::string head = std::string("#version 300 es\n") + (key & 1 ? "#define TEXTURE 1\n" : "") +
+                                 (key & 2 ? "#define CLIP 1\n" : "");
+        OverlayProgram& o = overlay_[key];
+        o.id = Link((head + glsl::kOverlayVertex).c_str(), (head + glsl::kOverlayFragment).c_str(), error);
+        if (!o.id) return false;
+        o.screen = glGetUniformLocation(o.id, "uScreen");
+        o.tex = glGetUniformLocation(o.id, "uTex");
+    }
     blurProgram_ = Link(glsl::kPostVertex, glsl::kBlurFragment, error);
     if (!blurProgram_) return false;
     blurTex_ = glGetUniformLocation(blurProgram_, "uTex");

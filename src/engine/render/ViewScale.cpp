@@ -12,6 +12,9 @@ constexpr double kAim = 0.75;        // of the budget: where a step down aims
 constexpr double kLow = 0.55;        // of the budget: cheap enough to step back up
 constexpr float kStepUp = 0.05f;
 constexpr float kGrain = 1.0f / 32.0f;  // scales come in steps, so targets are not resized each frame
+constexpr double kPaid = 0.90;       // a step down that left the frames above this share of their
+                                     // time saved too little: the frame is not bound by its pixels
+constexpr int kHold = 600;           // frames full size is then kept before trying again
 
 }  // namespace
 
@@ -24,7 +27,13 @@ float ViewScaleGovernor::Update(double workMs, double budgetMs) {
     std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
     const double typical = sorted[kWindow / 2];
     float next = scale_;
-    if (typical > kHigh * budgetMs) {
+    if (held_ > 0) {
+        --held_;
+    } else if (stepDownFrom_ > 0.0f && typical > kPaid * before_) {
+        // Fewer pixels did not make the frame cheaper: back to where it was, and stay there a while.
+        next = stepDownFrom_;
+        held_ = kHold;
+    } else if (typical > kHigh * budgetMs) {
         // Cost goes with the pixels: aim the scale's square at the share of the time wanted.
         next = scale_ * static_cast<float>(std::sqrt(kAim * budgetMs / typical));
         next = std::floor(next / kGrain) * kGrain;
@@ -32,6 +41,8 @@ float ViewScaleGovernor::Update(double workMs, double budgetMs) {
         next = scale_ + kStepUp;
     }
     next = std::clamp(next, kMinimum, 1.0f);
+    stepDownFrom_ = next < scale_ && held_ == 0 ? scale_ : 0.0f;
+    before_ = typical;
     if (next != scale_) {
         scale_ = next;
         frames_ = 0;

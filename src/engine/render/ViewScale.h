@@ -4,7 +4,8 @@
 // following how long frames take to make, judged on the median of the last few frames (a
 // lone slow frame, a scene loading, is no reason). Frames that run late bring it down at once,
 // as far as their cost says (the cost of drawing goes with the pixels, the square of the scale); frames
-// that are cheap bring it back up a step at a time. The screen-space overlay (the HUD) is
+// that are cheap bring it back up a step at a time. A step down that saves next to nothing (a
+// frame bound by something else than its pixels) is undone, and full size kept for ten seconds. The screen-space overlay (the HUD) is
 // always drawn at full size.
 namespace engine {
 
@@ -22,6 +23,9 @@ private:
     float scale_ = 1.0f;
     std::array<double, kWindow> recent_{};  // working times since the last change, a ring
     int frames_ = 0;                        // frames measured since the last change
+    float stepDownFrom_ = 0.0f;             // the scale before the last step down, while judged
+    double before_ = 0.0;                   // the median working time before the last change
+    int held_ = 0;                          // frames left before stepping down may be tried again
 };
 
 }  // namespace engine

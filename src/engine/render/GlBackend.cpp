@@ -124,9 +124,16 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
+    // A first camera that fills the whole screen (its colour or its sky, and its own depth)
+    // leaves nothing for a clear of the screen to do but touch every pixel twice.
+    const CameraPass* first = frame.passes.empty() ? nullptr : &frame.passes.front();
+    const bool covered = first && first->view.x <= 0 && first->view.y <= 0 &&
+                         first->view.x + first->view.width >= frame.width &&
+                         first->view.y + first->view.height >= frame.height &&
+                         (first->clear == CameraClear::SolidColor || first->clear == CameraClear::Sky);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW);  // clockwise seen from the front, as meshes are wound
     glCullFace(GL_BACK);
 

@@ -148,8 +148,10 @@ void GlBackend::Render(const RenderFrame& frame) {
     for (const CameraPass& pass : frame.passes) {
         const CameraView& v = pass.view;
         if (v.width <= 0 || v.height <= 0) continue;
-        // Multisampled frames cannot take a stretched copy; they are drawn on GPUs anyway.
-        const bool scale = frame.viewScale < 1.0f && !v.orthographic && samples_ == 0;
+        // Only views that paint all their pixels (their colour or their sky) can be drawn apart
+        // and copied over; multisampled frames cannot take a stretched copy, and are GPUs' anyway.
+        const bool paintsAll = pass.clear == CameraClear::SolidColor || pass.clear == CameraClear::Sky;
+        const bool scale = frame.viewScale < 1.0f && !v.orthographic && paintsAll && samples_ == 0;
         if (pass.blur.enabled) {
             sceneTarget_.Ensure(v.width, v.height, true);
             DrawPass(frame, pass, sceneTarget_.fbo, 0, 0, v.width, v.height);

@@ -84,6 +84,7 @@ private:
         GLint model = -1, viewProj = -1, normalMat = -1, gradient = -1, color = -1, color2 = -1, tex = -1,
               lightDir = -1, lightColor = -1, ambient = -1;
         std::uint64_t pass = 0;  // the pass whose camera and light it holds
+        bool failed = false;     // did not link (said once)
     };
     struct TextureEntry {
         GLuint id = 0;

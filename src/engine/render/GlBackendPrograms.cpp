@@ -1,4 +1,5 @@
-// The backend's shader programs: compiled and linked at start, their uniforms looked up once.
+// The backend's shader programs: the common ones linked at start, the other shading modes on
+// first use; their uniforms looked up once.
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
@@ -55,8 +56,9 @@ GlBackend::SceneProgram* GlBackend::UseScene(unsigned key, const CameraView& vie
     SceneProgram& p = scene_[key];
     if (!p.id) {
         std::string error;
-        if (!LinkScene(key, error)) {
-            log_.Error("The renderer cannot build a shading program: " + error);
+        if (p.failed || !LinkScene(key, error)) {
+            if (!p.failed) log_.Error("The renderer cannot build a shading program, so some surfaces are not drawn: " + error);
+            p.failed = true;
             return nullptr;
         }
     }

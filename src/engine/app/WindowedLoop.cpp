@@ -91,7 +91,9 @@ public:
         const int target =
             FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
         if (options_.dynamicResolution) {
-            stats_.AddViewScale(renderer_.viewScale());
+            stats_.AddViewScale(renderer_.scalableView() ? renderer_.viewScale() : 1.0);
+            // Frames without a 3D view (the shot game) say nothing of what its pixels cost.
+            if (!renderer_.scalableView()) viewScale_ = ViewScaleGovernor{};
             renderer_.SetViewScale(viewScale_.Update(workMs, 1000.0 / (target > 0 ? target : 60)));
         }
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);

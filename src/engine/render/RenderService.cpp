@@ -108,6 +108,7 @@ const RenderFrame& RenderService::BuildFrame() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     frame_.passes.resize(sortedCameras_.size());
+    scalableView_ = std::any_of(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* c) { return !c->orthographic; });
     renderersSnapshot_ = renderers_;  // a renderer may disable another while asked
     const std::vector<Drawer*>& renderers = renderersSnapshot_;
     for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {

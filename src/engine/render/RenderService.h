@@ -37,6 +37,8 @@ public:
     // overlay staying at full size; the windowed loop sets it from the frame times.
     float viewScale() const { return viewScale_; }
     void SetViewScale(float scale);
+    // The last frame built had a view the scale applies to (a perspective one).
+    bool scalableView() const { return scalableView_; }
 
     // Enabled cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -73,6 +75,7 @@ private:
     std::vector<std::pair<int, Overlay*>> overlays_;
     RenderFrame frame_;
     float viewScale_ = 1.0f;
+    bool scalableView_ = false;
     bool building_ = false;
 };
 

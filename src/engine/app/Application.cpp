@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/base/DataFolder.h"
@@ -82,6 +83,12 @@ Application::Application() : cli_("holeshot") {
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
+    cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size (default dynamic)",
+               [&o](const std::string& v) {
+                   if (v != "dynamic" && v != "full") return "expects dynamic or full, not \"" + v + "\"";
+                   o.dynamicResolution = v == "dynamic";
+                   return std::string();
+               });
     cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
     cli_.Flag("--verbose", "show warnings and info lines on the terminal too (errors only by default)", o.verbose);
     cli_.Flag("--quiet", "show no log lines on the terminal (the log file keeps them)", o.quiet);
@@ -238,6 +245,7 @@ int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std
 
 int Application::RunFrames() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     long long frames = 0;
     bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
@@ -254,7 +262,7 @@ int Application::RunFrames() {
         frames = RunFrameLoop(*runtime_, host, options_.frames);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (options_.report == "json") PrintReport(frames, wall);
+    if (options_.report == "json") PrintReport(frames, wall, ProcessCpuSeconds() - cpuStart);
     if (StopSignal() != 0) return 128 + StopSignal();
     if (!options_.screenshot.empty() && !screenshotWritten) {
         if (!windowed) std::cerr << "holeshot: --screenshot: no picture taken: the run had no window\n";
@@ -263,11 +271,12 @@ int Application::RunFrames() {
     return 0;
 }
 
-void Application::PrintReport(long long frames, double wallSeconds) {
+void Application::PrintReport(long long frames, double wallSeconds, double cpuSeconds) {
     nlohmann::json out = runtime_->report();
     out["frames"] = frames;
     out["simulated_seconds"] = runtime_->time().time;
     out["wall_seconds"] = wallSeconds;
+    out["cpu_seconds"] = cpuSeconds;
     out["scene"] = runtime_->scenes().activeName();
     out["log_warnings"] = runtime_->log().Count(LogLevel::Warning);
     out["log_errors"] = runtime_->log().Count(LogLevel::Error);

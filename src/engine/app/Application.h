@@ -35,6 +35,7 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;        // PNG of the last frame, written at the end of the run
+    bool dynamicResolution = true; // 3D views drawn smaller while frames run late
 };
 
 class Application {
@@ -69,7 +70,7 @@ private:
     int OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data);
     std::string HelpText() const;
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
-    void PrintReport(long long frames, double wallSeconds);
+    void PrintReport(long long frames, double wallSeconds, double cpuSeconds);
 
     CommandLine cli_;
     AppOptions options_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiVisual.h"
 
 namespace engine {
@@ -45,7 +46,12 @@ UiFrame Canvas::rootFrame() const {
 
 int Canvas::OverlayOrder() const { return renderOverEverything ? drawOrder + (1 << 24) : drawOrder; }
 
-void Canvas::OnEnabled() { EventSystem::Of(runtime()); }
+void Canvas::OnEnabled() {
+    UiRegistry::Of(runtime()).AddCanvas(this);
+    EventSystem::Of(runtime());
+}
+
+void Canvas::OnDisabled() { UiRegistry::Of(runtime()).RemoveCanvas(this); }
 
 void Canvas::WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const {
     for (const auto& c : o.components())

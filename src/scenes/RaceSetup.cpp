@@ -126,6 +126,7 @@ race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, cons
     o->SetTag("CarCamera");
     auto* cam = o->AddComponent<engine::Camera>();
     cam->fieldOfView = 62.0f;
+    cam->keepWidthOfAspect = 1.0f;  // a view taller than wide (a tall window) sees across what a square one does
     cam->farPlane = 2000.0f;
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = build.skyMaterial;

@@ -358,15 +358,10 @@ void BuildCharacterSelection(engine::Runtime& rt) {
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
 }
 
-}  // namespace
-
-void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+// Back, the title and the balance along the top; returns the balance's text.
+engine::Text* BuildCharacterHeader(engine::SceneObject& root, progress::CharacterScroller& scroller) {
     namespace ui = engine::ui;
     using ui::Placement;
-    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
-    canvas->tallReference = {720.0f, 1280.0f};  // a portrait window: the title goes under Back and the balance
-    engine::SceneObject& root = *canvas->object();
-
     ui::Theme quiet;
     quiet.button = kQuiet;
     quiet.cornerRadius = 22.0f;
@@ -391,6 +386,19 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     engine::Text* coins = ui::CreateText(*wallet, "Txt_Coins", Placement::At({0, 0.5f}, {122, 0}, {120, 44}), "0", 30.0f,
                                          engine::TextAnchor::MiddleLeft);
     coins->bold = true;
+    return coins;
+}
+
+}  // namespace
+
+void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+    namespace ui = engine::ui;
+    using ui::Placement;
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
+    canvas->tallReference = {720.0f, 1280.0f};  // a portrait window: the title goes under Back and the balance
+    engine::SceneObject& root = *canvas->object();
+
+    engine::Text* coins = BuildCharacterHeader(root, scroller);
 
     // Name, state and price on a dark plate, readable over the pale floor.
     ui::Theme dark;

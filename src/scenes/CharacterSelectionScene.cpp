@@ -16,6 +16,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RiseToPoint.h"
 #include "engine/ui/UiBuild.h"
 #include "progress/AndroidBackButtonHandler.h"
 #include "progress/Character.h"
@@ -357,14 +358,10 @@ void BuildCharacterSelection(engine::Runtime& rt) {
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
 }
 
-}  // namespace
-
-void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+// Back, the title and the balance along the top; returns the balance's text.
+engine::Text* BuildCharacterHeader(engine::SceneObject& root, progress::CharacterScroller& scroller) {
     namespace ui = engine::ui;
     using ui::Placement;
-    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
-    engine::SceneObject& root = *canvas->object();
-
     ui::Theme quiet;
     quiet.button = kQuiet;
     quiet.cornerRadius = 22.0f;
@@ -375,8 +372,10 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     engine::Text* title = ui::CreateText(root, "Title", Placement::At({0.5f, 1}, {0, -50}, {700, 56}),
                                          "Choose your character", 42.0f);
     title->bold = true;
-    ui::CreateText(root, "Hint", Placement::At({0.5f, 1}, {0, -92}, {700, 30}), "Drag sideways, or use the arrow keys",
-                   21.0f, engine::TextAnchor::MiddleCenter, kHint);
+    ui::PlaceWhenTall(*title, Placement::At({0.5f, 1}, {0, -140}, {680, 56}));
+    engine::Text* hint = ui::CreateText(root, "Hint", Placement::At({0.5f, 1}, {0, -92}, {700, 30}),
+                                        "Drag sideways, or use the arrow keys", 21.0f, engine::TextAnchor::MiddleCenter, kHint);
+    ui::PlaceWhenTall(*hint, Placement::At({0.5f, 1}, {0, -182}, {680, 30}));
 
     // The balance, top right.
     ui::Theme pill;
@@ -387,17 +386,37 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     engine::Text* coins = ui::CreateText(*wallet, "Txt_Coins", Placement::At({0, 0.5f}, {122, 0}, {120, 44}), "0", 30.0f,
                                          engine::TextAnchor::MiddleLeft);
     coins->bold = true;
+    return coins;
+}
+
+}  // namespace
+
+void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& scroller) {
+    namespace ui = engine::ui;
+    using ui::Placement;
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Characters");
+    canvas->tallReference = {720.0f, 1280.0f};  // a portrait window: the title goes under Back and the balance
+    engine::SceneObject& root = *canvas->object();
+
+    engine::Text* coins = BuildCharacterHeader(root, scroller);
 
     // Name, state and price on a dark plate, readable over the pale floor.
     ui::Theme dark;
     dark.panel = Color(kInk.r, kInk.g, kInk.b, 0.78f);
     dark.button = dark.panel;
     dark.cornerRadius = 24.0f;
-    ui::CreatePanel(root, "Plate", Placement::At({0.5f, 0}, {0, 172}, {440, 132}), dark);
+    // The plate, its arrows and the action button form one group along the bottom, lifted to
+    // just under the centre character when the window's shape shows it higher up.
+    engine::LayoutRect* chooser = ui::CreateRect(root, "Chooser", Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 270}});
+    if (engine::SceneObject* spot = rt.Find("Pedestal")) {
+        chooser->object()->AddComponent<engine::RiseToPoint>()->point = spot;
+    }
+    engine::SceneObject& group = *chooser->object();
+    ui::CreatePanel(group, "Plate", Placement::At({0.5f, 0}, {0, 172}, {440, 132}), dark);
 
     // Steps for the pointer, beside the plate below the characters (never over one).
     for (int dir : {-1, 1}) {
-        engine::Button* step = ui::CreateButton(root, dir < 0 ? "Btn_Previous" : "Btn_Next",
+        engine::Button* step = ui::CreateButton(group, dir < 0 ? "Btn_Previous" : "Btn_Next",
                                                 Placement::At({0.5f, 0}, {dir * 290.0f, 172}, {84, 84}),
                                                 dir < 0 ? "<" : ">", dark);
         step->navigation.mode = engine::NavigationMode::None;
@@ -409,21 +428,21 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     }
 
     // Name, state and price above the action button.
-    engine::Text* name = ui::CreateText(root, "Txt_Name", Placement::At({0.5f, 0}, {0, 204}, {600, 52}), "", 40.0f);
+    engine::Text* name = ui::CreateText(group, "Txt_Name", Placement::At({0.5f, 0}, {0, 204}, {600, 52}), "", 40.0f);
     name->bold = true;
-    engine::Text* state = ui::CreateText(root, "Txt_State", Placement::At({0.5f, 0}, {0, 168}, {600, 30}), "", 22.0f);
-    auto* price = ui::CreateRect(root, "Price", Placement::At({0.5f, 0}, {0, 128}, {240, 44}))->object();
+    engine::Text* state = ui::CreateText(group, "Txt_State", Placement::At({0.5f, 0}, {0, 168}, {600, 30}), "", 22.0f);
+    auto* price = ui::CreateRect(group, "Price", Placement::At({0.5f, 0}, {0, 128}, {240, 44}))->object();
     engine::UiImage* priceImg = ui::CreateImage(*price, "Img_Price", Placement::At({0.5f, 0.5f}, {-46, 0}, {36, 36}),
                                                 Color::White(), engine::pictures::Coin(96));
     engine::Text* priceText = ui::CreateText(*price, "Txt_Price", Placement::At({0.5f, 0.5f}, {30, 0}, {110, 40}), "",
                                              28.0f, engine::TextAnchor::MiddleLeft, kPrice);
     priceText->bold = true;
 
-    engine::Button* select = ActionButton(root, "Btn_Select", "Select", palette::kGreen);
+    engine::Button* select = ActionButton(group, "Btn_Select", "Select", palette::kGreen);
     // A locked character is bought: "Buy N" with the coin, gold when the coins suffice; the
     // other face refuses with the notice of what is missing.
-    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Buy", kUnlock);
-    engine::Button* locked = ActionButton(root, "Btn_Locked", "Buy", kLockedButton);
+    engine::Button* unlock = ActionButton(group, "Btn_Unlock", "Buy", kUnlock);
+    engine::Button* locked = ActionButton(group, "Btn_Locked", "Buy", kLockedButton);
     for (engine::Button* buy : {unlock, locked}) {
         Placement::Fill(60, 4, 12, 4).ApplyTo(*LabelOf(buy)->rectTransform());
         ui::CreateImage(*buy->object(), "Coin", Placement::At({0, 0.5f}, {62, 0}, {44, 44}), Color::White(),
@@ -432,7 +451,7 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
         buy->onClick.Add(&scroller, [s = &scroller] { s->UnlockButton(); });
     }
     select->onClick.Add(&scroller, [s = &scroller] { s->SelectButton(); });
-    engine::Text* notice = ui::CreateText(root, "Txt_Notice", Placement::At({0.5f, 0}, {0, 128}, {430, 36}), "", 20.0f,
+    engine::Text* notice = ui::CreateText(group, "Txt_Notice", Placement::At({0.5f, 0}, {0, 128}, {430, 36}), "", 20.0f,
                                           engine::TextAnchor::MiddleCenter, kRefusal);
     notice->bold = true;
     notice->wrap = false;

@@ -29,6 +29,9 @@ ControlsPageParts BuildControlsPage(engine::SceneObject& page, controls::Remappi
         const std::string j = "_J" + std::to_string(p + 1);
         engine::SceneObject* card = Card(page, p == 0 ? "Player1" : "Player2",
                                          Placement::At({0.5f, 1}, {p == 0 ? -300.0f : 300.0f, -378}, {560, 466}));
+        // One above the other in a tall window.
+        ui::PlaceWhenTall(*card->GetComponent<engine::LayoutRect>(),
+                          Placement::At({0.5f, 1}, {0, p == 0 ? -398.0f : -884.0f}, {600, 466}));
         engine::Text* head = ui::CreateText(*card, "Txt_Player", Placement::At({0, 1}, {110, -36}, {180, 40}),
                                             p == 0 ? "Player 1" : "Player 2", 28.0f, TextAnchor::MiddleLeft);
         head->bold = true;

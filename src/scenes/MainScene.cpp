@@ -46,6 +46,7 @@
 #include "shot/PlayerController.h"
 #include "shot/ShotBot.h"
 #include "shot/SimpleRotation.h"
+#include "shot/ViewFitsWindow.h"
 #include "shot/WindArrow.h"
 
 namespace scenes {
@@ -217,6 +218,7 @@ struct ShotWorld {
     std::shared_ptr<engine::Material> sky, ground, groundEdge;
     engine::SceneObject* camera = nullptr;
     shot::CameraFollow* follow = nullptr;
+    shot::ViewFitsWindow* fit = nullptr;  // what rides at the view's top registers with it
     engine::ParticleSystem* falling = nullptr;
     std::vector<engine::SpriteDrawer*> sunParts;
     shot::GameManager* gm = nullptr;
@@ -238,6 +240,10 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
     cam->skyMaterial = w.sky;
     w.follow = camObj->AddComponent<shot::CameraFollow>();
     w.follow->framingHalfHeight = kCameraHalfHeight;
+    w.fit = camObj->AddComponent<shot::ViewFitsWindow>();
+    w.fit->cam = cam;
+    w.fit->follow = w.follow;
+    w.fit->framingHalfHeight = kCameraHalfHeight;
     camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
     camObj->AddComponent<shot::CameraController>();
     auto& views = platform::ViewQueries::Of(rt);
@@ -256,6 +262,7 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
 void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
     auto* fallObj = rt.CreateObject("Falling Effect", w.camera->transform());
     fallObj->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove + 1.0f, 20});
+    w.fit->riders.emplace_back(fallObj);
     auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
     falling->emissionRate = 11.0f;
     falling->maxParticles = 160;
@@ -274,6 +281,7 @@ void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
 void BuildSun(engine::Runtime& rt, ShotWorld& w) {
     auto* sunObj = rt.CreateObject("Sun", w.camera->transform());
     sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f + w.skyAbove, 80});
+    w.fit->riders.emplace_back(sunObj);
     auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
                         colours::kSunGlow);
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
@@ -357,6 +365,7 @@ void BuildBackdrop(engine::Runtime& rt, const ShotWorld& w) {
 void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
     auto* windBox = rt.CreateObject("Wind Box", w.camera->transform());
     windBox->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove - 1.6f, 2});
+    w.fit->riders.emplace_back(windBox);
     windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();

@@ -41,9 +41,15 @@ engine::SceneObject* Card(engine::SceneObject& page, const std::string& name, co
 engine::Text* PageTitle(engine::SceneObject& page, const std::string& text, const std::string& subtitle) {
     engine::Text* t = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -58}, {1000, 60}), text, 46.0f);
     t->bold = true;
-    if (!subtitle.empty())
-        ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -104}, {1000, 32}), subtitle, 22.0f,
-                       TextAnchor::MiddleCenter, palette::kMuted);
+    // A portrait canvas is 720 wide, unless the page keeps its landscape layout there.
+    const auto* pageRect = page.GetComponent<engine::LayoutRect>();
+    const bool reflows = !pageRect || pageRect->fitReference.x <= 0.0f;
+    if (reflows) ui::PlaceWhenTall(*t, Placement::At({0.5f, 1}, {0, -58}, {680, 60}));
+    if (!subtitle.empty()) {
+        engine::Text* s = ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -104}, {1000, 32}), subtitle,
+                                         22.0f, TextAnchor::MiddleCenter, palette::kMuted);
+        if (reflows) ui::PlaceWhenTall(*s, Placement::At({0.5f, 1}, {0, -118}, {680, 60}));  // room for two lines
+    }
     return t;
 }
 

@@ -92,6 +92,9 @@ std::vector<engine::SceneObject*> AddPages(engine::SceneObject& root) {
     const char* names[] = {"Page_Home", "Page_Mode", "Page_Tracks", "Page_Cars", "Page_Settings", "Page_Controls"};
     for (int i = 0; i < 6; ++i) page[i] = ui::CreateRect(root, names[i], Placement::Fill())->object();
     page[kLoading] = ui::CreateRect(root, "Page_Loading", Placement::Fill())->object();
+    // The car, track and loading pages keep their landscape layout in a tall window (the
+    // showroom's podiums are placed for it); the others reflow on the portrait canvas.
+    for (int i : {kCars, kTracks, kLoading}) page[i]->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};
     return page;
 }
 
@@ -161,7 +164,9 @@ void BuildRaceMenu(engine::Runtime& rt) {
     const Showroom room = BuildShowroom(rt);
     const MenuServices services = AddServices(rt);
     const MenuChoices choices = AddChoices(rt, room);
-    engine::SceneObject& root = *ui::CreateCanvas(rt, "Canvas_MainMenu")->object();
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu");
+    canvas->tallReference = {720.0f, 1280.0f};
+    engine::SceneObject& root = *canvas->object();
     const std::vector<engine::SceneObject*> page = AddPages(root);
     const PageMovers movers = AddPageMovers(rt, page, room, choices);
     BuildPages(page, movers, services, choices, room);

@@ -126,6 +126,7 @@ race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, cons
     o->SetTag("CarCamera");
     auto* cam = o->AddComponent<engine::Camera>();
     cam->fieldOfView = 62.0f;
+    cam->keepWidthOfAspect = 1.0f;  // a view taller than wide (a tall window) sees across what a square one does
     cam->farPlane = 2000.0f;
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = build.skyMaterial;
@@ -158,7 +159,9 @@ Displays RaceDisplay(engine::SceneObject& page, engine::Camera* view1, engine::C
     // player 2 right), clear of the shared timer wherever the split puts it.
     auto player = [&](float side, const char* tag, engine::Camera* view, engine::SceneObject*& hud,
                       engine::SceneObject*& pos, engine::SceneObject*& label, engine::Text*& posText, engine::Text*& lap) {
-        hud = ui::CreateRect(page, std::string(tag) + "_Hud", Placement::Fill())->object();
+        engine::LayoutRect* hudRect = ui::CreateRect(page, std::string(tag) + "_Hud", Placement::Fill());
+        hudRect->keepSafeMargin = true;
+        hud = hudRect->object();
         hud->AddComponent<engine::ViewFrame>()->view = view;
         const float x = side == 0.0f ? 128.0f : -228.0f;  // player 2 clear of the pause button
         label = Label(*hud, std::string(tag) + "_PositionLabel", Placement::At({side, 1.0f}, {x, -26}, {200, 36}),

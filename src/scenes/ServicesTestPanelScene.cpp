@@ -137,17 +137,23 @@ struct Operation {
 // The main page: status, the grid of operations and the activity lines.
 void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, testpanel::ServicesPanelPages& pages,
                    engine::Runtime& rt) {
+    // A tall window narrows everything to its 720-unit width and spreads the rows down.
     engine::Text* title = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -54}, {900, 56}), "Services test panel", 44.0f);
     title->bold = true;
-    ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -98}, {900, 30}),
-                   "Each button calls one of the platform's mobile services directly.", 21.0f, TextAnchor::MiddleCenter,
-                   kMuted);
+    ui::PlaceWhenTall(*title, Placement::At({0.5f, 1}, {0, -60}, {680, 56}));
+    engine::Text* subtitle = ui::CreateText(page, "Subtitle", Placement::At({0.5f, 1}, {0, -98}, {900, 30}),
+                                            "Each button calls one of the platform's mobile services directly.", 21.0f,
+                                            TextAnchor::MiddleCenter, kMuted);
+    ui::PlaceWhenTall(*subtitle, Placement::At({0.5f, 1}, {0, -106}, {680, 30}));
 
-    auto* status = ui::CreatePanel(page, "Status", Placement::At({0.5f, 1}, {0, -152}, {940, 52}), CardTheme())->object();
-    pages.servicesStatus = ui::CreateText(*status, "Txt_Services", Placement::At({0, 0.5f}, {210, 0}, {380, 40}), "", 22.0f,
-                                          TextAnchor::MiddleLeft);
-    pages.coinsStatus = ui::CreateText(*status, "Txt_Coins", Placement::At({1, 0.5f}, {-210, 0}, {380, 40}), "", 22.0f,
-                                       TextAnchor::MiddleRight);
+    auto* status = ui::CreatePanel(page, "Status", Placement::At({0.5f, 1}, {0, -152}, {940, 52}), CardTheme());
+    ui::PlaceWhenTall(*status, Placement::At({0.5f, 1}, {0, -170}, {680, 52}));
+    pages.servicesStatus = ui::CreateText(*status->object(), "Txt_Services", Placement::At({0, 0.5f}, {210, 0}, {380, 40}), "",
+                                          22.0f, TextAnchor::MiddleLeft);
+    ui::PlaceWhenTall(*pages.servicesStatus.get(), Placement::At({0, 0.5f}, {190, 0}, {360, 40}));
+    pages.coinsStatus = ui::CreateText(*status->object(), "Txt_Coins", Placement::At({1, 0.5f}, {-210, 0}, {380, 40}), "",
+                                       22.0f, TextAnchor::MiddleRight);
+    ui::PlaceWhenTall(*pages.coinsStatus.get(), Placement::At({1, 0.5f}, {-155, 0}, {290, 40}));
 
     const std::array<Operation, 8> operations = {{
         {"Btn_Leaderboard", "Leaderboard", &testpanel::TestScriptVexo::ShowLeaderaBoard},
@@ -166,12 +172,18 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
         const int row = i / kColumns, col = i % kColumns;
         return Placement::At({0.5f, 1}, {-310.0f + 310.0f * col, -240.0f - 78.0f * row}, {290, 62});
     };
+    auto tallCell = [](int i) {
+        const int row = i / kColumns, col = i % kColumns;
+        return Placement::At({0.5f, 1}, {-232.0f + 232.0f * col, -276.0f - 96.0f * row}, {220, 72});
+    };
     engine::Button* signIn = PanelButton(page, "Btn_SignIn", cell(0), "Sign in", palette::kGreen);
+    ui::PlaceWhenTall(*signIn, tallCell(0));
     signIn->onClick.Add(&panel, [rt = &rt] { platform::GameServices::Of(*rt).Initialise(); });
     grid.push_back(signIn);
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const Operation& op = operations[i];
         engine::Button* b = PanelButton(page, op.name, cell(static_cast<int>(i) + 1), op.label);
+        ui::PlaceWhenTall(*b, tallCell(static_cast<int>(i) + 1));
         b->onClick.Add(&panel, [p = &panel, call = op.call] { (p->*call)(); });
         grid.push_back(b);
     }
@@ -187,7 +199,10 @@ void BuildMainPage(engine::SceneObject& page, testpanel::TestScriptVexo& panel, 
         nav.down = at(i + kColumns);
     }
 
-    auto* activity = ui::CreatePanel(page, "Activity", Placement::At({0.5f, 0}, {0, 204}, {940, 148}), CardTheme())->object();
+    engine::UiImage* activityPanel =
+        ui::CreatePanel(page, "Activity", Placement::At({0.5f, 0}, {0, 204}, {940, 148}), CardTheme());
+    ui::PlaceWhenTall(*activityPanel, Placement::At({0.5f, 0}, {0, 330}, {680, 300}));
+    engine::SceneObject* activity = activityPanel->object();
     ui::CreateText(*activity, "Caption", Placement::At({0, 1}, {90, -22}, {140, 26}), "ACTIVITY", 17.0f,
                    TextAnchor::MiddleLeft, kMuted)
         ->bold = true;
@@ -207,6 +222,7 @@ void BuildListPage(engine::SceneObject& page, const char* title, engine::Ref<eng
                    engine::Ref<engine::Button>& back, testpanel::ServicesPanelPages& pages) {
     engine::Text* heading = ui::CreateText(page, "Title", Placement::At({0.5f, 1}, {0, -60}, {900, 56}), title, 44.0f);
     heading->bold = true;
+    ui::PlaceWhenTall(*heading, Placement::At({0.5f, 1}, {0, -60}, {680, 56}));
     auto* card = ui::CreatePanel(page, "Card", Placement::At({0.5f, 0.5f}, {0, 20}, {640, 360}), CardTheme())->object();
     body = ui::CreateText(*card, "Txt_Body", Placement::Fill(40, 30, 40, 30), "", 26.0f, TextAnchor::UpperLeft);
     engine::Button* b = PanelButton(page, "Btn_Back", Placement::At({0.5f, 0}, {0, 150}, {240, 62}), "Back", kBack);
@@ -232,6 +248,7 @@ void BuildServicesTestPanel(engine::Runtime& rt) {
     services->AddComponent<progress::AndroidBackButtonHandler>();
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_TestPanel");
+    canvas->tallReference = {720.0f, 1280.0f};
     AddFocusRing(rt, *canvas->object());
     auto* controller = rt.CreateObject("Screens")->AddComponent<framework::UIScreenController>();
     controller->animationSpeed = 420.0f;

@@ -38,6 +38,7 @@ TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const 
 engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Reward", look);
+    root->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};  // laid out for landscape
     root->GetComponent<engine::UiImage>()->color.a = 0.9f;  // the celebration wants the stage to itself
     auto* anim = root->AddComponent<progress::RewardUIController>();
 
@@ -85,12 +86,17 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
     const Look& look = c.look;
     engine::UiImage* card = Panel(c.canvas, "Share", Placement::At({1, 0.5f}, {-200, -30}, {360, 416}), look.ink, 24.0f);
     card->takesPointer = true;  // presses on the panel stay on it
+    // A tall window has no room beside the game-over centre: the panel lies low and wide under
+    // it, the picture on the left.
+    engine::ui::PlaceWhenTall(*card, Placement::At({0.5f, 0}, {0, 280}, {680, 210}));
     engine::SceneObject& root = *card->object();
     auto* share = root.AddComponent<platform::SharePanel>();
 
-    Label(root, "Title", Placement::At({0.5f, 1}, {0, -30}, {330, 36}), "Share your shot", 28.0f, TextAnchor::MiddleCenter,
-          Color::White(), true);
+    engine::Text* title = Label(root, "Title", Placement::At({0.5f, 1}, {0, -30}, {330, 36}), "Share your shot", 28.0f,
+                                TextAnchor::MiddleCenter, Color::White(), true);
+    engine::ui::PlaceWhenTall(*title, Placement::At({1, 1}, {-170, -30}, {320, 36}));
     engine::UiImage* frame = Panel(root, "Frame", Placement::At({0.5f, 1}, {0, -148}, {328, 184}), look.inset, 10.0f);
+    engine::ui::PlaceWhenTall(*frame, Placement::At({0, 0.5f}, {178, 0}, {328, 184}));
     engine::UiImage* picture = engine::ui::CreateImage(*frame->object(), "Picture", Placement::Fill(4, 4, 4, 4), Color::White());
     picture->takesPointer = false;
     share->picture = picture;
@@ -102,11 +108,14 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
     share->noPicture = none;
     share->statusText = Label(root, "Status", Placement::At({0.5f, 0}, {0, 126}, {336, 84}), share->prompt, 16.0f,
                               TextAnchor::MiddleCenter, look.caption);
+    engine::ui::PlaceWhenTall(*share->statusText.get(), Placement::At({1, 0.5f}, {-170, 6}, {320, 60}));
 
     engine::Button* go = MakeButton(root, "Btn_Share", Placement::At({0.5f, 0}, {-54, 44}, {204, 56}), "Share", look.primary, look);
+    engine::ui::PlaceWhenTall(*go, Placement::At({1, 0}, {-222, 40}, {180, 56}));
     OnClick(go, share, &platform::SharePanel::Share, c.links);
     engine::Button* close = MakeButton(root, "Btn_CloseShare", Placement::At({0.5f, 0}, {111, 44}, {106, 56}), "Close",
                                        look.muted, look, 22.0f);
+    engine::ui::PlaceWhenTall(*close, Placement::At({1, 0}, {-72, 40}, {106, 56}));
     OnClick(close, c.screens, &UIManager::HideShareUI, c.links);
     return share;
 }
@@ -114,6 +123,7 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
 void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* screens) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Game Services", look);
+    root->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};  // laid out for landscape
     engine::UiImage* card = Panel(*root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {1000, 640}), look.ink, 24.0f);
     engine::SceneObject& k = *card->object();
     screens->titleText = Label(k, "Title", Placement::At({0.5f, 1}, {0, -42}, {600, 50}), "Leaderboard", 40.0f,

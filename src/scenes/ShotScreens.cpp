@@ -157,7 +157,9 @@ struct Builder {
 };
 
 void Builder::Header() {
-    engine::SceneObject* header = engine::ui::CreateRect(*canvas, "Header", Placement::Fill())->object();
+    engine::LayoutRect* headerRect = engine::ui::CreateRect(*canvas, "Header", Placement::Fill());
+    headerRect->keepSafeMargin = true;  // the cards sit in the corners
+    engine::SceneObject* header = headerRect->object();
     ui->header = header;
 
     engine::UiImage* best = Panel(*header, "Best Card", Placement::At({0, 1}, {114, -52}, {180, 56}), look.card, look.radius);
@@ -196,6 +198,7 @@ void Builder::Header() {
 void Builder::Hud() {
     engine::UiImage* strokes = CaptionCard(*canvas, "Stroke Box", Placement::At({1, 1}, {-114, -146}, {180, 104}),
                                            "STROKES LEFT", look);
+    strokes->rectTransform()->keepSafeMargin = true;
     ui->strokeBox = strokes->object();
     ui->strokeRemainingText = Label(*strokes->object(), "Strokes", Placement::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
                                     52.0f, TextAnchor::MiddleCenter, Color::White(), true);
@@ -204,6 +207,7 @@ void Builder::Hud() {
     // under the score card, where the ball never rests.
     engine::Button* end = Button(*canvas, "Btn_End", Placement::At({0, 1}, {114, -236}, {180, 52}), "END GAME",
                                  look.muted, ui, &UIManager::EndGame, 22.0f);
+    end->object()->GetComponent<engine::LayoutRect>()->keepSafeMargin = true;
     ui->endBtn = end->object();
 
     // The wind indicator is drawn in the world by the game's scene; its box is shown and
@@ -223,19 +227,23 @@ void Builder::Hud() {
 
 void Builder::Centre() {
     engine::UiImage* title = Panel(*canvas, "Title", Placement::At({0.5f, 1}, {0, -190}, {720, 196}), look.card, 28.0f);
-    Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}), "HOLE" + palette::Tinted(palette::kGold, "SHOT"),
-          100.0f, TextAnchor::MiddleCenter, Color::White(), true)
-        ->wrap = false;
+    engine::Text* name = Label(*title->object(), "Name", Placement::At({0.5f, 1}, {0, -80}, {700, 120}),
+                               "HOLE" + palette::Tinted(palette::kGold, "SHOT"), 100.0f, TextAnchor::MiddleCenter, Color::White(), true);
+    name->wrap = false;
+    engine::ui::PlaceWhenTall(*name, Placement::At({0.5f, 1}, {0, -80}, {660, 120}));
     Label(*title->object(), "Tagline", Placement::At({0.5f, 0}, {0, 38}, {690, 34}),
           "Drag to aim, release to shoot, sink it in the hole.", 24.0f, TextAnchor::MiddleCenter, look.caption);
+    engine::ui::PlaceWhenTall(*title, Placement::At({0.5f, 1}, {0, -250}, {680, 196}));
     ui->title = title->object();
 
     engine::Button* play = Button(*canvas, "Btn_Play", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}), "PLAY",
                                   look.primary, ui, &UIManager::StartGame, 48.0f);
+    engine::ui::PlaceWhenTall(*play, Placement::At({0.5f, 0.5f}, {0, -10}, {320, 100}));  // a tall window stacks the centre higher
     ui->playBtn = play->object();
 
     engine::Button* restart = Button(*canvas, "Btn_Restart", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
+    engine::ui::PlaceWhenTall(*restart, Placement::At({0.5f, 0.5f}, {0, -10}, {320, 100}));
     ui->restartBtn = restart->object();
     // The game-over centre, over the restart button: the heading, then the final score large
     // with the best score under it.
@@ -255,13 +263,17 @@ void Builder::Centre() {
 }
 
 void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDisplayer* ads) {
-    engine::SceneObject* menu = engine::ui::CreateRect(*canvas, "Menu Buttons", Placement::Fill())->object();
+    engine::LayoutRect* menuRect = engine::ui::CreateRect(*canvas, "Menu Buttons", Placement::Fill());
+    menuRect->keepSafeMargin = true;  // the row along the bottom edge
+    engine::SceneObject* menu = menuRect->object();
     ui->menuButtons = menu;
 
-    Button(*menu, "Btn_Characters", Placement::At({0.5f, 0.5f}, {-122, -152}, {228, 64}), "Characters", look.blue, ui,
-           &UIManager::OpenCharacterSelection);
-    Button(*menu, "Btn_Race", Placement::At({0.5f, 0.5f}, {122, -152}, {228, 64}), "Race", look.blue, ui,
-           &UIManager::OpenRaceMenu);
+    engine::Button* characters = Button(*menu, "Btn_Characters", Placement::At({0.5f, 0.5f}, {-122, -152}, {228, 64}),
+                                        "Characters", look.blue, ui, &UIManager::OpenCharacterSelection);
+    engine::ui::PlaceWhenTall(*characters, Placement::At({0.5f, 0.5f}, {-122, -118}, {228, 64}));
+    engine::Button* race = Button(*menu, "Btn_Race", Placement::At({0.5f, 0.5f}, {122, -152}, {228, 64}), "Race", look.blue,
+                                  ui, &UIManager::OpenRaceMenu);
+    engine::ui::PlaceWhenTall(*race, Placement::At({0.5f, 0.5f}, {122, -118}, {228, 64}));
 
     struct Entry {
         const char* name;
@@ -284,17 +296,27 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     for (const Entry& e : row) count += !e.address || platform::StoreAndSocial::Offers(*e.address) ? 1 : 0;
     const float width = count <= 5 ? 200.0f : 158.0f, gap = 10.0f;  // fewer buttons, roomier labels
     const float first = -(width + gap) * static_cast<float>(count - 1) * 0.5f;
+    // A tall window fits four in a row; more make two rows, the first one the longer.
+    const int tallRow = count <= 4 ? count : (count + 1) / 2;
+    const float tallWidth = tallRow <= 3 ? 200.0f : 158.0f;
     int shown = 0;
     for (const Entry& e : row) {
         engine::Button* b = Button(*menu, e.name, Placement::At({0.5f, 0}, {first + (width + gap) * static_cast<float>(shown), 56}, {width, 58}),
                                    e.label, look.secondary, ui, e.op, 20.0f);
+        const bool upper = shown < tallRow;
+        const int inRow = upper ? tallRow : count - tallRow, at = upper ? shown : shown - tallRow;
+        const float x = (tallWidth + gap) * (static_cast<float>(at) - static_cast<float>(inRow - 1) * 0.5f);
+        engine::ui::PlaceWhenTall(*b, Placement::At({0.5f, 0}, {x, upper && tallRow < count ? 124.0f : 56.0f}, {tallWidth, 58}));
         if (e.op == &UIManager::ShowLeaderboardUI) ui->leaderboardBtn = b->object();
         if (e.op == &UIManager::ShowAchievementsUI) ui->achievementBtn = b->object();
         if (!e.address || platform::StoreAndSocial::ShowOnlyWhenOffered(*b->object(), *e.address)) ++shown;
     }
 
     // The daily gift: a gold button while one is due, the time left while not.
-    engine::SceneObject* gift = engine::ui::CreateRect(*menu, "Daily Reward", Placement::At({0, 0.5f}, {164, 24}, {272, 64}))->object();
+    // Beside the play button in a wide window, under the big buttons in a tall one.
+    engine::LayoutRect* giftRect = engine::ui::CreateRect(*menu, "Daily Reward", Placement::At({0, 0.5f}, {164, 24}, {272, 64}));
+    engine::ui::PlaceWhenTall(*giftRect, Placement::At({0.5f, 0.5f}, {-142, -208}, {272, 64}));
+    engine::SceneObject* gift = giftRect->object();
     engine::Button* grab = Button(*gift, "Btn_DailyReward", Placement::Fill(), "Daily gift!", look.gold, ui,
                                   &UIManager::GrabDailyReward, 0.0f, look.darkLabel);
     Placement::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(grab)->rectTransform());
@@ -311,6 +333,7 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
     engine::Button* watch = Button(*menu, "Btn_WatchForCoins", Placement::At({0, 0.5f}, {164, -56}, {272, 64}),
                                    "Free coins +" + std::to_string(ads->rewardedAdCoins), look.green, ui,
                                    &UIManager::WatchRewardedAdForCoins, 24.0f);
+    engine::ui::PlaceWhenTall(*watch, Placement::At({0.5f, 0.5f}, {142, -208}, {272, 64}));
     Placement::Fill(70, 4, 12, 4).ApplyTo(*ButtonLabel(watch)->rectTransform());
     engine::ui::CreateImage(*watch->object(), "Coin", Placement::At({0, 0.5f}, {38, 0}, {40, 40}), Color::White(),
                             Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
@@ -362,6 +385,7 @@ void BuildShotScreens(engine::Runtime& rt) {
     auto* gameServiceScreens = services->AddComponent<platform::GameServicesScreens>();
 
     engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas_ShotScreens", 10);
+    canvas->tallReference = {720.0f, 1280.0f};
     b.canvas = canvas->object();
     AddFocusRing(rt, *canvas->object());
     b.ui = rt.CreateObject("UI Manager")->AddComponent<UIManager>();

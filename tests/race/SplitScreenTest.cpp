@@ -2,6 +2,7 @@
 // other when tall, each with their own figures inside their own view and the timer clear of both.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "TrackSceneFixture.h"
@@ -14,6 +15,12 @@
 namespace {
 
 using engine::UiRect;
+
+// Degrees across a camera's view.
+float AcrossDegrees(const engine::Camera& c) {
+    const float half = std::tan(c.usedFieldOfView() * 0.5f * 3.14159265f / 180.0f) * c.aspect();
+    return 2.0f * std::atan(half) * 180.0f / 3.14159265f;
+}
 
 struct SplitCase {
     int width, height;
@@ -71,6 +78,8 @@ TEST_P(SplitScreen, EachPlayerHasAViewOfTheirOwnWithTheirOwnFigures) {
         EXPECT_EQ(v1.size().y, c.height) << "player 1's view spans the height";
         EXPECT_EQ(v1.max.x, v2.min.x) << "player 1 left, player 2 right of it";
     }
+    for (const engine::Camera* cam : {one, two})
+        EXPECT_GE(AcrossDegrees(*cam), 60.0f) << cam->object()->name() << ": a tall view is not a slit";
     const UiRect timer = figure("Txt_Timer");
     for (const auto& [tag, view] : {std::pair{"P1", v1}, std::pair{"P2", v2}})
         for (const char* what : {"_PositionLabel", "_Position", "_Lap"}) {
@@ -80,6 +89,20 @@ TEST_P(SplitScreen, EachPlayerHasAViewOfTheirOwnWithTheirOwnFigures) {
             EXPECT_TRUE(Apart(r, timer)) << path << " is clear of the timer";
         }
     for (const auto& f : engine::AuditLayout(rt)) ADD_FAILURE() << f.Describe();
+}
+
+TEST(TallRaceView, OnePlayerInAPortraitWindowSeesAsWideAsInASquareOne) {
+    engine::testing::TestRuntime tr{1, 1.0f / 60.0f};
+    engine::Runtime& rt = tr.runtime();
+    tr.log().SetEcho(false);
+    rt.display() = engine::Display{720, 1280};
+    tracktest::LoadFirstTrack(rt, "Arcade", 1);
+    tr.Step(60);
+    engine::SceneObject* o = rt.Find("Cam_P1");
+    ASSERT_NE(o, nullptr);
+    const auto* cam = o->GetComponent<engine::Camera>();
+    EXPECT_GE(AcrossDegrees(*cam), 60.0f);
+    EXPECT_LE(cam->usedFieldOfView(), 100.0f) << "nor a fish-eye";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, SplitScreen,

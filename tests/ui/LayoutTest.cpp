@@ -169,6 +169,47 @@ TEST_F(LayoutUi, ARowReflowsIntoAColumnOnATallCanvasWithItsOwnReference) {
     ExpectRect(right->canvasRect(), {110, 320}, {610, 620}, "tall: under it");
 }
 
+TEST_F(LayoutUi, APageThatFitsItsOwnReferenceKeepsItsLandscapeLookOnATallCanvas) {
+    // A page made for 1280x720 on a canvas that reflows for portrait: inside the page the
+    // layout is what a 1280x720 canvas gives, in pixels as well as in page units.
+    canvas->scaleMode = CanvasScaleMode::FitReference;
+    canvas->tallReference = {720, 1280};
+    LayoutRect* page = ui::CreateRect(*root, "Page", ui::Placement::Fill());
+    page->fitReference = {1280, 720};
+    LayoutRect* bar = ui::CreateRect(*page->object(), "Bar", ui::Placement::At({0.5f, 1}, {0, -50}, {1280, 100}));
+    LayoutRect* plain = ui::CreateRect(*root, "Plain", ui::Placement::At({0.5f, 1}, {0, -50}, {1280, 100}));
+    for (const Display& d : {Display{1280, 720}, Display{720, 1280}, Display{480, 480}, Display{1080, 1920}}) {
+        rt.runtime().display() = d;
+        const std::string what = std::to_string(d.width) + "x" + std::to_string(d.height);
+        const float k = std::min(d.width / 1280.0f, d.height / 720.0f);  // a landscape canvas's scale
+        ExpectRect(bar->screenRect(), {0, d.height - 100 * k}, {static_cast<float>(d.width), static_cast<float>(d.height)},
+                   what + ": the page's bar");
+        EXPECT_NEAR(page->size().x, d.width / k, 1e-2f) << what << ": page units are a landscape canvas's";
+        EXPECT_NEAR(page->size().y, d.height / k, 1e-2f) << what;
+    }
+    rt.runtime().display() = Display{720, 1280};
+    EXPECT_GT(plain->screenRect().size().x, 720.0f) << "outside the page, the tall canvas's own units";
+}
+
+TEST_F(LayoutUi, EdgeWidgetsKeepTheSafeMarginFromTheWindowsEdges) {
+    // 2 % of the shorter side, in pixels, whatever the canvas's scale; a backdrop still fills.
+    canvas->scaleMode = CanvasScaleMode::FitReference;
+    canvas->tallReference = {720, 1280};
+    LayoutRect* hud = ui::CreateRect(*root, "Hud", ui::Placement::Fill());
+    hud->keepSafeMargin = true;
+    LayoutRect* corner = ui::CreateRect(*hud->object(), "Corner", ui::Placement::At({1, 1}, {-50, -50}, {100, 100}));
+    LayoutRect* back = ui::CreateRect(*root, "Back", ui::Placement::Fill());
+    for (const Display& d : {Display{1280, 720}, Display{720, 1280}, Display{3840, 2160}, Display{480, 480}}) {
+        rt.runtime().display() = d;
+        const std::string what = std::to_string(d.width) + "x" + std::to_string(d.height);
+        const float m = 0.02f * static_cast<float>(std::min(d.width, d.height));
+        EXPECT_NEAR(corner->screenRect().max.x, d.width - m, 1e-2f) << what;
+        EXPECT_NEAR(corner->screenRect().max.y, d.height - m, 1e-2f) << what;
+        ExpectRect(hud->screenRect(), {m, m}, {d.width - m, d.height - m}, what + ": the inset area");
+        ExpectRect(back->screenRect(), {0, 0}, {static_cast<float>(d.width), static_cast<float>(d.height)}, what);
+    }
+}
+
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {
     UiImage* back = ui::CreateImage(*root, "Back", ui::Placement::Fill(), Color(0, 0, 1));
     UiImage* front = ui::CreateImage(*root, "Front", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {100, 100}), Color(1, 0, 0));

@@ -44,6 +44,11 @@ UiFrame Canvas::rootFrame() const {
     return f;
 }
 
+float Canvas::safeMarginUnits() const {
+    const Display& d = runtime().display();
+    return safeMargin * static_cast<float>(std::min(d.width, d.height)) / scaleFactor();
+}
+
 int Canvas::OverlayOrder() const { return renderOverEverything ? drawOrder + (1 << 24) : drawOrder; }
 
 void Canvas::OnEnabled() {

@@ -34,6 +34,9 @@ public:
     // 0 matches the screen width, 1 its height, between them a logarithmic blend.
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1.0f;    // pixels per canvas unit in ConstantPixelSize mode
+    // The share of the window's shorter side that rectangles keeping a safe margin stay clear of
+    // the window's edges by (LayoutRect::keepSafeMargin).
+    float safeMargin = 0.02f;
     int drawOrder = 0;          // higher canvases draw in front and take the pointer first
     bool renderOverEverything = false;  // in front of every canvas without it, whatever its order
 
@@ -43,6 +46,8 @@ public:
     vec2 size() const;
     // The frame the canvas's direct children are laid out in.
     UiFrame rootFrame() const;
+    // The safe margin in canvas units.
+    float safeMarginUnits() const;
 
     // The topmost pointer-taking graphic under a screen point (pixels), or null.
     UiVisual* Raycast(vec2 screenPoint) const;

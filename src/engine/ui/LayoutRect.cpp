@@ -33,10 +33,16 @@ UiFrame LayoutRect::Resolve(const UiFrame& parent) const {
     const vec2& aMin = tall ? whenTall->anchorMin : anchorMin;
     const vec2& aMax = tall ? whenTall->anchorMax : anchorMax;
     const vec2& pivot = tall ? whenTall->pivot : this->pivot;
-    const vec2 parentSize = parent.local.size();
-    const vec2 lo = parent.local.min + aMin * parentSize;
-    const vec2 hi = parent.local.min + aMax * parentSize;
-    const vec2 size = (hi - lo) + (tall ? whenTall->extraSize : extraSize);
+    UiRect area = parent.local;
+    if (keepSafeMargin)
+        if (const Canvas* c = canvas()) {
+            const vec2 m = vec2(c->safeMarginUnits()) / glm::max(glm::abs(parent.scale), vec2(1e-6f));
+            area = {area.min + m, area.max - m};
+        }
+    const vec2 parentSize = area.size();
+    const vec2 lo = area.min + aMin * parentSize;
+    const vec2 hi = area.min + aMax * parentSize;
+    vec2 size = (hi - lo) + (tall ? whenTall->extraSize : extraSize);
     const vec2 pivotAt = lo + (hi - lo) * pivot + (tall ? whenTall->anchorOffset : anchorOffset);
     const vec3 s = transform()->localScale();
     UiFrame f;
@@ -46,6 +52,10 @@ UiFrame LayoutRect::Resolve(const UiFrame& parent) const {
         const vec2 shown = size * glm::abs(vec2(s.x, s.y));
         const float grow = std::max(parentSize.x / std::max(shown.x, 1e-6f), parentSize.y / std::max(shown.y, 1e-6f));
         if (grow > 1.0f) f.scale *= grow;
+    } else if (fitReference.x > 0.0f && fitReference.y > 0.0f && size.x > 0.0f && size.y > 0.0f) {
+        const float k = std::min(size.x / fitReference.x, size.y / fitReference.y);
+        f.scale *= k;
+        size /= k;
     }
     f.local = {-pivot * size, (vec2(1.0f) - pivot) * size};
     return f;

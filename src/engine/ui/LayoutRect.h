@@ -53,6 +53,13 @@ public:
     // Grows uniformly about its pivot until it covers the parent rectangle (a backdrop at its
     // picture's size that must fill any window shape); never shrinks.
     bool coverParent = false;
+    // Lays its children out on a `fitReference`-sized area scaled uniformly to fit this rectangle
+    // (extra room along the longer side), as a canvas fits its reference: a page made for a
+    // landscape canvas keeps its look on a canvas that reflows for portrait. 0: none.
+    vec2 fitReference{0.0f};
+    // Laid out inside the parent inset by the canvas's safe margin (Canvas::safeMargin): a
+    // widget anchored to the window's edge keeps clear of it.
+    bool keepSafeMargin = false;
     // Where the rectangle goes instead while the screen is taller than wide: a layout made for a
     // landscape window reflows for a portrait one (a row of panels becomes a column, a title
     // narrows). Screen slides move `anchorOffset` only, so sliding screens keep none.

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/ReplayOptions.h"
 #include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/replay/ReplaySession.h"
 #include "engine/settings/DataFolderLock.h"
 #include "engine/settings/SqliteSettings.h"
 
@@ -79,6 +81,8 @@ Application::Application() : cli_("holeshot") {
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
+    cli_.String("--record", "FILE", "write a replay of the run to FILE as it goes", o.record);
+    cli_.String("--replay", "FILE", "play the run in the replay FILE again (Space pauses, F fast-forwards)", o.replay);
     cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
     cli_.Flag("--version", "print the version and exit", o.version);
     cli_.Flag("--help", "print this help and exit", o.help);
@@ -101,6 +105,7 @@ int Application::Run(int argc, char** argv) {
         std::cout << "holeshot " << HOLESHOT_VERSION << "\n";
         return 0;
     }
+    if (!options_.replay.empty() && !TakeReplay(args)) return 2;
     if (std::string e = ScreenshotProblem(options_); !e.empty()) {
         std::cerr << "holeshot: --screenshot " << e << "\n";
         return 2;
@@ -108,12 +113,16 @@ int Application::Run(int argc, char** argv) {
 
     InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
     const std::uint64_t seed =
-        options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
+        replay_ ? replay_->header.seed
+        : options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
         : options_.headless ? 1u
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     std::unique_ptr<SettingsStore> settings;
-    {
+    if (replay_) {
+        // A replay starts from the recorded settings and leaves the player's own alone.
+        settings = SettingsFrom(replay_->header.settings);
+    } else {
         const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
         folderLock_ = DataFolderLock::Take(dir, error);
         if (!folderLock_) {
@@ -128,6 +137,8 @@ int Application::Run(int argc, char** argv) {
     runtime_->display().width = options_.width;
     runtime_->display().height = options_.height;
     runtime_->display().fullscreen = options_.fullscreen;
+    if (replay_) ReplaySession::Play(*runtime_, std::move(*replay_));
+    else if (!options_.record.empty() && !StartRecording(args)) return 2;
 
     if (setup && !setup(*runtime_, options_)) return 2;
 
@@ -162,6 +173,12 @@ int Application::Run(int argc, char** argv) {
 
     const int code = RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);
+    if (auto* session = ReplaySession::Of(*runtime_)) {
+        session->Finish();
+        if (session->cutShort() && session->playedAll())
+            std::cerr << "holeshot: --replay " << options_.replay << ": the file ends at frame "
+                      << session->framesPlayed() << " (cut short); played every frame it holds\n";
+    }
     runtime_->settings().Flush();
     return code;
 }
@@ -184,7 +201,7 @@ int Application::RunFrames() {
         if (options_.frames < 0 && scriptLastFrame_ >= 0)
             options_.frames = scriptLastFrame_ + 1 + static_cast<long long>(std::ceil(5.0 / std::max(options_.dt, 1e-4)));
         HeadlessFrames host(*runtime_, options_);
-        frames = RunFrameLoop(*runtime_, host, options_.frames);
+        frames = RunFrameLoop(*runtime_, host, options_.frames, ReplaySession::Of(*runtime_));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall);
@@ -194,6 +211,49 @@ int Application::RunFrames() {
         return 1;
     }
     return 0;
+}
+
+bool Application::TakeReplay(const std::vector<std::string>& args) {
+    const std::string& path = options_.replay;
+    if (const std::string refused = OptionRefusedWithReplay(args); !refused.empty()) {
+        std::cerr << "holeshot: " << refused << " does not go with --replay: the run's options come from the file\n";
+        return false;
+    }
+    std::string error;
+    replay_ = LoadReplay(path, error);
+    if (!replay_) {
+        std::cerr << "holeshot: --replay " << error << "\n";
+        return false;
+    }
+    if (const std::string refusal = ReplayRefusal(*replay_, HOLESHOT_VERSION, DataDigest(HOLESHOT_DATA_DIR));
+        !refusal.empty()) {
+        std::cerr << "holeshot: --replay " << path << ": " << refusal << "\n";
+        return false;
+    }
+    if (!cli_.Parse(replay_->header.args, error)) {
+        std::cerr << "holeshot: --replay " << path << ": its options: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool Application::StartRecording(const std::vector<std::string>& args) {
+    ReplayHeader header;
+    header.version = HOLESHOT_VERSION;
+    header.dataDigest = DataDigest(HOLESHOT_DATA_DIR);
+    header.seed = runtime_->random().SeedValue();
+    header.wallStartMs = std::floor(
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
+    header.displayWidth = runtime_->display().width;
+    header.displayHeight = runtime_->display().height;
+    header.args = RecordedArgs(args);
+    header.settings = SettingsSnapshot(runtime_->settings());
+    std::string error;
+    if (!ReplaySession::Record(*runtime_, options_.record, header, error)) {
+        std::cerr << "holeshot: --record " << error << "\n";
+        return false;
+    }
+    return true;
 }
 
 void Application::PrintReport(long long frames, double wallSeconds) {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/Runtime.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/settings/DataFolderLock.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;        // PNG of the last frame, written at the end of the run
+    std::string record;            // replay file written as the run goes
+    std::string replay;            // replay file the run plays back
 };
 
 class Application {
@@ -52,6 +56,11 @@ public:
 
 private:
     int RunFrames();
+    // --replay: reads the file and takes its options; false after saying why (exit code 2).
+    bool TakeReplay(const std::vector<std::string>& args);
+    // --record: starts writing the file; false after saying why.
+    bool StartRecording(const std::vector<std::string>& args);
+    std::optional<ReplayRun> replay_;
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
     void PrintReport(long long frames, double wallSeconds);
 

@@ -19,6 +19,7 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlBackend.h"
+#include "engine/replay/ReplaySession.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 
@@ -86,6 +87,17 @@ public:
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 
+    ViewerKeys viewerKeys() override {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        return {keys[SDL_SCANCODE_SPACE] != 0, keys[SDL_SCANCODE_F] != 0};
+    }
+
+    void ShowAgain() override {
+        renderer_.OnRender();
+        window_.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+
     // Writes the frame statistics into the report.
     void Report() { stats_.WriteTo(runtime_.report()); }
 
@@ -142,7 +154,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     SyncDisplay(runtime, *window);
     {
         WindowedFrames frames(runtime, options, *window, openStart, opened);
-        framesRun = RunFrameLoop(runtime, frames, options.frames);
+        framesRun = RunFrameLoop(runtime, frames, options.frames, ReplaySession::Of(runtime));
         frames.Report();
         if (!options.screenshot.empty())
             screenshotWritten = WriteScreenshot(runtime, options.screenshot, frames.finalFrame);

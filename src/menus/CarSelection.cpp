@@ -18,6 +18,7 @@
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
 #include "race/InventoryCar.h"
+#include "race/RivalPaint.h"
 
 namespace menus {
 
@@ -50,6 +51,7 @@ void CarSelection::lastCar(int slot) {
     int& c = ListOfCars[slot].currentCarSelection;
     c = c - 1 < 0 ? count - 1 : c - 1;
     LoadNewCar(slot);
+    KeepRivalsApart();
 }
 
 void CarSelection::NextCar(int slot) {
@@ -59,6 +61,7 @@ void CarSelection::NextCar(int slot) {
     int& c = ListOfCars[slot].currentCarSelection;
     c = (c + 1) % count;
     LoadNewCar(slot);
+    KeepRivalsApart();
 }
 
 void CarSelection::LoadNewCar(int slot) {
@@ -152,6 +155,34 @@ void CarSelection::initCarSelection(int NumberOfPlayer) {
         } else {
             LoadNewCar(k);
         }
+    }
+    KeepRivalsApart();
+}
+
+bool CarSelection::PersonsSlot(int slot) const {
+    return slot == 0 || (slot == 1 && settings().GetInt(platform::keys::kHowManyPlayers) == 2);
+}
+
+void CarSelection::KeepRivalsApart() {
+    if (!inventoryItemCar) return;
+    const auto& slots = inventoryItemCar->inventoryItem;
+    auto paintOf = [&](int slot) -> const std::vector<engine::Color>* {
+        return slot < static_cast<int>(slots.size()) ? &slots[static_cast<std::size_t>(slot)].Paints : nullptr;
+    };
+    std::vector<engine::Color> people;
+    for (int i = 0; i < static_cast<int>(ListOfCars.size()); ++i) {
+        const auto* paints = paintOf(i);
+        const int car = ListOfCars[i].currentCarSelection;
+        if (PersonsSlot(i) && paints && car >= 0 && car < static_cast<int>(paints->size()))
+            people.push_back((*paints)[static_cast<std::size_t>(car)]);
+    }
+    for (int i = 0; i < static_cast<int>(ListOfCars.size()); ++i) {
+        const auto* paints = paintOf(i);
+        if (PersonsSlot(i) || !paints) continue;
+        const int car = race::DistinctCarChoice(*paints, ListOfCars[i].currentCarSelection, people);
+        if (car == ListOfCars[i].currentCarSelection) continue;
+        ListOfCars[i].currentCarSelection = car;
+        LoadNewCar(i);
     }
 }
 

@@ -2,7 +2,8 @@
 // Car selection: each slot of the race shows a copy of its chosen car on a display pivot.
 // The players step through their slot's cars with their bindings, the arrow keys, their pad's
 // stick or the on-screen arrows; the computer slots get distinct random cars when the page
-// opens. Every shown car is stored at once ("Player_<i>_CarLastSelection", "Player_<i>_Car"),
+// opens, and a computer car that would wear a person's colour is swapped for one that does not.
+// Every shown car is stored at once ("Player_<i>_CarLastSelection", "Player_<i>_Car"),
 // so the race is built from whatever was on screen last.
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ protected:
 private:
     int CarCount(int slot) const;
     void Restore(int slot);
+    bool PersonsSlot(int slot) const;
+    // Computer slots whose car is near a person's colour take the car of their slot furthest from it.
+    void KeepRivalsApart();
 };
 
 }  // namespace menus

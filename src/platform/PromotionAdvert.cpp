@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ bool PromotionAdvert::Show(Kind kind, Done done) {
     done_ = std::move(done);
     if (auto* o = overlay.get()) o->SetLive(true);
     if (auto* l = closeLabel.get()) l->text = kind == Kind::Rewarded ? "Skip" : "Close";
+    HoldSelection();
     Refresh();
     return true;
 }
@@ -54,6 +56,7 @@ void PromotionAdvert::Refresh() {
 
 void PromotionAdvert::OnFrame() {
     if (!showing_) return;
+    HoldSelection();
     Refresh();
     if (kind_ == Kind::Rewarded && SecondsLeft() <= 0.0f) Finish(Outcome::Completed);
 }
@@ -72,9 +75,24 @@ void PromotionAdvert::OnDisabled() {
     if (showing_) Finish(Outcome::Closed);
 }
 
+void PromotionAdvert::HoldSelection() {
+    engine::Button* close = closeButton.get();
+    if (!close) return;
+    engine::EventSystem& events = engine::EventSystem::Of(runtime());
+    engine::SceneObject* now = events.currentSelected();
+    if (now == close->object()) return;
+    selectedBefore_ = now;  // the page beneath chose it meanwhile: it gets it back at the end
+    events.SetSelected(close->object());
+}
+
 void PromotionAdvert::Finish(Outcome outcome) {
     showing_ = false;
     if (auto* o = overlay.get()) o->SetLive(false);
+    if (engine::Button* close = closeButton.get()) {
+        engine::EventSystem& events = engine::EventSystem::Of(runtime());
+        if (events.currentSelected() == close->object()) events.SetSelected(selectedBefore_.get());
+    }
+    selectedBefore_ = nullptr;
     Done done = std::move(done_);
     done_ = nullptr;
     if (done) done(outcome);

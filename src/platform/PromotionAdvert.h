@@ -3,7 +3,9 @@
 // and a close button. A rewarded advert completes when its countdown has run out (the
 // promotion then closes by itself); closing it earlier skips it and earns nothing. An
 // interstitial advert can be closed once its countdown has run out. Countdowns run on real
-// time, so a paused game does not stop them.
+// time, so a paused game does not stop them. While it shows, it holds the keyboard and pad
+// selection on its close button, so a Return meant for it never presses a button beneath;
+// closing it gives the selection back.
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -44,6 +46,7 @@ protected:
 private:
     void Finish(Outcome outcome);
     void Refresh();
+    void HoldSelection();
 
     bool showing_ = false;
     Kind kind_ = Kind::Interstitial;
@@ -51,6 +54,7 @@ private:
     float duration_ = 0.0f;
     int shownSeconds_ = -1;
     Done done_;
+    engine::Ref<engine::SceneObject> selectedBefore_;  // what the selection was on under the advert
 };
 
 }  // namespace platform

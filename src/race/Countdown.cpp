@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "race/Game_Manager.h"
 
 namespace race {
@@ -28,6 +29,7 @@ void Countdown::OnFrame() {
         const int k = static_cast<int>(list_Txt.size()) - 1 - s;
         if (k >= 0 && k < static_cast<int>(list_Txt.size())) {
             txt_Countdown->text = list_Txt[static_cast<std::size_t>(k)];
+            ShowLights(k);
             if (k < static_cast<int>(list_Color.size())) txt_Countdown->color = list_Color[static_cast<std::size_t>(k)];
             if (_audio && k < static_cast<int>(list_Audio.size()) && list_Audio[static_cast<std::size_t>(k)]) {
                 _audio->clip = list_Audio[static_cast<std::size_t>(k)];
@@ -37,8 +39,19 @@ void Countdown::OnFrame() {
         if (gameManager && s == 0) gameManager->RaceStart();
     } else if (txt_Countdown && text != LastTimer) {
         txt_Countdown->text.clear();
+        ShowLights(-1);
     }
     LastTimer = text;
+}
+
+void Countdown::ShowLights(int entry) {
+    if (lightsFrame) lightsFrame->SetLive(entry >= 0);
+    const int last = static_cast<int>(list_Txt.size()) - 1;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        if (!lights[i]) continue;
+        const bool lit = static_cast<int>(i) <= entry;
+        lights[i]->color = entry == last ? lightGo : (lit ? lightOn : lightOff);
+    }
 }
 
 void Countdown::Pause() {

@@ -1,7 +1,8 @@
 #pragma once
 // The start sequence on "Game_Manager": N texts, one a second, each with its sound; the last
 // one releases the cars (the race manager's RaceStart), one second later the display clears.
-// An entry whose second no frame lands in is skipped.
+// An entry whose second no frame lands in is skipped. Start lights, when given, light one more
+// each entry and all turn to the go colour on the last; they show only while the count runs.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 
 namespace engine {
 class AudioSource;
+class SceneObject;
 class Text;
+class UiImage;
 }  // namespace engine
 
 namespace race {
@@ -31,6 +34,9 @@ public:
     std::vector<engine::Color> list_Color;          // same order; missing entries keep the text's colour
     engine::Ref<engine::AudioSource> _audio;        // the object's own source (first frame)
     engine::Ref<Game_Manager> gameManager;          // found on "Game_Manager" when unset
+    engine::Ref<engine::SceneObject> lightsFrame;       // shown while the count runs (optional)
+    std::vector<engine::Ref<engine::UiImage>> lights;   // left to right
+    engine::Color lightOff{0.16f, 0.05f, 0.05f, 1.0f}, lightOn{1.0f, 0.16f, 0.12f, 1.0f}, lightGo{0.3f, 1.0f, 0.4f, 1.0f};
 
     // Toggles the pause, pausing or resuming the countdown's sound with it.
     void Pause();
@@ -38,6 +44,9 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnFrame() override;
+
+private:
+    void ShowLights(int entry);  // -1 hides them
 };
 
 }  // namespace race

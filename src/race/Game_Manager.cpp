@@ -1,6 +1,7 @@
 #include "race/Game_Manager.h"
 
 #include <sstream>
+#include <vector>
 
 #include "controls/DefaultInputsValues.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +17,7 @@
 #include "race/Countdown.h"
 #include "race/LapCounter.h"
 #include "race/LeaderboardSystem.h"
+#include "race/RivalPaint.h"
 
 namespace race {
 
@@ -103,6 +105,7 @@ void Game_Manager::InitGame() { StartRoutine(I_InitGame()); }
 engine::Routine Game_Manager::I_InitGame() {
     const std::string mode = settings().GetString(platform::keys::kGameMode);
     const int players = settings().GetInt(platform::keys::kHowManyPlayers);
+    players_ = platform::ParseRaceMode(mode) == platform::RaceMode::Arcade ? players : 1;
     {
         std::ostringstream line;
         line << "Race set-up: mode \"" << mode << "\", players " << players << ", difficulty "
@@ -114,10 +117,16 @@ engine::Routine Game_Manager::I_InitGame() {
     RemovePlaceholderCars();
 
     if (platform::ParseRaceMode(mode) == platform::RaceMode::Arcade) {
+        std::vector<engine::Color> peoplesPaint;  // the slots before a computer slot hold every person
         for (int n = 1; n <= kSlots; ++n) {
-            const int choice = settings().GetInt(platform::keys::CarChoice(n - 1));
+            int choice = settings().GetInt(platform::keys::CarChoice(n - 1));
+            const bool person = n == 1 || (n == 2 && players == 2);
+            if (!person && inventoryItemCar && n <= static_cast<int>(inventoryItemCar->inventoryItem.size()))
+                choice = DistinctCarChoice(inventoryItemCar->inventoryItem[static_cast<std::size_t>(n - 1)].Paints, choice,
+                                           peoplesPaint);
             platform::VehicleController* car = CreateCar(n, choice);
             if (!car) continue;
+            if (person) peoplesPaint.push_back(car->paint);
             engine::SceneObject* spawn = runtime().Find("Start_Position_0" + std::to_string(n));
             if (!spawn) continue;  // stays where it was made, with its template's player number
             car->playerNumber = n;
@@ -160,6 +169,10 @@ engine::Routine Game_Manager::I_InitGame() {
     SetUpCameras();
     if (canvas_MainMenu && normalRace()) ShowPage(RacePage::Racing);
     co_return;
+}
+
+bool Game_Manager::DrivenByPerson(const platform::VehicleController& car) const {
+    return car.playerNumber == 1 || (car.playerNumber == 2 && players_ == 2);
 }
 
 void Game_Manager::RemovePlaceholderCars() {

@@ -92,6 +92,8 @@ public:
     void InputsNoData();
 
     bool testMode() const { return inventoryItemList && inventoryItemList->testMode(); }
+    // Whether a person drives this car: player 1, and player 2 in a two-player race.
+    bool DrivenByPerson(const platform::VehicleController& car) const;
     // The race is over for the human players (RaceIsFinished has run).
     bool raceOver() const { return resultsStarted_; }
     // What ran at the race's end, in order: GameStateChanged's listeners note themselves here.
@@ -116,6 +118,7 @@ private:
 
     platform::GameState _gameState = platform::GameState::Prepare;
     bool resultsStarted_ = false;
+    int players_ = 1;  // people racing, as stored when the race was set up
     std::vector<std::string> endListeners_;
 };
 

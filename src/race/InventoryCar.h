@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
@@ -13,6 +14,7 @@ namespace race {
 // The car templates of one slot, indexed by the stored car choice.
 struct ItemCar {
     std::vector<engine::TemplateRef> Cars;
+    std::vector<engine::Color> Paints;  // each car's body colour, beside Cars (may be empty)
 };
 
 struct InventoryCar {

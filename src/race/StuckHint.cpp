@@ -12,6 +12,7 @@ namespace race {
 
 std::string StuckHint::HintText() const {
     using platform::BindingAction;
+    if (touchButtons && touchButtons->liveInTree()) return "Tap BACK to get back on the road";
     std::string key = platform::ReadBinding(settings(), player, platform::BindingDevice::Desktop, BindingAction::Respawn);
     if (key.empty() && (player == 1 || player == 2))
         key = platform::BuiltInDefaultBindings().desktop[static_cast<std::size_t>(player - 1)]
@@ -45,7 +46,12 @@ void StuckHint::OnPhysicsStep() {
 
 void StuckHint::Show(bool show) {
     engine::Text* text = hint.get();
-    if (!text || show == shown_) return;
+    if (!text) return;
+    if (show && shown_) {
+        text->text = HintText();  // the player may have changed from keys to touch
+        return;
+    }
+    if (show == shown_) return;
     shown_ = show;
     text->text = show ? HintText() : std::string();
     if (!show) return;

@@ -2,7 +2,8 @@
 // The on-screen hint for a person's car that gets nowhere: after `seconds` without progress
 // along the track (the computer drivers' progress watch), `hint` reads "Press <key> to get back
 // on the road", with the player's own keyboard binding for Respawn; it empties again as soon as
-// the car gets going. Cars the computer drives, held cars and finished cars show nothing.
+// the car gets going; while the player's on-screen buttons show, it names their BACK button
+// instead. Cars the computer drives, held cars and finished cars show nothing.
 // With a person driving car 2 too, each hint moves under its own half of the screen.
 #include <string>
 
@@ -24,10 +25,12 @@ public:
     int player = 1;                   // the car's player number
     float seconds = 4.0f;             // without progress this long: the hint shows
     engine::Ref<engine::Text> hint;   // emptied while hidden
+    engine::Ref<engine::SceneObject> touchButtons;  // the player's on-screen buttons (optional)
     ProgressWatch progress;
 
     bool shown() const { return shown_; }
-    // "Press H to get back on the road", with the stored binding (the built-in one when none).
+    // "Press H to get back on the road", with the stored binding (the built-in one when none),
+    // or "Tap BACK to get back on the road" while the on-screen buttons show.
     std::string HintText() const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
@@ -31,6 +32,7 @@ void TimeResult::FillRow(int row, int slot) {
     if (useCarName && vc) name = person ? vc->object()->name() + " (" + label + ")" : vc->object()->name();
     else name = person ? label : stringForCPUText;
     if (r < Player_Name.size() && Player_Name[r]) Player_Name[r]->text = name;
+    if (r < Player_Paint.size() && Player_Paint[r] && vc) Player_Paint[r]->color = vc->paint;
 
     const bool finished = i < lc.raceFinished.size() && lc.raceFinished[i];
     if (r < Player_Time.size() && Player_Time[r])

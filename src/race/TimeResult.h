@@ -1,5 +1,5 @@
 #pragma once
-// The arcade result board: the four cars in race order with their names and finishing times,
+// The arcade result board: the four cars in race order with their names, colours and finishing times,
 // redrawn every frame from the lap counter, so a car still racing shows the waiting text until
 // it finishes.
 #include <string>
@@ -10,7 +10,8 @@
 
 namespace engine {
 class Text;
-}
+class UiImage;
+}  // namespace engine
 
 namespace race {
 
@@ -20,6 +21,7 @@ class TimeResult : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> Player_Name;  // one per row, row 1 = first place
     std::vector<engine::Ref<engine::Text>> Player_Time;  // the time of each row
+    std::vector<engine::Ref<engine::UiImage>> Player_Paint;  // a swatch of each row's car colour (optional)
     std::vector<bool> TimeIsCalulated;                   // not read
     engine::Ref<LapCounter> lapCounter;
     std::string TextWhenPlayerIsInRace = "Waiting...";

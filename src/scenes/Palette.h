@@ -48,6 +48,9 @@ inline constexpr Color kCurrentFrame = Color(1, 1, 1, 0.9f);        // the frame
 inline constexpr Color kLock = Color(0.05f, 0.06f, 0.1f, 0.78f);    // over a locked track
 inline constexpr Color kBoardShadow = Color(0, 0, 0, 0.3f);
 inline constexpr Color kPromotion = Color::Hex(0x0D1120F2);  // the night, all but opaque
+inline constexpr Color kFigureCard = Color(0.07f, 0.09f, 0.16f, 0.8f);  // a car's figures under its tag
+inline constexpr Color kFigureLabel = Color(1, 1, 1, 0.78f);
+inline constexpr Color kFigureBar = Color::Hex(0xFFC53DFF);
 }  // namespace menu
 
 // --- A race's pages --------------------------------------------------------------------------------
@@ -59,6 +62,8 @@ inline constexpr Color kPauseShade = Color(0.0f, 0.0f, 0.0f, 0.62f);     // the 
 inline constexpr Color kControlsShade = Color(0.0f, 0.0f, 0.0f, 0.7f);
 inline constexpr Color kCountdownShadow = Color(0.0f, 0.0f, 0.0f, 0.85f);  // under the big countdown
 inline constexpr Color kGo = Color(0.35f, 1.0f, 0.45f, 1.0f);               // "GO!"
+inline constexpr Color kLightsHousing = Color(0.03f, 0.03f, 0.05f, 0.9f);
+inline constexpr Color kMinimapPanel = Color(0.04f, 0.06f, 0.12f, 0.55f);    // the map's glass, the race seen through
 }  // namespace raceui
 
 // --- The shot game ---------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
-// The race menu's car page: a tag under each podium of the showroom, the stepping arrows of the
-// players' slots, and the way on to the tracks.
+// The race menu's car page: a tag and the car's figures under each podium of the showroom, the
+// stepping arrows of the players' slots, and the way on to the tracks.
 #include <string>
 
 #include "engine/ui/UiBuild.h"
 #include "menus/CarSelection.h"
 #include "menus/TrackSelection.h"
+#include "scenes/CarFigures.h"
 #include "scenes/RaceMenuParts.h"
+#include "scenes/tracks/CarCatalog.h"
 
 namespace scenes::racemenu {
 
@@ -34,8 +36,11 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
                ShowroomPages& mirror, const Showroom& room) {
     PageTitle(page, "Choose your car",
               "Left and right, your steering keys, a pad's stick or the arrows below each car");
-    // One caption per slot, under its display (slot 1 on the left).
+    // One caption per slot, under its display (slot 1 on the left), and the shown car's figures.
     const char* captions[] = {"P1", "CPU", "CPU", "CPU"};
+    auto* figures = page.AddComponent<CarFigures>();
+    figures->cars = &cars;
+    figures->figures = MakeCarFigures(CarCatalog::Of(page.runtime()));
     engine::SceneObject* p2Buttons = nullptr;
     for (int i = 0; i < 4; ++i) {
         const float x = -480.0f + 320.0f * i;
@@ -52,13 +57,14 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
             engine::SceneObject* arrows = SlotArrows(*slot, i, cars);
             if (i == 1) p2Buttons = arrows;
         }
+        figures->slots.push_back(BuildCarFigureCard(*slot, Placement::At({0.5f, 0.5f}, {0, -77}, {250, 94})));
         if (i > 0) mirror.mirrors.push_back({room.displays[i], slot});
     }
     back.Buttons_Choose_Car = p2Buttons;
-    auto* go = BoldButton(page, "Btn_ChooseTrack", Placement::At({0.5f, 0}, {130, 70}, {300, 64}), "Choose a track",
+    auto* go = BoldButton(page, "Btn_ChooseTrack", Placement::At({0.5f, 0}, {130, 52}, {300, 64}), "Choose a track",
                           palette::menu::kPlay);
     auto* ret =
-        BoldButton(page, "Btn_Back", Placement::At({0.5f, 0}, {-130, 70}, {180, 64}), "Back", palette::kQuiet, 24.0f);
+        BoldButton(page, "Btn_Back", Placement::At({0.5f, 0}, {-130, 52}, {180, 64}), "Back", palette::kQuiet, 24.0f);
     Bind(go, flow, [f = &flow] { f->ToTracks(); });
     Bind(ret, flow, [f = &flow] { f->Open(kMode); });
     // Left and right step the cars on this page; only up and down move the selection.

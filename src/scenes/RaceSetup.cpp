@@ -25,26 +25,28 @@
 #include "platform/racingkit/InputChecker.h"
 #include "platform/racingkit/MenuPageManager.h"
 #include "platform/racingkit/SceneLoader.h"
+#include "platform/racingkit/TrackCircuit.h"
 #include "race/Cam_Follow.h"
 #include "race/Countdown.h"
 #include "race/Game_Manager.h"
 #include "race/InventoryCar.h"
 #include "race/LapCounter.h"
-#include "race/LeaderboardSystem.h"
+#include "race/Minimap.h"
 #include "race/PauseManager.h"
 #include "race/RaceEndListeners.h"
 #include "race/StuckHint.h"
-#include "race/TimeResult.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
+#include "scenes/RaceSetupParts.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
 
 namespace {
 
+using namespace raceparts;
 namespace ui = engine::ui;
 using engine::vec2;
 using ui::Placement;
@@ -112,33 +114,6 @@ protected:
     }
 };
 
-engine::Text* Label(engine::SceneObject& parent, const std::string& name, const Placement& place, const std::string& text,
-                    float size, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
-                    engine::Color color = engine::Color::White()) {
-    engine::Text* t = ui::CreateText(parent, name, place, text, size, align, color);
-    t->bold = size >= 40.0f;
-    return t;
-}
-
-engine::SceneObject* Page(engine::SceneObject& canvas, const std::string& name) {
-    return ui::CreateRect(canvas, name, Placement::Fill())->object();
-}
-
-template <class F>
-engine::Button* ActionButton(engine::SceneObject& parent, const std::string& name, const Placement& place,
-                             const std::string& label, engine::Component& owner, F action) {
-    engine::Button* b = ui::CreateButton(parent, name, place, label);
-    b->onClick.Add(&owner, std::function<void()>(std::move(action)));
-    return b;
-}
-
-// "Race again" on an end page: the same track scene, built anew.
-engine::Button* RaceAgainButton(engine::SceneObject& page, const std::string& name, const Placement& place,
-                                platform::SceneLoader& loader) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    return ActionButton(page, name, place, "Race again", loader, [load] { if (load) load->ReloadScene(); });
-}
-
 race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, const TrackBuild& build,
                               engine::ViewportRect rect, float depth) {
     race::Cam_Follow* follow = nullptr;
@@ -186,12 +161,14 @@ Displays RaceDisplay(engine::SceneObject& page) {
     player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
     ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
-    // Over bright sand or grass: a heavy dark shadow under every figure.
+    // Over bright sand or grass: a dark outline and a heavy shadow on every figure.
     for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object(),
                                    d.timer->object()})
         if (auto* t = o->GetComponent<engine::Text>()) {
             t->shadowColor = palette::raceui::kFigureShadow;
             t->shadowOffset = {3.0f, -3.0f};
+            t->outlineColor = palette::raceui::kFigureShadow;
+            t->outlineWidth = 1.5f;
         }
     return d;
 }
@@ -264,8 +241,23 @@ struct RaceParts {
     std::pair<engine::SceneObject*, engine::SceneObject*> divider;
     const RacePages* pages = nullptr;
     engine::Text* countdownText = nullptr;
+    std::pair<engine::SceneObject*, std::vector<engine::UiImage*>> lights;  // the housing and its lamps
     engine::EventSystem* events = nullptr;
 };
+
+// Three start lamps in a dark housing under the race clock, hidden until the count runs.
+std::pair<engine::SceneObject*, std::vector<engine::UiImage*>> BuildStartLights(engine::SceneObject& canvas) {
+    ui::Theme housing;
+    housing.panel = palette::raceui::kLightsHousing;
+    housing.cornerRadius = 22.0f;
+    engine::SceneObject* frame = ui::CreatePanel(canvas, "StartLights", Placement::At({0.5f, 1.0f}, {0, -122}, {270, 84}), housing)->object();
+    std::vector<engine::UiImage*> lamps;
+    for (int i = 0; i < 3; ++i)
+        lamps.push_back(ui::CreateImage(*frame, "Lamp" + std::to_string(i + 1), Placement::At({0.5f, 0.5f}, {(i - 1) * 82.0f, 0}, {62, 62}),
+                                        engine::Color::Black(), engine::RoundedBoxPicture(31), 32));
+    frame->SetLive(false);
+    return {frame, lamps};
+}
 
 // "Game_Manager": race manager and countdown (and whatever the options add).
 race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options,
@@ -279,6 +271,8 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     countdown->list_Audio = {clips.Get("countdown_beep"), clips.Get("countdown_beep"), clips.Get("countdown_beep"),
                              clips.Get("countdown_go")};
     countdown->txt_Countdown = parts.countdownText;
+    countdown->lightsFrame = parts.lights.first;
+    for (engine::UiImage* lamp : parts.lights.second) countdown->lights.emplace_back(lamp);
     auto* gm = gmObj->AddComponent<race::Game_Manager>();
     gm->inventoryItemCar = inventory;
     gm->b_TuningZone = build.tuningZone;
@@ -301,91 +295,6 @@ race::Game_Manager* BuildGameManager(engine::Runtime& rt, const TrackBuild& buil
     gm->Player2LapCounter = d.p2Lap->object();
     if (options.furnishGameManager) options.furnishGameManager(*gmObj);
     return gm;
-}
-
-// Page 6: the arcade result board, with a rematch and the way back to the menu.
-void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform::SceneLoader& loader, race::Game_Manager& gm) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
-    Label(page, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
-          engine::TextAnchor::MiddleCenter, kGold);
-    auto* board = page.AddComponent<race::TimeResult>();
-    board->lapCounter = lap;
-    for (int r = 0; r < 4; ++r) {
-        const float y = 110.0f - r * 62.0f;
-        Label(page, "Row" + std::to_string(r + 1), Placement::At({0.5f, 0.5f}, {-290, y}, {60, 50}),
-              std::to_string(r + 1) + ".", 34.0f, engine::TextAnchor::MiddleLeft, kGold);
-        board->Player_Name.emplace_back(Label(page, "Player_Name" + std::to_string(r + 1),
-                                              Placement::At({0.5f, 0.5f}, {-60, y}, {360, 50}), "", 32.0f,
-                                              engine::TextAnchor::MiddleLeft));
-        board->Player_Time.emplace_back(Label(page, "Player_Time" + std::to_string(r + 1),
-                                              Placement::At({0.5f, 0.5f}, {230, y}, {200, 50}), "", 32.0f,
-                                              engine::TextAnchor::MiddleRight));
-    }
-    board->useCarName = true;
-    engine::Button* restart = RaceAgainButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}), loader);
-    ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
-                 [load] { if (load) load->LoadMenu(); });
-    gm.obj_RestartButton = restart->object();
-}
-
-// The name entry's letter wheel: nine places around the chosen letter, and the buttons that
-// turn it, add the letter and take one back; returns "Add letter".
-engine::Button* BuildLetterWheel(engine::SceneObject& page, race::LeaderboardSystem& leaderboard) {
-    for (char c = 'A'; c <= 'Z'; ++c) leaderboard.arrChara.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; ++c) leaderboard.arrChara.emplace_back(1, c);
-    leaderboard.arrChara.emplace_back();  // a space
-    leaderboard.OffsetLetter = 4;
-    leaderboard.StartChara = static_cast<int>(leaderboard.arrChara.size()) - 4;  // "A" in the middle place
-    for (int i = 0; i < 9; ++i) {
-        const bool centre = i == 4;
-        leaderboard.txt_Center.emplace_back(Label(page, "Wheel" + std::to_string(i),
-                                                  Placement::At({0.5f, 0.5f}, {(i - 4) * 56.0f, 0}, {52, 60}), "",
-                                                  centre ? 46.0f : 32.0f, engine::TextAnchor::MiddleCenter,
-                                                  centre ? kGold : kDim));
-    }
-    engine::Ref<race::LeaderboardSystem> lb(&leaderboard);
-    auto wheel = [&](const char* name, vec2 pos, vec2 size, const char* label, void (race::LeaderboardSystem::*op)()) {
-        return ActionButton(page, name, Placement::At({0.5f, 0.5f}, pos, size), label, leaderboard,
-                            [lb, op] { if (auto* l = lb.get()) (l->*op)(); });
-    };
-    wheel("Btn_LastLetter", {-300, 0}, {64, 64}, "<", &race::LeaderboardSystem::Display_Last_Letter);
-    wheel("Btn_NextLetter", {300, 0}, {64, 64}, ">", &race::LeaderboardSystem::Display_Next_Letter);
-    engine::Button* add = wheel("Btn_AddLetter", {-130, -90}, {220, 60}, "Add letter", &race::LeaderboardSystem::AddLetter);
-    wheel("Btn_SupprLetter", {130, -90}, {220, 60}, "Delete", &race::LeaderboardSystem::SupprLetter);
-    return add;
-}
-
-// Page 9: the time trial's name entry on the letter wheel, saved once per race.
-void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader, race::Game_Manager& gm) {
-    engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
-    Label(page, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
-          engine::TextAnchor::MiddleCenter, kDim);
-    auto* leaderboard = page.AddComponent<race::LeaderboardSystem>();
-    engine::Ref<race::LeaderboardSystem> lb(leaderboard);
-    leaderboard->txt_Leaderboard_Score = Label(page, "Txt_Score", Placement::At({0.5f, 0.5f}, {0, 150}, {600, 64}),
-                                               "00:00:000", 56.0f, engine::TextAnchor::MiddleCenter, kGold);
-    leaderboard->txt_PlayerName = Label(page, "Txt_PlayerName", Placement::At({0.5f, 0.5f}, {0, 80}, {400, 60}), "-", 48.0f);
-    engine::Button* add = BuildLetterWheel(page, *leaderboard);
-    engine::Text* saved = Label(page, "Txt_Saved", Placement::At({0.5f, 0.5f}, {0, -150}, {500, 36}), "", 24.0f,
-                                engine::TextAnchor::MiddleCenter, kDim);
-    engine::Ref<engine::Text> savedText(saved);
-    RaceAgainButton(page, "Btn_Restart_TimeTrial", Placement::At({0.5f, 0.5f}, {0, -200}, {220, 60}), loader);
-    engine::Button* entryMenu = ActionButton(page, "Btn_Menu_TimeTrial", Placement::At({0.5f, 0.5f}, {240, -200}, {220, 60}),
-                                             "Menu", loader, [load] { if (load) load->LoadMenu(); });
-    engine::Button* validate =
-        ui::CreateButton(page, "Btn_Validate", Placement::At({0.5f, 0.5f}, {-240, -200}, {220, 60}), "Validate");
-    engine::Ref<engine::Button> menuRef(entryMenu);
-    validate->onClick.Add(leaderboard, std::function<void()>([lb, savedText, menuRef] {
-        auto* l = lb.get();
-        if (!l) return;
-        l->Validate();  // each press stores the record again, as the board's rules say
-        if (savedText) savedText->text = "Saved on this track's board";
-        if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
-    }));
-    gm.leaderboard = leaderboard;
-    gm.obj_ValidateLetterButton = add->object();
 }
 
 // One player's on-screen buttons, hidden until that player drives by touch; they are placed in
@@ -509,10 +418,11 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
     // Big and white with a heavy dark shadow, readable over any car or sky.
-    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 120}, {900, 320}),
+    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 60}, {900, 320}),
                                 "", 260.0f, engine::TextAnchor::MiddleCenter, engine::Color::White());
     parts.countdownText->shadowColor = palette::raceui::kCountdownShadow;
     parts.countdownText->shadowOffset = {6.0f, -6.0f};
+    parts.lights = BuildStartLights(*countCanvas->object());
     race::Game_Manager* gm = BuildGameManager(rt, build, options, inventory, parts);
     if (lap) {
         const Displays& d = pages.display;
@@ -522,13 +432,23 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
         lap->Txt_P1_Lap = d.p1Lap;
         lap->Txt_P2_Lap = d.p2Lap;
     }
-    // A person's car that gets nowhere is told of the respawn key.
+    // A person's car that gets nowhere is told of the respawn key (or button).
+    race::StuckHint* hints[2] = {};
     for (int p = 1; p <= 2; ++p) {
-        auto* stuck = pages.race->AddComponent<race::StuckHint>();
+        auto* stuck = hints[p - 1] = pages.race->AddComponent<race::StuckHint>();
         stuck->player = p;
         stuck->hint = Label(*pages.race, "Txt_P" + std::to_string(p) + "_StuckHint",
                             Placement::At({0.5f, 0.0f}, {0, 160}, {640, 44}), "", 30.0f);
         stuck->hint->shadowColor = palette::raceui::kFigureShadow;
+    }
+    // The minimap under the pause button, clear of both players' figures.
+    if (build.trackPath) {
+        ui::Theme glass;
+        glass.panel = palette::raceui::kMinimapPanel;
+        auto* map = ui::CreatePanel(*pages.race, "Minimap", Placement::At({1.0f, 1.0f}, {-112, -210}, {190, 190}), glass)
+                        ->object()
+                        ->AddComponent<race::Minimap>();
+        map->circuit = build.trackPath->GetComponent<platform::TrackCircuit>();
     }
 
     auto* loader = pages.canvas->AddComponent<platform::SceneLoader>();
@@ -536,6 +456,7 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     BuildNameEntryPage(*pages.entry, *loader, *gm);
     auto* touch = rt.CreateObject("TouchDriving")->AddComponent<controls::TouchDriving>();
     touch->groups = {BuildMobileButtons(rt, "Canvas_MobileButtons", 1), BuildMobileButtons(rt, "Canvas_MobileButtons_P2", 2)};
+    for (int p = 0; p < 2; ++p) hints[p]->touchButtons = touch->groups[static_cast<std::size_t>(p)].buttons->object();
     engine::SceneObject* mobile = touch->groups[0].buttons->object();
     gm->canvasMobileInputs = mobile;
     PausePage* pausePage = BuildPausePage(rt, pages, mobile, *loader, options);
@@ -555,7 +476,10 @@ std::shared_ptr<race::InventoryCar> CarInventory(const CarCatalog& catalog) {
     auto inv = std::make_shared<race::InventoryCar>();
     for (const auto& slot : catalog.slots) {
         race::ItemCar item;
-        for (const CarDesign& car : slot) item.Cars.push_back({car.name});
+        for (const CarDesign& car : slot) {
+            item.Cars.push_back({car.name});
+            item.Paints.push_back(car.look.body);
+        }
         inv->inventoryItem.push_back(std::move(item));
     }
     return inv;

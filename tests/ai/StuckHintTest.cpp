@@ -62,6 +62,21 @@ TEST_F(StandingPlayer, SeesTheHintWithItsOwnKeyUntilItGetsGoing) {
     EXPECT_EQ(car.controller->respawnCount(), 0) << "a person's car is only told, never respawned";
 }
 
+TEST_F(StandingPlayer, WhileTheOnScreenButtonsShowTheHintNamesTheirButton) {
+    SceneObject* buttons = rt.Create("Canvas_MobileButtons");
+    buttons->SetLive(false);
+    hint->touchButtons = buttons;
+    rt.StepSeconds(hint->seconds + 0.2);
+    ASSERT_TRUE(hint->shown());
+    EXPECT_EQ(text->text, "Press H to get back on the road");
+    buttons->SetLive(true);  // the player put a finger on the screen
+    rt.Step();
+    EXPECT_EQ(text->text, "Tap BACK to get back on the road");
+    buttons->SetLive(false);  // and went back to the keys
+    rt.Step();
+    EXPECT_EQ(text->text, "Press H to get back on the road");
+}
+
 TEST_F(StandingPlayer, NoHintForACarTheComputerDrivesOrOnTheGrid) {
     car.controller->b_CountdownActivate = true;
     rt.StepSeconds(hint->seconds + 1.0);

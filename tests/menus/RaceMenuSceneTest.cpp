@@ -19,7 +19,9 @@
 #include "platform/racingkit/MenuPageManager.h"
 #include "race/LeaderboardSystem.h"
 #include "race/MainMenu.h"
+#include "race/RivalPaint.h"
 #include "scenes/Scenes.h"
+#include "scenes/tracks/CarCatalog.h"
 
 namespace {
 
@@ -90,6 +92,41 @@ TEST_F(MenuScene, BackFromATimeTrialTheTrackPageShowsItsBoardWithTheNewTimeMarke
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(names->text.rfind("<color=#FFD24AFF>NEW\n", 0), 0u) << names->text;
     EXPECT_EQ(names->text.find("FFD24A", 20), std::string::npos) << "only the new time stands out";
+}
+
+TEST_F(MenuScene, TheCarPageNamesEachCarWithItsFiguresAndNoRivalWearsThePlayersColour) {
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    Submit();
+    Submit();
+    ASSERT_EQ(page(), 3);
+    auto card = [&](int slot) { return t->Find("Page_Cars")->transform()->Find("Slot_" + std::to_string(slot) + "/Figures"); };
+    auto name = [&](int slot) { return card(slot)->Find("Txt_CarName")->object()->GetComponent<engine::Text>()->text; };
+    auto bar = [&](int slot, const char* figure) {
+        return card(slot)->Find(std::string("Bar_") + figure + "/Fill")->object()->GetComponent<engine::LayoutRect>()->extraSize.x;
+    };
+    auto paint = [&](const std::string& car) {
+        for (const auto& slot : scenes::CarCatalog::Of(t.runtime()).slots)
+            for (const auto& c : slot)
+                if (c.name == car) return c.look.body;
+        ADD_FAILURE() << car << " is not in the catalog";
+        return engine::Color::Black();
+    };
+    const std::string first = name(1);
+    EXPECT_EQ(first, t.settings().GetString("Player_0_Car")) << "the card names the car on the podium";
+    const float speed = bar(1, "Speed");
+    EXPECT_GT(speed, 0.0f);
+    // Step player 1 through every car: the card follows, and no computer car is ever the same colour.
+    for (int step = 0; step < 4; ++step) {
+        t.Tap(Key::RightArrow);
+        t.Step(3);
+        EXPECT_EQ(name(1), t.settings().GetString("Player_0_Car"));
+        for (int slot = 2; slot <= 4; ++slot) EXPECT_EQ(name(slot), t.settings().GetString("Player_" + std::to_string(slot - 1) + "_Car"));
+        for (int slot = 2; slot <= 4; ++slot)
+            EXPECT_GE(race::PaintDistance(paint(name(1)), paint(name(slot))), race::kSamePaint) << name(1) << " and " << name(slot);
+    }
+    EXPECT_EQ(name(1), first) << "four steps come back to the first car";
+    EXPECT_FLOAT_EQ(bar(1, "Speed"), speed);
 }
 
 TEST_F(MenuScene, KeysAloneLeadFromSoloToALoadingTrack) {

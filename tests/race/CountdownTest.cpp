@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "race/Countdown.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
@@ -72,6 +73,30 @@ TEST(Countdown, EachEntryTakesItsColourAndMissingColoursKeepTheText) {
     s.Run(3.0);
     EXPECT_EQ(s.cd->txt_Countdown->text, "GO!");
     EXPECT_EQ(s.cd->txt_Countdown->color, go);
+}
+
+TEST(Countdown, StartLightsLightOneMoreEachEntryTurnGreenOnGoAndThenHide) {
+    CountdownScene s;
+    std::vector<engine::UiImage*> lamps;
+    engine::SceneObject* frame = s.tr.Build("Lights", [&](engine::SceneObject& o) {
+        for (int i = 0; i < 3; ++i) lamps.push_back(s.tr.Create("Lamp", o.transform())->AddComponent<engine::UiImage>());
+    });
+    s.cd->lightsFrame = frame;
+    for (auto* lamp : lamps) s.cd->lights.emplace_back(lamp);
+    const engine::Color off = s.cd->lightOff, on = s.cd->lightOn, go = s.cd->lightGo;
+    struct Step {
+        double until;
+        std::vector<engine::Color> lamps;
+    } steps[] = {{0.5, {on, off, off}}, {1.5, {on, on, off}}, {2.5, {on, on, on}}, {3.5, {go, go, go}}};
+    double at = 0.0;
+    for (const Step& step : steps) {
+        s.Run(step.until - at);
+        at = step.until;
+        EXPECT_TRUE(frame->live()) << "at " << at;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(lamps[i]->color, step.lamps[i]) << "lamp " << i << " at " << at;
+    }
+    s.Run(1.0);
+    EXPECT_FALSE(frame->live()) << "the lights go once the count is over";
 }
 
 TEST(Countdown, LongFramesSkipEntriesButStillStartTheRace) {

@@ -4,6 +4,9 @@
 
 #include "engine/desktop/Desktop.h"
 #include "engine/desktop/MessageBox.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuild.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"
@@ -147,6 +150,46 @@ TEST(RatingRequester, TheAnswerOutlivesTheComponent) {
     again->gamesBeforeAsking = 1;
     EXPECT_TRUE(again->answered());
     EXPECT_FALSE(again->GameFinished());
+}
+
+}  // namespace
+
+namespace {
+
+// The interstitial over a page whose selected button Return would press.
+TEST(PromotionAdvert, HoldsTheSelectionWhileItShowsAndGivesItBack) {
+    engine::testing::TestRuntime tr;
+    tr.log().SetEcho(false);
+    engine::Runtime& rt = tr.runtime();
+    engine::EventSystem& events = engine::EventSystem::Of(rt);
+    engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas");
+    int pressedBeneath = 0;
+    engine::Button* beneath = engine::ui::CreateButton(*canvas->object(), "Btn_Restart",
+                                                       engine::ui::Placement::At({0.5f, 0.5f}, {0, 0}, {200, 60}), "Race again");
+    auto* promotion = rt.CreateObject("Promotion")->AddComponent<platform::PromotionAdvert>();
+    beneath->onClick.Add(promotion, [&pressedBeneath] { ++pressedBeneath; });
+    engine::Button* close = engine::ui::CreateButton(*canvas->object(), "Btn_Close",
+                                                     engine::ui::Placement::At({1.0f, 1.0f}, {-60, -40}, {100, 50}), "Close");
+    close->onClick.Add(promotion, [promotion] { promotion->Close(); });
+    promotion->closeButton = close;
+    tr.Step(2);
+    events.SetSelected(beneath->object());
+    bool closed = false;
+    ASSERT_TRUE(promotion->Show(platform::AdvertProvider::Kind::Interstitial, [&closed](auto) { closed = true; }));
+    EXPECT_EQ(events.currentSelected(), close->object());
+    events.SetSelected(beneath->object());  // the results page opens beneath and selects its button
+    tr.Step();
+    EXPECT_EQ(events.currentSelected(), close->object()) << "the advert keeps the keys";
+    tr.Tap(engine::Key::Return);
+    tr.Step(3);
+    EXPECT_EQ(pressedBeneath, 0) << "Return never reaches the page under the advert";
+    EXPECT_FALSE(closed) << "nor closes it before its countdown";
+    tr.StepSeconds(promotion->interstitialSeconds);
+    tr.Tap(engine::Key::Return);
+    tr.Step(3);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(pressedBeneath, 0);
+    EXPECT_EQ(events.currentSelected(), beneath->object()) << "the page gets its selection back";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST_F(RaceHud, FiguresCarryAHeavyShadowAndTheCaptionIsLegible) {
         EXPECT_GE(t->shadowColor.a, 0.85f) << name << ": a faint shadow vanishes on sand";
         EXPECT_LT(t->shadowColor.r + t->shadowColor.g + t->shadowColor.b, 0.5f) << name << ": the shadow is dark";
         EXPECT_GE(std::abs(t->shadowOffset.x), 3.0f) << name;
+        EXPECT_GE(t->outlineWidth, 1.0f) << name << ": outlined on every side";
     }
     EXPECT_GE(text("P1_PositionLabel")->fontSize, 26.0f) << "the caption reads at a glance";
 }

@@ -2,6 +2,7 @@
 
 #include "RaceFixture.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiImage.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
 #include "race/PauseManager.h"
@@ -16,6 +17,7 @@ TEST(TimeResult, RowsInRaceOrderWithWaitingUntilACarFinishes) {
     RaceScene s(RaceOptions{"Arcade", 2});
     race::TimeResult* board = nullptr;
     std::vector<engine::Text*> names, times;
+    std::vector<engine::UiImage*> paints;
     s.tr.Build("ResultBoard", [&](engine::SceneObject& o) {
         board = o.AddComponent<race::TimeResult>();
         board->lapCounter = s.lap;
@@ -24,9 +26,12 @@ TEST(TimeResult, RowsInRaceOrderWithWaitingUntilACarFinishes) {
             times.push_back(s.tr.Create("Time" + std::to_string(i))->AddComponent<engine::Text>());
             board->Player_Name.emplace_back(names.back());
             board->Player_Time.emplace_back(times.back());
+            paints.push_back(s.tr.Create("Paint" + std::to_string(i))->AddComponent<engine::UiImage>());
+            board->Player_Paint.emplace_back(paints.back());
         }
     });
     s.tr.Step(2);
+    for (int slot = 1; slot <= 4; ++slot) s.slot(slot)->paint = engine::Color(0.2f * slot, 0.1f, 0.3f);
     // Player 2 finished first in 75.5 s; player 1 is second and still racing; computer cars 3rd, 4th.
     s.lap->carPosition = {2, 1, 3, 4};
     s.lap->raceFinished = {false, true, false, false};
@@ -39,6 +44,8 @@ TEST(TimeResult, RowsInRaceOrderWithWaitingUntilACarFinishes) {
     EXPECT_EQ(times[1]->text, "Waiting...");
     EXPECT_EQ(names[2]->text, "CPU ");
     EXPECT_EQ(names[3]->text, "CPU ");
+    EXPECT_FLOAT_EQ(paints[0]->color.r, 0.4f) << "each row wears its car's colour";
+    EXPECT_FLOAT_EQ(paints[1]->color.r, 0.2f);
 
     board->useCarName = true;
     s.tr.Step();

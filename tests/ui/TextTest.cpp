@@ -1,5 +1,7 @@
 // Texts: the colour markup, layout from the system font (line breaks, wrapping, alignment,
 // best fit) and the glyph atlas cache.
+#include <algorithm>
+
 #include "UiFixture.h"
 
 #include "engine/ui/FontLibrary.h"
@@ -187,6 +189,34 @@ TEST_F(TextUi, AShadowDrawsEachGlyphOnceMoreUnderneathAndOffset) {
         EXPECT_NEAR(shadow.color.a, 0.25f, 1e-3f) << "the shadow fades with the text";
         EXPECT_EQ(shadow.color.r, 0.0f);
     }
+}
+
+TEST_F(TextUi, AnOutlineRingsEachGlyphWithEightCopiesUnderIt) {
+    Text* t = Make("Lap", {300, 60}, 24.0f);
+    DrawList2D plain;
+    canvas->DrawOverlay(plain, 1280, 720);
+    ASSERT_EQ(plain.quads.size(), 3u);
+    t->outlineWidth = 2.0f;
+    t->outlineColor = Color(0.1f, 0.0f, 0.0f, 1.0f);
+    DrawList2D ringed;
+    canvas->DrawOverlay(ringed, 1280, 720);
+    ASSERT_EQ(ringed.quads.size(), 27u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ringed.quads[24 + i].min, plain.quads[i].min) << "the glyphs on top, unmoved";
+    float left = 0, right = 0, down = 0, up = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Quad2D& copy = ringed.quads[static_cast<std::size_t>(k * 3)];
+        EXPECT_EQ(copy.color.r, 0.1f);
+        const engine::vec2 d = copy.min - plain.quads[0].min;
+        left = std::min(left, d.x), right = std::max(right, d.x), down = std::min(down, d.y), up = std::max(up, d.y);
+    }
+    EXPECT_GE(right, 1.0f);
+    EXPECT_LE(left, -1.0f) << "every side gets its edge";
+    EXPECT_GE(up, 1.0f);
+    EXPECT_LE(down, -1.0f);
+    t->outlineWidth = 0.0f;
+    DrawList2D none;
+    canvas->DrawOverlay(none, 1280, 720);
+    EXPECT_EQ(none.quads.size(), 3u) << "no width, no outline";
 }
 
 TEST(Fonts, UnreadableFileIsAnErrorNotACrash) {

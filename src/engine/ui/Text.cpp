@@ -59,6 +59,12 @@ void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {
         }
     };
     if (shadowColor.a > 0.0f) glyphs(shadowOffset * ctx.pixelScale, &shadowColor);
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        // Eight copies around the glyph, at least a pixel out.
+        const vec2 w = glm::max(vec2(outlineWidth) * ctx.pixelScale, vec2(1.0f));
+        for (const vec2 d : {vec2(-1, -1), vec2(0, -1), vec2(1, -1), vec2(-1, 0), vec2(1, 0), vec2(-1, 1), vec2(0, 1), vec2(1, 1)})
+            glyphs(d * w, &outlineColor);
+    }
     glyphs(vec2(0.0f), nullptr);
 }
 

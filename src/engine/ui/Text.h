@@ -29,6 +29,10 @@ public:
     // over a busy 3D view. The offset is in canvas units, y up.
     Color shadowColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
     vec2 shadowOffset{2.0f, -2.0f};
+    // An outline around every glyph (none while its width is 0), canvas units: a figure over
+    // sand or snow keeps its edge where a shadow alone leaves one side bare.
+    Color outlineColor = Color(0.0f, 0.0f, 0.0f, 0.9f);
+    float outlineWidth = 0.0f;
 
     // The layout for the current text and rectangle, in canvas units (computed when stale).
     const TextLayout& layout();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Maths.h"
@@ -86,6 +87,7 @@ class VehicleController : public engine::Component {
 public:
     // --- Who drives --------------------------------------------------------------------------
     int playerNumber = 1;                // slot 1..4; the bindings read are this player's
+    engine::Color paint = engine::Color::White();  // the body's colour: the car's dot and swatch
     // Its player driver refreshes the player's bindings on the first frame (the race clears
     // this for the tuning-zone car).
     bool b_InitInputWhenGameStart = true;

@@ -205,6 +205,7 @@ void BuildCarWith(engine::SceneObject& root, const CarDesign& carDesign, int slo
     root.AddComponent<platform::PlayerDriver>();
     auto* vc = root.AddComponent<platform::VehicleController>();
     vc->playerNumber = slot;
+    vc->paint = carDesign.look.body;
     vc->tuning = carDesign.tuning;
     vc->Force = carDesign.force;
     vc->intent.turnRate = carDesign.turnRate;

@@ -45,11 +45,13 @@ private:
     };
     void Fit();
     void BuildCarDots(const Game_Manager& race);
+    void MoveGhostDot();
 
     engine::vec2 centre_{0.0f};
     float span_ = 1.0f;  // world units across the widget's shorter side
     std::vector<CarDot> cars_;
     engine::Ref<engine::SceneObject> carLayer_;
+    engine::Ref<engine::LayoutRect> ghostDot_;
 };
 
 }  // namespace race

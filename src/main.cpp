@@ -8,8 +8,8 @@
 #include <stdlib.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/desktop/Desktop.h"
-#include "engine/replay/ReplaySession.h"
 #include "platform/Tween.h"
 #include "race/RaceBot.h"
 #include "scenes/RaceCommandLine.h"

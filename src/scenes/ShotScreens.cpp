@@ -24,6 +24,7 @@
 #include "progress/UIManager.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SaveReplay.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/PlayerController.h"
 #include "shot/WindArrow.h"
@@ -229,6 +230,10 @@ void Builder::Centre() {
     engine::Button* restart = Button(*canvas, "Btn_Restart", Placement::At({0.5f, 0.5f}, {0, -40}, {320, 100}),
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     ui->restartBtn = restart->object();
+    // Beside PLAY AGAIN, so it comes and goes with the game-over screen.
+    MakeSaveReplay(*MakeButton(*restart->object(), "Btn_SaveReplay", Placement::At({1, 0.5f}, {140, 0}, {220, 64}),
+                               "Save replay", look.blue, look),
+                   *ui, "Shot");
     engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
     Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;

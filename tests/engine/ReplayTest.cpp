@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/replay/ReplayFile.h"
-#include "engine/replay/ReplaySession.h"
 #include "engine/replay/ReplayText.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"

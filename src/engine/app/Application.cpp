@@ -13,9 +13,9 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/ReplayOptions.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/replay/ReplaySession.h"
 #include "engine/settings/DataFolderLock.h"
 #include "engine/settings/SqliteSettings.h"
 
@@ -124,6 +124,7 @@ int Application::Run(int argc, char** argv) {
         settings = SettingsFrom(replay_->header.settings);
     } else {
         const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+        dataFolder_ = dir;
         folderLock_ = DataFolderLock::Take(dir, error);
         if (!folderLock_) {
             std::cerr << "holeshot: " << error << "\n";
@@ -138,7 +139,11 @@ int Application::Run(int argc, char** argv) {
     runtime_->display().height = options_.height;
     runtime_->display().fullscreen = options_.fullscreen;
     if (replay_) ReplaySession::Play(*runtime_, std::move(*replay_));
-    else if (!options_.record.empty() && !StartRecording(args)) return 2;
+    else if (!options_.record.empty() && !StartRecording(args, error)) {
+        std::cerr << "holeshot: --record " << error << "\n";
+        return 2;
+    }
+    else if (options_.record.empty() && !options_.headless) RecordLastRun(args);
 
     if (setup && !setup(*runtime_, options_)) return 2;
 
@@ -237,7 +242,7 @@ bool Application::TakeReplay(const std::vector<std::string>& args) {
     return true;
 }
 
-bool Application::StartRecording(const std::vector<std::string>& args) {
+bool Application::StartRecording(const std::vector<std::string>& args, std::string& error) {
     ReplayHeader header;
     header.version = HOLESHOT_VERSION;
     header.dataDigest = DataDigest(HOLESHOT_DATA_DIR);
@@ -248,12 +253,18 @@ bool Application::StartRecording(const std::vector<std::string>& args) {
     header.displayHeight = runtime_->display().height;
     header.args = RecordedArgs(args);
     header.settings = SettingsSnapshot(runtime_->settings());
+    return ReplaySession::Record(*runtime_, options_.record, header, error) != nullptr;
+}
+
+void Application::RecordLastRun(const std::vector<std::string>& args) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_ / "replays", ec);
+    options_.record = (dataFolder_ / "replays" / "last-run.replay").string();
     std::string error;
-    if (!ReplaySession::Record(*runtime_, options_.record, header, error)) {
-        std::cerr << "holeshot: --record " << error << "\n";
-        return false;
+    if (!StartRecording(args, error)) {
+        runtime_->log().Warning("This run is not recorded: " + error);
+        options_.record.clear();
     }
-    return true;
 }
 
 void Application::PrintReport(long long frames, double wallSeconds) {

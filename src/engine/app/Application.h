@@ -2,6 +2,7 @@
 // The program around the runtime: command line, stored settings in the data folder, the first
 // scene, the headless runner or the windowed loop, and the run's report.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,9 +59,13 @@ private:
     int RunFrames();
     // --replay: reads the file and takes its options; false after saying why (exit code 2).
     bool TakeReplay(const std::vector<std::string>& args);
-    // --record: starts writing the file; false after saying why.
-    bool StartRecording(const std::vector<std::string>& args);
+    // --record: starts writing the file; false with `error`.
+    bool StartRecording(const std::vector<std::string>& args, std::string& error);
+    // A windowed run without --record keeps itself in the data folder's replays/last-run.replay,
+    // so the game can offer "Save replay" and a crash leaves the run behind.
+    void RecordLastRun(const std::vector<std::string>& args);
     std::optional<ReplayRun> replay_;
+    std::filesystem::path dataFolder_;
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
     void PrintReport(long long frames, double wallSeconds);
 

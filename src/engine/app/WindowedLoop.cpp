@@ -17,9 +17,9 @@
 #include "engine/app/FrameLimiter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlBackend.h"
-#include "engine/replay/ReplaySession.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 

@@ -1,6 +1,11 @@
-#include "engine/replay/ReplaySession.h"
+#include "engine/app/ReplaySession.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/desktop/Desktop.h"
 
 namespace engine {
 
@@ -45,6 +50,28 @@ bool ReplaySession::SaveCopy(const std::string& path, std::string& error) {
         return false;
     }
     return writer_->SaveCopy(path, error);
+}
+
+std::string ReplaySession::KeepInReplays(const std::string& label, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path folder = Desktop::Of(runtime_).dataFolder / "replays";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return {};
+    }
+    // The date as the player's clock reads it when the run started, to the second.
+    const std::time_t start = static_cast<std::time_t>(header_.wallStartMs / 1000.0 + runtime_.time().realtime);
+    std::tm local{};
+    localtime_r(&start, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d_%H-%M-%S", &local);
+    std::string name = std::string(date) + "_";
+    for (const char c : label) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    fs::path path = folder / (name + ".replay");
+    for (int n = 2; fs::exists(path, ec) && n < 100; ++n) path = folder / (name + "-" + std::to_string(n) + ".replay");
+    return SaveCopy(path.string(), error) ? path.string() : std::string();
 }
 
 void ReplaySession::Finish() {

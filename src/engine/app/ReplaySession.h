@@ -37,6 +37,9 @@ public:
     double WallMilliseconds() const;
     // Recording: writes the run so far (whole frames) to `path` as a complete replay.
     bool SaveCopy(const std::string& path, std::string& error);
+    // Recording: keeps the run so far in the data folder's replays/, named by the date and
+    // `label` ("2026-12-25_14-03-59_Canyon_Climb.replay"); the file's path, or empty with `error`.
+    std::string KeepInReplays(const std::string& label, std::string& error);
     // Recording: ends the file with its end line.
     void Finish();
     // Replaying: frames played so far, and whether the file was cut short (no end line).

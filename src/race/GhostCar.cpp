@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshDrawer.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/VehicleController.h"
@@ -24,6 +25,22 @@ GhostCar* GhostCar::Attach(engine::Runtime& runtime, platform::VehicleController
 
 engine::vec3 GhostCar::position() const { return ghost_ ? ghost_->transform()->position() : engine::vec3(0.0f); }
 
+namespace {
+
+// The mesh in pale greys that keep its light and dark parts, so that the ghost's colour shows.
+std::shared_ptr<engine::Mesh> Bleached(const engine::Mesh& mesh) {
+    auto copy = std::make_shared<engine::Mesh>(mesh);
+    std::vector<engine::Color> colors(copy->colors());
+    for (engine::Color& c : colors) {
+        const float light = 0.65f + 0.35f * (0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+        c = engine::Color(light, light, light, 1.0f);
+    }
+    copy->SetColors(colors);
+    return copy;
+}
+
+}  // namespace
+
 // A see-through copy of the car's look: its meshes, placed as on the car, in the ghost's colour.
 void GhostCar::BuildGhost(const platform::VehicleController& car) {
     engine::SceneObject* root = runtime().CreateObject("Ghost_" + car.object()->name());
@@ -37,7 +54,7 @@ void GhostCar::BuildGhost(const platform::VehicleController& car) {
         copy->transform()->SetLocalPosition(from.ToLocalPoint(part.position()));
         copy->transform()->SetLocalRotation(glm::inverse(from.rotation()) * part.rotation());
         copy->transform()->SetLocalScale(part.worldScale() / from.worldScale());
-        copy->AddComponent<engine::MeshHolder>()->mesh = mesh->mesh;
+        copy->AddComponent<engine::MeshHolder>()->mesh = Bleached(*mesh->mesh);
         copy->AddComponent<engine::MeshDrawer>()->material = material;
     }
     const GhostTrack::Sample start = kept_->samples.front();

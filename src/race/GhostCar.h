@@ -22,7 +22,7 @@ class LapCounter;
 class GhostCar : public engine::Component {
 public:
     // The ghost's colour, see-through.
-    static constexpr engine::Color kColor{0.55f, 0.9f, 1.0f, 0.38f};
+    static constexpr engine::Color kColor{0.5f, 0.88f, 1.0f, 0.45f};
 
     // Records `car`'s time trial on the active track and shows the kept run when there is one;
     // the ghost object is built at once (before the countdown).

@@ -104,7 +104,12 @@ void Minimap::OnLateFrame() {
 
 // The time trial's ghost: a see-through dot in its colour, over the cars' layer.
 void Minimap::MoveGhostDot() {
-    const GhostCar* ghost = runtime().FindComponent<GhostCar>();
+    // The ghost comes with the race's cars: look once they are there.
+    if (!ghostLooked_ && !cars_.empty()) {
+        ghostLooked_ = true;
+        ghost_ = runtime().FindComponent<GhostCar>();
+    }
+    const GhostCar* ghost = ghost_.get();
     if (!ghost || !ghost->shown() || !carLayer_) return;
     if (!ghostDot_) {
         engine::SceneObject* holder =

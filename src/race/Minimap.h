@@ -20,6 +20,7 @@ class VehicleController;
 namespace race {
 
 class Game_Manager;
+class GhostCar;
 
 class Minimap : public engine::Component {
 public:
@@ -51,7 +52,9 @@ private:
     float span_ = 1.0f;  // world units across the widget's shorter side
     std::vector<CarDot> cars_;
     engine::Ref<engine::SceneObject> carLayer_;
+    engine::Ref<GhostCar> ghost_;
     engine::Ref<engine::LayoutRect> ghostDot_;
+    bool ghostLooked_ = false;
 };
 
 }  // namespace race

@@ -138,12 +138,16 @@ int Application::Run(int argc, char** argv) {
     runtime_->display().width = options_.width;
     runtime_->display().height = options_.height;
     runtime_->display().fullscreen = options_.fullscreen;
-    if (replay_) ReplaySession::Play(*runtime_, std::move(*replay_));
-    else if (!options_.record.empty() && !StartRecording(args, error)) {
-        std::cerr << "holeshot: --record " << error << "\n";
-        return 2;
+    if (replay_) {
+        ReplaySession::Play(*runtime_, std::move(*replay_));
+    } else if (!options_.record.empty()) {
+        if (!StartRecording(args, error)) {
+            std::cerr << "holeshot: --record " << error << "\n";
+            return 2;
+        }
+    } else if (!options_.headless) {
+        RecordLastRun(args);
     }
-    else if (options_.record.empty() && !options_.headless) RecordLastRun(args);
 
     if (setup && !setup(*runtime_, options_)) return 2;
 

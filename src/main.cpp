@@ -8,8 +8,8 @@
 #include <stdlib.h>
 
 #include "engine/app/Application.h"
-#include "engine/app/ReplaySession.h"
 #include "engine/desktop/Desktop.h"
+#include "engine/replay/RunClock.h"
 #include "platform/Tween.h"
 #include "race/RaceBot.h"
 #include "scenes/RaceCommandLine.h"
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
         if (!options.dataDir.empty()) engine::Desktop::Of(runtime).dataFolder = options.dataDir;
         // Recorded and replayed runs read the wall clock from the run itself, so that menus
         // animate on the same frames when played back.
-        if (auto* session = engine::ReplaySession::Of(runtime))
-            platform::Tween::SetClock(runtime, [session] { return session->WallMilliseconds(); });
+        if (const auto* run = engine::RunClock::Of(runtime))
+            platform::Tween::SetClock(runtime, [run, &runtime] { return run->Milliseconds(runtime); });
         if (bot) {
             shot::ShotBot::Enable(runtime);
             race::RaceBot::Enable(runtime);

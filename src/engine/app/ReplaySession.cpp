@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/desktop/Desktop.h"
+#include "engine/replay/RunClock.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ ReplaySession* ReplaySession::Record(Runtime& runtime, const std::string& path, 
     auto* session = runtime.AddService<ReplaySession>(runtime, std::move(writer), std::nullopt);
     session->header_ = header;
     session->display_ = {header.displayWidth, header.displayHeight};
+    runtime.AddService<RunClock>(header.wallStartMs);
     return session;
 }
 
@@ -23,6 +25,7 @@ ReplaySession* ReplaySession::Play(Runtime& runtime, ReplayRun run) {
     ReplayHeader header = run.header;
     auto* session = runtime.AddService<ReplaySession>(runtime, nullptr, std::move(run));
     session->header_ = std::move(header);
+    runtime.AddService<RunClock>(session->header_.wallStartMs);
     session->display_ = {session->header_.displayWidth, session->header_.displayHeight};
     runtime.display().width = session->display_.first;
     runtime.display().height = session->display_.second;
@@ -41,8 +44,6 @@ ReplaySession::~ReplaySession() {
     runtime_.input().SetFeedHook(nullptr);
     runtime_.scenes().activationGate = nullptr;
 }
-
-double ReplaySession::WallMilliseconds() const { return header_.wallStartMs + runtime_.time().realtime * 1000.0; }
 
 bool ReplaySession::SaveCopy(const std::string& path, std::string& error) {
     if (!writer_) {

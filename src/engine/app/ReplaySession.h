@@ -32,9 +32,6 @@ public:
 
     bool recording() const { return writer_ != nullptr; }
     bool replaying() const { return run_.has_value(); }
-    // The run's wall clock, milliseconds since the epoch: its recorded start plus the real time
-    // run since, so that what reads the clock reads the same when played back.
-    double WallMilliseconds() const;
     // Recording: writes the run so far (whole frames) to `path` as a complete replay.
     bool SaveCopy(const std::string& path, std::string& error);
     // Recording: keeps the run so far in the data folder's replays/, named by the date and

@@ -138,16 +138,7 @@ int Application::Run(int argc, char** argv) {
     runtime_->display().width = options_.width;
     runtime_->display().height = options_.height;
     runtime_->display().fullscreen = options_.fullscreen;
-    if (replay_) {
-        ReplaySession::Play(*runtime_, std::move(*replay_));
-    } else if (!options_.record.empty()) {
-        if (!StartRecording(args, error)) {
-            std::cerr << "holeshot: --record " << error << "\n";
-            return 2;
-        }
-    } else if (!options_.headless) {
-        RecordLastRun(args);
-    }
+    if (!PlayOrRecord(args)) return 2;
 
     if (setup && !setup(*runtime_, options_)) return 2;
 
@@ -244,6 +235,21 @@ bool Application::TakeReplay(const std::vector<std::string>& args) {
         return false;
     }
     return true;
+}
+
+bool Application::PlayOrRecord(const std::vector<std::string>& args) {
+    if (replay_) {
+        ReplaySession::Play(*runtime_, std::move(*replay_));
+        return true;
+    }
+    if (options_.record.empty()) {
+        if (!options_.headless) RecordLastRun(args);
+        return true;
+    }
+    std::string error;
+    if (StartRecording(args, error)) return true;
+    std::cerr << "holeshot: --record " << error << "\n";
+    return false;
 }
 
 bool Application::StartRecording(const std::vector<std::string>& args, std::string& error) {

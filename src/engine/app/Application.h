@@ -59,6 +59,9 @@ private:
     int RunFrames();
     // --replay: reads the file and takes its options; false after saying why (exit code 2).
     bool TakeReplay(const std::vector<std::string>& args);
+    // Starts the replay taken, the recording asked for, or the windowed run's own; false after
+    // saying why --record cannot write its file.
+    bool PlayOrRecord(const std::vector<std::string>& args);
     // --record: starts writing the file; false with `error`.
     bool StartRecording(const std::vector<std::string>& args, std::string& error);
     // A windowed run without --record keeps itself in the data folder's replays/last-run.replay,

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxBytes = 256u << 20;
 constexpr std::size_t kMaxArgs = 1000;
 constexpr std::size_t kMaxSettings = 100'000;
 constexpr long long kMaxFrames = 1'000'000'000;  // about 190 days at 60 frames a second
+constexpr std::size_t kMaxRuns = 2'000'000;    // frames with changes: 9 hours of a window's frames
 constexpr std::size_t kMaxFingers = 64;
 constexpr int kMaxDisplay = 16384;
 
@@ -234,6 +235,12 @@ std::optional<ReplayRun> ParseReplay(std::string_view text, std::string& error) 
             } else if (long long ended = 0; FrameLine(r, frame, ended)) {
                 if (run.frames + ended > kMaxFrames) r.Fail(0, "more than " + std::to_string(kMaxFrames) + " frames");
                 run.frames += ended;
+                if (frame.empty() && !run.runs.empty()) {
+                    run.runs.back().second += ended;  // quiet frames only lengthen the run before
+                    continue;
+                }
+                if (run.runs.size() >= kMaxRuns)
+                    r.Fail(0, "more than " + std::to_string(kMaxRuns) + " frames with changes");
                 run.runs.emplace_back(std::move(frame), ended);
                 frame = ReplayFrame();
             }

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    app.dataMustHold = {"deployment.json", "cars.json", "tracks"};
     scenes::AddRaceOptions(app);  // wraps setup: call after it is set
     const int code = app.Run(argc, argv);
     if (!scratch.empty()) {  // ours alone, also when a later --data-dir left it unused

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
 
 namespace platform {
@@ -26,7 +27,8 @@ std::vector<std::pair<const char*, std::string*>> Fields(DeploymentConfig& c) {
         {"ads/placementId", &c.ads.placementId},
         {"store/rateUrl", &c.store.rateUrl},
         {"store/moreGamesUrl", &c.store.moreGamesUrl},
-        {"store/socialUrl", &c.store.socialUrl},
+        {"store/twitterUrl", &c.store.twitterUrl},
+        {"store/facebookUrl", &c.store.facebookUrl},
         {"share/text", &c.share.text},
         {"share/url", &c.share.url},
         {"testPanel/sampleText", &c.testPanel.sampleText},
@@ -51,7 +53,7 @@ public:
 
 }  // namespace
 
-std::string DeploymentConfig::DefaultPath() { return std::string(HOLESHOT_DATA_DIR) + "/deployment.json"; }
+std::string DeploymentConfig::DefaultPath() { return engine::DataPath("deployment.json"); }
 
 DeploymentConfig DeploymentConfig::Load(const std::string& path, engine::Log& log) {
     DeploymentConfig config;

@@ -30,7 +30,8 @@ struct DeploymentConfig {
     struct Store {
         std::string rateUrl;       // the game's store page, for a rating
         std::string moreGamesUrl;  // the page that lists more games
-        std::string socialUrl;     // the game's social-network page
+        std::string twitterUrl;    // the game's page on the first social network
+        std::string facebookUrl;   // the game's page on the second social network
     } store;
 
     // What the share buttons send, under "share".
@@ -49,7 +50,7 @@ struct DeploymentConfig {
     // The file these values came from ("" for the built-in defaults).
     std::string source;
 
-    // HOLESHOT_DATA_DIR + "/deployment.json".
+    // deployment.json in the data folder (engine/base/DataFolder.h).
     static std::string DefaultPath();
     // Reads `path`; problems are logged to `log` and leave the defaults in place.
     static DeploymentConfig Load(const std::string& path, engine::Log& log);

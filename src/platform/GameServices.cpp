@@ -95,7 +95,16 @@ bool GameServices::UnlockAchievement(std::string_view name) {
     list.append(name).push_back('\n');
     runtime_.settings().SetString(ACHIEVEMENTS_KEY, list);
     runtime_.log().Info("[GameServices] achievement unlocked: " + std::string(name));
+    achievementUnlocked.Raise(std::string(name));
     return true;
+}
+
+void GameServices::ReportProgress(std::string_view key, int amount) {
+    if (progressReported.Count() == 0) {
+        runtime_.log().Info("[GameServices] no score manager keeps the progress "" + std::string(key) + ""; not counted");
+        return;
+    }
+    progressReported.Raise(std::string(key), amount);
 }
 
 bool GameServices::IsAchievementUnlocked(std::string_view name) const {

@@ -60,6 +60,14 @@ public:
     // Asks for the achievements screen; refused with a log line before initialisation.
     void ShowAchievementsScreen();
 
+    // Raised with the name of each achievement newly unlocked (a banner shows it).
+    engine::Event<const std::string&> achievementUnlocked;
+    // A player's progress towards the achievements: `amount` more on the counter stored under
+    // `key` (platform::keys::kHolesSunk, ...). Raises progressReported; the score manager
+    // keeps the totals, and without one listening the report is lost (logged).
+    void ReportProgress(std::string_view key, int amount = 1);
+    engine::Event<const std::string&, int> progressReported;
+
     // Unlocks and stores the named achievement (also before initialisation, so nothing is
     // lost). An empty name, or one holding a line break, is refused with a log line. Returns
     // true when the achievement is unlocked afterwards.

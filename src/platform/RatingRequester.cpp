@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "platform/DeploymentConfig.h"
 #include "platform/NativeAlert.h"
 #include "platform/StoreAndSocial.h"
 #include "platform/StoredKeys.h"
@@ -15,6 +16,8 @@ bool RatingRequester::GameFinished() {
     const int finished = settings().GetInt(keys::kRatingRequest) + 1;
     settings().SetInt(keys::kRatingRequest, finished);
     if (finished < gamesBeforeAsking) return false;
+    // No store page to rate on: no question that leads nowhere.
+    if (!StoreAndSocial::Offers(DeploymentConfig::Of(runtime()).store.rateUrl)) return false;
     auto alert = NativeAlert::Show(runtime(), title, message, yesButton, noButton);
     if (!alert) return false;
     engine::Ref<RatingRequester> self(this);

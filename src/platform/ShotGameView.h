@@ -29,6 +29,8 @@ public:
     virtual void StartGame() = 0;
     // Ends the game (GameOver).
     virtual void GameOver() = 0;
+    // The player ends the game being played: it ends as one out of strokes does.
+    virtual void EndGame() = 0;
     // Reloads the scene after `delay` game seconds; the new scene plays at once.
     virtual void RestartGame(float delay) = 0;
 };

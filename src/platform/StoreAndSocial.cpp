@@ -1,6 +1,7 @@
 #include "platform/StoreAndSocial.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/desktop/Desktop.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/SoundManager.h"
@@ -13,8 +14,20 @@ bool StoreAndSocial::OpenMoreGames() {
     return Open("more-games page", DeploymentConfig::Of(runtime()).store.moreGamesUrl);
 }
 
-bool StoreAndSocial::OpenSocialPage() {
-    return Open("social page", DeploymentConfig::Of(runtime()).store.socialUrl);
+bool StoreAndSocial::OpenTwitterPage() {
+    return Open("Twitter page", DeploymentConfig::Of(runtime()).store.twitterUrl);
+}
+
+bool StoreAndSocial::OpenFacebookPage() {
+    return Open("Facebook page", DeploymentConfig::Of(runtime()).store.facebookUrl);
+}
+
+bool StoreAndSocial::Offers(const std::string& address) { return engine::IsWebAddress(address); }
+
+bool StoreAndSocial::ShowOnlyWhenOffered(engine::SceneObject& button, const std::string& address) {
+    const bool offered = Offers(address);
+    if (!offered) button.SetLive(false);
+    return offered;
 }
 
 void StoreAndSocial::ButtonClickSound() {

@@ -27,6 +27,14 @@ inline constexpr const char* kCoins = "TOVRA_COINS";
 inline constexpr const char* kCurrentCharacter = "TOVRA_CURRENT_CHARACTER";
 inline constexpr const char* kTotalCoins = "TotalCoins";
 
+// Progress counters towards the achievements (keyed totals; data/achievements.json names them).
+inline constexpr const char* kHolesSunk = "Progress.HolesSunk";
+inline constexpr const char* kHolesInOneGame = "Progress.HolesInOneGame";  // the best game's holes
+inline constexpr const char* kGamesPlayed = "Progress.GamesPlayed";
+inline constexpr const char* kCoinsCollected = "Progress.CoinsCollected";
+inline constexpr const char* kRacesFinished = "Progress.RacesFinished";
+inline constexpr const char* kRacesWon = "Progress.RacesWon";
+
 // Services.
 inline constexpr const char* kNextRewardTime = "DailyReward.NextTime";
 inline constexpr const char* kAchievements = "GameServices.Achievements";

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "platform/GameServices.h"
+#include "progress/AchievementCatalog.h"
 #include "progress/ScoreManager.h"
 
 namespace progress {
@@ -105,8 +106,21 @@ std::optional<std::string> AchievementUnlocker::FirstReached(int score, const st
     return std::nullopt;
 }
 
+void AchievementUnlocker::UnlockReached(const ProgressCounter& counter, int total) {
+    auto& services = platform::GameServices::Of(runtime());
+    for (int threshold : counter.thresholds) {
+        if (threshold > total) break;
+        const std::string name = counter.AchievementName(threshold);
+        if (!services.IsAchievementUnlocked(name)) services.UnlockAchievement(name);
+    }
+}
+
 void AchievementUnlocker::OnScoreUpdated(int score, const std::string& key) {
     if (disable) return;
+    if (const ProgressCounter* counter = AchievementCatalog::Of(runtime()).Find(key)) {
+        UnlockReached(*counter, score);
+        return;
+    }
     const std::optional<std::string> name = FirstReached(score, key);
     log().Warning(" acmName " + name.value_or(""));
     if (name) platform::GameServices::Of(runtime()).UnlockAchievement(*name);

@@ -1,7 +1,10 @@
 #pragma once
 // Turns keyed counters of the score manager into achievements of the game services. When a
 // keyed total reaches one of the scene's thresholds, the first match in the (reversed) list is
-// named from a fixed table for its key and unlocked by that name. One instance lives for the
+// named from a fixed table for its key and unlocked by that name. The players' progress
+// counters of the achievement catalog (data/achievements.json) carry their own thresholds: a
+// total of one of them unlocks every threshold it has reached, named the same way, so an
+// addition that passes two thresholds at once leaves neither locked. One instance lives for the
 // whole run and survives scene loads; a later duplicate is destroyed at the end of its frame
 // (and listens until then).
 #include <optional>
@@ -49,6 +52,8 @@ private:
     void OnScoreUpdated(int score, const std::string& key);
     // The name of the first entry reached by `score`; none when no entry is reached.
     std::optional<std::string> FirstReached(int score, const std::string& key);
+    // Unlocks the catalog counter's thresholds that `total` has reached.
+    void UnlockReached(const struct ProgressCounter& counter, int total);
 };
 
 }  // namespace progress

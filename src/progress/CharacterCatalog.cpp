@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/DataFolder.h"
 #include "progress/CharacterManager.h"
 
 namespace progress {
@@ -68,7 +69,7 @@ bool ReadEntry(const nlohmann::json& e, const std::string& at, CharacterDefiniti
 
 }  // namespace
 
-std::string CharacterCatalog::DefaultPath() { return std::string(HOLESHOT_DATA_DIR) + "/characters.json"; }
+std::string CharacterCatalog::DefaultPath() { return engine::DataPath("characters.json"); }
 
 CharacterCatalog CharacterCatalog::Load(const std::string& path, engine::Log& log) {
     std::ifstream in(path);

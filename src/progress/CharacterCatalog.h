@@ -29,7 +29,7 @@ public:
     std::vector<CharacterDefinition> characters;
     std::string source;  // the file read, "" for the built-in fallback
 
-    // HOLESHOT_DATA_DIR + "/characters.json".
+    // characters.json in the data folder (engine/base/DataFolder.h).
     static std::string DefaultPath();
     static CharacterCatalog Load(const std::string& path, engine::Log& log);
     // Reads the JSON text; `where` names it in log lines.

@@ -178,11 +178,15 @@ void CharacterScroller::RefreshTexts() {
     if (auto* coins = totalCoins.get()) coins->text = std::to_string(Coins());
     const Character* info = currentCharacterInfo();
     const bool priced = info && !info->isFree;
+    if (currentCharacter_.get() != noticeFor_.get()) noticeLeft_ = 0.0f;  // it spoke of another character
+    const bool notice = noticeLeft_ > 0.0f;
+    if (notice) noticeLeft_ -= time().frameSeconds;
+    if (auto* text = noticeText.get()) text->object()->SetLive(notice);
     if (auto* text = priceText.get()) {
-        text->object()->SetLive(priced);
+        text->object()->SetLive(priced && !notice);
         if (priced) text->text = std::to_string(info->price);
     }
-    if (auto* image = priceImg.get()) image->object()->SetLive(priced);
+    if (auto* image = priceImg.get()) image->object()->SetLive(priced && !notice);
 }
 
 void CharacterScroller::RefreshButtons() {
@@ -193,6 +197,9 @@ void CharacterScroller::RefreshButtons() {
     SetShown(selectButon, unlocked);
     SetShown(unlockButton, !unlocked && affordable);
     SetShown(lockButton, !unlocked && !affordable);
+    for (const auto* b : {&unlockButton, &lockButton})
+        if (engine::Button* button = b->get())
+            if (auto* label = button->object()->FindInTree<engine::Text>(true)) label->text = "Buy " + std::to_string(info->price);
 }
 
 // --- Placement ------------------------------------------------------------------------------------
@@ -307,7 +314,15 @@ engine::Routine CharacterScroller::ReturnToRest(engine::Ref<engine::SceneObject>
 void CharacterScroller::UnlockButton() {
     engine::SceneObject* centre = currentCharacter_.get();
     Character* info = currentCharacterInfo();
-    if (!centre || !info || !info->Unlock()) return;
+    if (!centre || !info) return;
+    if (!info->IsUnlocked() && Coins() < info->price) {
+        if (auto* text = noticeText.get())
+            text->text = "Not enough coins: " + std::to_string(info->price - Coins()) + " more needed";
+        noticeLeft_ = noticeSeconds;
+        noticeFor_ = centre;
+        return;
+    }
+    if (!info->Unlock()) return;
     Tint(*centre, engine::Color::White());
     SetShown(unlockButton, false);
     SetShown(selectButon, true);

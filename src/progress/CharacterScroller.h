@@ -4,7 +4,8 @@
 // forward and turns slowly; when the drag ends the row snaps so that the nearest character
 // stands at the centre. The arrow keys (and A/D, a pad's stick or d-pad) step one character.
 // Below the carousel: the coin balance, the price of a character that is not free, and one
-// of the select, unlock and locked buttons.
+// of the select, unlock and locked buttons. A locked character's two buttons read "Buy N";
+// pressing the one shown while the coins are short refuses with a notice of what is missing.
 //
 // Every character model carries a progress::Character and mesh renderers whose material
 // "_Color" shows the lock tint (white when unlocked); each copy has its own material.
@@ -52,9 +53,12 @@ public:
     engine::Ref<engine::Button> selectButon;
     engine::Ref<engine::Button> unlockButton;
     engine::Ref<engine::Button> lockButton;
+    engine::Ref<engine::Text> noticeText;  // the refusal, shown for noticeSeconds in the price's place
+    float noticeSeconds = 2.5f;
 
     // --- Buttons ----------------------------------------------------------------------------
     // Unlocks the centre character with coins; on success it turns white and can be selected.
+    // With too few coins nothing is spent and the notice says how many are missing.
     void UnlockButton();
     // Stores the centre character as the chosen one and loads "Main".
     void SelectButton();
@@ -114,6 +118,8 @@ private:
     bool hasMoved_ = false;
     int snapsRunning_ = 0;
     int stickLatch_ = 0;  // the stick direction last stepped, until the stick comes back
+    float noticeLeft_ = 0.0f;
+    engine::Ref<engine::SceneObject> noticeFor_;  // the character the notice speaks of
 };
 
 }  // namespace progress

@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/GameServices.h"
+#include "platform/StoredKeys.h"
 
 namespace progress {
 
@@ -34,7 +36,10 @@ void CoinManager::OnFirstFrame() { Reset(); }
 
 void CoinManager::Reset() { coins_ = settings().GetInt(PPK_COINS, initialCoins); }
 
-void CoinManager::AddCoins(int amount) { Change(amount); }
+void CoinManager::AddCoins(int amount) {
+    Change(amount);
+    if (amount > 0) platform::GameServices::Of(runtime()).ReportProgress(platform::keys::kCoinsCollected, amount);
+}
 
 void CoinManager::RemoveCoins(int amount) { Change(-static_cast<long long>(amount)); }
 

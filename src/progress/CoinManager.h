@@ -33,7 +33,8 @@ public:
 
     // Balance from the stored settings, or `initialCoins` when nothing is stored; writes nothing.
     void Reset();
-    // Adds `amount` coins, stores the balance (no flush) and raises CoinsUpdated.
+    // Adds `amount` coins, stores the balance (no flush) and raises CoinsUpdated; coins gained
+    // count towards the achievements (GameServices::ReportProgress).
     void AddCoins(int amount);
     // Takes `amount` coins without checking the balance (callers check), stores it (no flush)
     // and raises CoinsUpdated.

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/GameServices.h"
 
 namespace progress {
 
@@ -41,6 +42,13 @@ void ScoreManager::OnCreate() {
     if (!Instance.Register(*this, platform::OnDuplicate::DestroyNewcomerNow)) return;
     object()->KeepAcrossLoads();
 }
+
+void ScoreManager::OnEnabled() {
+    platform::GameServices::Of(runtime()).progressReported.Add(
+        this, [this](const std::string& key, int amount) { AddCount(amount, key); });
+}
+
+void ScoreManager::OnDisabled() { platform::GameServices::Of(runtime()).progressReported.RemoveOwner(this); }
 
 void ScoreManager::OnFirstFrame() { Reset(); }
 
@@ -102,6 +110,13 @@ void ScoreManager::Add(int amount, const std::string& key, bool keyed) {
         hasNewHighScore_ = false;
     }
     log().Warning(std::to_string(GetHighScore(key)) + " Score " + std::to_string(score_));
+}
+
+int ScoreManager::AddCount(int amount, const std::string& key) {
+    const int total = SaturatingAdd(GetHighScore(key), amount);
+    Store(key, total);
+    ScoreUpdated.Of(runtime()).Raise(total, key);
+    return total;
 }
 
 void ScoreManager::UpdateHighScoreOld(int newHighScore) { RaiseBest(newHighScore, SCORE_KEY); }

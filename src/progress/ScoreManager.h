@@ -49,6 +49,11 @@ public:
     void AddScore(int amount);
     // Adds to the total under `key`; stores it, raises ScoreUpdated(score, key), maybe a new best.
     void AddScore(int amount, const std::string& key);
+    // A players' progress counter (holes sunk, games played, ...): adds to the total under
+    // `key`, stores it and raises ScoreUpdated(total, key) for the achievements; the score and
+    // the best score shown stay as they are. Returns the new total. The game services'
+    // progress reports (GameServices::ReportProgress) arrive here.
+    int AddCount(int amount, const std::string& key);
     // Raises the best score to `newHighScore` if higher; stores it under "WordsFound".
     void UpdateHighScoreOld(int newHighScore);
     // Raises the best score to `newHighScore` if higher; stores it under `key`.
@@ -56,6 +61,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnFirstFrame() override;
 
 private:

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DailyRewardController.h"
@@ -74,6 +76,7 @@ void UIManager::OnFirstFrame() {
 }
 
 void UIManager::OnFrame() {
+    ReadKeys();
     if (ScoreManager* sm = ScoreManager::Instance(runtime())) {
         Write(score, sm->Score(), shownScore_);
         Write(bestScore, sm->HighScore(), shownBest_);
@@ -89,6 +92,27 @@ void UIManager::OnFrame() {
             Set(musicOnBtn, !musicOff);
         }
     }
+}
+
+void UIManager::ReadKeys() {
+    const engine::Input& in = input();
+    const platform::ShotGameView* game = shotGame.get();
+    if (game && game->gameState() == GameState::Playing) {
+        if (in.KeyWentDown(engine::Key::End) || in.KeyWentDown(engine::Key::JoystickButton6)) EndGame();
+        return;
+    }
+    if (!in.KeyWentDown(engine::Key::JoystickButton16)) return;
+    engine::SceneObject* selected = engine::EventSystem::Of(runtime()).currentSelected();
+    if (auto* button = selected ? selected->GetComponent<engine::Button>() : nullptr; button && selected->liveInTree())
+        button->Click();
+}
+
+void UIManager::Select(const Obj& button) {
+    auto& events = engine::EventSystem::Of(runtime());
+    events.SetSelected(button && button->liveInTree() ? button.get() : nullptr);
+    // While a game is played the arrows and Space aim and launch the ball; the buttons take
+    // only the pointer then.
+    events.sendNavigationEvents = button.get() != nullptr;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -125,6 +149,7 @@ void UIManager::Reset() {
     Set(score, false);
     Set(newBestScore, false);
     Set(playBtn, false);
+    Set(endBtn, false);
     Set(menuButtons, false);
     Set(strokeBox, false);
     Set(windBox, false);
@@ -138,8 +163,11 @@ void UIManager::ShowStartUI() {
     Set(title, true);
     Set(playBtn, true);
     Set(restartBtn, false);
+    Set(endBtn, false);
     Set(menuButtons, true);
     Set(settingsUI, false);
+    // Return, Space or the pad's south button start at once, as a click on PLAY does.
+    Select(playBtn);
 }
 
 void UIManager::ShowGameUI() {
@@ -147,9 +175,11 @@ void UIManager::ShowGameUI() {
     Set(title, false);
     Set(score, true);
     Set(playBtn, false);
+    Set(endBtn, true);
     Set(menuButtons, false);
     Set(strokeBox, true);
     Set(windBox, true);
+    Select(nullptr);
 }
 
 void UIManager::ShowGameOverUI() {
@@ -158,12 +188,16 @@ void UIManager::ShowGameOverUI() {
     Set(score, true);
     const ScoreManager* sm = ScoreManager::Instance(runtime());
     Set(newBestScore, sm && sm->HasNewHighScore());
+    if (auto* t = finalScore.get()) t->text = std::to_string(sm ? sm->Score() : 0);
+    if (auto* t = finalBest.get()) t->text = "BEST " + std::to_string(sm ? sm->HighScore() : 0);
     Set(playBtn, false);
     Set(restartBtn, true);
+    Set(endBtn, false);
     Set(menuButtons, true);
     Set(strokeBox, false);
     Set(windBox, false);
     Set(settingsUI, false);
+    Select(restartBtn);
     ShowShareUI();
 }
 
@@ -236,27 +270,27 @@ void UIManager::StartGame() {
 }
 
 void UIManager::EndGame() {
-    if (auto* game = platform::ShotGameView::Of(runtime())) game->GameOver();
+    auto* game = platform::ShotGameView::Of(runtime());
+    if (game && game->gameState() == GameState::Playing) game->EndGame();
 }
 
 void UIManager::RestartGame() {
     if (auto* game = platform::ShotGameView::Of(runtime())) game->RestartGame(0.2f);
 }
 
-void UIManager::ShowLeaderboardUI() {
-    auto& services = platform::GameServices::Of(runtime());
-    if (services.IsInitialised())
-        services.ShowLeaderboardScreen();
-    else
-        services.Initialise();
-}
+void UIManager::ShowLeaderboardUI() { OpenServicesScreen(&platform::GameServices::ShowLeaderboardScreen); }
 
-void UIManager::ShowAchievementsUI() {
+void UIManager::ShowAchievementsUI() { OpenServicesScreen(&platform::GameServices::ShowAchievementsScreen); }
+
+void UIManager::OpenServicesScreen(void (platform::GameServices::*show)()) {
     auto& services = platform::GameServices::Of(runtime());
-    if (services.IsInitialised())
-        services.ShowAchievementsScreen();
-    else
-        services.Initialise();
+    if (services.IsInitialised()) {
+        (services.*show)();
+        return;
+    }
+    services.Initialise([&services, show](bool ready) {
+        if (ready) (services.*show)();
+    }, this);
 }
 
 void UIManager::ToggleSound() {
@@ -272,11 +306,11 @@ void UIManager::RateApp() {
 }
 
 void UIManager::OpenTwitterPage() {
-    if (auto* links = storeAndSocial.get()) links->OpenSocialPage();
+    if (auto* links = storeAndSocial.get()) links->OpenTwitterPage();
 }
 
 void UIManager::OpenFacebookPage() {
-    if (auto* links = storeAndSocial.get()) links->OpenSocialPage();
+    if (auto* links = storeAndSocial.get()) links->OpenFacebookPage();
 }
 
 void UIManager::OpenMoreGames() {

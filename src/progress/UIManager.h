@@ -22,6 +22,7 @@ class Text;
 namespace platform {
 class AdvertDisplayer;
 class DailyRewardController;
+class GameServices;
 class ScreenshotSharer;
 class SharePanel;
 class ShotGameView;
@@ -44,8 +45,11 @@ public:
     Obj strokeBox;                         // frame of the strokes counter
     Obj windBox;                           // the wind indicator's frame
     Obj newBestScore;                      // badge for a new best score
-    Obj playBtn;                           // starts a game
+    Obj playBtn;                           // starts a game; selected on the start screen
+    Obj endBtn;                            // ends the game being played (heads-up display)
     Obj restartBtn;                        // restarts after game over
+    engine::Ref<engine::Text> finalScore;  // the game-over screen's score, large
+    engine::Ref<engine::Text> finalBest;   // the best score under it
     Obj menuButtons;                       // group of menu buttons
     Obj rewardUI;                          // reward panel, with a RewardUIController
     Obj settingsUI;                        // settings panel
@@ -77,7 +81,8 @@ public:
 
     // --- Button operations -------------------------------------------------------------------
     void StartGame();    // GameManager: Playing
-    void EndGame();      // GameManager: GameOver
+    // GameManager: GameOver, the way a game out of strokes ends; only while one is played.
+    void EndGame();
     void RestartGame();  // GameManager: reload after 0.2 s
     void ShowStartUI();
     void ShowGameUI();
@@ -97,15 +102,15 @@ public:
     // Subscribes OnCompleteRewardedAdToEarnCoins (once), then shows a rewarded advert.
     // Refused while a reward is being counted out.
     void WatchRewardedAdForCoins();
-    // Opens the leaderboard screen once the game services are initialised; before that only
-    // starts their initialisation.
+    // Opens the leaderboard screen, signing in to the game services first when needed (the
+    // screen then opens as soon as they are ready).
     void ShowLeaderboardUI();
     void ShowAchievementsUI();  // the same for the achievements screen
     void ToggleSound();
     void ToggleMusic();
     void RateApp();
-    void OpenTwitterPage();   // the social page (one social address is configured)
-    void OpenFacebookPage();  // the social page
+    void OpenTwitterPage();   // the game's page on the first social network
+    void OpenFacebookPage();  // the game's page on the second social network
     void OpenMoreGames();
     void ButtonClickSound();
     void OpenCharacterSelection();  // loads the scene "CharacterSelection"
@@ -121,6 +126,12 @@ protected:
 private:
     void Reset();
     bool RewardRunning() const;
+    // The End key and the pad's back button end a game; the pad's south button submits the
+    // selected button (Return and Space do so through the event system).
+    void ReadKeys();
+    // Signs in first when needed; the screen opens once the services are ready.
+    void OpenServicesScreen(void (platform::GameServices::*show)());
+    void Select(const Obj& button);
 
     int shownScore_ = -1, shownBest_ = -1, shownStrokes_ = -1;
 };

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -63,7 +64,7 @@ bool ReadRates(const json& level, const char* field, std::vector<int>& out, cons
 
 }  // namespace
 
-std::string DifficultyManager::DefaultPath() { return std::string(HOLESHOT_DATA_DIR) + "/difficulty.json"; }
+std::string DifficultyManager::DefaultPath() { return engine::DataPath("difficulty.json"); }
 
 std::optional<std::vector<_difficulties>> DifficultyManager::Load(const std::string& path, engine::Log& log) {
     std::ifstream in(path);

@@ -44,7 +44,7 @@ public:
     // Read at creation when `difficulties` is still empty; "" reads nothing.
     std::string file = DefaultPath();
 
-    // HOLESHOT_DATA_DIR + "/difficulty.json".
+    // difficulty.json in the data folder (engine/base/DataFolder.h).
     static std::string DefaultPath();
     // The table in `path`, or nothing (with an error line) when the file is missing or bad.
     static std::optional<std::vector<_difficulties>> Load(const std::string& path, engine::Log& log);

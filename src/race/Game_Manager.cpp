@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/GameServices.h"
 #include "platform/StoredKeys.h"
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -272,6 +273,10 @@ void Game_Manager::RaceIsFinished() {
         if (txt_FinishHeadline) txt_FinishHeadline->text = card.headline;
         if (txt_FinishDetail) txt_FinishDetail->text = card.detail;
     }
+    // The players' progress towards the achievements: a race finished, and won in first place.
+    auto& services = platform::GameServices::Of(runtime());
+    services.ReportProgress(platform::keys::kRacesFinished);
+    if (arcade && lapcounter && FinishPlace(*lapcounter, 0) == 1) services.ReportProgress(platform::keys::kRacesWon);
     if (arcade) StartRoutine(WinProcessARcade());
     else StartRoutine(WinProcessTimeTrial());
 }

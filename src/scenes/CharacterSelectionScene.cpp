@@ -315,13 +315,11 @@ protected:
     }
 };
 
-// The select / unlock / locked button, all three in one place (one shows at a time).
-engine::Button* ActionButton(engine::SceneObject& parent, const char* name, const char* label, Color color,
-                             bool interactable = true) {
+// The select / buy / refused-buy button, all three in one place (one shows at a time).
+engine::Button* ActionButton(engine::SceneObject& parent, const char* name, const char* label, Color color) {
     engine::Button* b = BoldButton(parent, name, engine::ui::Placement::At({0.5f, 0.0f}, {0, 56}, {300, 72}), label, color,
                                    32.0f, 24.0f);
     b->navigation.mode = engine::NavigationMode::None;  // the arrows step the carousel
-    b->interactable = interactable;
     return b;
 }
 
@@ -390,11 +388,18 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
                                          engine::TextAnchor::MiddleLeft);
     coins->bold = true;
 
-    // Steps for the pointer, beside the centre character.
+    // Name, state and price on a dark plate, readable over the pale floor.
+    ui::Theme dark;
+    dark.panel = Color(kInk.r, kInk.g, kInk.b, 0.78f);
+    dark.button = dark.panel;
+    dark.cornerRadius = 24.0f;
+    ui::CreatePanel(root, "Plate", Placement::At({0.5f, 0}, {0, 172}, {440, 132}), dark);
+
+    // Steps for the pointer, beside the plate below the characters (never over one).
     for (int dir : {-1, 1}) {
         engine::Button* step = ui::CreateButton(root, dir < 0 ? "Btn_Previous" : "Btn_Next",
-                                                Placement::At({dir < 0 ? 0.0f : 1.0f, 0.5f}, {dir * -80.0f, 20}, {84, 84}),
-                                                dir < 0 ? "<" : ">", quiet);
+                                                Placement::At({0.5f, 0}, {dir * 290.0f, 172}, {84, 84}),
+                                                dir < 0 ? "<" : ">", dark);
         step->navigation.mode = engine::NavigationMode::None;
         if (engine::Text* t = LabelOf(step)) {
             t->fontSize = 40.0f;
@@ -415,10 +420,24 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     priceText->bold = true;
 
     engine::Button* select = ActionButton(root, "Btn_Select", "Select", palette::kGreen);
-    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Unlock", kUnlock);
-    engine::Button* locked = ActionButton(root, "Btn_Locked", "Locked", kLockedButton, false);
+    // A locked character is bought: "Buy N" with the coin, gold when the coins suffice; the
+    // other face refuses with the notice of what is missing.
+    engine::Button* unlock = ActionButton(root, "Btn_Unlock", "Buy", kUnlock);
+    engine::Button* locked = ActionButton(root, "Btn_Locked", "Buy", kLockedButton);
+    for (engine::Button* buy : {unlock, locked}) {
+        Placement::Fill(60, 4, 12, 4).ApplyTo(*LabelOf(buy)->rectTransform());
+        ui::CreateImage(*buy->object(), "Coin", Placement::At({0, 0.5f}, {62, 0}, {44, 44}), Color::White(),
+                        engine::pictures::Coin(96))
+            ->takesPointer = false;
+        buy->onClick.Add(&scroller, [s = &scroller] { s->UnlockButton(); });
+    }
     select->onClick.Add(&scroller, [s = &scroller] { s->SelectButton(); });
-    unlock->onClick.Add(&scroller, [s = &scroller] { s->UnlockButton(); });
+    engine::Text* notice = ui::CreateText(root, "Txt_Notice", Placement::At({0.5f, 0}, {0, 128}, {430, 36}), "", 20.0f,
+                                          engine::TextAnchor::MiddleCenter, kRefusal);
+    notice->bold = true;
+    notice->wrap = false;
+    notice->object()->SetLive(false);
+    scroller.noticeText = notice;
 
     scroller.totalCoins = coins;
     scroller.priceText = priceText;
@@ -432,7 +451,7 @@ void BuildCharacterInterface(engine::Runtime& rt, progress::CharacterScroller& s
     plate->scroller = &scroller;
     plate->nameText = name;
     plate->stateText = state;
-    helpers->AddComponent<SelectShownButton>()->buttons = {select, unlock};
+    helpers->AddComponent<SelectShownButton>()->buttons = {select, unlock, locked};
 }
 
 void RegisterCharacterSelection(engine::Runtime& runtime) {

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "scenes/MainScene.h"
+#include "engine/base/DataFolder.h"
+#include "scenes/MainSceneFeedback.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Circle2D.h"
@@ -66,7 +69,7 @@ public:
         auto* cache = rt.GetService<ShotThemes>();
         if (!cache) {
             cache = rt.AddService<ShotThemes>();
-            cache->themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", rt.log());
+            cache->themes = shot::LoadThemes(engine::DataPath("shot_themes.json"), rt.log());
         }
         return cache->themes;
     }
@@ -282,6 +285,8 @@ void BuildSun(engine::Runtime& rt, ShotWorld& w) {
 // The manager, its rules of play and its look.
 void BuildManager(engine::Runtime& rt, ShotWorld& w) {
     auto* gm = rt.CreateObject("Game Manager")->AddComponent<shot::GameManager>();
+    // A game on screen: no screensaver, and with no pause page it stands still while unfocused.
+    gm->object()->AddComponent<engine::PlayScreen>()->holdWhileUnfocused = true;
     gm->targetFrameRate = 60;
     TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kCameraHalfHeight);
     gm->spriteMaterial = w.ground;
@@ -393,6 +398,7 @@ void BuildMain(engine::Runtime& rt) {
     BuildBackdrop(rt, w);
     BuildWindIndicator(rt, w);
     BuildShotScreens(rt);
+    BuildShotFeedback(rt);
     if (shot::ShotBot::Enabled(rt)) rt.CreateObject("Shot Bot")->AddComponent<shot::ShotBot>();
 }
 

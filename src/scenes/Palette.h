@@ -150,7 +150,8 @@ inline constexpr Color kHint = Color(1, 1, 1, 0.8f);
 inline constexpr Color kPrice = Color::Hex(0xFFE08AFF);
 inline constexpr Color kUnlock = Color::Hex(0xF59E0BFF);
 inline constexpr Color kLockedButton = Color::Hex(0x6B7080FF);
-inline constexpr Color kLockedNote = Color::Hex(0xFFFFFFAA);
+inline constexpr Color kLockedNote = Color::Hex(0xFFFFFFCC);
+inline constexpr Color kRefusal = Color::Hex(0xFF9A8AFF);  // "not enough coins", on the dark plate
 }  // namespace characters
 
 // --- The services test panel -------------------------------------------------------------------------------

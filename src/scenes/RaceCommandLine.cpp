@@ -50,6 +50,7 @@ void AddRaceOptions(engine::Application& app) {
     engine::CommandLine& cli = app.cli();
     cli.String("--race", "TRACK", "race on the track scene TRACK (see --list-tracks)", choice->track);
     cli.Flag("--list-tracks", "print the track scenes' names, one a line, and exit", choice->listTracks);
+    app.printOnly.push_back("--list-tracks");
     cli.Value("--mode", "Arcade|TimeTrial", "the race's game mode (with --race)", [choice](const std::string& v) {
         if (platform::ParseRaceMode(v) == platform::RaceMode::None)
             return std::string("expects Arcade or TimeTrial, not \"" + v + "\"");

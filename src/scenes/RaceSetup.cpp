@@ -10,6 +10,7 @@
 #include "controls/RemappingMenu.h"
 #include "controls/TouchDriving.h"
 #include "controls/UpdateCarSettingInUI.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -33,11 +34,13 @@
 #include "race/LapCounter.h"
 #include "race/Minimap.h"
 #include "race/PauseManager.h"
+#include "race/PauseWhenAway.h"
 #include "race/RaceEndListeners.h"
 #include "race/StuckHint.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/RunManagers.h"
 #include "scenes/Palette.h"
 #include "scenes/RaceSetupParts.h"
 #include "scenes/SaveReplay.h"
@@ -62,8 +65,8 @@ constexpr engine::Color kGold = palette::raceui::kGold;
 constexpr engine::Color kDim = palette::raceui::kDim;
 
 // The pause page: opened and closed by the pause button, the keyboard's Escape or P, and a
-// pad's stored Pause binding (through the gamepad checker). Not while the race is being set up
-// or once it is over.
+// pad's stored Pause binding (through the gamepad checker); opened when the player steps away
+// (race::PauseWhenAway). Not while the race is being set up or once it is over.
 class PausePage : public engine::Component {
 public:
     engine::Ref<race::PauseManager> pauser;
@@ -358,6 +361,11 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
     restore->MobileInputCanvas = mobile;
     auto* pausePage = pauseObj->AddComponent<PausePage>();
     engine::Ref<PausePage> pp(pausePage);
+    pauseObj->AddComponent<engine::PlayScreen>();  // no screensaver during the race
+    // Stepping away (focus lost, the driving pad unplugged) opens the page; it never closes it.
+    pauseObj->AddComponent<race::PauseWhenAway>()->onAway.Add(pausePage, std::function<void()>([pp] {
+        if (pp && pp->page && !pp->page->live()) pp->Toggle();
+    }));
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());
@@ -405,6 +413,7 @@ void AddRaceEndListeners(engine::Runtime& rt, race::Game_Manager& gm) {
 
 void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSetupOptions& options) {
     engine::Runtime::BuildScope scope(rt);
+    EnsureRunManagers(rt, kScoreManager | kAchievementUnlocker);  // the races count towards the achievements
     const CarCatalog& catalog = CarCatalog::Of(rt);
     if (catalog.empty()) rt.log().Warning("Race set-up: the car catalog is empty; the race has no cars");
     const std::shared_ptr<const race::InventoryCar> inventory = CarInventory(catalog);

@@ -9,6 +9,7 @@
 #include "platform/GameServicesScreens.h"
 #include "platform/PromotionAdvert.h"
 #include "platform/SharePanel.h"
+#include "progress/AchievementCatalog.h"
 #include "progress/RewardUIController.h"
 #include "progress/UIManager.h"
 #include "scenes/ShotScreensParts.h"
@@ -113,15 +114,31 @@ platform::SharePanel* BuildSharePanel(const PanelContext& c) {
 void BuildServicesPanel(const PanelContext& c, platform::GameServicesScreens* screens) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Game Services", look);
-    engine::UiImage* card = Panel(*root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {540, 520}), look.ink, 24.0f);
+    engine::UiImage* card = Panel(*root, "Card", Placement::At({0.5f, 0.5f}, {0, 0}, {1000, 640}), look.ink, 24.0f);
     engine::SceneObject& k = *card->object();
-    screens->titleText = Label(k, "Title", Placement::At({0.5f, 1}, {0, -46}, {500, 50}), "Leaderboard", 40.0f,
+    screens->titleText = Label(k, "Title", Placement::At({0.5f, 1}, {0, -42}, {600, 50}), "Leaderboard", 40.0f,
                                TextAnchor::MiddleCenter, Color::White(), true);
-    engine::UiImage* list = Panel(k, "List", Placement::Fill(30, 110, 30, 86), look.inset, 14.0f);
-    engine::Text* body = Label(*list->object(), "Entries", Placement::Fill(24, 18, 24, 18), "", 30.0f, TextAnchor::UpperCenter,
+    screens->summaryText = Label(k, "Summary", Placement::At({1, 1}, {-150, -44}, {240, 30}), "", 22.0f,
+                                 TextAnchor::MiddleRight, look.gold, true);
+    engine::UiImage* list = Panel(k, "List", Placement::Fill(30, 100, 30, 78), look.inset, 14.0f);
+    engine::Text* body = Label(*list->object(), "Entries", Placement::Fill(28, 14, 28, 14), "", 30.0f, TextAnchor::UpperCenter,
                                Color::White());
     body->lineSpacing = 1.15f;
     screens->bodyText = body;
+    // The achievements fill three columns instead.
+    for (int i = 0; i < 3; ++i) {
+        const float left = 24.0f + 313.0f * i;
+        engine::Text* column = Label(*list->object(), "Column " + std::to_string(i + 1), Placement::Fill(left, 12, 916 - left - 300, 12),
+                                     "", 19.0f, TextAnchor::UpperLeft, Color::White());
+        column->lineSpacing = 1.08f;
+        column->object()->SetLive(false);
+        screens->columns.push_back(column);
+    }
+    for (const progress::ProgressCounter& counter : progress::AchievementCatalog::Of(c.rt).counters) {
+        platform::GameServicesScreens::AchievementGroup group{counter.title, {}};
+        for (int t : counter.thresholds) group.steps.push_back({counter.AchievementName(t), counter.HowToEarn(t)});
+        screens->allAchievements.push_back(std::move(group));
+    }
     engine::Button* close = MakeButton(k, "Btn_CloseServices", Placement::At({0.5f, 0}, {0, 52}, {200, 60}), "Close",
                                        look.primary, look);
     OnClick(close, screens, &platform::GameServicesScreens::Close, c.links);

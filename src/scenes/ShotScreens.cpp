@@ -4,6 +4,7 @@
 // a canvas of its own in front of all of it.
 #include "scenes/ShotScreens.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/DailyRewardController.h"
+#include "platform/DeploymentConfig.h"
 #include "platform/GameServicesScreens.h"
 #include "platform/PromotionAdvert.h"
 #include "platform/ScreenshotSharer.h"
@@ -199,6 +201,12 @@ void Builder::Hud() {
     ui->strokeRemainingText = Label(*strokes->object(), "Strokes", Placement::At({0.5f, 0.5f}, {0, -10}, {160, 64}), "0",
                                     52.0f, TextAnchor::MiddleCenter, Color::White(), true);
 
+    // Ends the game as running out of strokes does (also the End key and the pad's back button);
+    // under the score card, where the ball never rests.
+    engine::Button* end = Button(*canvas, "Btn_End", Placement::At({0, 1}, {114, -236}, {180, 52}), "END GAME",
+                                 look.muted, ui, &UIManager::EndGame, 22.0f);
+    ui->endBtn = end->object();
+
     // The wind indicator is drawn in the world by the game's scene; its box is shown and
     // hidden with the heads-up display. Without one, a frame waits for it here.
     engine::SceneObject* world = rt.Find("Wind Box");
@@ -234,9 +242,18 @@ void Builder::Centre() {
     MakeSaveReplay(*MakeButton(*restart->object(), "Btn_SaveReplay", Placement::At({1, 0.5f}, {140, 0}, {220, 64}),
                                "Save replay", look.blue, look),
                    *ui, "Shot");
-    engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 92}, {440, 104}), look.card, 28.0f);
-    Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 64.0f, TextAnchor::MiddleCenter, Color::White(), true)
+    // The game-over centre, over the restart button: the heading, then the final score large
+    // with the best score under it.
+    engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 282}, {440, 76}), look.card, 28.0f);
+    Label(*over->object(), "txt", Placement::Fill(), "GAME OVER", 52.0f, TextAnchor::MiddleCenter, Color::White(), true)
         ->wrap = false;
+    engine::UiImage* final = CaptionCard(*restart->object(), "Final Score", Placement::At({0.5f, 1}, {0, 128}, {360, 212}),
+                                         "FINAL SCORE", look);
+    ui->finalScore = Label(*final->object(), "Score", Placement::At({0.5f, 0.5f}, {0, 4}, {340, 120}), "0", 112.0f,
+                           TextAnchor::MiddleCenter, Color::White(), true);
+    ui->finalScore->wrap = false;
+    ui->finalBest = Label(*final->object(), "Best", Placement::At({0.5f, 0}, {0, 26}, {340, 36}), "BEST 0", 28.0f,
+                          TextAnchor::MiddleCenter, look.gold, true);
 
     auto& events = engine::EventSystem::Of(rt);
     if (!events.firstSelected) events.firstSelected = play->object();
@@ -255,22 +272,30 @@ void Builder::Menu(platform::DailyRewardController* daily, platform::AdvertDispl
         const char* name;
         const char* label;
         void (UIManager::*op)();
+        const std::string* address;  // a page the button opens: without one the button is hidden
     };
+    const auto& store = platform::DeploymentConfig::Of(rt).store;
     const Entry row[] = {
-        {"Btn_Settings", "Settings", &UIManager::ShowSettingsUI},
-        {"Btn_Leaderboard", "Leaderboard", &UIManager::ShowLeaderboardUI},
-        {"Btn_Achievements", "Achievements", &UIManager::ShowAchievementsUI},
-        {"Btn_Rate", "Rate", &UIManager::RateApp},
-        {"Btn_Social", "Social", &UIManager::OpenFacebookPage},
-        {"Btn_MoreGames", "More games", &UIManager::OpenMoreGames},
+        {"Btn_Settings", "Settings", &UIManager::ShowSettingsUI, nullptr},
+        {"Btn_Leaderboard", "Leaderboard", &UIManager::ShowLeaderboardUI, nullptr},
+        {"Btn_Achievements", "Achievements", &UIManager::ShowAchievementsUI, nullptr},
+        {"Btn_Rate", "Rate", &UIManager::RateApp, &store.rateUrl},
+        {"Btn_Twitter", "Twitter", &UIManager::OpenTwitterPage, &store.twitterUrl},
+        {"Btn_Facebook", "Facebook", &UIManager::OpenFacebookPage, &store.facebookUrl},
+        {"Btn_MoreGames", "More games", &UIManager::OpenMoreGames, &store.moreGamesUrl},
     };
-    const float width = 180.0f, gap = 12.0f;
-    const float first = -(width + gap) * 2.5f;
-    for (int i = 0; i < 6; ++i) {
-        engine::Button* b = Button(*menu, row[i].name, Placement::At({0.5f, 0}, {first + (width + gap) * i, 56}, {width, 58}),
-                                   row[i].label, look.secondary, ui, row[i].op, 22.0f);
-        if (i == 1) ui->leaderboardBtn = b->object();
-        if (i == 2) ui->achievementBtn = b->object();
+    // The row stays centred on the buttons that show.
+    int count = 0;
+    for (const Entry& e : row) count += !e.address || platform::StoreAndSocial::Offers(*e.address) ? 1 : 0;
+    const float width = count <= 5 ? 200.0f : 158.0f, gap = 10.0f;  // fewer buttons, roomier labels
+    const float first = -(width + gap) * static_cast<float>(count - 1) * 0.5f;
+    int shown = 0;
+    for (const Entry& e : row) {
+        engine::Button* b = Button(*menu, e.name, Placement::At({0.5f, 0}, {first + (width + gap) * static_cast<float>(shown), 56}, {width, 58}),
+                                   e.label, look.secondary, ui, e.op, 20.0f);
+        if (e.op == &UIManager::ShowLeaderboardUI) ui->leaderboardBtn = b->object();
+        if (e.op == &UIManager::ShowAchievementsUI) ui->achievementBtn = b->object();
+        if (!e.address || platform::StoreAndSocial::ShowOnlyWhenOffered(*b->object(), *e.address)) ++shown;
     }
 
     // The daily gift: a gold button while one is due, the time left while not.

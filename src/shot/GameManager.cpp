@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "platform/GameServices.h"
+#include "platform/StoredKeys.h"
 #include "platform/SoundManager.h"
 #include "progress/ScoreManager.h"
 #include "shot/PlayerController.h"
@@ -21,10 +23,13 @@ void GameManager::OnCreate() {
 
 void GameManager::OnEnabled() {
     PlayerController::PlayerDied.Of(runtime()).Add(this, &GameManager::PlayerController_PlayerDied);
+    platform::GameServices::Of(runtime()).achievementUnlocked.Add(
+        this, [this](const std::string&) { report::Count(runtime(), "achievements_unlocked"); });
 }
 
 void GameManager::OnDisabled() {
     PlayerController::PlayerDied.Of(runtime()).Remove(this, &GameManager::PlayerController_PlayerDied);
+    platform::GameServices::Of(runtime()).achievementUnlocked.RemoveOwner(this);
 }
 
 void GameManager::OnFirstFrame() {
@@ -68,6 +73,7 @@ int GameManager::strokesLeft() const {
 }
 
 void GameManager::StartGame() {
+    if (gameState_ != GameState::Playing) platform::GameServices::Of(runtime()).ReportProgress(platform::keys::kGamesPlayed);
     SetGameState(GameState::Playing);
     if (auto* sound = platform::SoundManager::Instance(runtime()); sound && sound->HasBackgroundMusic())
         sound->PlayMusic();
@@ -79,13 +85,32 @@ void GameManager::GameOver() {
         if (sound->HasBackgroundMusic()) sound->StopMusic();
         sound->PlaySound(sound->gameOverSound, /*special=*/true, /*autoScale=*/true, 1.0f);
     }
+    report::Set(runtime(), "ended_by", endedByPlayer_ ? "player" : "strokes");
     SetGameState(GameState::GameOver);
     SetBallControl(false);
     HideArrow();
 }
 
+void GameManager::EndGame() {
+    if (gameState_ != GameState::Playing) return;
+    endedByPlayer_ = true;
+    if (PlayerController* ball = playerController.get()) {
+        ball->checkTwo = true;  // announced here; the ball's own death check stays quiet
+        ball->Die();
+    }
+    if (gameState_ != GameState::GameOver) GameOver();
+}
+
 void GameManager::RestartGame(float delay) {
     isRestart.Of(runtime()) = true;
+    // Only the reload takes the flag: any other scene built first (a quick tap on Characters)
+    // clears it, so the next game still begins on its start screen.
+    engine::Runtime* rt = &runtime();
+    auto& built = scenes().sceneBuilt;
+    built.RemoveOwner(&isRestart);
+    built.Add(&isRestart, [rt, shotScene = scenes().activeName()](const std::string& name) {
+        if (name != shotScene) isRestart.Of(*rt) = false;
+    });
     report::Count(runtime(), "restarts");
     StartRoutine(CRRestartGame(delay));
 }
@@ -96,6 +121,16 @@ engine::Routine GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::PlayerController_PlayerDied() { GameOver(); }
+
+void GameManager::HoleSunk() {
+    ++holesThisGame_;
+    auto& services = platform::GameServices::Of(runtime());
+    services.ReportProgress(platform::keys::kHolesSunk);
+    // The counter holds the best game's holes: it grows only while this game beats it.
+    const auto* score = progress::ScoreManager::Instance(runtime());
+    const int best = score ? score->GetHighScore(platform::keys::kHolesInOneGame) : 0;
+    if (holesThisGame_ > best) services.ReportProgress(platform::keys::kHolesInOneGame, holesThisGame_ - best);
+}
 
 void GameManager::SetBallControl(bool enabled) {
     engine::SceneObject* ball = runtime().FindTagged("Player");

@@ -32,8 +32,8 @@ public:
     // manager is destroyed.
     static platform::SingleInstance<GameManager> Instance;
     // GameStateChanged (raised on every real change of the state) is the view's.
-    // Set by RestartGame: the next scene's manager starts playing at once. One per runtime,
-    // false in a new one.
+    // Set by RestartGame: the next scene's manager starts playing at once; cleared when another
+    // scene is built before it. One per runtime, false in a new one.
     static platform::PerRuntime<bool> isRestart;
 
     // --- Tuning record (scene values; defaults as constructed) ----------------------------
@@ -97,10 +97,17 @@ public:
     void StartGame() override;
     // Stops the music, plays the game-over sound, enters GameOver, the ball's controller off.
     void GameOver() override;
+    // While Playing: the ball's death is announced at once (the screenshot, then GameOver),
+    // as when its strokes run out; the report's "ended_by" says "player".
+    void EndGame() override;
     // Reloads the scene after `delay` game seconds; the new scene plays at once.
     void RestartGame(float delay) override;
     // Handler of PlayerController::PlayerDied: ends the game.
     void PlayerController_PlayerDied();
+    // Called by the terrain when the ball drops into a hole (after the score's addition): the
+    // players' progress (holes sunk, the best game's holes) goes to the game services.
+    void HoleSunk();
+    int holesThisGame() const { return holesThisGame_; }
 
 protected:
     void OnCreate() override;
@@ -116,6 +123,8 @@ private:
     void UpdateFallingEffect();
 
     GameState gameState_ = GameState::Prepare;
+    bool endedByPlayer_ = false;
+    int holesThisGame_ = 0;
 };
 
 }  // namespace shot

@@ -1,5 +1,6 @@
 #include "shot/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/render/TrailDrawer.h"
+#include "engine/ui/EventSystem.h"
 #include "platform/SoundManager.h"
 #include "shot/CameraFollow.h"
 #include "shot/GameManager.h"
@@ -27,6 +29,7 @@ constexpr float kBallDepth = 5.0f;  // z of the ball and of the terrain
 }  // namespace
 
 void PlayerController::OnEnabled() {
+    enabledFrame_ = time().frameCount;
     trailRender = object()->FindInTree<engine::TrailDrawer>(true);
     // A trail caught in the middle of its reset keeps the length it had before.
     if (auto* t = trailRender.get(); t && t->time > 0.0f) timeTrail = t->time;
@@ -92,8 +95,9 @@ void PlayerController::OnFrame() {
     }
     // 4. Out of strokes and resting: a death check (the second wait lets a hole add strokes).
     if (canDrag && hitcount == 0) StartRoutine(CRDeathCheck());
-    // 5. Pointer.
+    // 5. Pointer, keys and pad.
     MouseInput();
+    KeyInput();
     // 6.
     if (isHoldingMouse && input().ButtonWentUp(kFire)) isHoldingMouse = false;
     // 7.
@@ -147,8 +151,9 @@ void PlayerController::MouseInput() {
     const engine::vec2 pointer = input().pointerPosition();
     const engine::vec3 ball = transform()->position();
 
-    if (input().ButtonWentDown(kFire)) {
+    if (input().ButtonWentDown(kFire) && !PressOnWidget()) {
         trackMouse = true;
+        keyAiming = false;
         if (auto* a = arrow.get()) a->SetLive(true);
         lastPosition = PointerToWorld(pointer);
         if (auto* inv = invisibleArrow.get()) inv->transform()->SetPosition(ball);
@@ -159,22 +164,7 @@ void PlayerController::MouseInput() {
     // started the game, or of one made before the ball was controlled, spends nothing.
     if (input().ButtonWentUp(kFire) && trackMouse) {
         trackMouse = false;
-        engine::vec2 dir(0.0f);
-        if (auto* target = targetInArrow.get()) {
-            const engine::vec3 t = target->transform()->position();
-            const engine::vec2 d(t.x - ball.x, t.y - ball.y);
-            const float l = glm::length(d);
-            if (l > 0.0f) dir = d / l;
-        }
-        if (canDrag && hitcount >= 1 && canHit) {
-            const float dragLength = glm::length(newPosition - lastPosition);
-            if (auto* rb = myRB.get()) rb->Push(dir * force * dragLength, engine::PushKind2D::Force);
-            hitcount -= 1;
-            report::Set(runtime(), "strokes_left", hitcount);
-            report::Count(runtime(), "strokes_used");
-            if (auto* sound = platform::SoundManager::Instance(runtime()))
-                sound->PlaySound(sound->hitSound, /*special=*/false, /*autoScale=*/true, 1.0f);
-        }
+        Launch(glm::length(newPosition - lastPosition));
         if (auto* a = arrow.get()) a->SetLive(false);
     }
 
@@ -190,16 +180,87 @@ void PlayerController::MouseInput() {
             inv->transform()->SetAngles({0.0f, 0.0f, angle});
             inv->transform()->SetPosition(ball);
         }
-        if (engine::SceneObject* a = arrow.get()) {
-            a->transform()->SetAngles({0.0f, 0.0f, angle});
-            if (engine::Transform* body = a->transform()->Find("Body")) {
-                const engine::vec3 s = body->localScale();
-                body->SetLocalScale({glm::length(newPosition - lastPosition), s.y, 1.0f});
-            }
-            if (engine::Transform* head = a->transform()->Find("Head"))
-                if (auto* target = targetArrow.get()) head->SetPosition(target->transform()->position());
-        }
+        ShapeArrow(angle, glm::length(newPosition - lastPosition));
         SetArrowColour(canDrag && hitcount >= 1 ? isMoving : isNotMoving);
+    }
+}
+
+bool PlayerController::PressOnWidget() const {
+    const auto* events = runtime().FindComponent<engine::EventSystem>();
+    return events && events->WidgetAt(input().pointerPosition()) != nullptr;
+}
+
+void PlayerController::ShapeArrow(float angle, float length) {
+    engine::SceneObject* a = arrow.get();
+    if (!a) return;
+    a->transform()->SetAngles({0.0f, 0.0f, angle});
+    if (engine::Transform* body = a->transform()->Find("Body")) {
+        const engine::vec3 s = body->localScale();
+        body->SetLocalScale({length, s.y, 1.0f});
+    }
+    if (engine::Transform* head = a->transform()->Find("Head"))
+        if (auto* target = targetArrow.get()) head->SetPosition(target->transform()->position());
+}
+
+void PlayerController::Launch(float dragLength) {
+    const engine::vec3 ball = transform()->position();
+    engine::vec2 dir(0.0f);
+    if (auto* target = targetInArrow.get()) {
+        const engine::vec3 t = target->transform()->position();
+        const engine::vec2 d(t.x - ball.x, t.y - ball.y);
+        const float l = glm::length(d);
+        if (l > 0.0f) dir = d / l;
+    }
+    if (!(canDrag && hitcount >= 1 && canHit)) return;
+    if (auto* rb = myRB.get()) rb->Push(dir * force * dragLength, engine::PushKind2D::Force);
+    hitcount -= 1;
+    report::Set(runtime(), "strokes_left", hitcount);
+    report::Count(runtime(), "strokes_used");
+    if (auto* sound = platform::SoundManager::Instance(runtime()))
+        sound->PlaySound(sound->hitSound, /*special=*/false, /*autoScale=*/true, 1.0f);
+}
+
+void PlayerController::KeyInput() {
+    if (trackMouse || isHoldingMouse) return;
+    const engine::Input& in = input();
+    using engine::Key;
+    auto axis = [&](Key minus, Key plus, const char* stick) {
+        float v = (in.KeyHeld(plus) ? 1.0f : 0.0f) - (in.KeyHeld(minus) ? 1.0f : 0.0f);
+        const float pad = in.RawAxis(stick);
+        if (std::abs(pad) > 0.2f && std::abs(pad) > std::abs(v)) v = pad;
+        return v;
+    };
+    const float turn = axis(Key::LeftArrow, Key::RightArrow, "Joystick1Axis1");  // clockwise +
+    const float grow = axis(Key::DownArrow, Key::UpArrow, "Joystick1Axis2");
+    const bool launch = (in.KeyWentDown(Key::Space) || in.KeyWentDown(Key::JoystickButton16)) &&
+                        time().frameCount != enabledFrame_;
+    if (turn != 0.0f || grow != 0.0f || launch) keyAiming = true;
+    if (!keyAiming) return;
+    // After a launch the arrow waits until the ball has flown and rests again.
+    if (keyLaunched_) {
+        if (canDrag) return;
+        keyLaunched_ = false;
+    }
+    const float dt = time().frameSeconds;
+    keyAngle = std::fmod(keyAngle - turn * keyTurnSpeed * dt + 360.0f, 360.0f);
+    keyStrength = std::clamp(keyStrength + grow * keyStrengthSpeed * dt, minKeyStrength, maxKeyStrength);
+
+    const engine::vec3 ball = transform()->position();
+    if (auto* inv = invisibleArrow.get()) {
+        inv->transform()->SetAngles({0.0f, 0.0f, keyAngle});
+        inv->transform()->SetPosition(ball);
+    }
+    const bool ready = canDrag && hitcount >= 1 && canHit;
+    if (engine::SceneObject* a = arrow.get()) {
+        a->SetLive(ready || turn != 0.0f || grow != 0.0f);
+        a->transform()->SetPosition(ball);
+        ShapeArrow(keyAngle, keyStrength);
+        SetArrowColour(ready ? isMoving : isNotMoving);
+    }
+    if (launch && ready) {
+        Launch(keyStrength);
+        keyLaunched_ = true;
+        if (auto* a = arrow.get()) a->SetLive(false);
     }
 }
 

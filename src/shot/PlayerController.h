@@ -1,12 +1,17 @@
 #pragma once
 // The ball: press anywhere, drag to aim (an arrow shows direction, strength and whether a
 // launch is possible), release to launch it with a force proportional to the drag; each
-// launch spends a stroke. The wind pushes the ball while it is in the air. When no strokes
+// launch spends a stroke. Without a pointer: Left/Right (or a pad's stick x) turn the aim,
+// Up/Down (or the stick's y) set the strength, shown by the same arrow from the ball, and
+// Space (or the pad's south button) launches through the same launch as a drag. A press on a
+// button of the screens starts no drag. The wind pushes the ball while it is in the air. When no strokes
 // are left and the ball has come to rest, PlayerDied is raised once and the game ends.
 //
 // Sits on the object tagged "Player" with a Body2D, a Circle2D and (on it or a
 // child) a TrailDrawer. The manager enables it while a game is played; disabled it does
 // nothing each frame.
+#include <cstdint>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -59,6 +64,16 @@ public:
     engine::Ref<engine::TrailDrawer> trailRender;  // the ball's trail
     float timeTrail = 0.0f;           // the trail's normal length, seconds
 
+    // Aiming without a pointer: the aim's angle (degrees, counter-clockwise from +x) and its
+    // strength (world units of drag it stands for), kept from one stroke to the next.
+    float keyAngle = 45.0f;
+    float keyStrength = 2.5f;
+    float keyTurnSpeed = 60.0f;     // degrees per second at full deflection
+    float keyStrengthSpeed = 2.0f;  // world units per second at full deflection
+    float minKeyStrength = 0.3f;
+    float maxKeyStrength = 7.0f;
+    bool keyAiming = false;         // the keys aim (since their last use; a press ends it)
+
     // Raises PlayerDied.
     void Die();
     // Clears the trail while the ball is put back: time 0, then its normal time again after
@@ -68,6 +83,8 @@ public:
     void CheckObjectMoving();
     // Press, drag and release.
     void MouseInput();
+    // The keys' and the pad's aim and launch.
+    void KeyInput();
     // World point under a screen point (pixels), on the ball's depth.
     engine::vec3 PointerToWorld(engine::vec2 screen) const;
 
@@ -82,8 +99,16 @@ private:
     engine::Routine CRDisableTrail();
     bool CameraMoving();
     void SetArrowColour(const engine::Color& c);
+    // The launch towards the invisible arrow's target with `dragLength` world units of drag,
+    // when the ball may be launched: the push, the stroke, the report and the sound.
+    void Launch(float dragLength);
+    // Turns the visible arrow to `angle` degrees with a shaft of `length` world units.
+    void ShapeArrow(float angle, float length);
+    bool PressOnWidget() const;
 
     engine::Ref<CameraFollow> follow_;
+    std::int64_t enabledFrame_ = -1;  // the keys that started the game launch nothing
+    bool keyLaunched_ = false;        // launched by key; the ball has not yet flown
 };
 
 }  // namespace shot

@@ -359,6 +359,7 @@ void TerrainSegment::CompleteHole() {
         report::Set(runtime(), "high_score", score->HighScore());
     }
     report::Count(runtime(), "holes");
+    if (auto* gm = GameManager::Instance(runtime())) gm->HoleSunk();
 
     const std::vector<engine::vec3>& v = *vertices;
     const float step = gm->width / static_cast<float>(gm->levelComplicated - 1);

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/SceneObject.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestRuntime.h"
 #include "framework/Utilities.h"
 #include "platform/AndroidBridge.h"
 #include "platform/DeploymentConfig.h"
+#include "platform/StoreAndSocial.h"
 
 using namespace engine;
 using engine::testing::TestRuntime;
@@ -61,7 +63,13 @@ TEST_F(DeploymentFile, TheShippedFileIsCompleteAndLoadsOncePerRuntime) {
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 0u) << (rt.log().Lines().empty() ? "" : rt.log().Lines().front().text);
     EXPECT_EQ(config.source, DeploymentConfig::DefaultPath());
     EXPECT_FALSE(config.ads.androidBannerAdUnitID.empty());
-    EXPECT_FALSE(config.store.rateUrl.empty());
+    // The project has no store, social or more-games pages yet: their buttons are hidden, and no
+    // placeholder address is shipped to be opened instead.
+    for (const std::string* address : {&config.store.rateUrl, &config.store.moreGamesUrl, &config.store.twitterUrl, &config.store.facebookUrl,
+                                       &config.share.url, &config.testPanel.sampleURL, &config.testPanel.socialURL}) {
+        EXPECT_TRUE(address->empty() || platform::StoreAndSocial::Offers(*address)) << *address;
+        EXPECT_EQ(address->find(".example"), std::string::npos) << *address;
+    }
     EXPECT_FALSE(config.testPanel.sampleText.empty());
     EXPECT_EQ(&DeploymentConfig::Of(rt.runtime()), &config);
 
@@ -69,6 +77,19 @@ TEST_F(DeploymentFile, TheShippedFileIsCompleteAndLoadsOncePerRuntime) {
     mine.store.rateUrl = "https://elsewhere.example/";
     DeploymentConfig::Use(rt.runtime(), mine);
     EXPECT_EQ(DeploymentConfig::Of(rt.runtime()).store.rateUrl, "https://elsewhere.example/");
+}
+
+TEST(StoreAndSocialPages, APageWithoutAWebAddressHasItsButtonHidden) {
+    struct Case {
+        const char* address;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", false}, Case{"file:///etc/passwd", false}, Case{"https://a.example.org/x", true}}) {
+        TestRuntime rt;
+        engine::SceneObject* button = rt.Create("Btn_Rate");
+        EXPECT_EQ(platform::StoreAndSocial::ShowOnlyWhenOffered(*button, c.address), c.shown) << c.address;
+        EXPECT_EQ(button->live(), c.shown) << c.address;
+    }
 }
 
 TEST_F(DeploymentFile, AMissingFileKeepsEveryDefaultAndSaysWhichFile) {

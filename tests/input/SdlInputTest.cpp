@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "SdlEvents.h"
 #include "engine/base/Log.h"
 #include "engine/input/SdlInput.h"
 
@@ -40,12 +41,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event Device(Uint32 type, Sint32 which) {
-    SDL_Event e{};
-    e.type = type;
-    e.cdevice.which = which;
-    return e;
-}
+constexpr auto Device = sdltest::ControllerEvent;
 
 SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
     SDL_Event e{};
@@ -139,12 +135,26 @@ TEST_F(Desk, LosingTheFocusReleasesTheHeldKeys) {
     Send(KeyEvent(true, SDLK_s, SDL_SCANCODE_S));
     Frame();
     ASSERT_TRUE(input.KeyHeld(Key::S));
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Send(focus);
+    Send(sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     Frame();
     EXPECT_TRUE(input.KeyWentUp(Key::S)) << "keys do not stay held when the window loses the focus";
+    EXPECT_FALSE(input.hasFocus());
+    Send(sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Frame();
+    EXPECT_TRUE(input.hasFocus());
+}
+
+TEST_F(Desk, AnUnpluggedPadIsReportedForOneFrameByTheNumberItHad) {
+    for (int i = 0; i < 3; ++i) Send(Device(SDL_CONTROLLERDEVICEADDED, i));
+    Frame();
+    EXPECT_TRUE(input.joysticksLost().empty());
+    Send(Device(SDL_CONTROLLERDEVICEREMOVED, 101));  // joystick 2; joystick 3 becomes 2
+    Send(Device(SDL_CONTROLLERDEVICEREMOVED, 102));  // now joystick 2
+    Frame();
+    EXPECT_EQ(input.joysticksLost(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(input.joystickNames(), (std::vector<std::string>{"Pad 0"}));
+    Frame();
+    EXPECT_TRUE(input.joysticksLost().empty()) << "only in the frame after the unplugging";
 }
 
 TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {
@@ -161,6 +171,12 @@ TEST_F(Desk, MouseButtonsAreMouse0To4AndThePointerTurnsToABottomLeftOrigin) {
     }
     EXPECT_TRUE(input.pointerPresent());
     EXPECT_EQ(input.pointerPosition(), glm::vec2(100, 550)) << "SDL's top-left origin becomes bottom-left";
+
+    // On a high-density screen the 800×600 pixels are a 400×300-point window.
+    sdl.SetPixelsPerPoint(2.0f, 2.0f);
+    Send(MouseButton(true, SDL_BUTTON_LEFT, 100, 50));
+    Frame();
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(200, 500)) << "points become the pixels drawn";
 }
 
 TEST_F(Desk, TheWheelCountsForOneFrame) {

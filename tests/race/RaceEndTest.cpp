@@ -68,6 +68,9 @@ TEST(RaceEnd, PlacePointsCountTheCarsBehind) {
 
 TEST(RaceEnd, TheRatingRequestIsNotedOnlyOnTheRaceItIsDue) {
     RaceScene s(RaceOptions{"Arcade", 1});
+    platform::DeploymentConfig config;
+    config.store.rateUrl = "https://example.org/rate";  // a store page to rate on
+    platform::DeploymentConfig::Use(s.tr.runtime(), config);
     const Listened l = AddListeners(s);
     l.ends->rating->gamesBeforeAsking = 1;
     s.tr.Step();
@@ -81,13 +84,13 @@ struct Rating {
     platform::RatingRequester* rating = nullptr;
     engine::ScriptedMessageBox* box = nullptr;
     std::vector<std::string> opened;
-    Rating() {
+    explicit Rating(std::string rateUrl = "https://example.org/rate") {
         tr.log().SetEcho(false);
         auto scripted = std::make_unique<engine::ScriptedMessageBox>();
         box = scripted.get();
         engine::MessageBoxService::Of(tr.runtime()).SetBox(std::move(scripted));
         platform::DeploymentConfig config;
-        config.store.rateUrl = "https://example.org/rate";
+        config.store.rateUrl = std::move(rateUrl);
         platform::DeploymentConfig::Use(tr.runtime(), config);
         engine::Desktop::Of(tr.runtime()).openAddress = [this](const std::string& a, std::string&) {
             opened.push_back(a);
@@ -140,6 +143,15 @@ TEST(RatingRequester, AnAlertClosedOrRefusedWithoutAnAnswerAsksAgainAfterTheNext
     ASSERT_TRUE(r.box->Answer(1));
     EXPECT_EQ(r.Asked(3), std::vector<int>{});
     EXPECT_EQ(r.tr.settings().GetInt(platform::keys::kRatingRequest), platform::keys::kRatingAnsweredNo);
+}
+
+TEST(RatingRequester, WithoutAStorePageItNeverAsks) {
+    for (const char* address : {"", "store:holeshot"}) {
+        Rating r(address);
+        EXPECT_EQ(r.Asked(6), std::vector<int>{}) << address;
+        EXPECT_TRUE(r.box->shown().empty()) << address;
+        EXPECT_FALSE(r.rating->answered()) << "asked once a store page is configured";
+    }
 }
 
 TEST(RatingRequester, TheAnswerOutlivesTheComponent) {

@@ -1,5 +1,5 @@
 // The program's windowed run: the gallery drawn on the offscreen driver with a screenshot at
-// the end, and the fallback to a headless run when there is no display at all.
+// the end, and a clear stop when there is no display at all.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,8 +32,8 @@ TEST_F(WindowedRun, TheGalleryEndsWithAScreenshotOfItsLastFrame) {
     const fs::path png = dir_ / "gallery.png";
     const auto r = Holeshot("SDL_VIDEODRIVER=offscreen", "--scene Gallery --frames 4 --size 320x180 --data-dir '" +
                                                              dir_.string() + "' --screenshot '" + png.string() + "'");
+    if (r.code == 4) GTEST_SKIP() << "no OpenGL ES context here: " << r.out;
     ASSERT_EQ(r.code, 0) << r.out;
-    if (r.out.find("headless") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context here: " << r.out;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
     ASSERT_NE(data, nullptr) << r.out;
@@ -46,15 +46,14 @@ TEST_F(WindowedRun, TheGalleryEndsWithAScreenshotOfItsLastFrame) {
     stbi_image_free(data);
 }
 
-TEST_F(WindowedRun, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
+TEST_F(WindowedRun, WithoutADisplayItSaysSoOnceAndStops) {
     const auto r = Holeshot("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
                             "--scene Gallery --frames 3 --data-dir '" + dir_.string() + "' --screenshot '" +
                                 (dir_ / "none.png").string() + "'");
-    EXPECT_EQ(r.code, 1) << "the screenshot asked for was not taken: " << r.out;
-    EXPECT_NE(r.out.find("no picture taken"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 4) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("headless"), std::string::npos) << r.out;
-    EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+    EXPECT_NE(r.out.find("add --headless"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(dir_)) << "no picture, no settings";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/GameServices.h"
+#include "progress/AchievementCatalog.h"
 #include "scenes/Scenes.h"
 
 namespace screens_test {
@@ -217,9 +218,10 @@ TEST(ScreenButtons, TheLeaderboardAndAchievementsButtonsInitialiseTheServicesFir
         EXPECT_EQ(screens.shown(), platform::GameServicesScreens::Screen::None) << c.name << ": nothing this time";
         s.rt.StepSeconds(services.initialiseDelay + 0.05);
         ASSERT_TRUE(services.IsInitialised()) << c.name;
-        EXPECT_EQ(screens.shown(), platform::GameServicesScreens::Screen::None) << c.name;
+        EXPECT_EQ(screens.shown(), c.screen) << c.name << ": the first press opens it once signed in";
+        screens.Close();
         (s.ui().*c.press)();
-        EXPECT_EQ(screens.shown(), c.screen) << c.name << ": the second press opens it";
+        EXPECT_EQ(screens.shown(), c.screen) << c.name << ": signed in, a press opens it at once";
         EXPECT_TRUE(screens.panel->live());
         screens.Close();
         EXPECT_FALSE(screens.panel->live());
@@ -239,16 +241,25 @@ TEST(ScreenButtons, TheServicesScreensListTheBoardAndTheUnlockedAchievements) {
     const std::string& board = screens.bodyText->text;
     EXPECT_LT(board.find("30"), board.find("12")) << board;
     services.UnlockAchievement("First Hole");
+    services.UnlockAchievement("10 HOLES SUNK");
     screens.ShowAchievements();
     EXPECT_EQ(screens.titleText->text, "Achievements");
-    EXPECT_NE(screens.bodyText->text.find("First Hole"), std::string::npos);
+    std::string list;
+    for (const auto& column : screens.columns) list += column->text;
+    EXPECT_NE(list.find("First Hole"), std::string::npos) << "an unlocked one outside the catalog is listed too";
+    EXPECT_NE(list.find("<color=#FFD23FFF>\xE2\x98\x85  Sink 10 holes</color>"), std::string::npos) << "an unlocked one in gold";
+    EXPECT_NE(list.find("<color=#8E96A8FF>\xE2\x98\x85  Sink 25 holes</color>"), std::string::npos)
+        << "a locked one greyed with how to earn it";
+    const std::size_t all = progress::AchievementCatalog::Of(s.rt.runtime()).Entries().size();
+    EXPECT_EQ(screens.summaryText->text, "1 of " + std::to_string(all) + " earned");
+    EXPECT_FALSE(screens.bodyText->object()->live()) << "the board's text gives way to the columns";
 }
 
 TEST(ScreenButtons, StoreAndSocialOpenOnlyConfiguredWebAddresses) {
     ScreensScene s;
     platform::DeploymentConfig config;
     config.store.rateUrl = "https://store.example/holeshot";
-    config.store.socialUrl = "file:///etc/passwd";
+    config.store.twitterUrl = "file:///etc/passwd";
     config.store.moreGamesUrl = "";
     platform::DeploymentConfig::Use(s.rt.runtime(), config);
     s.Start();

@@ -15,6 +15,8 @@
 #include "engine/app/ReplayOptions.h"
 #include "engine/app/ReplaySession.h"
 #include "engine/app/StopSignals.h"
+#include "engine/app/Window.h"
+#include "engine/base/DataFolder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/DataFolderLock.h"
 #include "engine/settings/SqliteSettings.h"
@@ -64,7 +66,13 @@ Application::Application() : cli_("holeshot") {
     cli_.Flag("--headless", "run without window or sound, on a fixed frame time, as fast as possible", o.headless);
     cli_.Int("--frames", "N", "stop after N frames", o.frames, 0, 1000000000LL);
     cli_.Int("--seed", "N", "seed of the random source (same seed, same run)", o.seed, 0, 0x7fffffffffffffffLL);
-    cli_.String("--data-dir", "DIR", "folder of the stored settings (default: the user's data folder)", o.dataDir);
+    cli_.Value("--data-dir", "DIR", "folder of the stored settings and the log (default: the user's folders)",
+               [&o](const std::string& v) {
+                   if (v.empty()) return std::string("expects a value");
+                   o.dataDir = o.logDir = v;
+                   return std::string();
+               });
+    cli_.String("--data", "DIR", "folder of the game's own files (default: beside the program)", o.gameData);
     cli_.String("--scene", "NAME", "start in the scene NAME", o.scene);
     cli_.String("--input-script", "FILE", "drive the input from a script", o.inputScript);
     cli_.Choice("--report", "print what happened on exit", {"json"}, o.report);
@@ -84,8 +92,42 @@ Application::Application() : cli_("holeshot") {
     cli_.String("--record", "FILE", "write a replay of the run to FILE as it goes", o.record);
     cli_.String("--replay", "FILE", "play the run in the replay FILE again (Space pauses, F fast-forwards)", o.replay);
     cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
+    cli_.Flag("--verbose", "show warnings and info lines on the terminal too (errors only by default)", o.verbose);
+    cli_.Flag("--quiet", "show no log lines on the terminal (the log file keeps them)", o.quiet);
     cli_.Flag("--version", "print the version and exit", o.version);
+    cli_.Alias("-v", "--version");
     cli_.Flag("--help", "print this help and exit", o.help);
+    cli_.Alias("-h", "--help");
+}
+
+std::string Application::HelpText() const {
+    return "Holeshot: a shot game and a car race.\n\n" + cli_.Help() + R"(
+files:
+  $XDG_DATA_HOME/holeshot/settings.db
+                              the stored settings: progress, choices, bindings
+                              (default ~/.local/share/holeshot; with --data-dir, in DIR)
+  $XDG_STATE_HOME/holeshot/holeshot.log
+                              this run's log, the previous run's in holeshot.log.1
+                              (default ~/.local/state/holeshot; with --data-dir, in DIR)
+  PREFIX/share/holeshot       the game's own files: tracks, cars, themes, deployment values
+
+environment:
+  HOLESHOT_DATA               folder of the game's own files (--data wins)
+  XDG_DATA_HOME, XDG_STATE_HOME
+                              where the settings and the log folders are made
+  DISPLAY, WAYLAND_DISPLAY    the display the window opens on
+  SDL_VIDEODRIVER=offscreen   draw without a display (screenshots on a server)
+  SDL_AUDIODRIVER             the sound output (dummy: none)
+
+exit codes:
+  0                           the run did what was asked
+  1                           it ran but did not do all it was asked (a screenshot not taken)
+  2                           a bad option or value, or a game that cannot start as asked
+  3                           another game is using the settings folder
+  4                           no display to open the window on (add --headless)
+  5                           the game's own files cannot be found or read
+  128+N                       stopped by signal N (130: Ctrl+C, 143: SIGTERM)
+)";
 }
 
 Application::~Application() = default;
@@ -98,17 +140,34 @@ int Application::Run(int argc, char** argv) {
         return 2;
     }
     if (options_.help) {
-        std::cout << "Holeshot: a shot game and a car race.\n\n" << cli_.Help();
+        std::cout << HelpText();
         return 0;
     }
     if (options_.version) {
         std::cout << "holeshot " << HOLESHOT_VERSION << "\n";
         return 0;
     }
-    if (!options_.replay.empty() && !TakeReplay(args)) return 2;
+    if (options_.verbose && options_.quiet) {
+        std::cerr << "holeshot: --verbose and --quiet exclude each other\n";
+        return 2;
+    }
     if (std::string e = ScreenshotProblem(options_); !e.empty()) {
         std::cerr << "holeshot: --screenshot " << e << "\n";
         return 2;
+    }
+
+    const DataFolderFound data = FindDataFolder(options_.gameData, dataMustHold);
+    if (data.folder.empty()) {
+        std::cerr << "holeshot: " << data.error << "\n";
+        return 5;
+    }
+    UseDataFolder(data.folder);
+    if (!options_.replay.empty() && !TakeReplay(args)) return 2;
+    // Checked before anything is written: a run that cannot show its window leaves no trace.
+    const bool printsOnly = std::any_of(printOnly.begin(), printOnly.end(), [&](auto& o) { return cli_.Given(o); });
+    if (std::string why; !options_.headless && !printsOnly && !Window::DisplayUsable(why)) {
+        std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
+        return 4;
     }
 
     InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
@@ -122,17 +181,13 @@ int Application::Run(int argc, char** argv) {
     if (replay_) {
         // A replay starts from the recorded settings and leaves the player's own alone.
         settings = SettingsFrom(replay_->header.settings);
-    } else {
-        const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
-        dataFolder_ = dir;
-        folderLock_ = DataFolderLock::Take(dir, error);
-        if (!folderLock_) {
-            std::cerr << "holeshot: " << error << "\n";
-            return 3;
-        }
-        settings = std::make_unique<SettingsStore>(OpenSqliteSettings(dir / "settings.db", settingsLog_));
+    } else if (const int code = OpenStorage(settings, data.folder); code != 0) {
+        return code;
     }
     runtime_ = std::make_unique<Runtime>(std::move(settings), seed);
+    runtime_->log().SetEcho(!options_.quiet);
+    runtime_->log().SetEchoLevel(options_.verbose ? LogLevel::Info : LogLevel::Error);
+    runtime_->log().SetFile(logFile_.get());
     for (const auto& line : settingsLog_.Lines()) runtime_->log().Write(line.level, line.text);
     runtime_->report()["seed"] = seed;
     runtime_->display().width = options_.width;
@@ -173,14 +228,31 @@ int Application::Run(int argc, char** argv) {
 
     const int code = RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);
-    if (auto* session = ReplaySession::Of(*runtime_)) {
-        session->Finish();
-        if (session->cutShort() && session->playedAll())
-            std::cerr << "holeshot: --replay " << options_.replay << ": the file ends at frame "
-                      << session->framesPlayed() << " (cut short); played every frame it holds\n";
-    }
+    EndReplayOrRecording();
     runtime_->settings().Flush();
     return code;
+}
+
+int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data) {
+    std::string error;
+    const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    dataFolder_ = dir;
+    folderLock_ = DataFolderLock::Take(dir, error);
+    if (!folderLock_) {
+        std::cerr << "holeshot: " << error << "\n";
+        return 3;
+    }
+    // The log is a help, not a need: without it the game still runs, and says why in the log.
+    const std::filesystem::path logDir = options_.logDir.empty() ? DefaultStateDir() : std::filesystem::path(options_.logDir);
+    std::string logError;
+    logFile_ = LogFile::Open(logDir / "holeshot.log", logError);
+    if (logFile_)
+        logFile_->Write(LogLevel::Info, std::string("holeshot ") + HOLESHOT_VERSION + ", game data in " + data.string() +
+                                            ", settings in " + dir.string());
+    settingsLog_.SetEcho(false);  // its lines are passed on to the runtime's log
+    if (!logFile_) settingsLog_.Warning("no log file: " + logError);
+    settings = std::make_unique<SettingsStore>(OpenSqliteSettings(dir / "settings.db", settingsLog_));
+    return 0;
 }
 
 int Application::RunFrames() {
@@ -189,10 +261,7 @@ int Application::RunFrames() {
     bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
         windowed = RunWindowed(*runtime_, options_, frames, screenshotWritten);
-        if (!windowed) {
-            std::cerr << "holeshot: no display could be opened; running the headless demo instead\n";
-            options_.headless = true;
-        }
+        if (!windowed) return 4;  // it has said why
     }
     if (!windowed) {
         runtime_->scenes().waitForPreparations = true;
@@ -225,7 +294,7 @@ bool Application::TakeReplay(const std::vector<std::string>& args) {
         std::cerr << "holeshot: --replay " << error << "\n";
         return false;
     }
-    if (const std::string refusal = ReplayRefusal(*replay_, HOLESHOT_VERSION, DataDigest(HOLESHOT_DATA_DIR));
+    if (const std::string refusal = ReplayRefusal(*replay_, HOLESHOT_VERSION, DataDigest(DataFolder().string()));
         !refusal.empty()) {
         std::cerr << "holeshot: --replay " << path << ": " << refusal << "\n";
         return false;
@@ -252,10 +321,19 @@ bool Application::PlayOrRecord(const std::vector<std::string>& args) {
     return false;
 }
 
+void Application::EndReplayOrRecording() {
+    ReplaySession* session = ReplaySession::Of(*runtime_);
+    if (!session) return;
+    session->Finish();
+    if (session->cutShort() && session->playedAll())
+        std::cerr << "holeshot: --replay " << options_.replay << ": the file ends at frame " << session->framesPlayed()
+                  << " (cut short); played every frame it holds\n";
+}
+
 bool Application::StartRecording(const std::vector<std::string>& args, std::string& error) {
     ReplayHeader header;
     header.version = HOLESHOT_VERSION;
-    header.dataDigest = DataDigest(HOLESHOT_DATA_DIR);
+    header.dataDigest = DataDigest(DataFolder().string());
     header.seed = runtime_->random().SeedValue();
     header.wallStartMs = std::floor(
         std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());

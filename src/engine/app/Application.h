@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "engine/base/LogFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/settings/DataFolderLock.h"
@@ -21,12 +22,16 @@ struct AppOptions {
     long long frames = -1;         // stop after this many frames; -1: until the game quits
     long long seed = -1;           // -1: 1 when headless, from the clock otherwise
     std::string dataDir;           // empty: the user's data folder
+    std::string logDir;            // where holeshot.log goes; empty: the user's state folder
+    std::string gameData;          // --data: the game's own files; empty: looked for (DataFolder.h)
     std::string scene;             // empty: scene number 0
     std::string inputScript;
     std::string report;            // "json" prints the report on exit
     bool listScenes = false;
     bool help = false;
     bool version = false;
+    bool verbose = false;          // warnings and info lines on the terminal too
+    bool quiet = false;            // no log lines on the terminal at all
     double dt = 1.0 / 60.0;        // seconds per frame when headless
     double maxSimulatedSeconds = 600.0;  // a headless run stops here at the latest
     bool fullscreen = false;
@@ -51,17 +56,26 @@ public:
     std::function<void(Runtime&, const AppOptions&)> beforeFirstFrame;
     // Lines for --list-* options that games add; printed instead of running.
     std::function<bool(const AppOptions&)> listOnly;
+    // Names the game's data folder must hold; a folder without them is refused at start.
+    std::vector<std::string> dataMustHold;
+    // Options that print something and exit: a run with one of them needs no display.
+    std::vector<std::string> printOnly = {"--list-scenes"};
 
     int Run(int argc, char** argv);
     Runtime* runtime() { return runtime_.get(); }
 
 private:
     int RunFrames();
+    // The settings folder's lock, the log file and the stored settings; 0, or the exit code.
+    int OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data);
+    std::string HelpText() const;
     // --replay: reads the file and takes its options; false after saying why (exit code 2).
     bool TakeReplay(const std::vector<std::string>& args);
     // Starts the replay taken, the recording asked for, or the windowed run's own; false after
     // saying why --record cannot write its file.
     bool PlayOrRecord(const std::vector<std::string>& args);
+    // Ends the recording's file, or says where a replay cut short ended.
+    void EndReplayOrRecording();
     // --record: starts writing the file; false with `error`.
     bool StartRecording(const std::vector<std::string>& args, std::string& error);
     // A windowed run without --record keeps itself in the data folder's replays/last-run.replay,
@@ -74,15 +88,16 @@ private:
 
     CommandLine cli_;
     AppOptions options_;
-    // Both outlive the runtime: the store logs and writes until the runtime is gone.
+    // These outlive the runtime: the store logs and writes until the runtime is gone.
     std::unique_ptr<DataFolderLock> folderLock_;
+    std::unique_ptr<LogFile> logFile_;
     Log settingsLog_;
     std::unique_ptr<Runtime> runtime_;
 };
 
 // The windowed loop: opens the window and runs until the game quits or the window closes.
-// Returns false (and says why on stderr) when no window can be opened, so the caller can fall
-// back to a headless run. `screenshotWritten` says whether the asked-for screenshot was written.
+// Returns false (and says why on stderr) when no window can be opened. `screenshotWritten` says
+// whether the asked-for screenshot was written.
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten);
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 
 namespace engine {
@@ -90,8 +89,14 @@ void CommandLine::Requires(std::vector<std::string> options, std::string require
     for (auto& o : options) requires_.emplace_back(std::move(o), required);
 }
 
+void CommandLine::Alias(std::string shortName, std::string name) {
+    for (auto& o : options_)
+        if (o.name == name) o.alias = std::move(shortName);
+}
+
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) const {
-    std::set<std::string> given;
+    std::set<std::string>& given = given_;
+    given.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i], value;
         bool inlineValue = false;
@@ -102,7 +107,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         const Option* opt = nullptr;
         for (const auto& o : options_)
-            if (o.name == arg) opt = &o;
+            if (o.name == arg || (!o.alias.empty() && o.alias == arg)) opt = &o;
         if (!opt) {
             error = "unknown option \"" + args[i] + "\" (see " + program_ + " --help)";
             return false;
@@ -137,7 +142,8 @@ std::string CommandLine::Help() const {
     std::ostringstream out;
     out << "usage: " << program_ << " [options]\n\noptions:\n";
     for (const auto& o : options_) {
-        std::string left = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+        std::string left = "  " + (o.alias.empty() ? "" : o.alias + ", ") + o.name +
+                           (o.valueName.empty() ? "" : " " + o.valueName);
         out << left;
         if (left.size() < 30) out << std::string(30 - left.size(), ' ');
         else out << "\n" << std::string(30, ' ');

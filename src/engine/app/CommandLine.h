@@ -2,6 +2,7 @@
 // A small command-line parser: options are declared with their help text and what they set;
 // unknown options and bad values give a clear message.
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,19 +30,25 @@ public:
 
     // Each of `options` is refused unless `required` is given too ("--mode needs --race").
     void Requires(std::vector<std::string> options, std::string required);
+    // `shortName` ("-h") stands for the declared option `name` ("--help").
+    void Alias(std::string shortName, std::string name);
 
     // Applies the options in order; false and `error` set at the first bad one.
     bool Parse(const std::vector<std::string>& args, std::string& error) const;
+    // Whether the last Parse met the option `name` (by its name or its alias).
+    bool Given(const std::string& name) const { return given_.count(name) > 0; }
     std::string Help() const;
 
 private:
     struct Option {
         std::string name, valueName, help;
         std::function<std::string(const std::string&)> apply;  // valueName empty: flag
+        std::string alias;                                      // a short name ("-h"), or empty
     };
     std::string program_;
     std::vector<Option> options_;
     std::vector<std::pair<std::string, std::string>> requires_;  // option, the option it needs
+    mutable std::set<std::string> given_;
 };
 
 }  // namespace engine

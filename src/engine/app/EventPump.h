@@ -1,6 +1,7 @@
 #pragma once
 // The window's events, once a frame: every event goes to the input backend (keys, pointer,
-// touches, controllers coming and going), closing the window ends the run, and F11 asks for
+// touches, controllers coming and going), sound devices coming and going go to the audio
+// service, closing the window ends the run, and F11 asks for
 // the other of window and full screen through the display. Keeps the windowing library out of
 // the header.
 #include <memory>

@@ -16,7 +16,8 @@ struct Left {
 constexpr Left kLeftOut[] = {{"--record", true},  {"--replay", true},     {"--report", true},
                              {"--screenshot", true}, {"--data-dir", true}, {"--headless", false},
                              {"--input-script", true}, {"--size", true},   {"--fullscreen", false},
-                             {"--seed", true}};
+                             {"--seed", true},    {"--data", true},       {"--verbose", false},
+                             {"--quiet", false}};
 // What a replay file's options may not hold: the above, and what prints instead of running.
 bool RefusedInFile(const std::string& arg) {
     if (arg == "--help" || arg == "--version" || arg.rfind("--list-", 0) == 0) return true;
@@ -37,14 +38,16 @@ std::vector<std::string> RecordedArgs(const std::vector<std::string>& args) {
 }
 
 std::string OptionRefusedWithReplay(const std::vector<std::string>& args) {
-    static const char* const kAllowed[] = {"--replay", "--headless", "--report", "--screenshot",
-                                           "--size",   "--fullscreen", "--data-dir"};
+    static const char* const kAllowed[] = {"--replay", "--headless", "--report", "--screenshot", "--size",
+                                           "--fullscreen", "--data-dir", "--data", "--verbose", "--quiet"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) != 0) continue;
         const bool allowed =
             std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const char* a) { return args[i] == a; });
         if (!allowed) return args[i];
-        if (args[i] != "--headless" && args[i] != "--fullscreen") ++i;  // its value
+        const bool flag = args[i] == "--headless" || args[i] == "--fullscreen" || args[i] == "--verbose" ||
+                          args[i] == "--quiet";
+        if (!flag) ++i;  // its value
     }
     return {};
 }

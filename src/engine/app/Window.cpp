@@ -2,12 +2,53 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/DriverAllocations.h"
+#include "engine/render/Draw2D.h"
 
 namespace engine {
+
+namespace {
+
+// Starts the windowing library's video part on a real display; false, with `error` saying why,
+// when there is none. The offscreen driver counts only when asked for by name.
+bool StartVideo(std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only the drivers the environment names are tried, so a missing one stays quiet.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (const char* v = std::getenv("SDL_VIDEODRIVER"); !(v && *v))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0 && !(requested && std::strcmp(requested, "offscreen") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw without one)";
+        return false;
+    }
+    return true;
+}
+
+// Hands `image` (rows bottom to top) to the window as its icon.
+void SetIcon(SDL_Window* window, const Image& image) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                    &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * row], row);
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -30,21 +71,22 @@ bool Window::DisplayNamed() {
     return false;
 }
 
+bool Window::DisplayUsable(std::string& error) {
+    if (!DisplayNamed()) {
+        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+    if (!StartVideo(error)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     auto impl = std::make_unique<Impl>();
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
+    // Menus leave the screensaver to the desktop (StartVideo allows it); play screens hold it off.
+    if (!StartVideo(error)) return nullptr;
     impl->ownsVideo = true;
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "offscreen") == 0 && !(requested && std::strcmp(requested, "offscreen") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw without one)";
-        return nullptr;
-    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -54,7 +96,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // High-density screens get their full pixel count; sizes in points stay as asked.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -77,9 +120,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    if (o.icon) SetIcon(impl->window, *o.icon);
+    SDL_SetWindowMinimumSize(impl->window, std::min(o.minWidth, o.width), std::min(o.minHeight, o.height));
     KeepDriverModulesLoaded();
-    impl->vsync = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    // The offscreen driver shows nothing, so its swap never waits for a screen even when it
+    // accepts an interval: the loop then paces itself, and a run there keeps to real time.
+    const bool shown = !(driver && std::strcmp(driver, "offscreen") == 0);
+    impl->vsync = shown && o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!impl->vsync) SDL_GL_SetSwapInterval(0);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -95,11 +143,28 @@ int Window::height() const {
     return h;
 }
 
+Window::PointScale Window::pixelsPerPoint() const {
+    int pw = 0, ph = 0, w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    PointScale s;
+    if (w > 0 && pw > 0) s.x = static_cast<float>(pw) / static_cast<float>(w);
+    if (h > 0 && ph > 0) s.y = static_cast<float>(ph) / static_cast<float>(h);
+    return s;
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool Window::SetFullscreen(bool on) {
     return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
+
+void Window::KeepAwake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool Window::keptAwake() const { return SDL_IsScreenSaverEnabled() == SDL_FALSE; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 bool Window::vsync() const { return impl_->vsync; }

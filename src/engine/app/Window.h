@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct Image;
+
 struct WindowOptions {
     std::string title = "Holeshot";
     int width = 1280, height = 720;  // pixels
@@ -14,6 +16,10 @@ struct WindowOptions {
     bool vsync = true;               // when the driver offers it
     int samples = 0;                 // multisampling of the window itself; the renderer multisamples on its own
     bool hidden = false;             // no visible window (tests)
+    std::shared_ptr<const Image> icon;  // the window's icon; null: the desktop's default
+    // The player cannot make the window smaller than this; a smaller size asked for on the
+    // command line is kept (screenshots, tests) and becomes the minimum instead.
+    int minWidth = 480, minHeight = 480;
 };
 
 class Window {
@@ -25,16 +31,29 @@ public:
     // Whether the environment names a display at all (X11, Wayland, or a video driver asked
     // for by name); without one there is no point in trying.
     static bool DisplayNamed();
+    // Whether a window could open at all: a display is named and answers. False, with `error`
+    // saying why, when not; checked before a run writes anything.
+    static bool DisplayUsable(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Size of the drawable area in pixels.
+    // Size of the drawable area in pixels (on a high-density screen more than the window's
+    // size in the desktop's points).
     int width() const;
     int height() const;
+    // Drawable pixels per window point, across and up (1 but on high-density screens): mouse
+    // positions come in points.
+    struct PointScale {
+        float x = 1.0f, y = 1.0f;
+    };
+    PointScale pixelsPerPoint() const;
     bool fullscreen() const;
     // Switches between desktop full screen and the window; false when refused.
     bool SetFullscreen(bool on);
+    // Keeps the screensaver (and screen blanking) away while on; the desktop's own rules while off.
+    void KeepAwake(bool on);
+    bool keptAwake() const;
     // Shows the drawn frame.
     void Present();
     bool vsync() const;

@@ -17,9 +17,13 @@
 #include "engine/app/FrameLimiter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
+#include "engine/app/PlayScreen.h"
 #include "engine/app/ReplaySession.h"
 #include "engine/app/Window.h"
+#include "engine/audio/AudioService.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 
@@ -28,6 +32,7 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kHeldFrameRate = 10;  // frames per second while the game holds, unfocused
 
 double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -60,11 +65,15 @@ public:
         // The game (or F11) asks for full screen through the display; the window follows.
         if (runtime_.display().fullscreen != window_.fullscreen()) window_.SetFullscreen(runtime_.display().fullscreen);
         SyncDisplay(runtime_, window_);
+        if (const bool play = PlayScreen::Showing(runtime_); play != window_.keptAwake()) window_.KeepAwake(play);
+        // The focus as the last frame's input saw it: one frame late, which no player notices.
+        holding_ = PlayScreen::Holding(runtime_) && !runtime_.input().hasFocus();
         return true;
     }
 
     FrameSeconds NextFrameSeconds() override {
-        const FrameSeconds seconds = clock_.Tick(Clock::now());
+        FrameSeconds seconds = clock_.Tick(Clock::now());
+        if (holding_) seconds.game = 0.0f;  // the game stands still; real time and menus go on
         if (frame_ > 0) stats_.AddPeriod(seconds.real * 1000.0);
         return seconds;
     }
@@ -82,8 +91,9 @@ public:
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
                                            {"first_frame_ms", MillisecondsBetween(openStart_, Clock::now())},
                                            {"vsync", window_.vsync()}};
-        const int target =
-            FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
+        // A game standing still while unfocused shows the same picture: a few frames do.
+        const int target = holding_ ? kHeldFrameRate
+                                    : FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 
@@ -114,6 +124,7 @@ private:
     FrameLimiter limiter_;
     Clock::time_point openStart_, opened_, frameStart_;
     long long frame_ = 0;
+    bool holding_ = false;
 };
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,
@@ -126,20 +137,30 @@ bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optio
     return ok;
 }
 
+// Where the sounds went: the driver and, when one played, each sound's first output frame, so a
+// recording of the output (SDL's disk driver) can be matched with the game.
+void ReportAudio(Runtime& runtime, const AudioService& audio) {
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const AudioService::HeardSound& h : audio.heardSounds()) sounds.push_back({{"clip", h.clip}, {"frame", h.frame}});
+    runtime.report()["audio"] = {{"driver", audio.driver()},
+                                 {"sample_rate", kAudioSampleRate},
+                                 {"mixed_frames", audio.mixedFrames()},
+                                 {"sounds", std::move(sounds)}};
+}
+
 }  // namespace
 
 bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
     const auto openStart = Clock::now();
-    // No display at all: the caller's one line says so and the run goes on headless.
-    if (!Window::DisplayNamed()) return false;
     std::string error;
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.icon = pictures::GameIcon(64);
     std::unique_ptr<Window> window = Window::Open(wo, error);
     if (!window) {
-        std::cerr << "holeshot: " << error << "\n";
+        std::cerr << "holeshot: " << error << "; add --headless to run without a window\n";
         return false;
     }
     const auto opened = Clock::now();
@@ -151,14 +172,21 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     RenderService& renderer = RenderService::Of(runtime);
     renderer.SetBackend(std::move(backend));
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    // Before the first events: pads plugged in at start are then known by the player's mappings.
+    LoadControllerMappings(DefaultControllerMappingsFile(), runtime.log());
     SyncDisplay(runtime, *window);
+    // A window means a player: sounds go to the sound card (or stay silent, saying so once).
+    AudioService& audio = AudioService::Of(runtime);
+    audio.OpenDevice();
     {
         WindowedFrames frames(runtime, options, *window, openStart, opened);
         framesRun = RunFrameLoop(runtime, frames, options.frames, ReplaySession::Of(runtime));
         frames.Report();
+        ReportAudio(runtime, audio);
         if (!options.screenshot.empty())
             screenshotWritten = WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
     }
+    audio.CloseDevice();
     renderer.SetBackend(nullptr);  // GPU objects go while their context is current
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);

@@ -23,10 +23,14 @@ AudioService& AudioService::Of(Runtime& runtime) {
 }
 
 bool AudioService::OpenDevice() {
+    wanted_ = true;
     if (device_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        runtime_.log().Info(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
-        return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SayOnce(std::string("Audio: no sound driver (") + SDL_GetError() + "); sounds play silently.");
+            return false;
+        }
+        subsystem_ = true;  // kept while sound is wanted, so a device plugged in later is heard
     }
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioSampleRate;
@@ -38,22 +42,44 @@ bool AudioService::OpenDevice() {
     // No allowed changes: SDL converts to whatever the hardware wants.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        runtime_.log().Info(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SayOnce(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds play silently.");
         return false;
     }
+    silenceSaid_ = false;
     deviceChannels_ = have.channels;
     device_ = id;
     SDL_PauseAudioDevice(id, 0);
-    runtime_.log().Info(std::string("Audio: playing on \"") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\".");
+    driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+    runtime_.log().Info("Audio: playing on \"" + driver_ + "\".");
     return true;
 }
 
-void AudioService::CloseDevice() {
+void AudioService::SayOnce(const std::string& line) {
+    if (!silenceSaid_) runtime_.log().Info(line);
+    silenceSaid_ = true;
+}
+
+void AudioService::DropDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    driver_.clear();
+}
+
+void AudioService::CloseDevice() {
+    wanted_ = false;
+    DropDevice();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+}
+
+void AudioService::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture && device_ && e.adevice.which == device_) {
+        DropDevice();
+        SayOnce("Audio: the sound device went away; sounds play silently until one comes back.");
+    } else if (e.type == SDL_AUDIODEVICEADDED && !e.adevice.iscapture && wanted_ && !device_) {
+        OpenDevice();
+    }
 }
 
 void AudioService::DeviceCallback(void* self, std::uint8_t* stream, int bytes) {
@@ -95,6 +121,7 @@ void AudioService::Mix(float* out, int frames, int channels) {
         const std::vector<float>& s = v.clip->samples;
         const std::size_t n = s.size();
         const bool wraps = v.loop && !v.oneShot;
+        if (v.heardAt < 0) v.heardAt = mixed_;
         for (int f = 0; f < frames; ++f) {
             const std::size_t i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
@@ -106,6 +133,7 @@ void AudioService::Mix(float* out, int frames, int channels) {
             if (v.done) break;
         }
     }
+    mixed_ += frames;
     for (float* p = out, *e = out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels); p != e; ++p)
         *p = std::clamp(*p, -1.0f, 1.0f);
 }
@@ -120,6 +148,11 @@ void AudioService::Advance(double seconds) {
 int AudioService::playingVoiceCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done && !v.paused; }));
+}
+
+std::int64_t AudioService::mixedFrames() const {
+    std::lock_guard lock(mutex_);
+    return mixed_;
 }
 
 AudioService::OwnerId AudioService::NewOwner() { return nextOwner_++; }
@@ -174,6 +207,11 @@ AudioService::OwnerState AudioService::State(OwnerId owner) const {
 void AudioService::OnEndOfFrame() {
     if (!device_) Advance(runtime_.time().realFrameSeconds);
     std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.heardAt >= 0 && !v.noted) {
+            v.noted = true;
+            if (heard_.size() < kHeardLimit) heard_.push_back({v.clip->name, v.heardAt});
+        }
     std::erase_if(voices_, [](const Voice& v) { return v.done; });
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/base/LogFile.h"
+
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view text) {
     counts_[static_cast<int>(level)]++;
     if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + capacity_ / 2);
     lines_.push_back({level, std::string(text)});
+    if (file_) file_->Write(level, text);
     if (echo_ && level >= echoLevel_) {
         static const char* prefix[] = {"", "warning: ", "error: "};
         std::fprintf(stderr, "%s%.*s\n", prefix[static_cast<int>(level)],

@@ -1,12 +1,15 @@
 #pragma once
-// The engine's log: info, warning and error lines to stderr and to an in-memory sink that
-// tests and the report read. Texts are written exactly as given.
+// The engine's log: info, warning and error lines to an in-memory sink that tests and the report
+// read, to a log file when one is attached, and to stderr from a chosen level on. Texts are
+// written exactly as given.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class LogFile;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -37,6 +40,8 @@ public:
     void SetEcho(bool echo) { echo_ = echo; }
     // Lowest level echoed to stderr.
     void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
+    // Every line also goes to `file` (null: none); the file must outlive its use here.
+    void SetFile(LogFile* file) { file_ = file; }
 
 private:
     std::vector<LogLine> lines_;
@@ -44,6 +49,7 @@ private:
     std::size_t capacity_ = 10000;
     bool echo_ = true;
     LogLevel echoLevel_ = LogLevel::Info;
+    LogFile* file_ = nullptr;
 };
 
 }  // namespace engine

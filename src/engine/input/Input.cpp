@@ -61,6 +61,7 @@ void Input::SetButton(std::string name, std::vector<Key> keys) {
 
 void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
     feed_.scroll = {};
+    feed_.joysticksLost.clear();
     for (InputSource* s : sources_) s->Poll(feed_, frame);
     if (feedHook_) feedHook_->Poll(feed_, frame);
 

@@ -41,6 +41,8 @@ struct InputFeed {
         bool down;
     };
     std::vector<Finger> fingers;  // fingers on the screen (down = still touching)
+    bool focused = true;          // the window has the keyboard focus (always, headless)
+    std::vector<int> joysticksLost;  // joystick numbers unplugged since the last frame, as numbered then
     void SetKey(Key key, bool held) { keys.set(static_cast<std::size_t>(key), held); }
     void SetAxis(int joystick, int axis, float value);  // joystick 1..8, axis 1..10
     void SetFinger(int id, glm::vec2 position, bool down);
@@ -97,6 +99,11 @@ public:
     float SmoothedAxis(std::string_view name) const;
     float RawAxis(std::string_view name) const;
     const std::vector<std::string>& joystickNames() const { return feed_.joystickNames; }
+    // The joysticks unplugged since the last frame, by the number they had (later ones move
+    // down a number once it is gone).
+    const std::vector<int>& joysticksLost() const { return feed_.joysticksLost; }
+    // The game's window has the keyboard focus; false while the player is in another window.
+    bool hasFocus() const { return feed_.focused; }
 
     glm::vec2 pointerPosition() const { return pointer_; }
     bool pointerPresent() const { return feed_.pointerPresent; }

@@ -125,6 +125,14 @@ std::optional<SdlInput::OpenedController> OpenWithSdl(int deviceIndex) {
                                       name ? name : "Controller", pad};
 }
 
+std::optional<std::string> UnmappedWithSdl(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) return std::nullopt;
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    return "\"" + std::string(name ? name : "Joystick") + "\" (GUID " + guid + ")";
+}
+
 void Close(const SdlInput::OpenedController& c) {
     if (c.handle) SDL_GameControllerClose(static_cast<SDL_GameController*>(c.handle));
 }
@@ -160,14 +168,14 @@ void SdlInput::Latch<N>::AfterPoll() {
     pressed.reset();
 }
 
-SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl) { scancodeKeys_.fill(Key::None); }
+SdlInput::SdlInput(Log* log) : log_(log), opener_(OpenWithSdl), mappingCheck_(UnmappedWithSdl) { scancodeKeys_.fill(Key::None); }
 
 SdlInput::~SdlInput() {
     for (const Pad& p : pads_) Close(p.info);
 }
 
 glm::vec2 SdlInput::ToScreen(float x, float y) const {
-    return {x, static_cast<float>(display().height) - y};
+    return {x * pointScale_.x, static_cast<float>(display().height) - y * pointScale_.y};
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
@@ -213,6 +221,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         fingerEvents_.push_back({slot, p, e.type != SDL_FINGERUP});
         break;
     }
+    case SDL_JOYDEVICEADDED: NoteUnmapped(e.jdevice.which); break;
     case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION:
@@ -231,7 +240,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         // Keys released while another window has the focus would otherwise stay held.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseKeysAndButtons();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ReleaseKeysAndButtons();
+            focused_ = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focused_ = true;
+        }
         break;
     default: break;
     }
@@ -281,11 +295,19 @@ void SdlInput::AddController(int deviceIndex) {
     if (log_) log_->Info("Input: \"" + pads_.back().info.name + "\" connected as joystick " + std::to_string(pads_.size()) + ".");
 }
 
+void SdlInput::NoteUnmapped(int deviceIndex) {
+    const std::optional<std::string> joystick = mappingCheck_ ? mappingCheck_(deviceIndex) : std::nullopt;
+    if (!joystick || !log_) return;
+    log_->Warning("Input: " + *joystick + " is connected but has no controller mapping, so it cannot play" +
+                  (mappingsFile_.empty() ? std::string(".") : "; add a line for it to " + mappingsFile_ + "."));
+}
+
 void SdlInput::RemoveController(std::int32_t instanceId) {
     for (auto it = pads_.begin(); it != pads_.end(); ++it)
         if (it->info.instanceId == instanceId) {
             if (log_) log_->Info("Input: joystick " + std::to_string(it - pads_.begin() + 1) + " (\"" + it->info.name + "\") disconnected.");
             Close(it->info);
+            padsLost_.push_back(static_cast<int>(it - pads_.begin()) + 1);
             pads_.erase(it);
             padsChanged_ = true;
             return;
@@ -337,6 +359,9 @@ void SdlInput::Poll(InputFeed& feed, std::int64_t) {
         if (pad) pad->buttons.AfterPoll();
     }
     appliedPads_ = pads_.size();
+    feed.joysticksLost.insert(feed.joysticksLost.end(), padsLost_.begin(), padsLost_.end());
+    padsLost_.clear();
+    feed.focused = focused_;
     if (padsChanged_) {
         feed.joystickNames.clear();
         for (const Pad& p : pads_) feed.joystickNames.push_back(p.info.name);

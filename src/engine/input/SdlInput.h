@@ -65,6 +65,9 @@ public:
     };
     // Opens the controller at an SDL device index; nothing when it cannot be opened.
     using ControllerOpener = std::function<std::optional<OpenedController>(int deviceIndex)>;
+    // Names the joystick at an SDL device index when SDL has no controller mapping for it (its
+    // name and GUID); nothing when it is mapped.
+    using MappingCheck = std::function<std::optional<std::string>(int deviceIndex)>;
 
     // `log` (may be null) hears about controllers connecting and failing to open.
     explicit SdlInput(Log* log = nullptr);
@@ -77,8 +80,13 @@ public:
     // The screen whose height flips SDL's top-left pixel coordinates to bottom-left ones and
     // whose size scales touch positions. Null uses a 1280×720 screen.
     void SetDisplay(Display* display) { display_ = display; }
+    // Screen pixels per window point (high-density screens): SDL gives mouse positions in points.
+    void SetPixelsPerPoint(float x, float y) { pointScale_ = {x, y}; }
     // Replaces how controllers are opened (tests feed synthetic device events without pads).
     void SetControllerOpener(ControllerOpener opener) { opener_ = std::move(opener); }
+    void SetMappingCheck(MappingCheck check) { mappingCheck_ = std::move(check); }
+    // The player's mapping file, named in the line about a pad without a mapping.
+    void SetMappingsFile(std::string path) { mappingsFile_ = std::move(path); }
 
     void Poll(InputFeed& feed, std::int64_t frame) override;
 
@@ -102,16 +110,20 @@ private:
 
     Pad* FindPad(std::int32_t instanceId);
     void AddController(int deviceIndex);
+    void NoteUnmapped(int deviceIndex);
     void RemoveController(std::int32_t instanceId);
     void ReleaseKeysAndButtons();
-    glm::vec2 ToScreen(float x, float y) const;  // SDL window pixels → engine pixels
+    glm::vec2 ToScreen(float x, float y) const;  // SDL window points → engine pixels
     int FingerSlot(std::int64_t sdlFinger, bool create);
     const Display& display() const { return display_ ? *display_ : fallbackDisplay_; }
 
     Log* log_;
     Display* display_ = nullptr;
+    glm::vec2 pointScale_{1.0f, 1.0f};
     Display fallbackDisplay_;
     ControllerOpener opener_;
+    MappingCheck mappingCheck_;
+    std::string mappingsFile_;
 
     Latch<kKeyCount> keys_;
     std::bitset<kKeyCount> appliedKeys_;
@@ -128,6 +140,8 @@ private:
     std::vector<std::int64_t> fingerSlots_;  // SDL finger id per slot; -1 free
 
     std::vector<Pad> pads_;
+    std::vector<int> padsLost_;    // joystick numbers unplugged since the last poll
+    bool focused_ = true;
     bool padsChanged_ = false;
     std::size_t appliedPads_ = 0;  // joystick numbers written at the last poll
 };

@@ -30,13 +30,15 @@ std::shared_ptr<Image> Blank(int w, int h, const Color& bleed) {
     return img;
 }
 
-// Composites `color` over the image where the shape covers it (straight alpha).
-void Paint(Image& img, const Sdf& sdf, const Color& color) {
+// Composites the colour `colorAt` gives each pixel over the image where the shape covers it
+// (straight alpha).
+void PaintWith(Image& img, const Sdf& sdf, const std::function<Color(vec2)>& colorAt) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const float d = sdf(vec2(x + 0.5f, y + 0.5f));
             const float cover = maths::Clamp01(0.5f - d);
             if (cover <= 0.0f) continue;
+            const Color color = colorAt(vec2(x + 0.5f, y + 0.5f));
             std::uint8_t* p = img.at(x, y);
             const float sa = cover * color.a;
             const float da = p[3] / 255.0f;
@@ -49,6 +51,10 @@ void Paint(Image& img, const Sdf& sdf, const Color& color) {
             }
             p[3] = static_cast<std::uint8_t>(maths::Clamp01(oa) * 255.0f + 0.5f);
         }
+}
+
+void Paint(Image& img, const Sdf& sdf, const Color& color) {
+    PaintWith(img, sdf, [&color](vec2) { return color; });
 }
 
 float CircleSdf(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
@@ -233,6 +239,32 @@ std::shared_ptr<Image> Sunburst(int size, int rays) {
             const float fade = maths::Clamp01(1.0f - d);
             img->at(x, y)[3] = static_cast<std::uint8_t>(maths::Clamp01(ray * fade * 1.4f) * 255.0f + 0.5f);
         }
+    return img;
+}
+
+// Drawn on a 64-unit grid, y down, shape for shape as packaging/icons/holeshot.svg draws it.
+std::shared_ptr<Image> GameIcon(int size) {
+    const Color skyTop = Color::Hex(0x1B2A4AFF), skyBottom = Color::Hex(0xF49A6CFF), ground = Color::Hex(0x2BB673FF),
+                hole = Color::Hex(0x0D1120FF), flag = Color::Hex(0xFF7A3DFF), ball = Color::Hex(0xFFD23FFF),
+                trail = Color(1.0f, 1.0f, 1.0f, 0.7f);
+    auto img = Blank(size, size, skyTop);
+    const float k = static_cast<float>(size) / 64.0f;  // pixels per grid unit
+    auto grid = [k](vec2 p) { return vec2(p.x / k, 64.0f - p.y / k); };
+    // A shape given in grid units, painted in pixels.
+    auto paint = [&](const std::function<float(vec2)>& shape, const std::function<Color(vec2)>& colorAt) {
+        PaintWith(*img, [&](vec2 p) { return shape(grid(p)) * k; }, [&](vec2 p) { return colorAt(grid(p)); });
+    };
+    auto plain = [](Color c) { return [c](vec2) { return c; }; };
+    auto tile = [](vec2 q) { return BoxSdf(q, vec2(32.0f), vec2(30.0f), 12.0f); };
+    paint(tile, [&](vec2 q) { return Color::Lerp(skyTop, skyBottom, maths::Clamp01((q.y - 2.0f) / 60.0f)); });
+    paint([&](vec2 q) { return std::max(tile(q), 44.0f - q.y); }, plain(ground));
+    paint([](vec2 q) { return std::max(CircleSdf(q, {37.0f, 44.0f}, 7.0f), 44.0f - q.y); }, plain(hole));
+    paint([](vec2 q) { return SegmentSdf(q, {37.0f, 44.0f}, {37.0f, 19.0f}, 1.0f); }, plain(Color::White()));
+    const std::vector<vec2> pennant{{38.0f, 19.0f}, {49.0f, 23.5f}, {38.0f, 28.0f}};
+    paint([&](vec2 q) { return PolygonSdf(q, pennant); }, plain(flag));
+    const vec2 dots[] = {{7.0f, 40.0f}, {9.0f, 34.5f}, {12.0f, 30.0f}};
+    for (const vec2 d : dots) paint([d](vec2 q) { return CircleSdf(q, d, 1.6f); }, plain(trail));
+    paint([](vec2 q) { return CircleSdf(q, {18.0f, 25.0f}, 5.5f); }, plain(ball));
     return img;
 }
 

@@ -30,5 +30,8 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed =
 std::shared_ptr<Image> SoftDot(int size);
 // Rays from the centre, fading outwards (celebrations).
 std::shared_ptr<Image> Sunburst(int size, int rays = 12);
+// The game's icon, `size` pixels square: a ball in flight over a green hill with a flagged hole,
+// under an evening sky on a rounded tile. The window shows it; the installed icons are made of it.
+std::shared_ptr<Image> GameIcon(int size);
 
 }  // namespace engine::pictures

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/testing/TempFolder.h"
+
 namespace engine::testing {
 
 ProgramResult RunProgram(const std::string& command) {
@@ -15,6 +17,14 @@ ProgramResult RunProgram(const std::string& command) {
     while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+ProgramResult RunProgramSeparately(const std::string& command) {
+    const TempFolder folder("holeshot-stderr");
+    const std::string errFile = (folder / "stderr.txt").string();
+    ProgramResult r = RunProgram("{ " + command + "; } 2>'" + errFile + "'");
+    r.err = ReadText(errFile);
     return r;
 }
 

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace engine::testing {
@@ -19,6 +21,13 @@ TempFolder::TempFolder(std::string_view label) {
 TempFolder::~TempFolder() {
     std::error_code ignored;  // a folder that cannot go stays behind; the test's outcome stands
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace engine::testing

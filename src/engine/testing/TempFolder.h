@@ -25,4 +25,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole text of `file`; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+
 }  // namespace engine::testing

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
 #include "scenes/tracks/DataFile.h"
 
@@ -91,7 +92,7 @@ public:
 
 const CarCatalog& CarCatalog::Of(engine::Runtime& runtime) {
     if (auto* s = runtime.GetService<CarCatalogService>()) return s->catalog;
-    return runtime.AddService<CarCatalogService>(Load(std::string(HOLESHOT_DATA_DIR) + "/cars.json", runtime.log()))
+    return runtime.AddService<CarCatalogService>(Load(engine::DataPath("cars.json"), runtime.log()))
         ->catalog;
 }
 

@@ -42,7 +42,7 @@ public:
     // Reads `path`; on the first fault logs it (file and field) and returns an empty catalog,
     // so that no race starts with half its cars.
     static CarCatalog Load(const std::string& path, engine::Log& log);
-    // The runtime's catalog: HOLESHOT_DATA_DIR/cars.json, read on first use.
+    // The runtime's catalog: cars.json in the data folder, read on first use.
     static const CarCatalog& Of(engine::Runtime& runtime);
     bool empty() const { return slots.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
 #include "platform/StoredKeys.h"
 #include "scenes/tracks/DataFile.h"
@@ -189,7 +190,7 @@ public:
 
 const TrackCatalog& TrackCatalog::Of(engine::Runtime& runtime) {
     if (auto* s = runtime.GetService<TrackCatalogService>()) return s->catalog;
-    return runtime.AddService<TrackCatalogService>(Load(std::string(HOLESHOT_DATA_DIR) + "/tracks", runtime.log()))->catalog;
+    return runtime.AddService<TrackCatalogService>(Load(engine::DataPath("tracks"), runtime.log()))->catalog;
 }
 
 const TrackData* TrackCatalog::Find(const std::string& scene) const {

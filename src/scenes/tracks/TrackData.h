@@ -103,7 +103,7 @@ public:
 
     // Reads `dir`/index.json and the files it lists.
     static TrackCatalog Load(const std::string& dir, engine::Log& log);
-    // The runtime's catalog: HOLESHOT_DATA_DIR/tracks, read on first use.
+    // The runtime's catalog: the tracks folder in the data folder, read on first use.
     static const TrackCatalog& Of(engine::Runtime& runtime);
     const TrackData* Find(const std::string& scene) const;
 };

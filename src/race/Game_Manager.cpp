@@ -99,6 +99,10 @@ void Game_Manager::OnFirstFrame() {
         list_Cars[0]->b_InitInputWhenGameStart = false;
         list_Cars[0]->b_CountdownActivate = false;
     }
+    // Free driving lines nobody up: the set-up page the scene starts with goes at once.
+    if (b_TuningZone && canvas_MainMenu)
+        for (auto& page : canvas_MainMenu->pages)
+            if (page) page->SetLive(false);
     SetUpCameras();
 }
 

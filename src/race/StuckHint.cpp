@@ -1,7 +1,6 @@
 #include "race/StuckHint.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "platform/racingkit/InputBindings.h"
 #include "platform/racingkit/PathFollower.h"
@@ -54,15 +53,6 @@ void StuckHint::Show(bool show) {
     if (show == shown_) return;
     shown_ = show;
     text->text = show ? HintText() : std::string();
-    if (!show) return;
-    // Under the player's own half of the screen when a person drives the other car too.
-    const int other = player == 1 ? 2 : 1;
-    const platform::VehicleController* rival = FindCar(other);
-    const bool split = rival && DrivenByPerson(*rival);
-    if (auto* rect = text->object()->GetComponent<engine::LayoutRect>()) {
-        const float x = split ? (player == 1 ? 0.25f : 0.75f) : 0.5f;
-        rect->anchorMin.x = rect->anchorMax.x = x;
-    }
 }
 
 }  // namespace race

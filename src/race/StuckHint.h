@@ -4,7 +4,7 @@
 // on the road", with the player's own keyboard binding for Respawn; it empties again as soon as
 // the car gets going; while the player's on-screen buttons show, it names their BACK button
 // instead. Cars the computer drives, held cars and finished cars show nothing.
-// With a person driving car 2 too, each hint moves under its own half of the screen.
+// The scene puts each hint in its player's own view (engine::ViewFrame).
 #include <string>
 
 #include "engine/core/Component.h"

@@ -211,6 +211,9 @@ engine::SceneObject* Segment(engine::Runtime& rt, const char* name, vec3 positio
 struct ShotWorld {
     int groundLayer = 0, playerLayer = 0;
     float viewWidth = 0.0f;  // world units the camera shows across
+    // World units the view reaches above a landscape view's top: a tall window keeps a
+    // landscape window's world width and bottom edge and shows more sky.
+    float skyAbove = 0.0f;
     std::shared_ptr<engine::Material> sky, ground, groundEdge;
     engine::SceneObject* camera = nullptr;
     shot::CameraFollow* follow = nullptr;
@@ -225,15 +228,16 @@ struct ShotWorld {
 void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform()->SetPosition({0, kCameraHalfHeight * 0.5f + static_cast<float>(kLen / 2), 0});
+    camObj->transform()->SetPosition({0, kCameraHalfHeight * 0.5f + w.skyAbove + static_cast<float>(kLen / 2), 0});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->halfHeight = kCameraHalfHeight;
+    cam->halfHeight = kCameraHalfHeight + w.skyAbove;
     cam->nearPlane = 0.3f;
     cam->farPlane = 200.0f;
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = w.sky;
     w.follow = camObj->AddComponent<shot::CameraFollow>();
+    w.follow->framingHalfHeight = kCameraHalfHeight;
     camObj->AddComponent<engine::BlurEffect>()->SetEnabled(false);
     camObj->AddComponent<shot::CameraController>();
     auto& views = platform::ViewQueries::Of(rt);
@@ -251,7 +255,7 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
 // Falling particles over the whole view, drifting with the wind.
 void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
     auto* fallObj = rt.CreateObject("Falling Effect", w.camera->transform());
-    fallObj->transform()->SetLocalPosition({0, kCameraHalfHeight + 1.0f, 20});
+    fallObj->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove + 1.0f, 20});
     auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
     falling->emissionRate = 11.0f;
     falling->maxParticles = 160;
@@ -269,7 +273,7 @@ void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
 // The sun, its rays turning slowly; the themes tint its parts.
 void BuildSun(engine::Runtime& rt, ShotWorld& w) {
     auto* sunObj = rt.CreateObject("Sun", w.camera->transform());
-    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f, 80});
+    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f + w.skyAbove, 80});
     auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
                         colours::kSunGlow);
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
@@ -288,7 +292,7 @@ void BuildManager(engine::Runtime& rt, ShotWorld& w) {
     // A game on screen: no screensaver, and with no pause page it stands still while unfocused.
     gm->object()->AddComponent<engine::PlayScreen>()->holdWhileUnfocused = true;
     gm->targetFrameRate = 60;
-    TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kCameraHalfHeight);
+    TuneShotPlay(*gm, engine::Layers::Bit(w.groundLayer), kCameraHalfHeight, w.skyAbove);
     gm->spriteMaterial = w.ground;
     gm->checkPointBelow = 0.6f;
     gm->isMoving = colours::kCanLaunch;
@@ -352,7 +356,7 @@ void BuildBackdrop(engine::Runtime& rt, const ShotWorld& w) {
 // it (2 units at the strongest wind), and the whole sways towards the wind.
 void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
     auto* windBox = rt.CreateObject("Wind Box", w.camera->transform());
-    windBox->transform()->SetLocalPosition({0, kCameraHalfHeight - 1.6f, 2});
+    windBox->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove - 1.6f, 2});
     windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();
@@ -378,7 +382,9 @@ void BuildMain(engine::Runtime& rt) {
     ShotWorld w;
     w.groundLayer = rt.layers().Define("Ground");
     w.playerLayer = rt.layers().Define("Player");
-    w.viewWidth = 2.0f * kCameraHalfHeight * rt.display().aspect();
+    const float aspect = rt.display().aspect();
+    w.skyAbove = engine::Camera::HalfHeightKeepingWidth(kCameraHalfHeight, aspect) - kCameraHalfHeight;
+    w.viewWidth = 2.0f * (kCameraHalfHeight + w.skyAbove) * aspect;
 
     EnsureRunManagers(rt, kScoreManager | kCoinManager | kSoundManager | kCharacterManager | kAchievementUnlocker);
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
@@ -404,7 +410,7 @@ void BuildMain(engine::Runtime& rt) {
 
 }  // namespace
 
-void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight) {
+void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight, float skyAbove) {
     gm.len = kLen;
     gm.minSlope = -2.0f;
     gm.maxSlope = 2.0f;
@@ -412,7 +418,7 @@ void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float ha
     gm.groundLayer = groundLayer;
     gm.minWindForce = 0.5f;
     gm.maxWindForce = 2.5f;
-    gm.distanceBottoCam = halfHeight * 0.5f;  // the same framing as at the start
+    gm.distanceBottoCam = halfHeight * 0.5f + skyAbove;  // the same framing as at the start
 }
 
 ShotGround BuildShotGround(engine::Runtime& rt, int groundLayer, float viewWidth, const std::shared_ptr<engine::Material>& edge) {

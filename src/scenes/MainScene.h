@@ -23,7 +23,7 @@ inline constexpr float kShotBallRadius = 0.35f;  // world units
 
 // The rules of the terrain, the wind and the camera's framing on the manager; `halfHeight` is
 // the camera's orthographic half height (world units).
-void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight);
+void TuneShotPlay(shot::GameManager& gm, engine::LayerMask groundLayer, float halfHeight, float skyAbove = 0.0f);
 
 // The ground registry and the three terrain segments (the preview to the right of the first
 // playable one, the playable one, and the third behind them), each with its surface band drawn

@@ -45,7 +45,7 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
     for (int i = 0; i < 4; ++i) {
         const float x = -480.0f + 320.0f * i;
         auto* slot =
-            ui::CreateRect(page, "Slot_" + std::to_string(i + 1), Placement::At({0.5f, 0}, {x, 215}, {260, 70}))
+            ui::CreateRect(page, "Slot_" + std::to_string(i + 1), Placement::At({0.5f, 0.5f}, {x, -145}, {260, 70}))
                 ->object();
         auto* tag = ui::CreatePanel(*slot, "Tag", Placement::At({0.5f, 0.5f}, {0, 0}, {96, 52}),
                                     PanelTheme(palette::menu::kTag, 30.0f))

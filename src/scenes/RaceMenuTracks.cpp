@@ -255,6 +255,7 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     auto* backdrop =
         ui::CreateImage(page, "Background", Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}), Color::White());
     backdrop->takesPointer = false;
+    backdrop->rectTransform()->coverParent = true;  // the track's picture fills any window
     s.list.S_CurrentBackground = backdrop;
     s.buttons.S_CurrentBackground = backdrop;
     PageTitle(page, "Choose a track", "");

@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEntries.h"
 #include "engine/ui/UiBuild.h"
+#include "engine/ui/ViewFrame.h"
 #include "platform/AdvertDisplayer.h"
 #include "platform/PromotionAdvert.h"
 #include "platform/RatingRequester.h"
@@ -36,6 +37,7 @@
 #include "race/PauseManager.h"
 #include "race/PauseWhenAway.h"
 #include "race/RaceEndListeners.h"
+#include "race/SplitScreenLayout.h"
 #include "race/StuckHint.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/FocusRing.h"
@@ -147,23 +149,30 @@ race::Cam_Follow* ChaseCamera(engine::Runtime& rt, const std::string& name, cons
 struct Displays {
     engine::SceneObject *p1Pos = nullptr, *p1PosLabel = nullptr, *p2Pos = nullptr, *p2PosLabel = nullptr;
     engine::Text *p1PosText = nullptr, *p2PosText = nullptr, *p1Lap = nullptr, *p2Lap = nullptr, *timer = nullptr;
+    engine::LayoutRect* timerPanel = nullptr;
+    engine::SceneObject *p1Hud = nullptr, *p2Hud = nullptr;  // each player's figures, inside their view
 };
 
-Displays RaceDisplay(engine::SceneObject& page) {
+Displays RaceDisplay(engine::SceneObject& page, engine::Camera* view1, engine::Camera* view2) {
     Displays d;
-    auto player = [&](float x, const char* tag, engine::SceneObject*& pos, engine::SceneObject*& label,
-                      engine::Text*& posText, engine::Text*& lap) {
-        label = Label(page, std::string(tag) + "_PositionLabel", Placement::At({x, 1.0f}, {0, -26}, {200, 36}), "POSITION",
-                      28.0f, engine::TextAnchor::MiddleCenter, kDim)
+    // Each player's figures sit near the outer top corner of their own view (player 1 left,
+    // player 2 right), clear of the shared timer wherever the split puts it.
+    auto player = [&](float side, const char* tag, engine::Camera* view, engine::SceneObject*& hud,
+                      engine::SceneObject*& pos, engine::SceneObject*& label, engine::Text*& posText, engine::Text*& lap) {
+        hud = ui::CreateRect(page, std::string(tag) + "_Hud", Placement::Fill())->object();
+        hud->AddComponent<engine::ViewFrame>()->view = view;
+        const float x = side == 0.0f ? 128.0f : -228.0f;  // player 2 clear of the pause button
+        label = Label(*hud, std::string(tag) + "_PositionLabel", Placement::At({side, 1.0f}, {x, -26}, {200, 36}),
+                      "POSITION", 28.0f, engine::TextAnchor::MiddleCenter, kDim)
                     ->object();
-        posText = Label(page, std::string(tag) + "_Position", Placement::At({x, 1.0f}, {0, -78}, {200, 64}), "4/4", 58.0f);
+        posText = Label(*hud, std::string(tag) + "_Position", Placement::At({side, 1.0f}, {x, -78}, {200, 64}), "4/4", 58.0f);
         pos = posText->object();
-        lap = Label(page, std::string(tag) + "_Lap", Placement::At({x, 1.0f}, {0, -128}, {200, 34}), "Lap 1/3", 26.0f,
+        lap = Label(*hud, std::string(tag) + "_Lap", Placement::At({side, 1.0f}, {x, -128}, {200, 34}), "Lap 1/3", 26.0f,
                     engine::TextAnchor::MiddleCenter, kGold);
     };
-    player(0.1f, "P1", d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
-    player(0.68f, "P2", d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
-    ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}));
+    player(0.0f, "P1", view1, d.p1Hud, d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
+    player(1.0f, "P2", view2, d.p2Hud, d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
+    d.timerPanel = ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}))->rectTransform();
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     // Over bright sand or grass: a dark outline and a heavy shadow on every figure.
     for (engine::SceneObject* o : {d.p1Pos, d.p1PosLabel, d.p2Pos, d.p2PosLabel, d.p1Lap->object(), d.p2Lap->object(),
@@ -200,7 +209,7 @@ struct RacePages {
     Displays display;
 };
 
-RacePages BuildRacePages(engine::Runtime& rt) {
+RacePages BuildRacePages(engine::Runtime& rt, engine::Camera* view1, engine::Camera* view2) {
     RacePages p;
     p.canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10)->object();
     p.manager = p.canvas->AddComponent<platform::MenuPageManager>();
@@ -219,7 +228,7 @@ RacePages BuildRacePages(engine::Runtime& rt) {
         p.manager->pages[static_cast<std::size_t>(i)]->SetLive(false);
 
     Label(*p.setUp, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
-    p.display = RaceDisplay(*p.race);
+    p.display = RaceDisplay(*p.race, view1, view2);
     ui::CreatePanel(*p.congrats, "CongratulationPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {560, 170}));
     p.finishHeadline = Label(*p.congrats, "Txt_Congratulation", Placement::At({0.5f, 0.5f}, {0, 22}, {540, 80}), "FINISH!",
                              72.0f, engine::TextAnchor::MiddleCenter, kGold);
@@ -425,9 +434,17 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     parts.cam1 = ChaseCamera(rt, "Cam_P1", build, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
     parts.cam2 = ChaseCamera(rt, "Cam_P2", build, {0.5f, 0.0f, 0.5f, 1.0f}, 1.0f);
     parts.cam2->object()->SetLive(false);
-    const RacePages pages = BuildRacePages(rt);
+    engine::Camera* view1 = parts.cam1->object()->GetComponent<engine::Camera>();
+    engine::Camera* view2 = parts.cam2->object()->GetComponent<engine::Camera>();
+    const RacePages pages = BuildRacePages(rt, view1, view2);
     parts.pages = &pages;
     parts.divider = BuildDivider(rt);
+    auto* split = rt.CreateObject("SplitScreenLayout")->AddComponent<race::SplitScreenLayout>();
+    split->view1 = view1;
+    split->view2 = view2;
+    split->dividerFirst = parts.divider.first->GetComponent<engine::LayoutRect>();
+    split->dividerSecond = parts.divider.second->GetComponent<engine::LayoutRect>();
+    split->timer = {pages.display.timerPanel, pages.display.timer->rectTransform()};
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
     // Big and white with a heavy dark shadow, readable over any car or sky.
@@ -450,15 +467,17 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     for (int p = 1; p <= 2; ++p) {
         auto* stuck = hints[p - 1] = pages.race->AddComponent<race::StuckHint>();
         stuck->player = p;
-        stuck->hint = Label(*pages.race, "Txt_P" + std::to_string(p) + "_StuckHint",
+        engine::SceneObject* hud = p == 1 ? pages.display.p1Hud : pages.display.p2Hud;
+        stuck->hint = Label(*hud, "Txt_P" + std::to_string(p) + "_StuckHint",
                             Placement::At({0.5f, 0.0f}, {0, 160}, {640, 44}), "", 30.0f);
         stuck->hint->shadowColor = palette::raceui::kFigureShadow;
     }
-    // The minimap under the pause button, clear of both players' figures.
+    // The minimap in the top right corner of player 1's view: under the pause button alone, and
+    // clear of the timer and player 2's figures in split screen.
     if (build.trackPath) {
         ui::Theme glass;
         glass.panel = palette::raceui::kMinimapPanel;
-        auto* map = ui::CreatePanel(*pages.race, "Minimap", Placement::At({1.0f, 1.0f}, {-112, -210}, {190, 190}), glass)
+        auto* map = ui::CreatePanel(*pages.display.p1Hud, "Minimap", Placement::At({1.0f, 1.0f}, {-112, -210}, {190, 190}), glass)
                         ->object()
                         ->AddComponent<race::Minimap>();
         map->circuit = build.trackPath->GetComponent<platform::TrackCircuit>();

@@ -70,13 +70,18 @@ void ConnectViewQueries(engine::Runtime& rt) {
     view.pointerOverUserInterface = [runtime] { return engine::EventSystem::Of(*runtime).IsPointerOverWidget(); };
 }
 
+// The view keeps a landscape window's width: a tall window shows more sky above the hills.
+float ViewHalfHeight(engine::Runtime& rt) {
+    return engine::Camera::HalfHeightKeepingWidth(kCameraSize, rt.display().aspect());
+}
+
 void BuildBackdrop(engine::Runtime& rt) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
-    cam->halfHeight = kCameraSize;
+    cam->halfHeight = ViewHalfHeight(rt);
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, kSkyBottom);
     cam->skyMaterial->SetColor("_Color2", kSkyTop);
@@ -85,9 +90,10 @@ void BuildBackdrop(engine::Runtime& rt) {
 // A strip of hills for one screen, one view wide; it slides with the screen.
 engine::SceneObject* Hills(engine::Runtime& rt, const char* name, std::uint32_t seed, Color tint) {
     auto* o = rt.CreateObject(name);
-    o->transform()->SetPosition({0.0f, -3.4f, 5.0f});
+    const float half = ViewHalfHeight(rt);
+    o->transform()->SetPosition({0.0f, -3.4f - (half - kCameraSize), 5.0f});  // as far above the view's bottom
     auto* sr = o->AddComponent<engine::SpriteDrawer>();
-    const float viewWidth = 2.0f * kCameraSize * rt.display().aspect();
+    const float viewWidth = 2.0f * half * rt.display().aspect();
     sr->sprite = engine::Sprite::Create(engine::pictures::BackdropHills(1024, 256, seed), 1024.0f / viewWidth);
     sr->color = tint;
     return o;

@@ -15,6 +15,7 @@ void AddSkyCamera(engine::Runtime& rt, engine::vec3 position, engine::vec3 targe
     camObj->transform()->LookAt(target);
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->fieldOfView = fieldOfView;
+    cam->keepWidthOfAspect = 16.0f / 9.0f;  // the stage is framed for a landscape window
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, skyBottom);
     cam->skyMaterial->SetColor("_Color2", skyTop);

@@ -43,14 +43,18 @@ void BuildStartup(engine::Runtime& rt) {
     auto* page = rt.CreateObject("InitPage")->AddComponent<menus::InitPage>();
 
     engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_Startup");
+    canvas->tallReference = {720.0f, 1280.0f};  // a portrait window shows the title as large as a landscape one
     engine::SceneObject& root = *canvas->object();
-    ui::CreateImage(root, "Glow", Placement::At({0.5f, 0.5f}, {0, 30}, {900, 260}), palette::startup::kGlow,
-                    engine::RoundedBoxPicture(60.0f), 61.0f);
+    auto* glow = ui::CreateImage(root, "Glow", Placement::At({0.5f, 0.5f}, {0, 30}, {900, 260}), palette::startup::kGlow,
+                                 engine::RoundedBoxPicture(60.0f), 61.0f);
+    ui::PlaceWhenTall(*glow, Placement::At({0.5f, 0.5f}, {0, 30}, {660, 260}));
     engine::Text* title = ui::CreateText(root, "Title", Placement::At({0.5f, 0.5f}, {0, 60}, {1100, 120}),
                                          "HOLESHOT", 120.0f);
     title->bold = true;
-    ui::CreateText(root, "Subtitle", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
+    ui::PlaceWhenTall(*title, Placement::At({0.5f, 0.5f}, {0, 60}, {600, 120}));
+    auto* subtitle = ui::CreateText(root, "Subtitle", Placement::At({0.5f, 0.5f}, {0, -20}, {1100, 44}),
                    palette::Tinted(palette::kAccent, "RACING") + "  and  " + palette::Tinted(palette::kGold, "SHOT"), 34.0f);
+    ui::PlaceWhenTall(*subtitle, Placement::At({0.5f, 0.5f}, {0, -20}, {600, 44}));
     auto* wait = rt.CreateObject("WaitBar")->AddComponent<WaitBar>();
     wait->page = page;
     wait->bar = CreateProgressBar(root, "Bar", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 8}), palette::kAccent);

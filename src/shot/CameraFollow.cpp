@@ -23,7 +23,8 @@ void CameraFollow::OnFirstFrame() {
     const engine::SceneObject* ground2 = runtime().FindTagged("Ground2");
     const float x = ground2 ? ground2->transform()->position().x : 0.0f;
     const float half = gm ? static_cast<float>(gm->len / 2) : 0.0f;
-    c->transform()->SetPosition({x, c->halfHeight * 0.5f + half, 0.0f});
+    const float framing = framingHalfHeight > 0.0f ? framingHalfHeight : c->halfHeight;
+    c->transform()->SetPosition({x, framing * 0.5f + (c->halfHeight - framing) + half, 0.0f});
     start = c->transform()->position();
     height = 2.0f * c->halfHeight;
     width = height * c->aspect();

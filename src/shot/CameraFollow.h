@@ -25,6 +25,9 @@ public:
     bool isMoving = false;                     // a pan or settle runs; launches wait
     float height = 0.0f;                       // visible height, world units
     float width = 0.0f;                        // visible width, world units
+    // The half height the framing over the terrain is measured from (a landscape view's); a
+    // camera taller than it shows the difference as sky above. 0: the camera's own.
+    float framingHalfHeight = 0.0f;
 
     // Pans to the segment the ball has just been put on (after a completed hole).
     void Move();

@@ -155,11 +155,14 @@ TEST(FrameStats, AreWrittenOnlyWhenKeptAndSomethingWasMeasured) {
     FrameStats kept(true);
     for (double ms : {16.0, 17.0, 15.0}) kept.AddPeriod(ms);
     for (double ms : {4.0, 6.0, 5.0}) kept.AddWork(ms);
+    for (double ms : {9.0, 7.0, 8.0}) kept.AddCpu(ms);
     report["window"] = {{"driver", "fake"}};
     kept.WriteTo(report);
     EXPECT_EQ(report["window"]["driver"], "fake") << "the section keeps what the first frame wrote";
     EXPECT_DOUBLE_EQ(report["window"]["frame_ms_median"].get<double>(), 16.0);
     EXPECT_DOUBLE_EQ(report["window"]["work_ms_median"].get<double>(), 5.0);
+    EXPECT_DOUBLE_EQ(report["window"]["cpu_ms_median"].get<double>(), 8.0);
+    EXPECT_TRUE(report["window"].contains("cpu_ms_p99"));
     EXPECT_TRUE(report["window"].contains("frame_ms_p99"));
     EXPECT_TRUE(report["window"].contains("work_ms_p99"));
 }

@@ -34,12 +34,16 @@ TEST_F(CommandLine, HeadlessRunReportsJson) {
     EXPECT_NEAR(report["simulated_seconds"].get<double>(), 2.0, 1e-6);
     EXPECT_EQ(report["scene"], "RaceMenu") << "the start-up page hands over to the race menu after two seconds";
     for (const char* key : {"wall_seconds", "log_warnings", "log_errors"}) EXPECT_TRUE(report.contains(key)) << key;
+    const double cpu = report.value("cpu_seconds", -1.0);
+    EXPECT_GT(cpu, 0.0) << "120 frames of the menus cost some CPU time";
+    EXPECT_LT(cpu, 600.0) << "seconds, not milliseconds or clock ticks";
 }
 
 TEST_F(CommandLine, SameSeedSameReport) {
     auto strip = [](std::string out) {
         auto j = nlohmann::json::parse(out);
         j.erase("wall_seconds");
+        j.erase("cpu_seconds");
         return j.dump();
     };
     const Result a = RunGame("--headless --frames 300 --seed 5 --report json --data-dir " + dir);
@@ -55,7 +59,7 @@ TEST_F(CommandLine, BadOptionsExitWithTwo) {
           "--headless --dt 1e-300", "--headless --dt 1e-6", "--headless --dt 2", "--headless --input-script " + dir,
           "--headless --screenshot " + dir + "/shot.png", "--screenshot /nonexistent/shot.png",
           "--headless --mode TimeTrial", "--headless --players 2", "--headless --difficulty 0",
-          "--headless --laps 2"}) {
+          "--headless --laps 2", "--resolution half"}) {
         EXPECT_EQ(RunGame(args + " --data-dir " + dir).code, 2) << args;
     }
 }

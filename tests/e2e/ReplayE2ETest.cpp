@@ -35,10 +35,11 @@ void WriteAll(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The report without what differs between any two runs (wall time).
+// The report without what differs between any two runs (the time the machine took).
 nlohmann::json Comparable(const std::string& out) {
     auto report = nlohmann::json::parse(out);
     report.erase("wall_seconds");
+    report.erase("cpu_seconds");
     return report;
 }
 
@@ -74,7 +75,7 @@ TEST_P(ReplayedRace, EveryCarFinishesInTheSameTimeAndPlaceForThreeSeeds) {
             EXPECT_EQ(cars[i]["time_ms"], played["race"]["cars"][i]["time_ms"]) << args << " car " << i;
             EXPECT_EQ(cars[i]["position"], played["race"]["cars"][i]["position"]) << args << " car " << i;
         }
-        EXPECT_EQ(recorded, played) << args << ": the whole report, but the wall time";
+        EXPECT_EQ(recorded, played) << args << ": the whole report, but the machine's time";
         EXPECT_LT(std::filesystem::file_size(folder / "race.replay"), 64u * 1024u) << "a headless race is small";
     }
 }

@@ -124,6 +124,8 @@ TEST(RaceManager, SceneCarsRaceInTuningZoneAndTestMode) {
         if (tuning) {
             EXPECT_FALSE(s.slot(1)->b_InitInputWhenGameStart);
             EXPECT_FALSE(s.slot(1)->b_CountdownActivate);
+            for (auto& page : s.pages->pages)
+                if (page) EXPECT_FALSE(page->live()) << page->name() << ": free driving shows no race page";
         } else {
             EXPECT_TRUE(s.lap->initDone);  // the lap counter fills its slots itself in test mode
         }

@@ -89,7 +89,7 @@ TEST_F(RaceOnTrack, TheMinimapShowsTheTrackAndEveryCarWhereItIs) {
     Load(1);
     engine::SceneObject* canvas = rt.Find("Canvas_MainMenu");
     ASSERT_NE(canvas, nullptr);
-    engine::Transform* mapObject = canvas->transform()->Find("Page_Race/Minimap");
+    engine::Transform* mapObject = canvas->transform()->Find("Page_Race/P1_Hud/Minimap");
     ASSERT_NE(mapObject, nullptr);
     auto* map = mapObject->object()->GetComponent<race::Minimap>();
     ASSERT_NE(map, nullptr);

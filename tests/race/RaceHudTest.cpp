@@ -29,7 +29,10 @@ struct RaceHud : ::testing::Test {
     engine::Text* text(const char* name) {
         // The race page waits hidden through the set-up, so look it up through its canvas.
         engine::SceneObject* canvas = rt.Find("Canvas_MainMenu");
-        engine::Transform* t = canvas ? canvas->transform()->Find(std::string("Page_Race/") + name) : nullptr;
+        // A player's figures sit in that player's group ("P1_Hud"), the timer on the page itself.
+        const std::string n = name;
+        const std::string path = n.rfind("P1_", 0) == 0 || n.rfind("P2_", 0) == 0 ? n.substr(0, 2) + "_Hud/" + n : n;
+        engine::Transform* t = canvas ? canvas->transform()->Find("Page_Race/" + path) : nullptr;
         return t ? t->object()->GetComponent<engine::Text>() : nullptr;
     }
 };

@@ -48,6 +48,36 @@ TEST(Camera, HalfHeightAndAspectGiveTheVisibleArea) {
     EXPECT_NEAR(cam->aspect(), 1280.0f / 720.0f, 1e-6f);
 }
 
+TEST(Camera, AViewKeepingTheWidthOfALandscapeOneShowsAsMuchAcrossInATallWindow) {
+    // How wide the view is 10 units in front of the camera, for each window shape.
+    struct Case {
+        int w, h;
+        float keep;
+        float across;  // world units
+    } cases[] = {
+        {1280, 720, 16.0f / 9.0f, 2.0f * 10.0f * 0.57735f * 16.0f / 9.0f},  // at the kept aspect: as set
+        {2560, 720, 16.0f / 9.0f, 2.0f * 10.0f * 0.57735f * 32.0f / 9.0f},  // wider: more across
+        {720, 1280, 16.0f / 9.0f, 2.0f * 10.0f * 0.57735f * 16.0f / 9.0f},  // taller: the same across
+        {480, 480, 16.0f / 9.0f, 2.0f * 10.0f * 0.57735f * 16.0f / 9.0f},
+        {720, 1280, 0.0f, 2.0f * 10.0f * 0.57735f * 9.0f / 16.0f},  // not kept: narrower
+    };
+    for (const Case& c : cases) {
+        TestRuntime rt;
+        rt->display().width = c.w;
+        rt->display().height = c.h;
+        Camera* cam = MakeCamera(rt, [&](Camera& k) {
+            k.fieldOfView = 60.0f;
+            k.keepWidthOfAspect = c.keep;
+        }, {0, 0, 0});
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_NEAR(cam->ViewToWorld({1, 0.5f, 10}).x - cam->ViewToWorld({0, 0.5f, 10}).x, c.across, 1e-2f) << what;
+        // What is drawn agrees with the conversions: the view's right edge projects to x = 1.
+        const glm::vec4 edge = cam->projectionMatrix() * cam->viewMatrix() * glm::vec4(cam->ViewToWorld({1, 0.5f, 10}), 1.0f);
+        EXPECT_NEAR(edge.x / edge.w, 1.0f, 1e-4f) << what;
+        if (c.keep == 0.0f || c.w * 9 >= c.h * 16) EXPECT_EQ(cam->usedFieldOfView(), 60.0f) << what;
+    }
+}
+
 struct RoundTrip {
     const char* name;
     bool orthographic;

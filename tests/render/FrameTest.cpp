@@ -2,6 +2,10 @@
 // sees, transparent surfaces sorted, overlays last, and nothing at all when headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Pictures.h"
@@ -157,6 +161,43 @@ TEST(Frame, AnInvalidMeshIsSkippedWithOneWarning) {
     renderer.BuildFrame();
     EXPECT_EQ(rt.log().Count(LogLevel::Warning), 1u) << "reported once per mesh change, not every frame";
     EXPECT_TRUE(rt.log().Contains("not drawn"));
+}
+
+TEST(Frame, MeshesWhollyOutsideAViewAreLeftOutOfIt) {
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        TestRuntime rt;
+        Camera* cam = AddCamera(rt, 0, kAllLayers);
+        cam->orthographic = orthographic;
+        auto material = Material::Create(Shading::UnlitColor);
+        std::vector<MeshHolder*> holders;
+        auto add = [&](const char* name, vec3 at) {
+            rt.Build(name, [&](SceneObject& o) {
+                o.transform()->SetPosition(at);
+                holders.push_back(o.AddComponent<MeshHolder>());
+                *holders.back()->mesh = Mesh::Box({2, 2, 2});
+                o.AddComponent<MeshDrawer>()->material = material;
+            });
+        };
+        add("Ahead", {0, 0, 0});
+        add("Behind", {0, 0, -20});
+        add("Far off to the side", {400, 0, 0});
+        // Centred just past the right edge, its left half in the view.
+        const vec3 edge = cam->ViewToWorld({1.0f, 0.5f, 15.0f});
+        add("Half in the view", edge + vec3(0.8f, 0, 0));
+        add("Moved in place", {400, 0, 0});
+        // Its vertices rewritten without new bounds: the old bounds prove nothing.
+        std::vector<vec3> moved = holders.back()->mesh->vertices();
+        for (vec3& v : moved) v.x -= 400.0f;
+        holders.back()->mesh->SetVertices(moved);
+        std::vector<std::string> seen;
+        for (const DrawItem& d : RenderService::Of(rt.runtime()).BuildFrame().passes[0].opaque)
+            for (MeshHolder* h : holders)
+                if (h->mesh == d.mesh) seen.push_back(h->object()->name());
+        std::sort(seen.begin(), seen.end());
+        const std::vector<std::string> want = {"Ahead", "Half in the view", "Moved in place"};
+        EXPECT_EQ(seen, want);
+    }
 }
 
 TEST(Frame, OverlaysAreDrawnLastInOverlayOrder) {

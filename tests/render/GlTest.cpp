@@ -166,6 +166,117 @@ TEST_F(GlFrame, TheSkyRunsFromColorAtTheBottomToColor2AtTheTop) {
     EXPECT_LT(At(img, kW / 2, kH / 4).r, At(img, kW / 2, 3 * kH / 4).r);
 }
 
+TEST_F(GlFrame, TheSkyFillsOnlyWhatTheWorldLeavesAndSeeThroughThingsBlendOverIt) {
+    Camera* cam = AddCamera(false, Color::Black());
+    cam->clearWith = CameraClear::Sky;
+    cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0x0000FFFF));
+    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x0000FFFF));
+    auto quad = std::make_shared<Mesh>(Mesh::Quad(2.0f, 2.0f));
+    rt_.Build("Wall", [&](SceneObject& o) {
+        o.transform()->SetPosition({-1.5f, 0, 0});
+        o.AddComponent<MeshHolder>()->mesh = quad;
+        o.AddComponent<MeshDrawer>()->material = Material::Create(Shading::UnlitColor, Color::Hex(0xFF0000FF));
+    });
+    rt_.Build("Glass", [&](SceneObject& o) {
+        o.transform()->SetPosition({1.5f, 0, 0});
+        auto* sr = o.AddComponent<SpriteDrawer>();
+        sr->sprite = Sprite::Create(pictures::RoundedBox(64, 64, 0.0f), 32.0f);  // two units across
+        sr->color = Color(0.0f, 1.0f, 0.0f, 0.5f);
+    });
+    rt_.Step();
+    const Image img = Capture();
+    const vec3 wall = cam->WorldToPixel({-1.5f, 0, 0}), glass = cam->WorldToPixel({1.5f, 0, 0});
+    ExpectColor(img, static_cast<int>(wall.x), static_cast<int>(wall.y), {255, 0, 0});
+    ExpectColor(img, static_cast<int>(glass.x), static_cast<int>(glass.y), {0, 128, 128}, 4);
+    ExpectColor(img, kW / 2, kH - 4, {0, 0, 255});
+}
+
+// A scene of low-poly lit meshes, turned so that every face catches the light differently:
+// boxes and a many-sided wheel, single- and double-sided.
+void BuildLitShapes(TestRuntime& rt) {
+    auto box = std::make_shared<Mesh>(Mesh::Box({3.6f, 2.4f, 2.8f}));
+    auto wheel = std::make_shared<Mesh>(Mesh::Cylinder(1.6f, 1.2f, 12));
+    auto add = [&](const char* name, std::shared_ptr<Mesh> mesh, vec3 at, vec3 angles, bool doubleSided, Color c) {
+        rt.Build(name, [&](SceneObject& o) {
+            o.transform()->SetPosition(at);
+            o.transform()->SetAngles(angles);
+            o.AddComponent<MeshHolder>()->mesh = mesh;
+            auto m = Material::Create(Shading::Lit, c);
+            m->doubleSided = doubleSided;
+            o.AddComponent<MeshDrawer>()->material = m;
+        });
+    };
+    add("Box", box, {-4.2f, 0.8f, 0}, {25, 40, 10}, false, Color::Hex(0xE04040FF));
+    add("Wheel", wheel, {0.3f, -0.8f, 0}, {10, 60, 0}, false, Color::Hex(0x40A0E0FF));
+    add("Open box", box, {4.4f, 0.6f, 0}, {-30, -35, 20}, true, Color::Hex(0xE0C040FF));
+    rt.Build("Light", [](SceneObject& o) {
+        o.transform()->SetAngles({50, -30, 0});
+        o.AddComponent<Light>()->ambient = Color(0.3f, 0.32f, 0.36f);
+    });
+}
+
+TEST_F(GlFrame, LightingPerVertexGivesThePictureOfLightingEveryPixel) {
+    AddCamera(false, Color::Hex(0x101010FF));
+    BuildLitShapes(rt_);
+    rt_.Step();
+    const Image fast = Capture();
+    std::string error;
+    GlOptions reference;
+    reference.vertexLighting = false;
+    RenderService::Of(rt_.runtime()).SetBackend(CreateGlBackend(rt_->log(), error, reference));
+    rt_.Step();
+    const Image every = Capture();
+    ASSERT_EQ(fast.pixels.size(), every.pixels.size());
+    int worst = 0, lit = 0;
+    for (std::size_t i = 0; i < fast.pixels.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(fast.pixels[i + k] - every.pixels[i + k]));
+        lit += every.pixels[i] > 0x20 || every.pixels[i + 2] > 0x20;
+    }
+    EXPECT_GT(lit, kW * kH / 10) << "the shapes fill a good part of the frame";
+    EXPECT_LE(worst, 2) << "largest difference of a colour channel";
+}
+
+TEST_F(GlFrame, AtHalfScaleThe3DViewStillFillsItsViewportAndTheOverlayStaysSharp) {
+    Camera* cam = AddCamera(false, Color::Hex(0x00FF00FF), {0.0f, 0.0f, 0.5f, 1.0f});
+    auto quad = std::make_shared<Mesh>(Mesh::Quad(3.0f, 3.0f));
+    rt_.Build("Wall", [&](SceneObject& o) {
+        o.AddComponent<MeshHolder>()->mesh = quad;
+        o.AddComponent<MeshDrawer>()->material = Material::Create(Shading::UnlitColor, Color::Hex(0xFF0000FF));
+    });
+    struct Line final : Component, Overlay {
+        void DrawOverlay(DrawList2D& list, int, int h) override {
+            Quad2D q;
+            q.min = {20, 0};
+            q.max = {21, static_cast<float>(h)};
+            q.color = Color::Hex(0xFFFF00FF);
+            list.Add(q);
+        }
+    };
+    rt_.Create("Line")->AddComponent<Line>();
+    RenderService::Of(rt_.runtime()).SetViewScale(0.5f);
+    rt_.Step();
+    const Image img = Capture();
+    const vec3 centre = cam->WorldToPixel({0, 0, 0});
+    ExpectColor(img, static_cast<int>(centre.x), static_cast<int>(centre.y), {255, 0, 0});
+    ExpectColor(img, 2, 2, {0, 255, 0});
+    ExpectColor(img, kW / 2 - 2, kH - 3, {0, 255, 0});  // the view's far corner: stretched to it
+    ExpectColor(img, kW - 3, 3, {0, 0, 0});  // outside the view
+    SCOPED_TRACE("the overlay is drawn at full size: a one-pixel line stays one pixel");
+    ExpectColor(img, 20, kH / 2, {255, 255, 0});
+    ExpectColor(img, 19, kH / 2, {0, 255, 0});
+    ExpectColor(img, 21, kH / 2, {0, 255, 0});
+    // The red wall's edge lands where it does at full size, give or take a scaled pixel.
+    auto redRun = [](const Image& i) {
+        int n = 0;
+        for (int x = 0; x < kW / 2; ++x) n += At(i, x, kH / 2).r > 128;
+        return n;
+    };
+    const int half = redRun(img);
+    RenderService::Of(rt_.runtime()).SetViewScale(1.0f);
+    rt_.Step();
+    EXPECT_NEAR(half, redRun(Capture()), 2);
+}
+
 TEST_F(GlFrame, TheBlurSpreadsAHardEdgeUntilItIsSwitchedOff) {
     // A hard white edge down the middle, then the same with the blur switched on.
     Camera* cam = AddCamera(true, Color::Black());

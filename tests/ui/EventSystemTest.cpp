@@ -247,6 +247,33 @@ TEST_F(Covered, TheCanvasesDrawOrderDecidesWhatIsInFront) {
     EXPECT_EQ(front, 0);
 }
 
+TEST_F(Covered, HiddenDisabledAndDestroyedCanvasesLetThePointerThroughAndANewOneTakesIt) {
+    const vec2 p{400, 500};
+    EXPECT_EQ(events().WidgetAt(p), cover->object());
+    top->object()->SetLive(false);
+    EXPECT_EQ(events().WidgetAt(p), g.tl->object()) << "hidden";
+    top->object()->SetLive(true);
+    EXPECT_EQ(events().WidgetAt(p), cover->object()) << "shown again";
+    top->SetEnabled(false);
+    EXPECT_EQ(events().WidgetAt(p), g.tl->object()) << "disabled";
+    top->SetEnabled(true);
+    rt->DestroyNow(top->object());
+    EXPECT_EQ(events().WidgetAt(p), g.tl->object()) << "destroyed";
+    Canvas* later = ui::CreateCanvas(rt.runtime(), "Later", 5);
+    Button* over = MakeButton(*later->object(), "Over", p, {100, 40});
+    EXPECT_EQ(events().WidgetAt(p), over->object()) << "a canvas made later, in front";
+}
+
+TEST_F(Events, ADestroyedEventSystemIsReplacedByTheNextOneAskedFor) {
+    EventSystem* first = &events();
+    rt->Destroy(first->object());
+    EventSystem* second = &events();
+    EXPECT_NE(second, first) << "one going away at the end of the frame is not handed out";
+    rt.Step();
+    EXPECT_EQ(&events(), second);
+    EXPECT_EQ(rt->FindComponents<EventSystem>(true).size(), 1u);
+}
+
 TEST_F(Covered, APressOnOneButtonAndAReleaseOnAnotherClicksNeither) {
     MouseDown({480, 500});
     MouseUp({800, 500});

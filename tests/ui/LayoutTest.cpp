@@ -84,6 +84,7 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
         {2560, 720, 0.5f, 1.41421356f},  // log blend of 2 and 1
     };
     LayoutRect* r = ui::CreateRect(*root, "Box", ui::Placement::At({1, 0}, {-50, 50}, {100, 100}));
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreen;
     for (const Case& c : cases) {
         rt.runtime().display() = Display{c.w, c.h};
         canvas->matchWidthOrHeight = c.match;
@@ -99,6 +100,73 @@ TEST_F(LayoutUi, CanvasScalesFromTheReferenceResolution) {
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas->constantScale = 3.0f;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 3.0f);
+}
+
+TEST_F(LayoutUi, AFittingCanvasHoldsTheReferenceWholeInAnyWindowShape) {
+    struct Case {
+        int w, h;
+        float factor;  // pixels per canvas unit
+    } cases[] = {
+        {1280, 720, 1.0f}, {3840, 2160, 3.0f}, {720, 1280, 0.5625f}, {640, 480, 0.5f}, {480, 480, 0.375f}, {2560, 720, 1.0f},
+    };
+    canvas->scaleMode = CanvasScaleMode::FitReference;  // what CreateCanvas gives
+    LayoutRect* corner = ui::CreateRect(*root, "Corner", ui::Placement::At({1, 1}, {-50, -50}, {100, 100}));
+    LayoutRect* wide = ui::CreateRect(*root, "Wide", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {1280, 100}));
+    for (const Case& c : cases) {
+        rt.runtime().display() = Display{c.w, c.h};
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << what;
+        EXPECT_GE(canvas->size().x, 1280.0f - 1e-2f) << what;
+        EXPECT_GE(canvas->size().y, 720.0f - 1e-2f) << what;
+        // A reference-wide bar fits; a corner box keeps its corner.
+        const UiRect bar = wide->screenRect();
+        EXPECT_GE(bar.min.x, -1e-2f) << what;
+        EXPECT_LE(bar.max.x, c.w + 1e-2f) << what;
+        EXPECT_NEAR(corner->screenRect().max.x, static_cast<float>(c.w), 1e-2f) << what;
+        EXPECT_NEAR(corner->screenRect().max.y, static_cast<float>(c.h), 1e-2f) << what;
+    }
+}
+
+TEST_F(LayoutUi, ABackdropThatCoversItsParentFillsAnyWindowShape) {
+    // A 128x72 picture scaled by 10 covers a 1280x720 canvas exactly; taller or wider canvases
+    // make it grow about its centre, never shrink.
+    LayoutRect* back = ui::CreateRect(*root, "Backdrop", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {128, 72}));
+    back->transform()->SetLocalScale({10, 10, 1});
+    back->coverParent = true;
+    for (const Display& d : {Display{1280, 720}, Display{720, 1280}, Display{480, 480}, Display{2560, 720}}) {
+        rt.runtime().display() = d;
+        const UiRect r = back->screenRect();
+        const std::string what = std::to_string(d.width) + "x" + std::to_string(d.height);
+        EXPECT_LE(r.min.x, 1e-2f) << what;
+        EXPECT_LE(r.min.y, 1e-2f) << what;
+        EXPECT_GE(r.max.x, d.width - 1e-2f) << what;
+        EXPECT_GE(r.max.y, d.height - 1e-2f) << what;
+        EXPECT_NEAR(r.size().x / r.size().y, 128.0f / 72.0f, 1e-3f) << what << ": the picture keeps its shape";
+    }
+    back->transform()->SetLocalScale({20, 20, 1});
+    rt.runtime().display() = Display{1280, 720};
+    EXPECT_NEAR(back->screenRect().size().x, 2560.0f, 1e-2f) << "a picture already covering is left as it is";
+}
+
+TEST_F(LayoutUi, ARowReflowsIntoAColumnOnATallCanvasWithItsOwnReference) {
+    // Two 500-unit panels side by side in a landscape window, one above the other in a portrait
+    // one, where the canvas fits a 720x1280 reference instead.
+    canvas->scaleMode = CanvasScaleMode::FitReference;
+    canvas->tallReference = {720, 1280};
+    LayoutRect* left = ui::CreateRect(*root, "Left", ui::Placement::At({0.5f, 0.5f}, {-270, 0}, {500, 300}));
+    LayoutRect* right = ui::CreateRect(*root, "Right", ui::Placement::At({0.5f, 0.5f}, {270, 0}, {500, 300}));
+    ui::PlaceWhenTall(*left, ui::Placement::At({0.5f, 0.5f}, {0, 170}, {500, 300}));
+    ui::PlaceWhenTall(*right, ui::Placement::At({0.5f, 0.5f}, {0, -170}, {500, 300}));
+
+    rt.runtime().display() = Display{1280, 720};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    ExpectRect(left->canvasRect(), {120, 210}, {620, 510}, "wide: left");
+    ExpectRect(right->canvasRect(), {660, 210}, {1160, 510}, "wide: right");
+
+    rt.runtime().display() = Display{1080, 1920};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.5f) << "the tall reference fits";
+    ExpectRect(left->canvasRect(), {110, 660}, {610, 960}, "tall: on top");
+    ExpectRect(right->canvasRect(), {110, 320}, {610, 620}, "tall: under it");
 }
 
 TEST_F(LayoutUi, CanvasDrawsVisibleGraphicsInHierarchyOrder) {

@@ -66,8 +66,10 @@ TEST_F(TextUi, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
     EXPECT_LE(t->preferredSize().x, wordWidth * 2.2f);
     t->wrap = false;
     EXPECT_EQ(t->lineCount(), 1);
-    // A word longer than the width breaks inside it rather than overflowing.
+    // A word longer than the width breaks inside it rather than overflowing (when the text
+    // may not shrink to fit it).
     t->wrap = true;
+    t->fitWidth = false;
     t->text = "wwwwwwwwwwww";
     t->rectTransform()->extraSize = {wordWidth, 400};
     EXPECT_EQ(t->lineCount(), 3);
@@ -121,6 +123,35 @@ TEST_F(TextUi, BestFitShrinksALongTextToItsBoxAndGrowsAShortOne) {
     EXPECT_LE(fit.size.y, 60.0f);
     t->text = "Hi";
     EXPECT_EQ(t->layout().fontSize, 40.0f) << "a short text grows to the largest size";
+}
+
+TEST_F(TextUi, ALabelTooWideForItsBoxShrinksToFitItsWidth) {
+    const float wordWidth = face->Advance(U'w', 20) * 4;
+    struct Case {
+        const char* what;
+        const char* text;
+        bool wrap;
+        float boxWidth;
+        bool shrinks;
+    } cases[] = {
+        {"a label that fits keeps its size", "wwww", false, wordWidth * 1.5f, false},
+        {"a line that does not fit shrinks", "wwww wwww", false, wordWidth * 1.5f, true},
+        {"wrapping lines keep their size", "wwww wwww", true, wordWidth * 1.5f, false},
+        {"a word longer than a wrapping box shrinks rather than break", "wwwwwwww", true, wordWidth * 1.5f, true},
+    };
+    for (const Case& c : cases) {
+        Text* t = Make(c.text, {c.boxWidth, 400});
+        t->wrap = c.wrap;
+        const TextLayout& l = t->layout();
+        EXPECT_EQ(l.fontSize < 20.0f, c.shrinks) << c.what;
+        EXPECT_FALSE(l.wordBroken) << c.what;
+        for (float w : l.lineWidths) EXPECT_LE(w, c.boxWidth + 1e-3f) << c.what;
+        t->object()->SetLive(false);
+    }
+    // Not below the smallest size: an impossible fit stops there.
+    Text* tiny = Make("wwwwwwwwwwww", {wordWidth * 0.2f, 400});
+    tiny->wrap = false;
+    EXPECT_EQ(tiny->layout().fontSize, tiny->minSize);
 }
 
 TEST_F(TextUi, DrawsFromOneAtlasAndRasterisesOnlyNewGlyphs) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameStats.h"
 #include "engine/app/ReplayOptions.h"
 #include "engine/app/ReplaySession.h"
 #include "engine/app/StopSignals.h"
@@ -79,18 +80,19 @@ Application::Application() : cli_("holeshot") {
     cli_.Float("--dt", "SECONDS", "frame time of a headless run (default 1/60)", o.dt, 0.001, 1.0);
     cli_.Flag("--fullscreen", "open the window full screen", o.fullscreen);
     cli_.Value("--size", "WxH", "window size in pixels (default 1280x720)", [&o](const std::string& v) {
-        int w = 0, h = 0;
-        char x = 0, extra = 0;
-        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 16384 || h > 16384)
+        if (!ParseWindowSize(v, o.width, o.height))
             return "expects WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
-        o.width = w;
-        o.height = h;
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
     cli_.String("--record", "FILE", "write a replay of the run to FILE as it goes", o.record);
     cli_.String("--replay", "FILE", "play the run in the replay FILE again (Space pauses, F fast-forwards)", o.replay);
+    cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size (default dynamic)",
+               [&o](const std::string& v) {
+                   if (v != "dynamic" && v != "full") return "expects dynamic or full, not \"" + v + "\"";
+                   o.dynamicResolution = v == "dynamic";
+                   return std::string();
+               });
     cli_.Flag("--list-scenes", "print the build list (number, tab, name) and exit", o.listScenes);
     cli_.Flag("--verbose", "show warnings and info lines on the terminal too (errors only by default)", o.verbose);
     cli_.Flag("--quiet", "show no log lines on the terminal (the log file keeps them)", o.quiet);
@@ -226,7 +228,7 @@ int Application::Run(int argc, char** argv) {
     if (runtime_->scenes().activeIndex() < 0 && !runtime_->scenes().loadPending() && runtime_->scenes().count() > 0)
         runtime_->scenes().LoadNow(runtime_->scenes().NameAt(0));
 
-    const int code = RunFrames();
+    const int code = runInstead ? runInstead(*runtime_, options_) : RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);
     EndReplayOrRecording();
     runtime_->settings().Flush();
@@ -257,6 +259,7 @@ int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std
 
 int Application::RunFrames() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     long long frames = 0;
     bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
@@ -273,7 +276,7 @@ int Application::RunFrames() {
         frames = RunFrameLoop(*runtime_, host, options_.frames, ReplaySession::Of(*runtime_));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (options_.report == "json") PrintReport(frames, wall);
+    if (options_.report == "json") PrintReport(frames, wall, ProcessCpuSeconds() - cpuStart);
     if (StopSignal() != 0) return 128 + StopSignal();
     if (!options_.screenshot.empty() && !screenshotWritten) {
         if (!windowed) std::cerr << "holeshot: --screenshot: no picture taken: the run had no window\n";
@@ -355,11 +358,12 @@ void Application::RecordLastRun(const std::vector<std::string>& args) {
     }
 }
 
-void Application::PrintReport(long long frames, double wallSeconds) {
+void Application::PrintReport(long long frames, double wallSeconds, double cpuSeconds) {
     nlohmann::json out = runtime_->report();
     out["frames"] = frames;
     out["simulated_seconds"] = runtime_->time().time;
     out["wall_seconds"] = wallSeconds;
+    out["cpu_seconds"] = cpuSeconds;
     out["scene"] = runtime_->scenes().activeName();
     out["log_warnings"] = runtime_->log().Count(LogLevel::Warning);
     out["log_errors"] = runtime_->log().Count(LogLevel::Error);

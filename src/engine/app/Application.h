@@ -39,6 +39,7 @@ struct AppOptions {
     std::string screenshot;        // PNG of the last frame, written at the end of the run
     std::string record;            // replay file written as the run goes
     std::string replay;            // replay file the run plays back
+    bool dynamicResolution = true; // 3D views drawn smaller while frames run late
 };
 
 class Application {
@@ -54,6 +55,9 @@ public:
     std::function<bool(Runtime&, const AppOptions&)> setup;
     // Chooses the first scene once setup is done (after --scene is applied); may load one.
     std::function<void(Runtime&, const AppOptions&)> beforeFirstFrame;
+    // Runs instead of the frame loop when set (a tool such as a check of every screen), once
+    // the first scene is loaded; returns the exit code.
+    std::function<int(Runtime&, const AppOptions&)> runInstead;
     // Lines for --list-* options that games add; printed instead of running.
     std::function<bool(const AppOptions&)> listOnly;
     // Names the game's data folder must hold; a folder without them is refused at start.
@@ -84,7 +88,7 @@ private:
     std::optional<ReplayRun> replay_;
     std::filesystem::path dataFolder_;
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
-    void PrintReport(long long frames, double wallSeconds);
+    void PrintReport(long long frames, double wallSeconds, double cpuSeconds);
 
     CommandLine cli_;
     AppOptions options_;

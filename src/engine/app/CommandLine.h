@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Reads a window size written "WxH", each side 64 to 16384 pixels; false when it is not one.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
 class CommandLine {
 public:
     explicit CommandLine(std::string program) : program_(std::move(program)) {}

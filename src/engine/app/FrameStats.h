@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// CPU seconds this process has used so far, over all its threads (a software renderer's
+// included): steadier than wall time on a shared machine.
+double ProcessCpuSeconds();
+
 class FrameStats {
 public:
     explicit FrameStats(bool keep) : keep_(keep) {}
@@ -16,13 +20,17 @@ public:
     void AddPeriod(double ms);
     // Milliseconds this frame worked.
     void AddWork(double ms);
-    // Writes the medians and 99th percentiles (frame_ms_*, work_ms_*) into the report's
-    // "window" section, when any period was kept.
+    // Milliseconds of process CPU time from the previous frame's start to this one's.
+    void AddCpu(double ms);
+    // The share of width and height the 3D views were drawn at this frame.
+    void AddViewScale(double scale);
+    // Writes the medians and 99th percentiles (frame_ms_*, work_ms_*, cpu_ms_*) and the view
+    // scale's median and minimum into the report's "window" section, when any period was kept.
     void WriteTo(nlohmann::json& report) const;
 
 private:
     bool keep_;
-    std::vector<double> periodMs_, workMs_;
+    std::vector<double> periodMs_, workMs_, cpuMs_, viewScale_;
 };
 
 }  // namespace engine

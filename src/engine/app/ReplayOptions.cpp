@@ -17,7 +17,7 @@ constexpr Left kLeftOut[] = {{"--record", true},  {"--replay", true},     {"--re
                              {"--screenshot", true}, {"--data-dir", true}, {"--headless", false},
                              {"--input-script", true}, {"--size", true},   {"--fullscreen", false},
                              {"--seed", true},    {"--data", true},       {"--verbose", false},
-                             {"--quiet", false}};
+                             {"--quiet", false},  {"--resolution", true}};
 // What a replay file's options may not hold: the above, and what prints instead of running.
 bool RefusedInFile(const std::string& arg) {
     if (arg == "--help" || arg == "--version" || arg.rfind("--list-", 0) == 0) return true;
@@ -39,7 +39,8 @@ std::vector<std::string> RecordedArgs(const std::vector<std::string>& args) {
 
 std::string OptionRefusedWithReplay(const std::vector<std::string>& args) {
     static const char* const kAllowed[] = {"--replay", "--headless", "--report", "--screenshot", "--size",
-                                           "--fullscreen", "--data-dir", "--data", "--verbose", "--quiet"};
+                                           "--fullscreen", "--data-dir", "--data", "--verbose", "--quiet",
+                                           "--resolution"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) != 0) continue;
         const bool allowed =

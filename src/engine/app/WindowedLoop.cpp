@@ -26,6 +26,7 @@
 #include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/ViewScale.h"
 
 namespace engine {
 
@@ -74,7 +75,12 @@ public:
     FrameSeconds NextFrameSeconds() override {
         FrameSeconds seconds = clock_.Tick(Clock::now());
         if (holding_) seconds.game = 0.0f;  // the game stands still; real time and menus go on
-        if (frame_ > 0) stats_.AddPeriod(seconds.real * 1000.0);
+        const double cpu = ProcessCpuSeconds();
+        if (frame_ > 0) {
+            stats_.AddPeriod(seconds.real * 1000.0);
+            stats_.AddCpu((cpu - lastCpu_) * 1000.0);
+        }
+        lastCpu_ = cpu;
         return seconds;
     }
 
@@ -85,7 +91,8 @@ public:
             if (renderer_.backend().ReadPixels(image, error)) finalFrame = std::move(image);
         }
         window_.Present();
-        stats_.AddWork(MillisecondsBetween(frameStart_, Clock::now()));
+        const double workMs = MillisecondsBetween(frameStart_, Clock::now());
+        stats_.AddWork(workMs);
         if (frame == 0)
             runtime_.report()["window"] = {{"driver", window_.driver()},
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
@@ -94,6 +101,12 @@ public:
         // A game standing still while unfocused shows the same picture: a few frames do.
         const int target = holding_ ? kHeldFrameRate
                                     : FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
+        if (options_.dynamicResolution) {
+            stats_.AddViewScale(renderer_.scalableView() ? renderer_.viewScale() : 1.0);
+            // Frames without a 3D view (the shot game) say nothing of what its pixels cost.
+            if (!renderer_.scalableView()) viewScale_ = ViewScaleGovernor{};
+            renderer_.SetViewScale(viewScale_.Update(workMs, 1000.0 / (target > 0 ? target : 60)));
+        }
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 
@@ -125,6 +138,8 @@ private:
     Clock::time_point openStart_, opened_, frameStart_;
     long long frame_ = 0;
     bool holding_ = false;
+    double lastCpu_ = 0.0;
+    ViewScaleGovernor viewScale_;
 };
 
 // The screenshot asked for on the command line: the last frame's pixels when they were read,

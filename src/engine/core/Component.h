@@ -130,6 +130,7 @@ public:
     static void TriggerExit2D(Component& c, const Contact2D& o) { c.OnTriggerExit2D(o); }
     static void Contact2D(Component& c, const engine::Contact2D& o) { c.OnContact2D(o); }
     static bool Started(const Component& c) { return c.started_; }
+    static std::uint64_t Sequence(const Component& c) { return c.seq_; }  // creation order
 };
 
 }  // namespace engine

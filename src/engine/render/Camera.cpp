@@ -33,13 +33,25 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::inverse(camToWorld);
 }
 
+float Camera::usedFieldOfView() const {
+    const float a = aspect();
+    if (keepWidthOfAspect <= 0.0f || a >= keepWidthOfAspect) return fieldOfView;
+    const float halfTan = std::tan(fieldOfView * 0.5f * maths::kDeg2Rad) * keepWidthOfAspect / a;
+    return 2.0f * std::atan(halfTan) / maths::kDeg2Rad;
+}
+
+float Camera::HalfHeightKeepingWidth(float halfHeight, float aspect, float keepAspect) {
+    if (!(aspect > 0.0f) || aspect >= keepAspect) return halfHeight;
+    return halfHeight * keepAspect / aspect;
+}
+
 glm::mat4 Camera::projectionMatrix() const {
     const float a = aspect();
     // View space is left-handed with +z forward, which is what the LH projections expect.
     if (orthographic)
         return glm::orthoLH_NO(-halfHeight * a, halfHeight * a, -halfHeight, halfHeight,
                                nearPlane, farPlane);
-    return glm::perspectiveLH_NO(fieldOfView * maths::kDeg2Rad, a, nearPlane, farPlane);
+    return glm::perspectiveLH_NO(usedFieldOfView() * maths::kDeg2Rad, a, nearPlane, farPlane);
 }
 
 vec3 Camera::EyeToView(const vec3& v) const {
@@ -49,7 +61,7 @@ vec3 Camera::EyeToView(const vec3& v) const {
         hy = halfHeight;
     } else {
         const float z = std::abs(v.z) > 1e-12f ? v.z : 1e-12f;
-        hy = z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
+        hy = z * std::tan(usedFieldOfView() * 0.5f * maths::kDeg2Rad);
     }
     hx = hy * a;
     if (std::abs(hx) < 1e-12f || std::abs(hy) < 1e-12f) return {0.5f, 0.5f, v.z};  // a degenerate view
@@ -58,7 +70,7 @@ vec3 Camera::EyeToView(const vec3& v) const {
 
 vec3 Camera::ViewToEye(const vec3& p) const {
     const float a = aspect();
-    const float hy = orthographic ? halfHeight : p.z * std::tan(fieldOfView * 0.5f * maths::kDeg2Rad);
+    const float hy = orthographic ? halfHeight : p.z * std::tan(usedFieldOfView() * 0.5f * maths::kDeg2Rad);
     const float hx = hy * a;
     return {(p.x * 2.0f - 1.0f) * hx, (p.y * 2.0f - 1.0f) * hy, p.z};
 }

@@ -34,6 +34,15 @@ public:
     bool orthographic = false;
     float halfHeight = 5.0f;  // half the visible height, world units
     float fieldOfView = 60.0f;      // vertical, degrees
+    // A perspective view narrower than this aspect (width over height) widens its vertical field
+    // of view so that it shows as much across as a view of this aspect would: a scene framed for
+    // a landscape window stays whole in a tall one. 0: the field of view stays as set.
+    float keepWidthOfAspect = 0.0f;
+    // The vertical field of view used, in degrees: fieldOfView, widened by keepWidthOfAspect.
+    float usedFieldOfView() const;
+    // The orthographic twin: the half height that shows as much across as a view `halfHeight`
+    // high of aspect `keepAspect` would, for a view of `aspect` (taller when narrower, else the same).
+    static float HalfHeightKeepingWidth(float halfHeight, float aspect, float keepAspect = 16.0f / 9.0f);
     float nearPlane = 0.3f;     // world units
     float farPlane = 1000.0f;   // world units
     ViewportRect rect;              // part of the screen drawn into

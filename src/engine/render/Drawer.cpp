@@ -21,6 +21,33 @@ void DynamicVertex::SetColor(const Color& c) {
     color[3] = ToByte(c.a);
 }
 
+FrameBuilder::FrameBuilder(RenderFrame& frame, CameraPass& pass) : frame_(frame), pass_(pass) {
+    // The sides of the view volume from its matrix: rows 3 +- 0, 1, 2.
+    const glm::mat4& m = pass.view.viewProjection;
+    const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                              {m[0][1], m[1][1], m[2][1], m[3][1]},
+                              {m[0][2], m[1][2], m[2][2], m[3][2]},
+                              {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    for (int i = 0; i < 3; ++i) {
+        planes_[2 * i] = row[3] + row[i];
+        planes_[2 * i + 1] = row[3] - row[i];
+    }
+}
+
+bool FrameBuilder::InView(const Mesh& mesh, const glm::mat4& model) const {
+    if (!mesh.boundsCurrent()) return true;  // bounds that may be stale prove nothing
+    const Bounds& b = mesh.bounds();
+    const vec3 centre = vec3(model * glm::vec4(b.center, 1.0f));
+    // The box's axes in the world, each as long as its half-size.
+    const vec3 axes[3] = {vec3(model[0]) * b.extents.x, vec3(model[1]) * b.extents.y, vec3(model[2]) * b.extents.z};
+    for (const glm::vec4& p : planes_) {
+        const vec3 n(p);
+        const float reach = std::abs(glm::dot(n, axes[0])) + std::abs(glm::dot(n, axes[1])) + std::abs(glm::dot(n, axes[2]));
+        if (glm::dot(n, centre) + p.w + reach < 0.0f) return false;
+    }
+    return true;
+}
+
 void FrameBuilder::Push(DrawItem&& item) {
     item.sequence = static_cast<std::uint32_t>(pass_.opaque.size() + pass_.transparent.size());
     (item.blend() ? pass_.transparent : pass_.opaque).push_back(std::move(item));
@@ -28,6 +55,7 @@ void FrameBuilder::Push(DrawItem&& item) {
 
 void FrameBuilder::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const glm::mat4& model,
                            int drawOrder) {
+    if (!InView(*mesh, model)) return;
     DrawItem item;
     item.mesh = mesh;
     item.texture = material.texture;

@@ -15,7 +15,7 @@ class Material;
 // Adds surfaces to the camera pass being built.
 class FrameBuilder {
 public:
-    FrameBuilder(RenderFrame& frame, CameraPass& pass) : frame_(frame), pass_(pass) {}
+    FrameBuilder(RenderFrame& frame, CameraPass& pass);
     const CameraView& view() const { return pass_.view; }
 
     // A mesh drawn with `material`, placed by `model` (local to world).
@@ -38,8 +38,12 @@ private:
                               std::shared_ptr<const Image> texture, Color tint, int drawOrder, const vec3& sortPoint);
     void Push(DrawItem&& item);
 
+    // False when `mesh`, placed by `model`, is wholly outside the view.
+    bool InView(const Mesh& mesh, const glm::mat4& model) const;
+
     RenderFrame& frame_;
     CameraPass& pass_;
+    glm::vec4 planes_[6];  // the view's sides, inside where dot(plane, (p, 1)) >= 0
 };
 
 class Drawer : public Component {

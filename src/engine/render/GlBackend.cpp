@@ -58,15 +58,8 @@ void GlBackend::CreateStreams() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
 
-    // A full-viewport quad in clip space for sky backgrounds.
-    const float sky[] = {-1, -1, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, 1, -1, 0};
+    // The sky strip's vertices come from their numbers alone.
     glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -96,22 +89,28 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.ibo);
     }
     sceneTarget_.Release();
+    scaledTarget_.Release();
     msaa_.Release();
     blurA_.Release();
     blurB_.Release();
     const GLuint vaos[] = {dynVao_, skyVao_, overlayVao_, postVao_};
     glDeleteVertexArrays(4, vaos);
-    const GLuint bufs[] = {dynVbo_, dynIbo_, skyVbo_, overlayVbo_, overlayIbo_};
-    glDeleteBuffers(5, bufs);
+    const GLuint bufs[] = {dynVbo_, dynIbo_, overlayVbo_, overlayIbo_};
+    glDeleteBuffers(4, bufs);
     glDeleteTextures(1, &white_);
-    glDeleteProgram(scene_.id);
-    glDeleteProgram(overlayProgram_);
+    for (const SceneProgram& p : scene_)
+        if (p.id) glDeleteProgram(p.id);
+    glDeleteProgram(sky_.id);
+    for (const OverlayProgram& o : overlay_)
+        if (o.id) glDeleteProgram(o.id);
     glDeleteProgram(blurProgram_);
 }
 
 void GlBackend::Render(const RenderFrame& frame) {
     width_ = frame.width;
     height_ = frame.height;
+    light_ = frame.light;
+    current_ = 0;
     main_ = 0;
     if (samples_ > 0 && frame.width > 0 && frame.height > 0) {
         if (msaa_.Ensure(frame.width, frame.height, samples_)) {
@@ -125,9 +124,16 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
+    // A first camera that fills the whole screen (its colour or its sky, and its own depth)
+    // leaves nothing for a clear of the screen to do but touch every pixel twice.
+    const CameraPass* first = frame.passes.empty() ? nullptr : &frame.passes.front();
+    const bool covered = first && first->view.x <= 0 && first->view.y <= 0 &&
+                         first->view.x + first->view.width >= frame.width &&
+                         first->view.y + first->view.height >= frame.height &&
+                         (first->clear == CameraClear::SolidColor || first->clear == CameraClear::Sky);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW);  // clockwise seen from the front, as meshes are wound
     glCullFace(GL_BACK);
 
@@ -138,16 +144,36 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.indices.size() * 4), frame.indices.data(),
                  GL_STREAM_DRAW);
 
+    bool blurred = false, scaled = false;
     for (const CameraPass& pass : frame.passes) {
-        if (pass.view.width <= 0 || pass.view.height <= 0) continue;
+        const CameraView& v = pass.view;
+        if (v.width <= 0 || v.height <= 0) continue;
+        // Only views that paint all their pixels (their colour or their sky) can be drawn apart
+        // and copied over; multisampled frames cannot take a stretched copy, and are GPUs' anyway.
+        const bool paintsAll = pass.clear == CameraClear::SolidColor || pass.clear == CameraClear::Sky;
+        const bool scale = frame.viewScale < 1.0f && !v.orthographic && paintsAll && samples_ == 0;
         if (pass.blur.enabled) {
-            sceneTarget_.Ensure(pass.view.width, pass.view.height, true);
-            DrawPass(frame, pass, sceneTarget_.fbo, 0, 0);
+            sceneTarget_.Ensure(v.width, v.height, true);
+            DrawPass(frame, pass, sceneTarget_.fbo, 0, 0, v.width, v.height);
             Blur(pass);
+            blurred = true;
+        } else if (scale) {
+            DrawScaled(frame, pass, frame.viewScale);
+            scaled = true;
         } else {
-            DrawPass(frame, pass, main_, pass.view.x, pass.view.y);
+            DrawPass(frame, pass, main_, v.x, v.y, v.width, v.height);
         }
     }
+    // Offscreen targets live while an effect needs them, and a little longer, so that a blur
+    // or a scale that comes and goes does not make them again each time.
+    unusedBlur_ = blurred ? 0 : unusedBlur_ + 1;
+    unusedScaled_ = scaled ? 0 : unusedScaled_ + 1;
+    if (unusedBlur_ == kKeepTargets) {
+        sceneTarget_.Release();
+        blurA_.Release();
+        blurB_.Release();
+    }
+    if (unusedScaled_ == kKeepTargets) scaledTarget_.Release();
     DrawOverlay(frame);
     if (main_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);
@@ -181,8 +207,8 @@ bool GlBackend::ReadPixels(Image& out, std::string& error) {
 
 }  // namespace gl
 
-std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error) {
-    auto backend = std::make_unique<gl::GlBackend>(log);
+std::unique_ptr<RenderBackend> CreateGlBackend(Log& log, std::string& error, const GlOptions& options) {
+    auto backend = std::make_unique<gl::GlBackend>(log, options);
     if (!backend->Init(error)) return nullptr;
     KeepDriverModulesLoaded();  // the shader compiler may have brought its own
     return backend;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ struct MultisampleTarget {
 
 class GlBackend final : public RenderBackend {
 public:
-    explicit GlBackend(Log& log) : log_(log) {}
+    GlBackend(Log& log, const GlOptions& options) : log_(log), options_(options) {}
     ~GlBackend() override;
     bool Init(std::string& error);
 
@@ -74,10 +75,16 @@ public:
     void Finish() override { glFinish(); }
 
 private:
+    // What a scene draw needs of its program: the defines of kSceneVertex / kSceneFragment.
+    enum ProgramKey : unsigned {
+        kSky = 1, kTexture = 2, kVertexColor = 4, kLit = 8, kLitVertex = 16, kProgramKeys = 32
+    };
     struct SceneProgram {
         GLuint id = 0;
-        GLint model, viewProj, normalMat, gradient, shading, vertexColor, color, color2, tex, lightDir, lightColor,
-            ambient;
+        GLint model = -1, viewProj = -1, normalMat = -1, gradient = -1, color = -1, color2 = -1, tex = -1,
+              lightDir = -1, lightColor = -1, ambient = -1;
+        std::uint64_t pass = 0;  // the pass whose camera and light it holds
+        bool failed = false;     // did not link (said once)
     };
     struct TextureEntry {
         GLuint id = 0;
@@ -90,16 +97,26 @@ private:
         std::uint64_t version = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
         GLsizei indexCount = 0;
+        bool colored = false;    // has vertex colours other than white
+        bool flat = false;       // every triangle's normals (nearly) agree: it may be lit per vertex
     };
 
-    // Set-up: the three programs and their uniforms, then the streams and buffers of every frame.
+    // Set-up: the programs and their uniforms, then the streams and buffers of every frame.
     bool LinkPrograms(std::string& error);
+    // The scene program for `key`, linked on first use, in use, with this pass's camera and
+    // light; null when it does not link.
+    SceneProgram* UseScene(unsigned key, const CameraView& view);
+    bool LinkScene(unsigned key, std::string& error);
     void CreateStreams();
 
     GLuint Texture(const std::shared_ptr<const Image>& image);
     MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
-    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y);
+    // Draws a camera's pass into `target`, in the viewport (x, y, w, h).
+    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h);
+    // Draws it at `scale` of its size offscreen, then stretches it into its viewport.
+    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale);
+    unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
     void DrawSky(const Color& bottom, const Color& top, float horizon);
     void Blur(const CameraPass& pass);
@@ -107,15 +124,27 @@ private:
     void Post(GLuint texture, vec2 step);
 
     Log& log_;
-    SceneProgram scene_;
-    GLuint overlayProgram_ = 0, blurProgram_ = 0;
-    GLint overlayScreen_ = -1, overlayTex_ = -1, blurTex_ = -1, blurStep_ = -1;
+    GlOptions options_;
+    SceneProgram scene_[kProgramKeys];
+    SceneProgram sky_;            // the cameras' sky strip
+    GLuint current_ = 0;          // program in use
+    std::uint64_t pass_ = 0;      // counts camera passes
+    SceneLight light_;            // the frame's light
+    struct OverlayProgram {
+        GLuint id = 0;
+        GLint screen = -1, tex = -1;
+    };
+    OverlayProgram overlay_[4];  // by (clipped ? 2 : 0) + (a picture ? 1 : 0)
+    GLuint blurProgram_ = 0;
+    GLint blurTex_ = -1, blurStep_ = -1;
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
-    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint skyVao_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     GLuint postVao_ = 0;
-    Target sceneTarget_, blurA_, blurB_;
+    Target sceneTarget_, blurA_, blurB_, scaledTarget_;
+    static constexpr int kKeepTargets = 120;  // frames an unused offscreen target is kept
+    int unusedBlur_ = 0, unusedScaled_ = 0;
     MultisampleTarget msaa_;
     int samples_ = 0;   // multisampling of the frame; 0 draws straight into the window
     GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame

@@ -1,39 +1,52 @@
-// The backend's draw passes: the sky behind a camera, a camera's opaque and transparent draw
-// lists, the blur of a camera's view, and the overlay of screen-space quads over every camera.
+// The backend's draw passes: a camera's opaque draw list, then its sky where the world left
+// pixels uncovered, then its transparent list; the blur of a camera's view, and the overlay of
+// screen-space quads over every camera.
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlBackendParts.h"
+#include "engine/render/GlShaders.h"
 
 namespace engine::gl {
 
 void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon) {
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 n(1.0f);
-    glUniformMatrix4fv(scene_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(scene_.normalMat, 1, GL_FALSE, glm::value_ptr(n));
-    glUniform2f(scene_.gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
-    glUniform1i(scene_.shading, 3);
-    glUniform4f(scene_.color, bottom.r, bottom.g, bottom.b, bottom.a);
-    glUniform4f(scene_.color2, top.r, top.g, top.b, top.a);
-    glDisable(GL_DEPTH_TEST);
+    glUseProgram(sky_.id);
+    current_ = sky_.id;
+    glUniform2f(sky_.gradient, horizon, 1.0f / std::max(1e-3f, 1.0f - horizon));
+    glUniform4f(sky_.color, bottom.r, bottom.g, bottom.b, bottom.a);
+    glUniform4f(sky_.color2, top.r, top.g, top.b, top.a);
+    // At the far plane after the opaque world: only the pixels it left are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (glsl::kSkyBands + 2));
+}
+
+unsigned GlBackend::ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const {
+    if (item.shading == Shading::SkyGradient) return kSky;
+    unsigned key = texture != white_ ? kTexture : 0u;
+    // Flat-coloured meshes keep their colour from "_Color" alone; the stream's quads always carry one.
+    const bool vertexColors = item.shading != Shading::UnlitColor || !mesh;
+    if (vertexColors && (!mesh || mesh->colored)) key |= kVertexColor;
+    if (item.shading == Shading::Lit) {
+        const bool perVertex = options_.vertexLighting && item.cull && (!mesh || mesh->flat);
+        key |= perVertex ? kLitVertex : kLit;
+    }
+    return key;
 }
 
 void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view) {
-    glUniformMatrix4fv(scene_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     for (const DrawItem& item : items) {
         GLsizei count = 0;
         const void* offset = nullptr;
+        MeshEntry* e = nullptr;
         if (item.mesh) {
-            MeshEntry* e = MeshBuffers(item.mesh);
+            e = MeshBuffers(item.mesh);
             if (!e || e->indexCount == 0) continue;
             glBindVertexArray(e->vao);
             count = e->indexCount;
@@ -44,36 +57,36 @@ void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>&
             count = static_cast<GLsizei>(item.indexCount);
             offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * 4u);
         }
+        const GLuint texture = Texture(item.texture);
+        const unsigned key = ProgramFor(item, texture, e);
+        SceneProgram* p = UseScene(key, view);
+        if (!p) continue;
         if (item.cull) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
-        glUniformMatrix4fv(scene_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(scene_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        const float span = item.gradientTop - item.gradientBottom;
-        glUniform2f(scene_.gradient, item.gradientBottom, std::abs(span) > 1e-9f ? 1.0f / span : 0.0f);
-        glUniform1i(scene_.shading, static_cast<int>(item.shading));
-        glUniform1i(scene_.vertexColor, item.shading != Shading::UnlitColor || !item.mesh);
-        glUniform4f(scene_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4f(scene_.color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
-        glBindTexture(GL_TEXTURE_2D, Texture(item.texture));
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        if (key & (kLit | kLitVertex)) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        }
+        if (key & kSky) {
+            const float span = item.gradientTop - item.gradientBottom;
+            glUniform2f(p->gradient, item.gradientBottom, std::abs(span) > 1e-9f ? 1.0f / span : 0.0f);
+            glUniform4f(p->color2, item.color2.r, item.color2.g, item.color2.b, item.color2.a);
+        }
+        glUniform4f(p->color, item.color.r, item.color.g, item.color.b, item.color.a);
+        if (key & kTexture) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
     }
 }
 
-void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y) {
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h) {
     const CameraView& v = pass.view;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(x, y, v.width, v.height);
+    glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, v.width, v.height);
-    glUseProgram(scene_.id);
-    glUniform1i(scene_.tex, 0);
+    glScissor(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
-    const SceneLight& l = frame.light;
-    const vec3 dir = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : vec3(0, -1, 0);
-    glUniform3f(scene_.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(scene_.lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
-    glUniform3f(scene_.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    ++pass_;
 
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
@@ -81,10 +94,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
             glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
-            break;
+        case CameraClear::Sky:  // the sky itself comes after the opaque world
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
@@ -94,6 +104,8 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawItems(frame, pass.opaque, v);
+    if (pass.clear == CameraClear::Sky) DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -102,8 +114,22 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
+    const CameraView& v = pass.view;
+    // Sized for the whole view, drawn into its lower-left part: a new scale needs no new target.
+    scaledTarget_.Ensure(std::max(scaledTarget_.width, v.width), std::max(scaledTarget_.height, v.height), true);
+    const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
+    DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
+    glBlitFramebuffer(0, 0, w, h, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, main_);
+}
+
 void GlBackend::Post(GLuint texture, vec2 step) {
     glUseProgram(blurProgram_);
+    current_ = blurProgram_;
     glUniform1i(blurTex_, 0);
     glUniform2f(blurStep_, step.x, step.y);
     glActiveTexture(GL_TEXTURE0);
@@ -173,9 +199,6 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlayProgram_);
-    glUniform2f(overlayScreen_, static_cast<float>(frame.width), static_cast<float>(frame.height));
-    glUniform1i(overlayTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
@@ -183,11 +206,28 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
                  overlayVerts_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayIdx_.size() * 4), overlayIdx_.data(),
                  GL_STREAM_DRAW);
-    // One draw per run of quads that share a picture.
+    // A clip rectangle that holds the quad (or the whole screen) clips nothing: no pixel of it
+    // needs the test.
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    auto clipped = [&](const Quad2D& q) {
+        const glm::vec4 inner = q.rotation == 0.0f ? glm::vec4(q.min, q.max) : glm::vec4(0.0f, 0.0f, w, h);
+        return q.clip.x > std::max(inner.x, 0.0f) || q.clip.y > std::max(inner.y, 0.0f) ||
+               q.clip.z < std::min(inner.z, w) || q.clip.w < std::min(inner.w, h);
+    };
+    // One draw per run of quads that share a picture and whether they are clipped.
     std::size_t start = 0;
     for (std::size_t i = 1; i <= quads.size(); ++i) {
-        if (i < quads.size() && quads[i].image == quads[start].image) continue;
-        glBindTexture(GL_TEXTURE_2D, Texture(quads[start].image));
+        if (i < quads.size() && quads[i].image == quads[start].image && clipped(quads[i]) == clipped(quads[start]))
+            continue;
+        const GLuint texture = Texture(quads[start].image);
+        const OverlayProgram& o = overlay_[(clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0)];
+        if (current_ != o.id) {
+            glUseProgram(o.id);
+            current_ = o.id;
+            glUniform2f(o.screen, w, h);
+            glUniform1i(o.tex, 0);
+        }
+        if (texture != white_) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(start * 6 * 4));
         start = i;

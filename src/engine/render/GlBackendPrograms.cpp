@@ -1,4 +1,8 @@
-// The backend's shader programs: compiled and linked at start, their uniforms looked up once.
+// The backend's shader programs: the common ones linked at start, the other shading modes on
+// first use; their uniforms looked up once.
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/base/Log.h"
 #include "engine/render/GlBackendParts.h"
 #include "engine/render/GlShaders.h"
 
@@ -23,6 +27,57 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+bool GlBackend::LinkScene(unsigned key, std::string& error) {
+    SceneProgram& p = scene_[key];
+    if (p.id) return true;
+    std::string head = "#version 300 es\n";
+    const std::pair<unsigned, const char*> defines[] = {{kSky, "SKY"}, {kTexture, "TEXTURE"}, {kVertexColor, "VERTEX_COLOR"},
+                                                        {kLit, "LIT"}, {kLitVertex, "LIT_VERTEX"}};
+    for (const auto& [bit, name] : defines)
+        if (key & bit) head += std::string("#define ") + name + " 1\n";
+    p.id = Link((head + glsl::kSceneVertex).c_str(), (head + glsl::kSceneFragment).c_str(), error);
+    if (!p.id) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.model = u("uModel");
+    p.viewProj = u("uViewProj");
+    p.normalMat = u("uNormalMat");
+    p.gradient = u("uGradient");
+    p.color = u("uColor");
+    p.color2 = u("uColor2");
+    p.tex = u("uTex");
+    p.lightDir = u("uLightDir");
+    p.lightColor = u("uLightColor");
+    p.ambient = u("uAmbient");
+    return true;
+}
+
+GlBackend::SceneProgram* GlBackend::UseScene(unsigned key, const CameraView& view) {
+    SceneProgram& p = scene_[key];
+    if (!p.id) {
+        std::string error;
+        if (p.failed || !LinkScene(key, error)) {
+            if (!p.failed) log_.Error("The renderer cannot build a shading program, so some surfaces are not drawn: " + error);
+            p.failed = true;
+            return nullptr;
+        }
+    }
+    if (current_ != p.id) {
+        glUseProgram(p.id);
+        current_ = p.id;
+    }
+    if (p.pass != pass_) {  // first use in this camera's pass: its camera and the light
+        p.pass = pass_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniform1i(p.tex, 0);
+        const SceneLight& l = light_;
+        const vec3 dir = glm::length(l.direction) > 0.0f ? glm::normalize(l.direction) : vec3(0, -1, 0);
+        glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+        glUniform3f(p.lightColor, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity);
+        glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    }
+    return &p;
+}
 
 GLuint Link(const char* vs, const char* fs, std::string& error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
@@ -51,26 +106,24 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 }
 
 bool GlBackend::LinkPrograms(std::string& error) {
-    scene_.id = Link(glsl::kSceneVertex, glsl::kSceneFragment, error);
-    if (!scene_.id) return false;
-    auto u = [&](const char* n) { return glGetUniformLocation(scene_.id, n); };
-    scene_.model = u("uModel");
-    scene_.viewProj = u("uViewProj");
-    scene_.normalMat = u("uNormalMat");
-    scene_.gradient = u("uGradient");
-    scene_.shading = u("uShading");
-    scene_.vertexColor = u("uVertexColor");
-    scene_.color = u("uColor");
-    scene_.color2 = u("uColor2");
-    scene_.tex = u("uTex");
-    scene_.lightDir = u("uLightDir");
-    scene_.lightColor = u("uLightColor");
-    scene_.ambient = u("uAmbient");
-
-    overlayProgram_ = Link(glsl::kOverlayVertex, glsl::kOverlayFragment, error);
-    if (!overlayProgram_) return false;
-    overlayScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
-    overlayTex_ = glGetUniformLocation(overlayProgram_, "uTex");
+    // The common programs at once, so a context that cannot build them fails at start.
+    for (unsigned key : {unsigned(kTexture | kVertexColor), unsigned(kVertexColor | kLitVertex)})
+        if (!LinkScene(key, error)) return false;
+    const std::string skyHead = "#version 300 es\n#define BANDS " + std::to_string(glsl::kSkyBands) + "\n";
+    sky_.id = Link((skyHead + glsl::kSkyVertex).c_str(), glsl::kSkyFragment, error);
+    if (!sky_.id) return false;
+    sky_.gradient = glGetUniformLocation(sky_.id, "uGradient");
+    sky_.color = glGetUniformLocation(sky_.id, "uColor");
+    sky_.color2 = glGetUniformLocation(sky_.id, "uColor2");
+    for (unsigned key = 0; key < 4; ++key) {  // bit 0: a picture, bit 1: clipped
+        const std::string head = std::string("#version 300 es\n") + (key & 1 ? "#define TEXTURE 1\n" : "") +
+                                 (key & 2 ? "#define CLIP 1\n" : "");
+        OverlayProgram& o = overlay_[key];
+        o.id = Link((head + glsl::kOverlayVertex).c_str(), (head + glsl::kOverlayFragment).c_str(), error);
+        if (!o.id) return false;
+        o.screen = glGetUniformLocation(o.id, "uScreen");
+        o.tex = glGetUniformLocation(o.id, "uTex");
+    }
     blurProgram_ = Link(glsl::kPostVertex, glsl::kBlurFragment, error);
     if (!blurProgram_) return false;
     blurTex_ = glGetUniformLocation(blurProgram_, "uTex");

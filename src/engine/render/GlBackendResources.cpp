@@ -1,5 +1,7 @@
 // The backend's objects on the GPU: render targets, textures of pictures and buffers of
 // meshes, made on first use, refreshed when their source changes and swept when it is gone.
+#include <algorithm>
+
 #include "engine/render/GlBackendParts.h"
 #include "engine/render/Mesh.h"
 
@@ -92,6 +94,24 @@ GLuint GlBackend::Texture(const std::shared_ptr<const Image>& image) {
     return e.id;
 }
 
+namespace {
+
+// True when each triangle's three normals point within about 8 degrees of one another: light
+// worked out at the corners and blended across then matches light worked out at every pixel.
+bool FlatFaced(const std::vector<MeshVertex>& v, const std::vector<std::uint32_t>& triangles) {
+    constexpr float kCos = 0.99f;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const vec3 a = v[triangles[i]].normal, b = v[triangles[i + 1]].normal, c = v[triangles[i + 2]].normal;
+        const float la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+        if (la <= 0.0f || lb <= 0.0f || lc <= 0.0f) return false;
+        if (glm::dot(a, b) < kCos * la * lb || glm::dot(b, c) < kCos * lb * lc || glm::dot(a, c) < kCos * la * lc)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 GlBackend::MeshEntry* GlBackend::MeshBuffers(const std::shared_ptr<const Mesh>& mesh) {
     MeshEntry& e = meshes_[mesh->id()];
     if (!e.vao) {
@@ -130,6 +150,10 @@ GlBackend::MeshEntry* GlBackend::MeshBuffers(const std::shared_ptr<const Mesh>& 
         m.color[2] = Byte(c.b);
         m.color[3] = Byte(c.a);
     }
+    e.colored = hasC && std::any_of(mesh->colors().begin(), mesh->colors().end(), [](const Color& c) {
+        return Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255 || Byte(c.a) != 255;
+    });
+    e.flat = FlatFaced(meshScratch_, mesh->triangles());
     const std::size_t vb = meshScratch_.size() * sizeof(MeshVertex);
     const std::size_t ib = mesh->triangles().size() * sizeof(std::uint32_t);
     glBindVertexArray(0);

@@ -19,6 +19,7 @@ Mesh::Id::Id() : value(g_nextMeshId.fetch_add(1)) {}
 void Mesh::SetVertices(std::span<const vec3> vertices) {
     Assign(vertices_, vertices);
     ++version_;
+    ++positions_;
 }
 
 bool Mesh::SetTriangles(std::span<const int> indices) {
@@ -69,9 +70,11 @@ void Mesh::Clear() {
     maxIndex_ = -1;
     bounds_ = {};
     ++version_;
+    ++positions_;
 }
 
 void Mesh::RecalculateBounds() {
+    boundsOf_ = positions_;
     if (vertices_.empty()) {
         bounds_ = {};
         return;

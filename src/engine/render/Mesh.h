@@ -44,7 +44,10 @@ public:
 
     // Writable view of the vertices for in-place rewriting; call MarkChanged afterwards.
     std::span<vec3> EditVertices() { return vertices_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        ++positions_;
+    }
 
     const std::vector<vec3>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& triangles() const { return triangles_; }
@@ -55,6 +58,9 @@ public:
 
     // Box around the vertices, as of the last RecalculateBounds.
     const Bounds& bounds() const { return bounds_; }
+    // The bounds were recalculated after the vertices last changed (views may skip the mesh
+    // when its bounds are outside them).
+    bool boundsCurrent() const { return boundsOf_ == positions_ && !vertices_.empty(); }
     void RecalculateBounds();
     // Smooth normals: each vertex gets the normalised sum of its triangles' area-weighted
     // normals, pointing to the triangles' front side.
@@ -107,6 +113,8 @@ private:
         }
     };
     Version version_;
+    std::uint64_t positions_ = 0;        // counts changes of the vertices
+    std::uint64_t boundsOf_ = ~0ull;     // the count the bounds were worked out at
     Id id_;
 };
 

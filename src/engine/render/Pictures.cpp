@@ -13,9 +13,6 @@ namespace {
 
 using glm::vec2;
 
-// Signed distance in pixels: negative inside.
-using Sdf = std::function<float(vec2)>;
-
 std::shared_ptr<Image> Blank(int w, int h, const Color& bleed) {
     auto img = std::make_shared<Image>(std::max(w, 1), std::max(h, 1));
     const std::uint8_t r = static_cast<std::uint8_t>(maths::Clamp01(bleed.r) * 255.0f + 0.5f);
@@ -30,31 +27,58 @@ std::shared_ptr<Image> Blank(int w, int h, const Color& bleed) {
     return img;
 }
 
-// Composites the colour `colorAt` gives each pixel over the image where the shape covers it
-// (straight alpha).
-void PaintWith(Image& img, const Sdf& sdf, const std::function<Color(vec2)>& colorAt) {
+// Composites `color` at `cover` (0 to 1) over one pixel (straight alpha).
+void Blend(std::uint8_t* p, float cover, const Color& color) {
+    const float sa = cover * color.a;
+    if (sa >= 1.0f) {  // opaque: what was under it does not count
+        const float src[3] = {color.r, color.g, color.b};
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(maths::Clamp01(src[k]) * 255.0f + 0.5f);
+        p[3] = 255;
+        return;
+    }
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1.0f - sa);
+    if (oa <= 0.0f) return;
+    const float src[3] = {color.r, color.g, color.b};
+    for (int k = 0; k < 3; ++k) {
+        const float v = (src[k] * sa + (p[k] / 255.0f) * da * (1.0f - sa)) / oa;
+        p[k] = static_cast<std::uint8_t>(maths::Clamp01(v) * 255.0f + 0.5f);
+    }
+    p[3] = static_cast<std::uint8_t>(maths::Clamp01(oa) * 255.0f + 0.5f);
+}
+
+// Composites `color` over the image where the shape covers it; `sdf` is the signed distance in
+// pixels (negative inside) of a pixel centre. `rowsBelow(x)` bounds the rows of column x that
+// can be covered, so a shape that covers a band of the picture does not test the rest.
+template <class Sdf, class RowBound>
+void Paint(Image& img, const Sdf& sdf, const Color& color, const RowBound& rowsBelow) {
+    for (int x = 0; x < img.width; ++x) {
+        const int rows = std::min(img.height, rowsBelow(x));
+        for (int y = 0; y < rows; ++y) {
+            const float cover = maths::Clamp01(0.5f - sdf(vec2(x + 0.5f, y + 0.5f)));
+            if (cover > 0.0f) Blend(img.at(x, y), cover, color);
+        }
+    }
+}
+
+template <class Sdf>
+void Paint(Image& img, const Sdf& sdf, const Color& color) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
-            const float d = sdf(vec2(x + 0.5f, y + 0.5f));
-            const float cover = maths::Clamp01(0.5f - d);
-            if (cover <= 0.0f) continue;
-            const Color color = colorAt(vec2(x + 0.5f, y + 0.5f));
-            std::uint8_t* p = img.at(x, y);
-            const float sa = cover * color.a;
-            const float da = p[3] / 255.0f;
-            const float oa = sa + da * (1.0f - sa);
-            if (oa <= 0.0f) continue;
-            const float src[3] = {color.r, color.g, color.b};
-            for (int k = 0; k < 3; ++k) {
-                const float v = (src[k] * sa + (p[k] / 255.0f) * da * (1.0f - sa)) / oa;
-                p[k] = static_cast<std::uint8_t>(maths::Clamp01(v) * 255.0f + 0.5f);
-            }
-            p[3] = static_cast<std::uint8_t>(maths::Clamp01(oa) * 255.0f + 0.5f);
+            const float cover = maths::Clamp01(0.5f - sdf(vec2(x + 0.5f, y + 0.5f)));
+            if (cover > 0.0f) Blend(img.at(x, y), cover, color);
         }
 }
 
-void Paint(Image& img, const Sdf& sdf, const Color& color) {
-    PaintWith(img, sdf, [&color](vec2) { return color; });
+// Composites the colour `colorAt` gives each pixel centre over the image where the shape covers it.
+template <class Sdf, class ColorAt>
+void PaintWith(Image& img, const Sdf& sdf, const ColorAt& colorAt) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const vec2 at(x + 0.5f, y + 0.5f);
+            const float cover = maths::Clamp01(0.5f - sdf(at));
+            if (cover > 0.0f) Blend(img.at(x, y), cover, colorAt(at));
+        }
 }
 
 float CircleSdf(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
@@ -205,10 +229,14 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) 
             const float s = (height01(px + 1.0f) - height01(px - 1.0f)) * 0.5f * h;
             slope[static_cast<std::size_t>(x)] = 1.0f / std::sqrt(1.0f + s * s);
         }
+        // Cover ends half a pixel across the skyline: (y + 0.5 - top) * slope >= 0.5.
         Paint(*img, [&](vec2 p) {
             const auto x = static_cast<std::size_t>(p.x);
             return (p.y - top[x]) * slope[x];
-        }, Color(1, 1, 1, l.alpha));
+        }, Color(1, 1, 1, l.alpha), [&](int x) {
+            const auto i = static_cast<std::size_t>(x);
+            return static_cast<int>(std::ceil(top[i] + 0.5f / slope[i])) + 1;
+        });
     }
     return img;
 }

@@ -91,6 +91,9 @@ struct RenderFrame {
     std::vector<std::uint32_t> indices;
     DrawList2D overlay;  // screen-space quads, drawn last in list order
     std::int64_t frame = 0;
+    // Perspective views are drawn at this share of their width and height, then stretched to
+    // their viewport (dynamic resolution); the overlay is always drawn at full size.
+    float viewScale = 1.0f;
 };
 
 // Draws a frame. The null backend of headless runs is inactive: the renderer then skips

@@ -43,6 +43,8 @@ RenderService& RenderService::Of(Runtime& runtime) {
     return *runtime.AddService<RenderService>(runtime);
 }
 
+void RenderService::SetViewScale(float scale) { viewScale_ = std::clamp(scale, 0.5f, 1.0f); }
+
 void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
@@ -94,6 +96,7 @@ const RenderFrame& RenderService::BuildFrame() {
     frame_.width = display.width;
     frame_.height = display.height;
     frame_.frame = runtime_.time().frameCount;
+    frame_.viewScale = viewScale_;
     frame_.vertices.clear();
     frame_.indices.clear();
     CollectScene();
@@ -105,6 +108,7 @@ const RenderFrame& RenderService::BuildFrame() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     frame_.passes.resize(sortedCameras_.size());
+    scalableView_ = std::any_of(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* c) { return !c->orthographic; });
     renderersSnapshot_ = renderers_;  // a renderer may disable another while asked
     const std::vector<Drawer*>& renderers = renderersSnapshot_;
     for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {

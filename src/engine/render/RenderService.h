@@ -33,6 +33,13 @@ public:
     // A backend that really draws is attached.
     bool drawing() const { return backend_->active(); }
 
+    // The share of width and height at which perspective views are drawn (0.5 to 1), the
+    // overlay staying at full size; the windowed loop sets it from the frame times.
+    float viewScale() const { return viewScale_; }
+    void SetViewScale(float scale);
+    // The last frame built had a view the scale applies to (a perspective one).
+    bool scalableView() const { return scalableView_; }
+
     // Enabled cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // The first enabled camera tagged "MainCamera", or null.
@@ -67,6 +74,8 @@ private:
     std::vector<Camera*> sortedCameras_;
     std::vector<std::pair<int, Overlay*>> overlays_;
     RenderFrame frame_;
+    float viewScale_ = 1.0f;
+    bool scalableView_ = false;
     bool building_ = false;
 };
 

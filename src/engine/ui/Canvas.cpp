@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiVisual.h"
 
 namespace engine {
@@ -22,9 +23,13 @@ bool InClip(vec2 p, const glm::vec4& clip) { return p.x >= clip.x && p.y >= clip
 float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScale > 0.0f ? constantScale : 1.0f;
     const Display& d = runtime().display();
-    if (d.width <= 0 || d.height <= 0 || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const float logW = std::log2(static_cast<float>(d.width) / referenceResolution.x);
-    const float logH = std::log2(static_cast<float>(d.height) / referenceResolution.y);
+    const vec2 ref = d.height > d.width && tallReference.x > 0.0f && tallReference.y > 0.0f ? tallReference
+                                                                                           : referenceResolution;
+    if (d.width <= 0 || d.height <= 0 || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+    const float byWidth = static_cast<float>(d.width) / ref.x;
+    const float byHeight = static_cast<float>(d.height) / ref.y;
+    if (scaleMode == CanvasScaleMode::FitReference) return std::min(byWidth, byHeight);
+    const float logW = std::log2(byWidth), logH = std::log2(byHeight);
     return std::exp2(maths::LerpClamped(logW, logH, matchWidthOrHeight));
 }
 
@@ -41,7 +46,12 @@ UiFrame Canvas::rootFrame() const {
 
 int Canvas::OverlayOrder() const { return renderOverEverything ? drawOrder + (1 << 24) : drawOrder; }
 
-void Canvas::OnEnabled() { EventSystem::Of(runtime()); }
+void Canvas::OnEnabled() {
+    UiRegistry::Of(runtime()).AddCanvas(this);
+    EventSystem::Of(runtime());
+}
+
+void Canvas::OnDisabled() { UiRegistry::Of(runtime()).RemoveCanvas(this); }
 
 void Canvas::WalkObject(SceneObject& o, const UiFrame& frame, const glm::vec4& clip, const Visitor& visit) const {
     for (const auto& c : o.components())

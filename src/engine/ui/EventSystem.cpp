@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiVisual.h"
 
 namespace engine {
@@ -41,9 +42,18 @@ SceneObject* HandlerOf(SceneObject* o) {
 }  // namespace
 
 EventSystem& EventSystem::Of(Runtime& runtime) {
+    // Objects join the end of the list, so the first one found stays the first until it goes.
+    UiRegistry& registry = UiRegistry::Of(runtime);
+    if (EventSystem* es = registry.eventSystem.get(); es && !es->object()->destroying()) return *es;
+    EventSystem* found = nullptr;
     for (EventSystem* es : runtime.FindComponents<EventSystem>(true))
-        if (!es->object()->destroying()) return *es;
-    return *runtime.CreateObject("EventSystem")->AddComponent<EventSystem>();
+        if (!es->object()->destroying()) {
+            found = es;
+            break;
+        }
+    if (!found) found = runtime.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    registry.eventSystem = found;
+    return *found;
 }
 
 Widget* EventSystem::currentSelectable() const {
@@ -75,9 +85,8 @@ void EventSystem::SetSelected(SceneObject* o) {
 UiVisual* EventSystem::RaycastAll(vec2 p) const {
     std::vector<Canvas*>& canvases = canvasScratch_;
     canvases.clear();
-    for (const auto& o : runtime().objects())
-        if (!o->destroying() && o->liveInTree())
-            if (auto* c = o->GetComponent<Canvas>()) canvases.push_back(c);
+    for (Canvas* c : UiRegistry::Of(runtime()).canvases())
+        if (!c->object()->destroying() && c->object()->GetComponent<Canvas>() == c) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->OverlayOrder() < b->OverlayOrder(); });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)  // front to back
@@ -166,7 +175,12 @@ void EventSystem::Process(PointerState& s, vec2 position, bool down, bool up) {
         Send(press, PointerEventType::Up, s, position);
         s.entriesReleased = true;
     }
-    SceneObject* over = WidgetAt(position);
+    // The hit test walks every canvas: a pointer that neither moved, pressed nor let go, and
+    // holds no press, keeps the widget it had, unless that widget went away.
+    SceneObject* hover = s.hover.get();
+    const bool still = s.tested && !down && !up && !s.pressed && position == s.last && (!hover || hover->liveInTree());
+    SceneObject* over = still ? hover : WidgetAt(position);
+    s.tested = true;
     if (over != s.hover.get()) {
         Send(s.hover.get(), PointerEventType::Exit, s, position);
         s.hover = over;

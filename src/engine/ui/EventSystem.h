@@ -68,6 +68,7 @@ private:
         int id = -1;
         bool pressed = false;
         bool entriesReleased = false;  // pointer-up entries already ran (the pointer left)
+        bool tested = false;           // hit-tested at least once
         Ref<SceneObject> press, hover;
         vec2 pressPosition{0.0f}, last{0.0f};
     };

@@ -28,15 +28,25 @@ void LayoutRect::Stretch(float left, float bottom, float right, float top) {
 }
 
 UiFrame LayoutRect::Resolve(const UiFrame& parent) const {
+    const Display& d = runtime().display();
+    const bool tall = whenTall && d.height > d.width;
+    const vec2& aMin = tall ? whenTall->anchorMin : anchorMin;
+    const vec2& aMax = tall ? whenTall->anchorMax : anchorMax;
+    const vec2& pivot = tall ? whenTall->pivot : this->pivot;
     const vec2 parentSize = parent.local.size();
-    const vec2 lo = parent.local.min + anchorMin * parentSize;
-    const vec2 hi = parent.local.min + anchorMax * parentSize;
-    const vec2 size = (hi - lo) + extraSize;
-    const vec2 pivotAt = lo + (hi - lo) * pivot + anchorOffset;
+    const vec2 lo = parent.local.min + aMin * parentSize;
+    const vec2 hi = parent.local.min + aMax * parentSize;
+    const vec2 size = (hi - lo) + (tall ? whenTall->extraSize : extraSize);
+    const vec2 pivotAt = lo + (hi - lo) * pivot + (tall ? whenTall->anchorOffset : anchorOffset);
     const vec3 s = transform()->localScale();
     UiFrame f;
     f.offset = parent.offset + parent.scale * pivotAt;
     f.scale = parent.scale * vec2(s.x, s.y);
+    if (coverParent && size.x > 0.0f && size.y > 0.0f) {
+        const vec2 shown = size * glm::abs(vec2(s.x, s.y));
+        const float grow = std::max(parentSize.x / std::max(shown.x, 1e-6f), parentSize.y / std::max(shown.y, 1e-6f));
+        if (grow > 1.0f) f.scale *= grow;
+    }
     f.local = {-pivot * size, (vec2(1.0f) - pivot) * size};
     return f;
 }

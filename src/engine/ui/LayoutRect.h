@@ -9,6 +9,8 @@
 // `extraSize`. `anchorOffset` moves the pivot away from the anchor point interpolated at
 // the pivot. The transform's local x/y scale scales the rectangle and its children about the
 // pivot; its position and rotation are not used for layout.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Maths.h"
 
@@ -33,6 +35,13 @@ struct UiFrame {
     UiRect rect() const;  // in canvas units
 };
 
+// The anchored placement of a rectangle (the fields of LayoutRect of the same names).
+struct Anchoring {
+    vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+    vec2 extraSize{100.0f};
+    vec2 anchorOffset{0.0f};
+};
+
 class LayoutRect : public Component {
 public:
     vec2 anchorMin{0.5f};          // fraction of the parent rectangle
@@ -41,6 +50,13 @@ public:
     vec2 extraSize{100.0f};        // canvas units
     vec2 anchorOffset{0.0f};   // canvas units, pivot from its anchor point
     bool clipChildren = false;     // descendants draw and take the pointer only inside this rectangle
+    // Grows uniformly about its pivot until it covers the parent rectangle (a backdrop at its
+    // picture's size that must fill any window shape); never shrinks.
+    bool coverParent = false;
+    // Where the rectangle goes instead while the screen is taller than wide: a layout made for a
+    // landscape window reflows for a portrait one (a row of panels becomes a column, a title
+    // narrows). Screen slides move `anchorOffset` only, so sliding screens keep none.
+    std::optional<Anchoring> whenTall;
 
     // The x of the anchored position, in canvas units (what screen slides move).
     float offsetX() const { return anchorOffset.x; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -14,9 +15,10 @@ const TextLayout& Text::layout() {
     const Key& k = key_;
     if (valid_ && k.text == text && k.fontSize == fontSize && k.lineSpacing == lineSpacing && k.minSize == minSize &&
         k.maxSize == maxSize && k.bold == bold && k.wrap == wrap && k.richText == richText && k.bestFit == bestFit &&
+        k.fitWidth == fitWidth &&
         k.alignment == alignment && k.color == color && k.box == box)
         return layout_;  // compared field by field: no copy of the text on the frame path
-    key_ = Key{text, fontSize, lineSpacing, minSize, maxSize, bold, wrap, richText, bestFit, alignment, color, box};
+    key_ = Key{text, fontSize, lineSpacing, minSize, maxSize, bold, wrap, richText, bestFit, fitWidth, alignment, color, box};
     valid_ = true;
     TextStyle style;
     style.fontSize = fontSize;
@@ -28,7 +30,43 @@ const TextLayout& Text::layout() {
     FontFace* f = face();
     if (bestFit) style.fontSize = BestFitSize(f, text, style, box, minSize, maxSize);
     layout_ = LayoutText(f, text, style, box);
+    if (!bestFit && fitWidth && box.x > 0.0f) {
+        auto tooWide = [&box](const TextLayout& l) {
+            if (l.wordBroken) return true;
+            for (float w : l.lineWidths)
+                if (w > box.x + 1e-3f) return true;
+            return false;
+        };
+        // Steps of about 5% from an estimate: a handful of layouts, and only when the text changes.
+        while (tooWide(layout_) && style.fontSize > minSize) {
+            float widest = 0.0f;
+            for (float w : layout_.lineWidths) widest = std::max(widest, w);
+            const float estimate = widest > box.x ? style.fontSize * box.x / widest : style.fontSize;
+            style.fontSize = std::max(minSize, std::min(std::floor(style.fontSize * 0.95f), std::floor(estimate)));
+            layout_ = LayoutText(f, text, style, box);
+        }
+    }
     return layout_;
+}
+
+bool Text::InkBounds(const UiDrawContext& ctx, UiRect& bounds) {
+    const TextLayout& l = layout();
+    FontFace* f = face();
+    if (!f) return false;
+    // The pixel size and placement Populate uses, without building quads.
+    const float ideal = l.fontSize * ctx.pixelScale.y;
+    const int px = std::max(1, static_cast<int>(std::lround(ideal)));
+    const float k = ideal / static_cast<float>(px);
+    bool any = false;
+    for (const LaidGlyph& g : l.glyphs) {
+        const AtlasGlyph* a = f->Glyph(px, g.codepoint);
+        if (!a) continue;
+        const vec2 lo = glm::floor(ctx.screen.min + g.pen * ctx.pixelScale + 0.5f) + a->offset * k;
+        const vec2 hi = lo + a->size * k;
+        bounds = any ? UiRect{glm::min(bounds.min, lo), glm::max(bounds.max, hi)} : UiRect{lo, hi};
+        any = true;
+    }
+    return any;
 }
 
 void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {

@@ -23,7 +23,10 @@ public:
     bool wrap = true;              // break lines to fit the rectangle's width
     bool richText = true;          // read the colour markup
     bool bestFit = false;          // shrink or grow the size to fit the rectangle
-    float minSize = 10.0f;         // best-fit range, canvas units
+    // Shrink (never grow) below fontSize, down to minSize, while a line is wider than the
+    // rectangle or a word would be cut across lines: a label always fits its box's width.
+    bool fitWidth = true;
+    float minSize = 10.0f;         // best-fit range and the smallest fitWidth shrinks to, canvas units
     float maxSize = 40.0f;
     // A drop shadow drawn under the glyphs (none while transparent): keeps a label readable
     // over a busy 3D view. The offset is in canvas units, y up.
@@ -41,6 +44,9 @@ public:
     int lineCount() { return layout().lineCount(); }
     // The face this text uses; null when no font was found.
     FontFace* face();
+    // The bounds of the glyphs as they are drawn in `context`'s rectangle, in pixels; false
+    // when nothing is drawn.
+    bool InkBounds(const UiDrawContext& context, UiRect& bounds);
 
 protected:
     void Populate(DrawList2D& list, const UiDrawContext& context) override;
@@ -49,7 +55,7 @@ private:
     struct Key {
         std::string text;
         float fontSize, lineSpacing, minSize, maxSize;
-        bool bold, wrap, richText, bestFit;
+        bool bold, wrap, richText, bestFit, fitWidth;
         TextAnchor alignment;
         Color color;
         vec2 box;

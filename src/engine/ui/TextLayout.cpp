@@ -72,6 +72,7 @@ TextLayout LayoutText(const FontFace* face, std::string_view text, const TextSty
             } else {
                 lines.emplace_back(start, i);
                 start = i;
+                out.wordBroken = true;
             }
             lastSpace = std::string::npos;
             x = Measure(*face, chars, start, i + 1, size, false);

@@ -39,6 +39,7 @@ struct TextLayout {
     std::vector<float> lineWidths;  // canvas units, trailing spaces left out
     vec2 size{0.0f};                // the laid-out block: widest line, and first ascent to last descent
     float fontSize = 0.0f;          // the em size used
+    bool wordBroken = false;        // a word longer than the width was cut across lines
     int lineCount() const { return static_cast<int>(lineWidths.size()); }
 };
 

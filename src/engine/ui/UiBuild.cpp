@@ -33,6 +33,12 @@ void Placement::ApplyTo(LayoutRect& r) const {
     r.extraSize = size;
 }
 
+Anchoring Placement::anchoring() const { return {anchorMin, anchorMax, pivot, size, position}; }
+
+void PlaceWhenTall(Component& widget, const Placement& place) {
+    if (auto* r = widget.object()->GetComponent<LayoutRect>()) r->whenTall = place.anchoring();
+}
+
 namespace {
 
 SceneObject* Child(SceneObject& parent, std::string name, const Placement& place) {
@@ -75,6 +81,7 @@ Canvas* CreateCanvas(Runtime& runtime, std::string name, int drawOrder, vec2 ref
     auto* c = o->AddComponent<Canvas>();
     c->drawOrder = drawOrder;
     c->referenceResolution = referenceResolution;
+    c->scaleMode = CanvasScaleMode::FitReference;
     return c;
 }
 

@@ -34,7 +34,11 @@ struct Placement {
     // The whole parent, inset on each side by canvas units.
     static Placement Fill(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
     void ApplyTo(LayoutRect& r) const;
+    Anchoring anchoring() const;
 };
+
+// Where a widget goes instead while the screen is taller than wide (LayoutRect::whenTall).
+void PlaceWhenTall(Component& widget, const Placement& place);
 
 // Colours and sizes the helpers give new widgets.
 struct Theme {
@@ -47,7 +51,8 @@ struct Theme {
     float fontSize = 28.0f;      // canvas units
 };
 
-// A canvas object at the scene's root, scaled from `referenceResolution`.
+// A canvas object at the scene's root that always holds `referenceResolution` whole
+// (CanvasScaleMode::FitReference).
 Canvas* CreateCanvas(Runtime& runtime, std::string name, int drawOrder = 0,
                      vec2 referenceResolution = vec2(1280.0f, 720.0f));
 // An empty rectangle (a group or page).

@@ -71,20 +71,20 @@ void GhostCar::OnLateFrame() {
         ghost_->transform()->SetPose(pose.position, pose.rotation);
         if (finishedAt_ < 0.0f && clock >= kept_->finishSeconds) finishedAt_ = clock;
     }
-    if (kept_done_) return;
+    if (keptDone_) return;
     std::size_t index = 0;
     while (index < laps->carController.size() && laps->carController[index].get() != car_.get()) ++index;
     const bool finished = index < laps->raceFinished.size() && laps->raceFinished[index];
     if (laps->startTimer && !finished) Record(clock);
     if (finished && index < laps->carTime.size()) {
-        kept_done_ = true;
+        keptDone_ = true;
         KeepIfBest(laps->carTime[index]);
     }
 }
 
 void GhostCar::Record(float clock) {
     if (!run_.samples.empty() && clock - run_.samples.back().seconds < GhostTrack::kSampleSeconds) return;
-    if (run_.samples.size() >= GhostTrack::kMaxSamples) return;
+    if (run_.samples.size() + 1 >= GhostTrack::kMaxSamples) return;  // room for the finish
     const engine::Transform& t = *car_->object()->transform();
     run_.samples.push_back({clock, t.position(), t.rotation()});
 }

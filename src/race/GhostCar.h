@@ -51,7 +51,7 @@ private:
     std::string track_;
     std::optional<GhostTrack> kept_;
     GhostTrack run_;
-    bool kept_done_ = false;
+    bool keptDone_ = false;
     float finishedAt_ = -1.0f;
 };
 

@@ -50,7 +50,7 @@ engine::Button* BuildLetterWheel(engine::SceneObject& page, race::LeaderboardSys
 // Page 6: the arcade result board, with a rematch and the way back to the menu.
 void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform::SceneLoader& loader, race::Game_Manager& gm) {
     engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
+    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, -22}, {720, 524}));
     Label(page, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
           engine::TextAnchor::MiddleCenter, kGold);
     auto* board = page.AddComponent<race::TimeResult>();

@@ -9,6 +9,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/desktop/Desktop.h"
+#include "engine/replay/RunClock.h"
+#include "platform/Tween.h"
 #include "race/RaceBot.h"
 #include "scenes/LayoutCheck.h"
 #include "scenes/RaceCommandLine.h"
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
         scenes::RegisterAll(runtime);
         // Saved pictures go beside the stored settings when no pictures folder exists.
         if (!options.dataDir.empty()) engine::Desktop::Of(runtime).dataFolder = options.dataDir;
+        // Recorded and replayed runs read the wall clock from the run itself, so that menus
+        // animate on the same frames when played back.
+        if (const auto* run = engine::RunClock::Of(runtime))
+            platform::Tween::SetClock(runtime, [run, &runtime] { return run->Milliseconds(runtime); });
         if (bot) {
             shot::ShotBot::Enable(runtime);
             race::RaceBot::Enable(runtime);

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/replay/RunClock.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 
@@ -27,6 +28,9 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 
 std::int64_t DailyRewardController::Now() const {
     if (clock) return clock();
+    // A recorded or replayed run reads the wall clock of the run, so it plays back the same.
+    if (const auto* run = engine::RunClock::Of(runtime()))
+        return static_cast<std::int64_t>(run->Milliseconds(runtime()) / 1000.0);
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }

@@ -44,6 +44,11 @@ inline constexpr const char* kRatingRequest = "RatingRequest";
 inline constexpr int kRatingAnsweredYes = -1;
 inline constexpr int kRatingAnsweredNo = -2;
 
+// The time trial's ghost: 0 hides it (shown when missing); "Ghost_<scene>" holds the run behind
+// the track's best time (race::GhostTrack's text).
+inline constexpr const char* kGhostShown = "GhostShown";
+inline std::string GhostRun(std::string_view scene) { return "Ghost_" + std::string(scene); }
+
 // "<scene>_Lock": "Unlocked" once the track may be raced.
 inline std::string TrackLock(std::string_view scene) { return std::string(scene) + "_Lock"; }
 // "<scene>_Lead": the track's time-trial board.

@@ -16,6 +16,7 @@
 #include "race/Cam_Follow.h"
 #include "race/CarListReceiver.h"
 #include "race/Countdown.h"
+#include "race/GhostCar.h"
 #include "race/LapCounter.h"
 #include "race/LeaderboardSystem.h"
 #include "race/RivalPaint.h"
@@ -160,6 +161,7 @@ engine::Routine Game_Manager::I_InitGame() {
             car->playerNumber = 1;
             SetComputerDriven(*car, false);
             if (engine::SceneObject* spawn = runtime().Find("Start_Position_04")) PlaceOnSpawn(*car->object(), *spawn);
+            if (lapcounter) GhostCar::Attach(runtime(), *car, *lapcounter);
         }
         SetLive(Player1Position, false);
         SetLive(Player1PositionPart2, false);

@@ -10,6 +10,7 @@
 #include "platform/racingkit/TrackCircuit.h"
 #include "platform/racingkit/VehicleController.h"
 #include "race/Game_Manager.h"
+#include "race/GhostCar.h"
 
 namespace race {
 
@@ -98,6 +99,26 @@ void Minimap::OnLateFrame() {
         if (!d.car || !d.dot) continue;
         MoveTo(*d.dot, glm::clamp(MapPoint(d.car->transform()->position()), engine::vec2(0.0f), engine::vec2(1.0f)));
     }
+    MoveGhostDot();
+}
+
+// The time trial's ghost: a see-through dot in its colour, over the cars' layer.
+void Minimap::MoveGhostDot() {
+    // The ghost comes with the race's cars: look once they are there.
+    if (!ghostLooked_ && !cars_.empty()) {
+        ghostLooked_ = true;
+        ghost_ = runtime().FindComponent<GhostCar>();
+    }
+    const GhostCar* ghost = ghost_.get();
+    if (!ghost || !ghost->shown() || !carLayer_) return;
+    if (!ghostDot_) {
+        engine::SceneObject* holder =
+            ui::CreateRect(*object(), "Ghost", ui::Placement::At({0.5f, 0.5f}, {0, 0}, {carDotSize, carDotSize}))->object();
+        const engine::Color c = GhostCar::kColor;
+        Dot(*holder, "Paint", carDotSize, engine::Color(c.r, c.g, c.b, 0.7f));
+        ghostDot_ = holder->GetComponent<engine::LayoutRect>();
+    }
+    MoveTo(*ghostDot_, glm::clamp(MapPoint(ghost->position()), engine::vec2(0.0f), engine::vec2(1.0f)));
 }
 
 }  // namespace race

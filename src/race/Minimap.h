@@ -20,6 +20,7 @@ class VehicleController;
 namespace race {
 
 class Game_Manager;
+class GhostCar;
 
 class Minimap : public engine::Component {
 public:
@@ -45,11 +46,15 @@ private:
     };
     void Fit();
     void BuildCarDots(const Game_Manager& race);
+    void MoveGhostDot();
 
     engine::vec2 centre_{0.0f};
     float span_ = 1.0f;  // world units across the widget's shorter side
     std::vector<CarDot> cars_;
     engine::Ref<engine::SceneObject> carLayer_;
+    engine::Ref<GhostCar> ghost_;
+    engine::Ref<engine::LayoutRect> ghostDot_;
+    bool ghostLooked_ = false;
 };
 
 }  // namespace race

@@ -8,6 +8,7 @@
 #include "platform/racingkit/VehicleController.h"
 #include "race/CarAI.h"
 #include "race/Game_Manager.h"
+#include "race/GhostCar.h"
 #include "race/LapCounter.h"
 
 namespace race {
@@ -56,6 +57,14 @@ void RaceRun::WriteReport() {
     const auto* touch = runtime_.FindComponent<controls::TouchDriving>();
     race["touch_buttons"] = touch && touch->everShown();
     race["end_listeners"] = gm->endListeners();
+    const auto* ghost = runtime_.FindComponent<GhostCar>();
+    race["ghost"] = ghost && ghost->shown();
+    if (ghost && ghost->shown()) {
+        race["ghost_time_ms"] = std::lround(static_cast<double>(ghost->keptSeconds()) * 1000.0);
+        race["ghost_finished_ms"] = ghost->finishedAt() >= 0.0f
+                                        ? nlohmann::json(std::lround(static_cast<double>(ghost->finishedAt()) * 1000.0))
+                                        : nlohmann::json(nullptr);
+    }
     nlohmann::json cars = nlohmann::json::array();
     for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
         platform::VehicleController* vc = gm->list_Cars[i].get();

@@ -8,6 +8,7 @@
 #include "race/TimeResult.h"
 #include "scenes/Palette.h"
 #include "scenes/RaceSetupParts.h"
+#include "scenes/SaveReplay.h"
 
 namespace scenes::raceparts {
 
@@ -49,7 +50,7 @@ engine::Button* BuildLetterWheel(engine::SceneObject& page, race::LeaderboardSys
 // Page 6: the arcade result board, with a rematch and the way back to the menu.
 void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform::SceneLoader& loader, race::Game_Manager& gm) {
     engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, 10}, {720, 460}));
+    ui::CreatePanel(page, "ResultsPanel", Placement::At({0.5f, 0.5f}, {0, -22}, {720, 524}));
     Label(page, "Txt_Results", Placement::At({0.5f, 0.5f}, {0, 190}, {600, 60}), "RESULTS", 44.0f,
           engine::TextAnchor::MiddleCenter, kGold);
     auto* board = page.AddComponent<race::TimeResult>();
@@ -72,13 +73,15 @@ void BuildResultsPage(engine::SceneObject& page, race::LapCounter* lap, platform
     engine::Button* restart = RaceAgainButton(page, "Btn_Restart", Placement::At({0.5f, 0.5f}, {-150, -170}, {250, 64}), loader);
     ActionButton(page, "Btn_Menu", Placement::At({0.5f, 0.5f}, {150, -170}, {250, 64}), "Menu", loader,
                  [load] { if (load) load->LoadMenu(); });
+    MakeSaveReplay(*ui::CreateButton(page, "Btn_SaveReplay", Placement::At({0.5f, 0.5f}, {0, -248}, {250, 56}), "Save replay"),
+                   loader);
     gm.obj_RestartButton = restart->object();
 }
 
 // Page 9: the time trial's name entry on the letter wheel, saved once per race.
 void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader, race::Game_Manager& gm) {
     engine::Ref<platform::SceneLoader> load(&loader);
-    ui::CreatePanel(page, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, 0}, {720, 510}));
+    ui::CreatePanel(page, "EntryPanel", Placement::At({0.5f, 0.5f}, {0, -40}, {720, 590}));
     Label(page, "Txt_YourTime", Placement::At({0.5f, 0.5f}, {0, 200}, {600, 40}), "YOUR TIME", 26.0f,
           engine::TextAnchor::MiddleCenter, kDim);
     auto* leaderboard = page.AddComponent<race::LeaderboardSystem>();
@@ -103,6 +106,9 @@ void BuildNameEntryPage(engine::SceneObject& page, platform::SceneLoader& loader
         if (savedText) savedText->text = "Saved on this track's board";
         if (menuRef) engine::EventSystem::Of(l->runtime()).SetSelected(menuRef->object());
     }));
+    MakeSaveReplay(*ui::CreateButton(page, "Btn_SaveReplay_TimeTrial", Placement::At({0.5f, 0.5f}, {0, -282}, {220, 56}),
+                                     "Save replay"),
+                   loader);
     gm.leaderboard = leaderboard;
     gm.obj_ValidateLetterButton = add->object();
 }

@@ -1,9 +1,10 @@
-// The race menu's settings (volume, sound, the developer panel, controls) and the remapping
+// The race menu's settings (volume, sound, the time trial's ghost, the developer panel, controls) and the remapping
 // page it opens.
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiBuild.h"
 #include "menus/AudioManager.h"
 #include "menus/ToggleSoundManager.h"
+#include "platform/StoredKeys.h"
 #include "scenes/ControlsPage.h"
 #include "scenes/RaceMenuParts.h"
 
@@ -24,6 +25,10 @@ void BuildSettings(engine::SceneObject& page, RaceMenuFlow& flow, menus::AudioMa
     engine::Toggle* mute =
         ui::CreateToggle(*card, "Mute", Placement::At({0, 1}, {180, -130}, {300, 44}), "Sound", true);
     mute->onValueChanged.Add(&audio, [a = &audio](bool on) { a->MuteUnmuteAudio(on); });
+    // The time trial's ghost, shown unless switched off here.
+    engine::Toggle* ghost = ui::CreateToggle(*card, "Ghost", Placement::At({0, 1}, {470, -130}, {260, 44}), "Trial ghost",
+                                             flow.settings().GetInt(platform::keys::kGhostShown, 1) != 0);
+    ghost->onValueChanged.Add(&flow, [f = &flow](bool on) { f->settings().SetInt(platform::keys::kGhostShown, on ? 1 : 0); });
     audio.tmpSliderVolume = slider;
     audio.tmpToggleEnebleAudio = mute;
     pad.audioListener = &audio;

@@ -45,6 +45,7 @@
 #include "scenes/RunManagers.h"
 #include "scenes/Palette.h"
 #include "scenes/RaceSetupParts.h"
+#include "scenes/SaveReplay.h"
 #include "scenes/tracks/CarCatalog.h"
 
 namespace scenes {
@@ -381,7 +382,7 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());
     ui::CreateImage(*pausePanel, "Shade", Placement::Fill(), palette::raceui::kPauseShade);
-    ui::CreatePanel(*pausePanel, "PausePanel", Placement::At({0.5f, 0.5f}, {0, 0}, {460, 384}));
+    ui::CreatePanel(*pausePanel, "PausePanel", Placement::At({0.5f, 0.5f}, {0, -42}, {460, 468}));
     Label(*pausePanel, "Txt_Paused", Placement::At({0.5f, 0.5f}, {0, 132}, {400, 60}), "PAUSED", 48.0f,
           engine::TextAnchor::MiddleCenter, kGold);
     engine::Button* resume = ActionButton(*pausePanel, "Btn_Resume", Placement::At({0.5f, 0.5f}, {0, 42}, {280, 64}), "Resume",
@@ -390,6 +391,9 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
                  [pp] { if (pp) pp->OpenControls(); });
     ActionButton(*pausePanel, "Btn_Pause_Menu", Placement::At({0.5f, 0.5f}, {0, -126}, {280, 64}), "Menu", loader,
                  [load] { if (load) load->LoadMenu(); });
+    MakeSaveReplay(*ui::CreateButton(*pausePanel, "Btn_Pause_SaveReplay", Placement::At({0.5f, 0.5f}, {0, -210}, {280, 64}),
+                                     "Save replay"),
+                   *pausePage);
     pausePanel->SetLive(false);
     BuildPauseControls(rt, *pauseCanvas->object(), *pausePage, options);
     pausePage->pauser = pauser;

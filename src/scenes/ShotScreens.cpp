@@ -26,6 +26,7 @@
 #include "progress/UIManager.h"
 #include "scenes/FocusRing.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SaveReplay.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/PlayerController.h"
 #include "shot/WindArrow.h"
@@ -245,6 +246,10 @@ void Builder::Centre() {
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     engine::ui::PlaceWhenTall(*restart, Placement::At({0.5f, 0.5f}, {0, -10}, {320, 100}));
     ui->restartBtn = restart->object();
+    // Beside PLAY AGAIN, so it comes and goes with the game-over screen.
+    MakeSaveReplay(*MakeButton(*restart->object(), "Btn_SaveReplay", Placement::At({1, 0.5f}, {140, 0}, {220, 64}),
+                               "Save replay", look.blue, look),
+                   *ui, "Shot");
     // The game-over centre, over the restart button: the heading, then the final score large
     // with the best score under it.
     engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 282}, {440, 76}), look.card, 28.0f);

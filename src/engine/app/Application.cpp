@@ -13,6 +13,8 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
+#include "engine/app/ReplayOptions.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/base/DataFolder.h"
@@ -83,6 +85,8 @@ Application::Application() : cli_("holeshot") {
         return std::string();
     });
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
+    cli_.String("--record", "FILE", "write a replay of the run to FILE as it goes", o.record);
+    cli_.String("--replay", "FILE", "play the run in the replay FILE again (Space pauses, F fast-forwards)", o.replay);
     cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size (default dynamic)",
                [&o](const std::string& v) {
                    if (v != "dynamic" && v != "full") return "expects dynamic or full, not \"" + v + "\"";
@@ -160,6 +164,7 @@ int Application::Run(int argc, char** argv) {
         return 5;
     }
     UseDataFolder(data.folder);
+    if (!options_.replay.empty() && !TakeReplay(args)) return 2;
     // Checked before anything is written: a run that cannot show its window leaves no trace.
     const bool printsOnly = std::any_of(printOnly.begin(), printOnly.end(), [&](auto& o) { return cli_.Given(o); });
     if (std::string why; !options_.headless && !printsOnly && !Window::DisplayUsable(why)) {
@@ -169,12 +174,18 @@ int Application::Run(int argc, char** argv) {
 
     InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
     const std::uint64_t seed =
-        options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
+        replay_ ? replay_->header.seed
+        : options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
         : options_.headless ? 1u
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     std::unique_ptr<SettingsStore> settings;
-    if (const int code = OpenStorage(settings, data.folder); code != 0) return code;
+    if (replay_) {
+        // A replay starts from the recorded settings and leaves the player's own alone.
+        settings = SettingsFrom(replay_->header.settings);
+    } else if (const int code = OpenStorage(settings, data.folder); code != 0) {
+        return code;
+    }
     runtime_ = std::make_unique<Runtime>(std::move(settings), seed);
     runtime_->log().SetEcho(!options_.quiet);
     runtime_->log().SetEchoLevel(options_.verbose ? LogLevel::Info : LogLevel::Error);
@@ -184,6 +195,7 @@ int Application::Run(int argc, char** argv) {
     runtime_->display().width = options_.width;
     runtime_->display().height = options_.height;
     runtime_->display().fullscreen = options_.fullscreen;
+    if (!PlayOrRecord(args)) return 2;
 
     if (setup && !setup(*runtime_, options_)) return 2;
 
@@ -218,6 +230,7 @@ int Application::Run(int argc, char** argv) {
 
     const int code = runInstead ? runInstead(*runtime_, options_) : RunFrames();
     if (script) runtime_->input().RemoveSource(&*script);
+    EndReplayOrRecording();
     runtime_->settings().Flush();
     return code;
 }
@@ -225,6 +238,7 @@ int Application::Run(int argc, char** argv) {
 int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data) {
     std::string error;
     const std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+    dataFolder_ = dir;
     folderLock_ = DataFolderLock::Take(dir, error);
     if (!folderLock_) {
         std::cerr << "holeshot: " << error << "\n";
@@ -259,7 +273,7 @@ int Application::RunFrames() {
         if (options_.frames < 0 && scriptLastFrame_ >= 0)
             options_.frames = scriptLastFrame_ + 1 + static_cast<long long>(std::ceil(5.0 / std::max(options_.dt, 1e-4)));
         HeadlessFrames host(*runtime_, options_);
-        frames = RunFrameLoop(*runtime_, host, options_.frames);
+        frames = RunFrameLoop(*runtime_, host, options_.frames, ReplaySession::Of(*runtime_));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options_.report == "json") PrintReport(frames, wall, ProcessCpuSeconds() - cpuStart);
@@ -269,6 +283,79 @@ int Application::RunFrames() {
         return 1;
     }
     return 0;
+}
+
+bool Application::TakeReplay(const std::vector<std::string>& args) {
+    const std::string& path = options_.replay;
+    if (const std::string refused = OptionRefusedWithReplay(args); !refused.empty()) {
+        std::cerr << "holeshot: " << refused << " does not go with --replay: the run's options come from the file\n";
+        return false;
+    }
+    std::string error;
+    replay_ = LoadReplay(path, error);
+    if (!replay_) {
+        std::cerr << "holeshot: --replay " << error << "\n";
+        return false;
+    }
+    if (const std::string refusal = ReplayRefusal(*replay_, HOLESHOT_VERSION, DataDigest(DataFolder().string()));
+        !refusal.empty()) {
+        std::cerr << "holeshot: --replay " << path << ": " << refusal << "\n";
+        return false;
+    }
+    if (!cli_.Parse(replay_->header.args, error)) {
+        std::cerr << "holeshot: --replay " << path << ": its options: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool Application::PlayOrRecord(const std::vector<std::string>& args) {
+    if (replay_) {
+        ReplaySession::Play(*runtime_, std::move(*replay_));
+        return true;
+    }
+    if (options_.record.empty()) {
+        if (!options_.headless) RecordLastRun(args);
+        return true;
+    }
+    std::string error;
+    if (StartRecording(args, error)) return true;
+    std::cerr << "holeshot: --record " << error << "\n";
+    return false;
+}
+
+void Application::EndReplayOrRecording() {
+    ReplaySession* session = ReplaySession::Of(*runtime_);
+    if (!session) return;
+    session->Finish();
+    if (session->cutShort() && session->playedAll())
+        std::cerr << "holeshot: --replay " << options_.replay << ": the file ends at frame " << session->framesPlayed()
+                  << " (cut short); played every frame it holds\n";
+}
+
+bool Application::StartRecording(const std::vector<std::string>& args, std::string& error) {
+    ReplayHeader header;
+    header.version = HOLESHOT_VERSION;
+    header.dataDigest = DataDigest(DataFolder().string());
+    header.seed = runtime_->random().SeedValue();
+    header.wallStartMs = std::floor(
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
+    header.displayWidth = runtime_->display().width;
+    header.displayHeight = runtime_->display().height;
+    header.args = RecordedArgs(args);
+    header.settings = SettingsSnapshot(runtime_->settings());
+    return ReplaySession::Record(*runtime_, options_.record, header, error) != nullptr;
+}
+
+void Application::RecordLastRun(const std::vector<std::string>& args) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_ / "replays", ec);
+    options_.record = (dataFolder_ / "replays" / "last-run.replay").string();
+    std::string error;
+    if (!StartRecording(args, error)) {
+        runtime_->log().Warning("This run is not recorded: " + error);
+        options_.record.clear();
+    }
 }
 
 void Application::PrintReport(long long frames, double wallSeconds, double cpuSeconds) {

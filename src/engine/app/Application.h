@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/CommandLine.h"
 #include "engine/base/LogFile.h"
 #include "engine/core/Runtime.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/settings/DataFolderLock.h"
 
 namespace engine {
@@ -35,6 +37,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;        // PNG of the last frame, written at the end of the run
+    std::string record;            // replay file written as the run goes
+    std::string replay;            // replay file the run plays back
     bool dynamicResolution = true; // 3D views drawn smaller while frames run late
 };
 
@@ -69,6 +73,20 @@ private:
     // The settings folder's lock, the log file and the stored settings; 0, or the exit code.
     int OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data);
     std::string HelpText() const;
+    // --replay: reads the file and takes its options; false after saying why (exit code 2).
+    bool TakeReplay(const std::vector<std::string>& args);
+    // Starts the replay taken, the recording asked for, or the windowed run's own; false after
+    // saying why --record cannot write its file.
+    bool PlayOrRecord(const std::vector<std::string>& args);
+    // Ends the recording's file, or says where a replay cut short ended.
+    void EndReplayOrRecording();
+    // --record: starts writing the file; false with `error`.
+    bool StartRecording(const std::vector<std::string>& args, std::string& error);
+    // A windowed run without --record keeps itself in the data folder's replays/last-run.replay,
+    // so the game can offer "Save replay" and a crash leaves the run behind.
+    void RecordLastRun(const std::vector<std::string>& args);
+    std::optional<ReplayRun> replay_;
+    std::filesystem::path dataFolder_;
     long long scriptLastFrame_ = -1;  // last frame holding a step of --input-script
     void PrintReport(long long frames, double wallSeconds, double cpuSeconds);
 

@@ -18,6 +18,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/FrameStats.h"
 #include "engine/app/PlayScreen.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioService.h"
 #include "engine/input/ControllerMappings.h"
@@ -109,6 +110,17 @@ public:
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }
 
+    ViewerKeys viewerKeys() override {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        return {keys[SDL_SCANCODE_SPACE] != 0, keys[SDL_SCANCODE_F] != 0};
+    }
+
+    void ShowAgain() override {
+        renderer_.OnRender();
+        window_.Present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+
     // Writes the frame statistics into the report.
     void Report() { stats_.WriteTo(runtime_.report()); }
 
@@ -183,7 +195,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     audio.OpenDevice();
     {
         WindowedFrames frames(runtime, options, *window, openStart, opened);
-        framesRun = RunFrameLoop(runtime, frames, options.frames);
+        framesRun = RunFrameLoop(runtime, frames, options.frames, ReplaySession::Of(runtime));
         frames.Report();
         ReportAudio(runtime, audio);
         if (!options.screenshot.empty())

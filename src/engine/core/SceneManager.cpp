@@ -112,6 +112,7 @@ void SceneManager::ProcessPending() {
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto op = async_[i];
         if (!op->prepared_.load() || !op->mayActivate) continue;
+        if (activationGate && !activationGate()) continue;
         if (op->worker_.joinable()) op->worker_.join();
         async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
         pendingIndex_ = -1;

@@ -105,6 +105,9 @@ public:
     // When set, the end of each frame waits for background preparations to finish, so a run on
     // a fixed frame time reaches a loaded scene on the same frame every time (headless runs).
     bool waitForPreparations = false;
+    // When set, asked before a prepared background load becomes active; false holds it for
+    // another frame. A replay uses it to activate on the recorded frame, whatever the thread did.
+    std::function<bool()> activationGate;
 
     // The data the scene's preparation made, while its builder runs; null otherwise, and null
     // with an error line when the preparation made something else than a T.

@@ -63,6 +63,7 @@ void Input::BeginFrame(float frameSeconds, std::int64_t frame) {
     feed_.scroll = {};
     feed_.joysticksLost.clear();
     for (InputSource* s : sources_) s->Poll(feed_, frame);
+    if (feedHook_) feedHook_->Poll(feed_, frame);
 
     std::bitset<kKeyCount> next = feed_.keys;
     // Any-joystick buttons follow the numbered ones.

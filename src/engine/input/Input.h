@@ -71,6 +71,9 @@ public:
 
     void AddSource(InputSource* source);
     void RemoveSource(InputSource* source);
+    // Polled after every source, so it sees (a recording) or replaces (a replay) the whole
+    // frame's feed; null for none.
+    void SetFeedHook(InputSource* hook) { feedHook_ = hook; }
     void SetLog(Log* log) { log_ = log; }
     // Polls every source and computes this frame's state.
     void BeginFrame(float frameSeconds, std::int64_t frame);
@@ -130,6 +133,7 @@ private:
     void ReportOnce(std::string key, const std::string& message) const;
 
     std::vector<InputSource*> sources_;
+    InputSource* feedHook_ = nullptr;
     InputFeed feed_;
     std::bitset<kKeyCount> current_, previous_;
     AxisTable raw_{}, smooth_{};

@@ -3,6 +3,7 @@
 // from memory; every write goes to the backend at once (which may hold it until its file works). A key read with another type than it
 // holds, or a missing key, gives the caller's default.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,11 @@ public:
     void Flush();
 
     std::vector<std::string> Keys() const;
+    // The value with its type; nothing for a missing key.
+    std::optional<SettingValue> ValueOf(std::string_view key) const {
+        const SettingValue* v = Find(key);
+        return v ? std::optional<SettingValue>(*v) : std::nullopt;
+    }
     std::size_t size() const { return values_.size(); }
     // Counts writes (benchmarks, tests of "written once").
     std::size_t writeCount() const { return writes_; }

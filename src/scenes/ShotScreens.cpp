@@ -246,10 +246,12 @@ void Builder::Centre() {
                                      "PLAY AGAIN", look.primary, ui, &UIManager::RestartGame, 40.0f);
     engine::ui::PlaceWhenTall(*restart, Placement::At({0.5f, 0.5f}, {0, -10}, {320, 100}));
     ui->restartBtn = restart->object();
-    // Beside PLAY AGAIN, so it comes and goes with the game-over screen.
-    MakeSaveReplay(*MakeButton(*restart->object(), "Btn_SaveReplay", Placement::At({1, 0.5f}, {140, 0}, {220, 64}),
-                               "Save replay", look.blue, look),
-                   *ui, "Shot");
+    // A child of PLAY AGAIN, so it comes and goes with the game-over screen.
+    // In the left column under the score, where END GAME stood during the game.
+    engine::Button* save = MakeButton(*restart->object(), "Btn_SaveReplay", Placement::At({0.5f, 0.5f}, {-500, 142}, {200, 52}),
+                                      "Save replay", look.blue, look);
+    engine::ui::PlaceWhenTall(*save, Placement::At({0.5f, 0.5f}, {-232, 400}, {200, 50}));
+    MakeSaveReplay(*save, *ui, "Shot");
     // The game-over centre, over the restart button: the heading, then the final score large
     // with the best score under it.
     engine::UiImage* over = Panel(*restart->object(), "Game Over", Placement::At({0.5f, 1}, {0, 282}, {440, 76}), look.card, 28.0f);

@@ -234,7 +234,8 @@ void RemappingMenu::Refuse(const std::string& message, bool pad) {
 }
 
 engine::Routine RemappingMenu::New_Input_Keyboard() {
-    co_await engine::Until([this] { return input().anyWentDown(); });
+    auto pressed = engine::Until([this] { return input().anyWentDown(); });
+    co_await pressed;
     b_WaitForInputs = false;
     const std::string name = FindTheKeyCode();
     bool used = false;

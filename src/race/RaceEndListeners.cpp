@@ -47,7 +47,9 @@ void RaceEndListeners::ShowInterstitial() {
 }
 
 engine::Routine RaceEndListeners::InterstitialAfterScreenshot() {
-    co_await engine::Until([s = screenshots] { return !s || !s->capturing(); });
+    // Named first: the capture counts references (see engine/core/Routine.h).
+    auto captured = engine::Until([s = screenshots] { return !s || !s->capturing(); });
+    co_await captured;
     ShowInterstitial();
 }
 

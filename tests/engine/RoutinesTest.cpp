@@ -1,6 +1,7 @@
 // Routines, delayed calls by name, and events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct Host : Component {
         co_await NextFrame();
         throw std::runtime_error("bad routine");
     }
+    // A wait whose predicate holds a counted reference, awaited as a named awaiter.
+    Routine WaitsHolding(std::shared_ptr<int> count) {
+        auto done = Until([count] { return *count > 1; });
+        co_await done;
+        log.push_back("held");
+    }
 };
 
 TEST(Routines, WaitsResumeInTheRightFrames) {
@@ -66,6 +73,19 @@ TEST(Routines, WaitsResumeInTheRightFrames) {
     EXPECT_EQ(h->log[h->log.size() - 2], "child-end@12");
     EXPECT_EQ(h->log.back(), "after-child@12") << "the parent goes on as soon as the child ends";
     EXPECT_EQ(rt->routineCount(), 0u);
+}
+
+TEST(Routines, APredicateHoldingACountedReferenceReleasesItExactlyOnce) {
+    TestRuntime rt;
+    auto* h = rt.Create("H")->AddComponent<Host>();
+    auto count = std::make_shared<int>(1);
+    h->StartRoutine(h->WaitsHolding(count));
+    rt.Step(2);
+    EXPECT_GE(count.use_count(), 2) << "the waiting routine still holds it";
+    *count = 2;
+    rt.Step(2);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"held"}));
+    EXPECT_EQ(count.use_count(), 1) << "released once, not twice, when the routine ends";
 }
 
 TEST(Routines, StoppingOneLeavesTheOthersAndStoppingAllEndsEveryOne) {

@@ -10,6 +10,15 @@
 //   }
 //
 // Except for EndOfFrame, a wait never ends in the frame it started in.
+//
+// A wait whose predicate captures anything that counts references (a Ref, a shared_ptr, a
+// string) is built as a named awaiter first and then awaited:
+//
+//       auto done = Until([s = sharer] { return !s || !s->capturing(); });
+//       co_await done;
+//
+// GCC 12 destroys the temporaries of a co_await expression twice, which releases such a
+// capture once too often and frees what is still in use.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

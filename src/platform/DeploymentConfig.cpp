@@ -8,6 +8,7 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeValue.h"
 
 namespace platform {
 
@@ -43,13 +44,6 @@ std::string Dotted(const char* path) {
         if (ch == '/') ch = '.';
     return s;
 }
-
-// Keeps the runtime's values for its lifetime.
-class DeploymentService : public engine::Service {
-public:
-    explicit DeploymentService(DeploymentConfig c) : config(std::move(c)) {}
-    DeploymentConfig config;
-};
 
 }  // namespace
 
@@ -87,15 +81,11 @@ DeploymentConfig DeploymentConfig::Load(const std::string& path, engine::Log& lo
 }
 
 const DeploymentConfig& DeploymentConfig::Of(engine::Runtime& runtime) {
-    if (auto* s = runtime.GetService<DeploymentService>()) return s->config;
-    return runtime.AddService<DeploymentService>(Load(DefaultPath(), runtime.log()))->config;
+    return engine::RuntimeValue<DeploymentConfig>::Of(runtime, [&] { return Load(DefaultPath(), runtime.log()); });
 }
 
 void DeploymentConfig::Use(engine::Runtime& runtime, DeploymentConfig config) {
-    if (auto* s = runtime.GetService<DeploymentService>())
-        s->config = std::move(config);
-    else
-        runtime.AddService<DeploymentService>(std::move(config));
+    engine::RuntimeValue<DeploymentConfig>::Use(runtime, std::move(config));
 }
 
 }  // namespace platform

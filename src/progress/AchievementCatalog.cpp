@@ -8,16 +8,11 @@
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeValue.h"
 
 namespace progress {
 
 namespace {
-
-class CatalogService : public engine::Service {
-public:
-    explicit CatalogService(AchievementCatalog c) : catalog(std::move(c)) {}
-    AchievementCatalog catalog;
-};
 
 // One counter; false (and a log line naming the field) when it cannot be used.
 bool ReadCounter(const nlohmann::json& e, const std::string& at, ProgressCounter& out, engine::Log& log) {
@@ -106,15 +101,11 @@ AchievementCatalog AchievementCatalog::Parse(const std::string& text, const std:
 }
 
 const AchievementCatalog& AchievementCatalog::Of(engine::Runtime& runtime) {
-    if (auto* s = runtime.GetService<CatalogService>()) return s->catalog;
-    return runtime.AddService<CatalogService>(Load(DefaultPath(), runtime.log()))->catalog;
+    return engine::RuntimeValue<AchievementCatalog>::Of(runtime, [&] { return Load(DefaultPath(), runtime.log()); });
 }
 
 void AchievementCatalog::Use(engine::Runtime& runtime, AchievementCatalog catalog) {
-    if (auto* s = runtime.GetService<CatalogService>())
-        s->catalog = std::move(catalog);
-    else
-        runtime.AddService<CatalogService>(std::move(catalog));
+    engine::RuntimeValue<AchievementCatalog>::Use(runtime, std::move(catalog));
 }
 
 const ProgressCounter* AchievementCatalog::Find(std::string_view key) const {

@@ -8,17 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/DataFolder.h"
+#include "engine/core/RuntimeValue.h"
 #include "progress/CharacterManager.h"
 
 namespace progress {
 
 namespace {
-
-class CatalogService : public engine::Service {
-public:
-    explicit CatalogService(CharacterCatalog c) : catalog(std::move(c)) {}
-    CharacterCatalog catalog;
-};
 
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -117,15 +112,11 @@ CharacterCatalog CharacterCatalog::Parse(const std::string& text, const std::str
 }
 
 const CharacterCatalog& CharacterCatalog::Of(engine::Runtime& runtime) {
-    if (auto* s = runtime.GetService<CatalogService>()) return s->catalog;
-    return runtime.AddService<CatalogService>(Load(DefaultPath(), runtime.log()))->catalog;
+    return engine::RuntimeValue<CharacterCatalog>::Of(runtime, [&] { return Load(DefaultPath(), runtime.log()); });
 }
 
 void CharacterCatalog::Use(engine::Runtime& runtime, CharacterCatalog catalog) {
-    if (auto* s = runtime.GetService<CatalogService>())
-        s->catalog = std::move(catalog);
-    else
-        runtime.AddService<CatalogService>(std::move(catalog));
+    engine::RuntimeValue<CharacterCatalog>::Use(runtime, std::move(catalog));
 }
 
 std::string CharacterCatalog::TemplateName(const CharacterDefinition& character) { return "Character_" + character.name; }

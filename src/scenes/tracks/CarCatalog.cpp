@@ -4,6 +4,7 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeValue.h"
 #include "scenes/tracks/DataFile.h"
 
 namespace scenes {
@@ -82,18 +83,8 @@ CarCatalog CarCatalog::Load(const std::string& path, engine::Log& log) {
     return catalog;
 }
 
-namespace {
-class CarCatalogService : public engine::Service {
-public:
-    explicit CarCatalogService(CarCatalog c) : catalog(std::move(c)) {}
-    CarCatalog catalog;
-};
-}  // namespace
-
 const CarCatalog& CarCatalog::Of(engine::Runtime& runtime) {
-    if (auto* s = runtime.GetService<CarCatalogService>()) return s->catalog;
-    return runtime.AddService<CarCatalogService>(Load(engine::DataPath("cars.json"), runtime.log()))
-        ->catalog;
+    return engine::RuntimeValue<CarCatalog>::Of(runtime, [&] { return Load(engine::DataPath("cars.json"), runtime.log()); });
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeValue.h"
 #include "platform/StoredKeys.h"
 #include "scenes/tracks/DataFile.h"
 #include "scenes/tracks/TrackGeometry.h"
@@ -180,17 +181,8 @@ TrackCatalog TrackCatalog::Load(const std::string& dir, engine::Log& log) {
     return catalog;
 }
 
-namespace {
-class TrackCatalogService : public engine::Service {
-public:
-    explicit TrackCatalogService(TrackCatalog c) : catalog(std::move(c)) {}
-    TrackCatalog catalog;
-};
-}  // namespace
-
 const TrackCatalog& TrackCatalog::Of(engine::Runtime& runtime) {
-    if (auto* s = runtime.GetService<TrackCatalogService>()) return s->catalog;
-    return runtime.AddService<TrackCatalogService>(Load(engine::DataPath("tracks"), runtime.log()))->catalog;
+    return engine::RuntimeValue<TrackCatalog>::Of(runtime, [&] { return Load(engine::DataPath("tracks"), runtime.log()); });
 }
 
 const TrackData* TrackCatalog::Find(const std::string& scene) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ViewScale.h"
+
 namespace platform::keys {
 
 // The race menu's choices and the race they start.
@@ -17,6 +19,8 @@ inline constexpr const char* kLastTimeTrialPlayer = "LastTimeTrialPlayer";  // n
 
 // Sound.
 inline constexpr const char* kGlobalVolume = "GlobalVolume";
+// Picture: whether the 3D views are drawn smaller while frames run late (1 on, 0 off).
+inline constexpr const char* kDynamicResolution = engine::kDynamicResolutionKey;
 inline constexpr const char* kSoundOff = "SoundOff";
 inline constexpr const char* kMusicOff = "MusicOff";
 

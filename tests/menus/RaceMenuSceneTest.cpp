@@ -217,12 +217,13 @@ TEST_F(MenuScene, TheSettingsPageIsOneColumnForArrowsIncludingTheSoundToggle) {
     engine::EventSystem::Of(t.runtime()).SetSelected(t->Find("Btn_Settings"));
     Submit();
     ASSERT_EQ(selected(), "Slider_Volume");
-    for (const char* next : {"Mute", "Btn_Developer", "Btn_Controls", "Btn_Back"}) {
+    for (const char* next : {"Mute", "DynamicResolution", "Btn_Developer", "Btn_Controls", "Btn_Back"}) {
         t.Tap(Key::DownArrow);
         t.Step(2);
         EXPECT_EQ(selected(), next);
     }
-    for (const char* next : {"Btn_Controls", "Btn_Developer", "Mute", "Slider_Volume", "Slider_Volume"}) {
+    for (const char* next :
+         {"Btn_Controls", "Btn_Developer", "DynamicResolution", "Mute", "Slider_Volume", "Slider_Volume"}) {
         t.Tap(Key::UpArrow);
         t.Step(2);
         EXPECT_EQ(selected(), next);

@@ -1,5 +1,6 @@
 // Dynamic resolution's governor: late frames bring the 3D views' scale down, as far as half
-// size and no further; cheap frames bring it back; a lone slow frame or bad figures change nothing.
+// size and no further; cheap frames bring it back; a lone slow frame or bad figures change nothing;
+// the stored choice and the command line switch it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/ViewScale.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace {
 
@@ -74,6 +76,21 @@ TEST(ViewScale, OneSlowFrameOrBadFiguresChangeNothing) {
     EXPECT_FLOAT_EQ(g.scale(), 1.0f);
     for (int i = 0; i < 50; ++i) g.Update(100.0, 0.0);
     EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "no budget";
+}
+
+}  // namespace
+
+namespace {
+
+// The stored choice decides unless the command line made one for this run.
+TEST(ViewScale, TheCommandLineWinsOverTheStoredChoiceWhichIsOnUnlessSwitchedOff) {
+    engine::SettingsStore settings;
+    EXPECT_TRUE(engine::DynamicResolutionOn(std::nullopt, settings)) << "on when nothing is stored";
+    settings.SetInt(engine::kDynamicResolutionKey, 0);
+    EXPECT_FALSE(engine::DynamicResolutionOn(std::nullopt, settings));
+    EXPECT_TRUE(engine::DynamicResolutionOn(true, settings)) << "--resolution dynamic";
+    settings.SetInt(engine::kDynamicResolutionKey, 1);
+    EXPECT_FALSE(engine::DynamicResolutionOn(false, settings)) << "--resolution full";
 }
 
 }  // namespace

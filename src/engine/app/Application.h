@@ -39,7 +39,7 @@ struct AppOptions {
     std::string screenshot;        // PNG of the last frame, written at the end of the run
     std::string record;            // replay file written as the run goes
     std::string replay;            // replay file the run plays back
-    bool dynamicResolution = true; // 3D views drawn smaller while frames run late
+    std::optional<bool> dynamicResolution; // 3D views drawn smaller while frames run late; unset: the stored choice
 };
 
 class Application {

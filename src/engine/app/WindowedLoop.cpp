@@ -101,11 +101,15 @@ public:
         // A game standing still while unfocused shows the same picture: a few frames do.
         const int target = holding_ ? kHeldFrameRate
                                     : FrameLimiter::TargetRate(runtime_.time().frameRateCap, window_.vsync(), window_.refreshRate());
-        if (options_.dynamicResolution) {
+        if (DynamicResolutionOn(options_.dynamicResolution, runtime_.settings())) {
             stats_.AddViewScale(renderer_.scalableView() ? renderer_.viewScale() : 1.0);
             // Frames without a 3D view (the shot game) say nothing of what its pixels cost.
             if (!renderer_.scalableView()) viewScale_ = ViewScaleGovernor{};
             renderer_.SetViewScale(viewScale_.Update(workMs, 1000.0 / (target > 0 ? target : 60)));
+        } else if (renderer_.viewScale() != 1.0f) {
+            // Switched off during the run: back to full size at once.
+            viewScale_ = ViewScaleGovernor{};
+            renderer_.SetViewScale(1.0f);
         }
         if (const auto wake = limiter_.WakeAt(target, Clock::now())) std::this_thread::sleep_until(*wake);
     }

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/settings/SettingsStore.h"
+
 namespace engine {
+
+bool DynamicResolutionOn(const std::optional<bool>& commandLine, SettingsStore& settings) {
+    return commandLine.value_or(settings.GetInt(kDynamicResolutionKey, 1) != 0);
+}
 
 namespace {
 

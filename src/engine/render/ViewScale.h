@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 // Dynamic resolution: the scale (0.5 to 1 of each side) at which the 3D views are drawn,
 // following how long frames take to make, judged on the median of the last few frames (a
 // lone slow frame, a scene loading, is no reason). Frames that run late bring it down at once,
@@ -8,6 +9,15 @@
 // frame bound by something else than its pixels) is undone, and full size kept for ten seconds. The screen-space overlay (the HUD) is
 // always drawn at full size.
 namespace engine {
+
+class SettingsStore;
+
+// The stored choice (1 on, 0 off; on when unset), which the race menu's settings page switches.
+inline constexpr const char* kDynamicResolutionKey = "DynamicResolution";
+
+// Whether the 3D views follow the frame time: the command line's choice for this run when it
+// made one, else the stored setting.
+bool DynamicResolutionOn(const std::optional<bool>& commandLine, SettingsStore& settings);
 
 class ViewScaleGovernor {
 public:

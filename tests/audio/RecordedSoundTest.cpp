@@ -34,10 +34,11 @@ struct Recording {
     std::string log;           // the run's stderr
     nlohmann::json report;
     std::vector<float> left;   // the first channel (both carry the same mono mix)
+    std::int64_t lead = 0;     // silent frames the device wrote before the game's first mix
 
     // Root mean square of the recording from `from` seconds after `frame`, for `seconds`.
     double Level(std::int64_t frame, double from, double seconds) const {
-        const auto a = static_cast<std::size_t>(std::max<double>(0.0, static_cast<double>(frame) + from * kRate));
+        const auto a = static_cast<std::size_t>(std::max<double>(0.0, static_cast<double>(frame + lead) + from * kRate));
         const auto b = std::min(left.size(), a + static_cast<std::size_t>(seconds * kRate));
         if (b <= a) return 0.0;
         double sum = 0.0;
@@ -92,8 +93,17 @@ protected:
         const std::size_t frames = bytes.size() / (2 * sizeof(float));
         rec.left.resize(frames);
         for (std::size_t i = 0; i < frames; ++i) std::memcpy(&rec.left[i], bytes.data() + i * 2 * sizeof(float), sizeof(float));
-        EXPECT_EQ(static_cast<std::int64_t>(frames), rec.report["audio"]["mixed_frames"].get<std::int64_t>())
-            << "the file holds every frame the game mixed";
+        // SDL's device thread may write a buffer or two of silence while the device is still
+        // paused at its opening, before the game's mixer is first asked: that is all the file
+        // may hold beyond what the game mixed.
+        rec.lead = static_cast<std::int64_t>(frames) - rec.report["audio"]["mixed_frames"].get<std::int64_t>();
+        EXPECT_GE(rec.lead, 0) << "the file holds every frame the game mixed";
+        EXPECT_LE(rec.lead, 4096) << "and no more than the opening's silence";
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(rec.lead, static_cast<std::int64_t>(frames)); ++i)
+            if (rec.left[static_cast<std::size_t>(i)] != 0.0f) {
+                ADD_FAILURE() << "the frames before the first mix are silent";
+                break;
+            }
         return rec;
     }
 };

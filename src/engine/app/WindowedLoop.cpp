@@ -158,10 +158,10 @@ bool WriteScreenshot(Runtime& runtime, const std::string& path, const std::optio
 
 // Where the sounds went: the driver and, when one played, each sound's first output frame, so a
 // recording of the output (SDL's disk driver) can be matched with the game.
-void ReportAudio(Runtime& runtime, const AudioService& audio) {
+void ReportAudio(Runtime& runtime, const AudioService& audio, const std::string& driver) {
     nlohmann::json sounds = nlohmann::json::array();
     for (const AudioService::HeardSound& h : audio.heardSounds()) sounds.push_back({{"clip", h.clip}, {"frame", h.frame}});
-    runtime.report()["audio"] = {{"driver", audio.driver()},
+    runtime.report()["audio"] = {{"driver", driver},
                                  {"sample_rate", kAudioSampleRate},
                                  {"mixed_frames", audio.mixedFrames()},
                                  {"sounds", std::move(sounds)}};
@@ -201,11 +201,13 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
         WindowedFrames frames(runtime, options, *window, openStart, opened);
         framesRun = RunFrameLoop(runtime, frames, options.frames, ReplaySession::Of(runtime));
         frames.Report();
-        ReportAudio(runtime, audio);
+        // Closed before the count is read: the device's thread may still be writing a buffer.
+        const std::string driver = audio.driver();
+        audio.CloseDevice();
+        ReportAudio(runtime, audio, driver);
         if (!options.screenshot.empty())
             screenshotWritten = WriteScreenshot(runtime, options.screenshot, frames.finalFrame);
     }
-    audio.CloseDevice();
     renderer.SetBackend(nullptr);  // GPU objects go while their context is current
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);

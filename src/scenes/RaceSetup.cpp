@@ -175,6 +175,8 @@ Displays RaceDisplay(engine::SceneObject& page, engine::Camera* view1, engine::C
     };
     player(0.0f, "P1", view1, d.p1Hud, d.p1Pos, d.p1PosLabel, d.p1PosText, d.p1Lap);
     player(1.0f, "P2", view2, d.p2Hud, d.p2Pos, d.p2PosLabel, d.p2PosText, d.p2Lap);
+    // Player 2's figures wait for a two-player race to show them (the tuning zone never does).
+    for (engine::SceneObject* o : {d.p2Pos, d.p2PosLabel, d.p2Lap->object()}) o->SetLive(false);
     d.timerPanel = ui::CreatePanel(page, "TimerPanel", Placement::At({0.5f, 1.0f}, {0, -40}, {220, 56}))->rectTransform();
     d.timer = Label(page, "Txt_Timer", Placement::At({0.5f, 1.0f}, {0, -40}, {210, 50}), "00:000", 34.0f);
     // Over bright sand or grass: a dark outline and a heavy shadow on every figure.
@@ -214,7 +216,11 @@ struct RacePages {
 
 RacePages BuildRacePages(engine::Runtime& rt, engine::Camera* view1, engine::Camera* view2) {
     RacePages p;
-    p.canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10)->object();
+    engine::Canvas* canvas = ui::CreateCanvas(rt, "Canvas_MainMenu", 10);
+    // A portrait window sizes the race's figures for its own width; the pages between races
+    // keep their landscape look.
+    canvas->tallReference = {720.0f, 1280.0f};
+    p.canvas = canvas->object();
     p.manager = p.canvas->AddComponent<platform::MenuPageManager>();
     p.manager->pages.resize(11);
     p.race = Page(*p.canvas, "Page_Race");
@@ -229,6 +235,8 @@ RacePages BuildRacePages(engine::Runtime& rt, engine::Camera* view1, engine::Cam
     p.manager->pages[kPageCongratulation] = p.congrats;
     for (int i : {kPageRace, kPageResults, kPageNameEntry, kPageCongratulation})
         p.manager->pages[static_cast<std::size_t>(i)]->SetLive(false);
+    for (engine::SceneObject* page : {p.results, p.setUp, p.entry, p.congrats})
+        page->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};
 
     Label(*p.setUp, "Txt_SettingUp", Placement::At({0.5f, 0.5f}, {0, 0}, {600, 60}), "Lining up the cars...", 34.0f);
     p.display = RaceDisplay(*p.race, view1, view2);
@@ -351,6 +359,7 @@ void BuildPauseControls(engine::Runtime& rt, engine::SceneObject& pauseCanvas, P
                         const RaceSetupOptions& options) {
     engine::Ref<PausePage> pp(&pausePage);
     engine::SceneObject* controlsPanel = Page(pauseCanvas, "Page_Pause_Controls");
+    controlsPanel->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};  // laid out for landscape
     ui::CreateImage(*controlsPanel, "Shade", Placement::Fill(), palette::raceui::kControlsShade);
     auto* remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();
     remap->defaultInputsValues = options.defaultInputs;
@@ -379,6 +388,7 @@ PausePage* BuildPausePage(engine::Runtime& rt, const RacePages& pages, engine::S
         if (pp && pp->page && !pp->page->live()) pp->Toggle();
     }));
     engine::Canvas* pauseCanvas = ui::CreateCanvas(rt, "Canvas_Pause", 30);
+    pauseCanvas->tallReference = {720.0f, 1280.0f};  // the pause card as large as the race's figures
     engine::SceneObject* pausePanel = Page(*pauseCanvas->object(), "Page_Pause");
     AddFocusRing(rt, *pauseCanvas->object());
     ui::CreateImage(*pausePanel, "Shade", Placement::Fill(), palette::raceui::kPauseShade);
@@ -450,9 +460,12 @@ void BuildRaceObjects(engine::Runtime& rt, const TrackBuild& build, const RaceSe
     split->timer = {pages.display.timerPanel, pages.display.timer->rectTransform()};
     // The countdown's display, over everything.
     engine::Canvas* countCanvas = ui::CreateCanvas(rt, "Canvas_Countdown", 20);
+    countCanvas->tallReference = {720.0f, 1280.0f};  // the lamps stay under the clock, sized alike
     // Big and white with a heavy dark shadow, readable over any car or sky.
-    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 60}, {900, 320}),
+    parts.countdownText = Label(*countCanvas->object(), "Txt_Countdown", Placement::At({0.5f, 0.5f}, {0, 60}, {680, 320}),
                                 "", 260.0f, engine::TextAnchor::MiddleCenter, engine::Color::White());
+    // Tall: above the middle, clear of the second view's figures under a stacked split.
+    ui::PlaceWhenTall(*parts.countdownText, Placement::At({0.5f, 0.5f}, {0, 150}, {680, 220}));
     parts.countdownText->shadowColor = palette::raceui::kCountdownShadow;
     parts.countdownText->shadowOffset = {6.0f, -6.0f};
     parts.lights = BuildStartLights(*countCanvas->object());

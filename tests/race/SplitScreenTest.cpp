@@ -2,6 +2,7 @@
 // other when tall, each with their own figures inside their own view and the timer clear of both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,6 +88,9 @@ TEST_P(SplitScreen, EachPlayerHasAViewOfTheirOwnWithTheirOwnFigures) {
             const UiRect r = figure(path);
             EXPECT_TRUE(Inside(r, view)) << path << " sits in its own view";
             EXPECT_TRUE(Apart(r, timer)) << path << " is clear of the timer";
+            // A tall window lays the figures out for its own width, not shrunk to fit a landscape one.
+            if (std::string(what) == "_Position")
+                EXPECT_GE(r.size().y, 0.06f * static_cast<float>(std::min(c.width, c.height))) << path << " reads large";
         }
     for (const auto& f : engine::AuditLayout(rt)) ADD_FAILURE() << f.Describe();
 }

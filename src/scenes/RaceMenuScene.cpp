@@ -92,9 +92,9 @@ std::vector<engine::SceneObject*> AddPages(engine::SceneObject& root) {
     const char* names[] = {"Page_Home", "Page_Mode", "Page_Tracks", "Page_Cars", "Page_Settings", "Page_Controls"};
     for (int i = 0; i < 6; ++i) page[i] = ui::CreateRect(root, names[i], Placement::Fill())->object();
     page[kLoading] = ui::CreateRect(root, "Page_Loading", Placement::Fill())->object();
-    // The car, track and loading pages keep their landscape layout in a tall window (the
-    // showroom's podiums are placed for it); the others reflow on the portrait canvas.
-    for (int i : {kCars, kTracks, kLoading}) page[i]->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};
+    // The car page keeps its landscape layout in a tall window (the showroom's podiums are
+    // placed for it); the others reflow on the portrait canvas.
+    page[kCars]->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};
     return page;
 }
 

@@ -33,24 +33,34 @@ using engine::vec2;
 namespace {
 
 // The track page centres its strip and buttons when the time-trial board is hidden (arcade)
-// and moves them left to make room for it.
+// and moves them left to make room for it; in a tall window the board goes under the strip,
+// and without it the strip comes down to the middle.
 class TrackPageLayout final : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> board;
     std::vector<engine::Ref<engine::LayoutRect>> shifted;  // moved together
     float shift = -180.0f;  // canvas units, with the board shown
+    engine::Ref<engine::LayoutRect> strip;
+    float drop = -250.0f;  // canvas units, the strip's fall in a tall window without the board
 
 protected:
     void OnLateFrame() override {
-        const float want = board && board->live() ? shift : 0.0f;
-        if (want == applied_) return;
-        for (auto& r : shifted)
-            if (r) r->anchorOffset.x += want - applied_;
-        applied_ = want;
+        const bool shown = board && board->live();
+        const float want = shown ? shift : 0.0f;
+        if (want != applied_) {
+            for (auto& r : shifted)
+                if (r) r->anchorOffset.x += want - applied_;
+            applied_ = want;
+        }
+        const float fall = shown ? 0.0f : drop;
+        if (strip && strip->whenTall && fall != fallen_) {
+            strip->whenTall->anchorOffset.y += fall - fallen_;
+            fallen_ = fall;
+        }
     }
 
 private:
-    float applied_ = 0.0f;
+    float applied_ = 0.0f, fallen_ = 0.0f;
 };
 
 // Scrolls the board: the wheel and a drag over its panel, Page Up / Page Down and a pad's
@@ -130,10 +140,13 @@ struct Strip {
 Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageServices& s) {
     Strip strip;
     strip.root = ui::CreateRect(page, "Strip", Placement::At({0.5f, 1}, {0, -270}, {900, 260}))->object();
+    // Tall: the neighbours go small beside the arrows, under the current picture.
+    ui::PlaceWhenTall(*strip.root->GetComponent<engine::LayoutRect>(), Placement::At({0.5f, 1}, {0, -300}, {700, 260}));
     auto side = [&](const char* name, float x) {
         auto* frame =
             ui::CreatePanel(*strip.root, std::string(name) + "_Frame", Placement::At({0.5f, 0.5f}, {x, 0}, {180, 118}),
                             PanelTheme(palette::menu::kCard, 14.0f));
+        ui::PlaceWhenTall(*frame, Placement::At({0.5f, 0.5f}, {x < 0 ? -275.0f : 275.0f, -170}, {110, 72}));
         auto* img = ui::CreateImage(*frame->object(), name, Placement::Fill(6, 6, 6, 6), palette::menu::kNeighbour);
         img->preserveAspect = true;
         return img;
@@ -152,8 +165,11 @@ Strip BuildStrip(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
     strip.next = Bind(BoldButton(*strip.root, "Btn_NextScene", Placement::At({0.5f, 0.5f}, {218, -150}, {64, 56}), ">",
                                  palette::menu::kShade, 30.0f),
                       flow, [f = &flow] { f->Browse(1); });
+    ui::PlaceWhenTall(*strip.last, Placement::At({0.5f, 0.5f}, {-180, -170}, {64, 56}));
+    ui::PlaceWhenTall(*strip.next, Placement::At({0.5f, 0.5f}, {180, -170}, {64, 56}));
     engine::Text* name =
         ui::CreateText(*strip.root, "TextTableName", Placement::At({0.5f, 0.5f}, {0, -150}, {360, 50}), "", 34.0f);
+    ui::PlaceWhenTall(*name, Placement::At({0.5f, 0.5f}, {0, -170}, {280, 50}));
     name->bold = true;
     s.list.TextTableName = name;
     s.buttons.TextTableName = name;
@@ -183,6 +199,11 @@ PlayRow BuildPlayRow(engine::SceneObject& page, RaceMenuFlow& flow, const TrackP
     row.back = Bind(BoldButton(page, "Btn_BackFromTracks", Placement::At({0.5f, 0}, {0, 70}, {200, 56}), "Back",
                                palette::menu::kShade, 24.0f),
                     flow, [f = &flow] { f->BackToCars(); });
+    // Tall: one centred column, the difficulty (arcade only) over Play.
+    ui::PlaceWhenTall(*row.caption, Placement::At({0.5f, 0}, {0, 296}, {220, 30}));
+    ui::PlaceWhenTall(*row.difficulty, Placement::At({0.5f, 0}, {0, 250}, {220, 56}));
+    ui::PlaceWhenTall(*row.play, Placement::At({0.5f, 0}, {0, 150}, {240, 72}));
+    ui::PlaceWhenTall(*row.back, Placement::At({0.5f, 0}, {0, 70}, {200, 56}));  // not moved for the board
     return row;
 }
 
@@ -191,6 +212,9 @@ engine::SceneObject* BuildBoard(engine::SceneObject& page, const TrackPageServic
     auto* shadow = ui::CreatePanel(page, "LeaderboardShadow", Placement::At({1, 0.5f}, {-222, -26}, {380, 520}),
                                    PanelTheme(palette::menu::kBoardShadow, 26.0f));
     auto* panel = ui::CreatePanel(page, "Leaderboard", Placement::At({1, 0.5f}, {-230, -18}, {380, 520}), PanelTheme());
+    // Tall: under the strip, in the middle.
+    ui::PlaceWhenTall(*shadow, Placement::At({0.5f, 1}, {8, -778}, {380, 520}));
+    ui::PlaceWhenTall(*panel, Placement::At({0.5f, 1}, {0, -770}, {380, 520}));
     auto* p = panel->object();
     race::LeaderboardSystem& board = s.board;
     board.txt_OnLeaderboard_LCD_Name =
@@ -278,6 +302,7 @@ void BuildTracks(engine::SceneObject& page, RaceMenuFlow& flow, const TrackPageS
 
     auto* layout = page.AddComponent<TrackPageLayout>();
     layout->board = board;
+    layout->strip = strip.root->GetComponent<engine::LayoutRect>();
     for (engine::Component* c :
          {static_cast<engine::Component*>(strip.root->GetComponent<engine::LayoutRect>()),
           static_cast<engine::Component*>(row.caption), static_cast<engine::Component*>(row.difficulty),

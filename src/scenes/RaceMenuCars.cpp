@@ -59,6 +59,8 @@ void BuildCars(engine::SceneObject& page, RaceMenuFlow& flow, menus::CarSelectio
         }
         figures->slots.push_back(BuildCarFigureCard(*slot, Placement::At({0.5f, 0.5f}, {0, -77}, {250, 94})));
         if (i > 0) mirror.mirrors.push_back({room.displays[i], slot});
+        mirror.slots.push_back(slot->GetComponent<engine::LayoutRect>());
+        mirror.displays.push_back(room.displays[i]);
     }
     back.Buttons_Choose_Car = p2Buttons;
     auto* go = BoldButton(page, "Btn_ChooseTrack", Placement::At({0.5f, 0}, {130, 52}, {300, 64}), "Choose a track",

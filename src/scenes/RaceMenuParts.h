@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiBuild.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Palette.h"
@@ -54,20 +56,33 @@ struct Showroom {
     engine::SceneObject* root = nullptr;
     std::vector<engine::SceneObject*> displays;  // J1..J4
     std::vector<engine::SceneObject*> pivots;    // where the cars hang
+    engine::Camera* camera = nullptr;            // "Main Camera", over every page
+    engine::Camera* lowerCamera = nullptr;       // the second row's view in a tall window
 };
 Showroom BuildShowroom(engine::Runtime& rt);
 
 // Shows the showroom's cars only on the car page, and keeps each slot's caption beside its
-// display (a hidden opponent hides its caption too).
+// display (a hidden opponent hides its caption too). A tall window shows the podiums in two
+// rows: the main camera frames the first two in the upper half, a second camera the other two
+// in the lower half, and each slot's card goes under its podium.
 class ShowroomPages final : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> showroom;
     std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::SceneObject>>> mirrors;  // display, caption
+    engine::Ref<engine::Camera> camera, lowerCamera;
+    std::vector<engine::Ref<engine::SceneObject>> displays;  // J1..J4
+    std::vector<engine::Ref<engine::LayoutRect>> slots;      // each display's card, in the same order
 
     void PageShown(int page);
 
 protected:
     void OnLateFrame() override;
+
+private:
+    void Frame(bool tall);
+    void PlaceSlots();
+    bool carPage_ = false;
+    bool framedTall_ = false;
 };
 
 // --- The flow between pages -------------------------------------------------------------------------

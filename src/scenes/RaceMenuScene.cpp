@@ -92,9 +92,6 @@ std::vector<engine::SceneObject*> AddPages(engine::SceneObject& root) {
     const char* names[] = {"Page_Home", "Page_Mode", "Page_Tracks", "Page_Cars", "Page_Settings", "Page_Controls"};
     for (int i = 0; i < 6; ++i) page[i] = ui::CreateRect(root, names[i], Placement::Fill())->object();
     page[kLoading] = ui::CreateRect(root, "Page_Loading", Placement::Fill())->object();
-    // The car page keeps its landscape layout in a tall window (the showroom's podiums are
-    // placed for it); the others reflow on the portrait canvas.
-    page[kCars]->GetComponent<engine::LayoutRect>()->fitReference = {1280.0f, 720.0f};
     return page;
 }
 
@@ -120,6 +117,8 @@ PageMovers AddPageMovers(engine::Runtime& rt, const std::vector<engine::SceneObj
     m.buttons->menuManager = m.manager;
     m.mirror = rt.CreateObject("ShowroomPages")->AddComponent<ShowroomPages>();
     m.mirror->showroom = room.root;
+    m.mirror->camera = room.camera;
+    m.mirror->lowerCamera = room.lowerCamera;
     m.manager->onPageShown.Add(m.mirror, [mirror = m.mirror](int p) { mirror->PageShown(p); });
 
     m.remap = rt.CreateObject("InputMenu")->AddComponent<controls::RemappingMenu>();

@@ -7,8 +7,8 @@
 
 namespace scenes {
 
-void AddSkyCamera(engine::Runtime& rt, engine::vec3 position, engine::vec3 target, float fieldOfView,
-                  engine::Color skyBottom, engine::Color skyTop) {
+engine::Camera* AddSkyCamera(engine::Runtime& rt, engine::vec3 position, engine::vec3 target, float fieldOfView,
+                             engine::Color skyBottom, engine::Color skyTop) {
     auto* camObj = rt.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform()->SetPosition(position);
@@ -19,6 +19,7 @@ void AddSkyCamera(engine::Runtime& rt, engine::vec3 position, engine::vec3 targe
     cam->clearWith = engine::CameraClear::Sky;
     cam->skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, skyBottom);
     cam->skyMaterial->SetColor("_Color2", skyTop);
+    return cam;
 }
 
 void AddFadingFloor(engine::Runtime& rt, float halfWidth, float nearZ, float farZ, engine::Color nearColor,

@@ -11,9 +11,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutAudit.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "platform/racingkit/MenuPageManager.h"
@@ -337,5 +339,42 @@ TEST_F(MenuScene, APadDrivesTheMenuFromTheFirstStart) {
     t.Step(3);
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(t.settings().GetString("Which_GameMode"), "TimeTrial");
+}
+}  // namespace
+
+namespace {
+// A tall window shows the podiums in two rows, one camera a half, each card under its own car;
+// a wide one shows the row again.
+TEST_F(MenuScene, ATallCarPageHasTwoRowsWithEachCardUnderItsCar) {
+    t.runtime().display() = engine::Display{720, 1280};
+    t->scenes().LoadNow("RaceMenu");
+    t.Step(2);
+    Submit();
+    Submit();
+    ASSERT_EQ(page(), 3);
+    t.StepSeconds(1.0);  // the page's slide in is over
+    auto* upper = t->Find("Main Camera")->GetComponent<engine::Camera>();
+    auto* lower = t->Find("Lower Camera")->GetComponent<engine::Camera>();
+    ASSERT_TRUE(lower->object()->liveInTree());
+    for (int slot = 1; slot <= 4; ++slot) {
+        SCOPED_TRACE(slot);
+        engine::Camera* cam = slot <= 2 ? upper : lower;
+        const engine::vec3 car = cam->WorldToPixel(t->Find("J" + std::to_string(slot))->transform()->position());
+        const engine::UiRect card = t->Find("Slot_" + std::to_string(slot))->GetComponent<engine::LayoutRect>()->screenRect();
+        EXPECT_NEAR((card.min.x + card.max.x) * 0.5f, car.x, 1.0f) << "under its car";
+        EXPECT_LT(card.max.y, car.y);
+        const float halfBottom = slot <= 2 ? 640.0f : 0.0f;
+        EXPECT_GT(card.min.y, halfBottom) << "inside its own half";
+        EXPECT_GT(car.y, halfBottom);
+        EXPECT_LT(car.y, halfBottom + 640.0f);
+    }
+    for (const auto& f : engine::AuditLayout(t.runtime())) ADD_FAILURE() << f.Describe();
+
+    t.runtime().display() = engine::Display{1280, 720};
+    t.Step(2);
+    EXPECT_FALSE(lower->object()->liveInTree()) << "one camera for the row";
+    EXPECT_EQ(upper->rect.height, 1.0f);
+    EXPECT_LT(t->Find("J1")->transform()->position().x, t->Find("J4")->transform()->position().x);
+    EXPECT_EQ(t->Find("J4")->transform()->position().y, 0.0f);
 }
 }  // namespace

@@ -40,6 +40,7 @@
 #include "shot/CoinController.h"
 #include "shot/GameManager.h"
 #include "shot/GroundManager.h"
+#include "shot/MainCameraCache.h"
 #include "shot/PlaneGen1.h"
 #include "shot/PlaneGen2.h"
 #include "shot/PlaneGen3.h"
@@ -100,12 +101,15 @@ public:
     float offset = -7.0f;  // world units from the camera's height
 protected:
     void OnLateFrame() override {
-        if (const engine::Camera* cam = engine::Camera::main(runtime())) {
+        if (const engine::Camera* cam = camera_.Get(runtime())) {
             vec3 p = transform()->position();
             p.y = cam->transform()->position().y + offset;
             transform()->SetPosition(p);
         }
     }
+
+private:
+    shot::MainCameraCache camera_;
 };
 
 // --- Pictures drawn for this scene -----------------------------------------------------------

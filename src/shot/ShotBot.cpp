@@ -52,7 +52,11 @@ public:
         for (int i = 0; i < static_cast<int>(p.ground.size()); ++i) {
             const auto& [a, b] = p.ground[static_cast<std::size_t>(i)];
             const int c0 = Cell(std::min(a.x, b.x)), c1 = Cell(std::max(a.x, b.x));
-            for (int c = c0; c <= c1; ++c) cells_[static_cast<std::size_t>(c)].push_back(i);
+            for (int c = c0; c <= c1; ++c) {
+                Column& column = cells_[static_cast<std::size_t>(c)];
+                column.edges.push_back(i);
+                column.top = std::max({column.top, a.y, b.y});
+            }
         }
     }
     // The edge the ball touches at `centre`, or -1.
@@ -61,8 +65,13 @@ public:
         const int c0 = Cell(centre.x - p_.radius), c1 = Cell(centre.x + p_.radius);
         int best = -1;
         float bestD = p_.radius;
-        for (int c = c0; c <= c1; ++c)
-            for (int i : cells_[static_cast<std::size_t>(c)]) {
+        for (int c = c0; c <= c1; ++c) {
+            const Column& column = cells_[static_cast<std::size_t>(c)];
+            // Most of a flight is well above the ground: a column whose every edge lies lower
+            // than the ball's bottom (with a margin over the rounding of the distances) holds
+            // no edge within reach.
+            if (centre.y - p_.radius > column.top + kTopMargin) continue;
+            for (int i : column.edges) {
                 const auto& [a, b] = p_.ground[static_cast<std::size_t>(i)];
                 const float d = DistanceToEdge(centre, a, b);
                 if (d <= bestD) {
@@ -70,6 +79,7 @@ public:
                     best = i;
                 }
             }
+        }
         return best;
     }
 
@@ -77,9 +87,14 @@ private:
     int Cell(float x) const {
         return std::clamp(static_cast<int>(std::floor(x - lo_)), 0, static_cast<int>(cells_.size()) - 1);
     }
+    struct Column {
+        std::vector<int> edges;
+        float top = -1e30f;  // the highest end of its edges
+    };
+    static constexpr float kTopMargin = 1e-3f;
     const AimProblem& p_;
     float lo_ = 0.0f;
-    std::vector<std::vector<int>> cells_;
+    std::vector<Column> cells_;
 };
 
 Flight FlyOn(const AimProblem& p, const EdgeGrid& grid, vec2 velocity, int maxSteps) {
@@ -221,7 +236,7 @@ std::optional<AimProblem> ShotBot::Observe() const {
     engine::SceneObject* ball = runtime().FindTagged("Player");
     engine::SceneObject* registry = runtime().FindTagged("GroundGenerator");
     const GroundManager* grounds = registry ? registry->GetComponent<GroundManager>() : nullptr;
-    engine::Camera* cam = engine::Camera::main(runtime());
+    engine::Camera* cam = camera_.Get(runtime());
     if (!gm || !ball || !grounds || !cam) return std::nullopt;
     const auto* body = ball->GetComponent<engine::Body2D>();
     const auto* circle = ball->GetComponent<engine::Circle2D>();
@@ -305,7 +320,7 @@ void ShotBot::OnFrame() {
 void ShotBot::Play() {
     engine::SceneObject* ball = runtime().FindTagged("Player");
     PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
-    engine::Camera* cam = engine::Camera::main(runtime());
+    engine::Camera* cam = camera_.Get(runtime());
     if (!control || !cam || !control->isLiveAndEnabled()) return;
     const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
     const double now = time().time;

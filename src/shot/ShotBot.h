@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Maths.h"
 #include "engine/input/Input.h"
+#include "shot/MainCameraCache.h"
 
 namespace engine {
 class Runtime;
@@ -107,6 +108,7 @@ private:
     engine::vec2 launchVelocity_{0.0f};
     double launchTime_ = 0.0;
     bool watching_ = false;
+    mutable MainCameraCache camera_;
 };
 
 }  // namespace shot

@@ -23,6 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "platform/PerRuntime.h"
+#include "shot/MainCameraCache.h"
 
 namespace engine {
 class Mesh;
@@ -33,6 +34,7 @@ class SceneObject;
 
 namespace shot {
 
+class CameraFollow;
 class GroundManager;
 class PlaneGen3;
 
@@ -117,8 +119,14 @@ private:
     void NewWind();
     void MoveHoleMarker();
     void CompleteHole();
+    // The main camera's CameraFollow, or null.
+    CameraFollow* Follow();
 
     const TwinTable& table_;
+    MainCameraCache camera_;
+    engine::Ref<CameraFollow> follow_;
+    const engine::Camera* followOf_ = nullptr;  // the camera follow_ was looked up on
+    engine::Physics2DWorld* world_ = nullptr;   // the runtime's, found on first use
     std::shared_ptr<engine::Mesh> edge_;
     engine::Ref<engine::MeshDrawer> renderer_;
     bool warnedPlatform_ = false;

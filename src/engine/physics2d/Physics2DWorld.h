@@ -109,6 +109,10 @@ private:
     void ForgetShapesOn(b2Body* body);
     // Brings Box2D up to date with the components (step 1 above, without forces).
     void Sync();
+    // Calls `found(shape)` for each collider overlapping the circle, in OverlapCircleAll's
+    // order (a collider may come twice), until it returns false.
+    template <class Found>
+    void VisitCircleOverlaps(const vec2& centre, float radius, LayerMask mask, Found&& found);
 
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;

@@ -40,7 +40,7 @@
 #include "shot/CoinController.h"
 #include "shot/GameManager.h"
 #include "shot/GroundManager.h"
-#include "shot/MainCameraCache.h"
+#include "shot/Remembered.h"
 #include "shot/PlaneGen1.h"
 #include "shot/PlaneGen2.h"
 #include "shot/PlaneGen3.h"
@@ -109,7 +109,7 @@ protected:
     }
 
 private:
-    shot::MainCameraCache camera_;
+    shot::RememberedCamera camera_;
 };
 
 // --- Pictures drawn for this scene -----------------------------------------------------------

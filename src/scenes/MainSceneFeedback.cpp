@@ -19,7 +19,7 @@
 #include "progress/ScoreManager.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/GameManager.h"
-#include "shot/MainCameraCache.h"
+#include "shot/Remembered.h"
 #include "shot/PlaneGen1.h"
 #include "shot/PlaneGen2.h"
 
@@ -86,7 +86,7 @@ protected:
     }
 
 private:
-    engine::SceneObject* Ball() const { return runtime().FindTagged("Player"); }
+    engine::SceneObject* Ball() { return ball_.Get(runtime()); }
 
     // "Holes sunk: 10" for "10 HOLES SUNK"; a name outside the catalog as it is.
     std::string Friendly(const std::string& name) {
@@ -189,7 +189,8 @@ private:
     vec3 holeAt_{0.0f};
     float plusOneAge_ = 0.0f, noticeLeft_ = 0.0f, bannerLeft_ = 0.0f;
     std::deque<std::string> banners_;
-    shot::MainCameraCache camera_;
+    shot::RememberedCamera camera_;
+    shot::RememberedTagged ball_{"Player"};
     const engine::Text* figureOf_ = nullptr;  // the text the wind figure was last written to
     float figureWind_ = 0.0f;                 // and the wind it shows
 };

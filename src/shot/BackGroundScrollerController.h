@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "shot/MainCameraCache.h"
+#include "shot/Remembered.h"
 
 namespace engine {
 class SceneObject;
@@ -35,7 +35,7 @@ protected:
     void OnFrame() override;
 
 private:
-    MainCameraCache camera_;
+    RememberedCamera camera_;
 };
 
 }  // namespace shot

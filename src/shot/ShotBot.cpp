@@ -236,7 +236,7 @@ std::optional<AimProblem> ShotBot::Observe() const {
     engine::SceneObject* ball = runtime().FindTagged("Player");
     engine::SceneObject* registry = runtime().FindTagged("GroundGenerator");
     const GroundManager* grounds = registry ? registry->GetComponent<GroundManager>() : nullptr;
-    engine::Camera* cam = camera_.Get(runtime());
+    engine::Camera* cam = engine::Camera::main(runtime());
     if (!gm || !ball || !grounds || !cam) return std::nullopt;
     const auto* body = ball->GetComponent<engine::Body2D>();
     const auto* circle = ball->GetComponent<engine::Circle2D>();
@@ -318,11 +318,11 @@ void ShotBot::OnFrame() {
 }
 
 void ShotBot::Play() {
-    engine::SceneObject* ball = runtime().FindTagged("Player");
-    PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
+    engine::SceneObject* ball = ball_.Get(runtime());
+    PlayerController* control = control_.Get(ball);
     engine::Camera* cam = camera_.Get(runtime());
     if (!control || !cam || !control->isLiveAndEnabled()) return;
-    const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
+    const CameraFollow* follow = follow_.Get(cam->object());
     const double now = time().time;
 
     if (phase_ == Phase::Flying) {
@@ -386,8 +386,7 @@ void ShotBot::Play() {
 
 void ShotBot::Learn() {
     if (!watching_) return;
-    engine::SceneObject* ball = runtime().FindTagged("Player");
-    auto* body = ball ? ball->GetComponent<engine::Body2D>() : nullptr;
+    auto* body = body_.Get(ball_.Get(runtime()));
     auto* learnt = runtime().GetService<ShotBotSwitch>();
     if (!body || !learnt || last_.wind.x == 0.0f) {
         watching_ = false;

@@ -292,12 +292,7 @@ void TerrainSegment::GenerateG3() {
 
 CameraFollow* TerrainSegment::Follow() {
     const engine::Camera* cam = camera_.Get(runtime());
-    if (!cam) return nullptr;
-    if (cam != followOf_ || !follow_) {
-        follow_ = cam->object()->GetComponent<CameraFollow>();
-        followOf_ = cam;
-    }
-    return follow_.get();
+    return follow_.Get(cam ? cam->object() : nullptr);
 }
 
 void TerrainSegment::OnFrame() {
@@ -305,7 +300,7 @@ void TerrainSegment::OnFrame() {
     engine::SceneObject* ball = player.get();
     if (!ground || !ball || !vertices) return;
     const bool current = ground->currentGround == table_.number;
-    PlayerController* control = ball->GetComponent<PlayerController>();
+    PlayerController* control = control_.Get(ball);
 
     // 1. Out of view: the ball goes back on the platform and keeps its strokes.
     if (current)

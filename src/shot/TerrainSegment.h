@@ -23,7 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "platform/PerRuntime.h"
-#include "shot/MainCameraCache.h"
+#include "shot/Remembered.h"
 
 namespace engine {
 class Mesh;
@@ -36,6 +36,7 @@ namespace shot {
 
 class CameraFollow;
 class GroundManager;
+class PlayerController;
 class PlaneGen3;
 
 // Where the twins differ.
@@ -123,10 +124,10 @@ private:
     CameraFollow* Follow();
 
     const TwinTable& table_;
-    MainCameraCache camera_;
-    engine::Ref<CameraFollow> follow_;
-    const engine::Camera* followOf_ = nullptr;  // the camera follow_ was looked up on
-    engine::Physics2DWorld* world_ = nullptr;   // the runtime's, found on first use
+    RememberedCamera camera_;
+    RememberedComponent<CameraFollow> follow_;       // on the camera
+    RememberedComponent<PlayerController> control_;  // on the ball
+    engine::Physics2DWorld* world_ = nullptr;        // the runtime's, found on first use
     std::shared_ptr<engine::Mesh> edge_;
     engine::Ref<engine::MeshDrawer> renderer_;
     bool warnedPlatform_ = false;

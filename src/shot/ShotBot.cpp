@@ -57,20 +57,22 @@ public:
                 column.edges.push_back(i);
                 column.top = std::max({column.top, a.y, b.y});
             }
+            top_ = std::max({top_, a.y, b.y});
         }
     }
     // The edge the ball touches at `centre`, or -1.
     int Touch(vec2 centre) const {
-        if (cells_.empty()) return -1;
+        // Most of a flight is well above the ground: above every edge (with a margin over the
+        // rounding of the distances) no edge is within reach, and a column whose edges all lie
+        // lower than the ball's bottom holds none either.
+        const float bottom = centre.y - p_.radius;
+        if (cells_.empty() || bottom > top_ + kTopMargin) return -1;
         const int c0 = Cell(centre.x - p_.radius), c1 = Cell(centre.x + p_.radius);
         int best = -1;
         float bestD = p_.radius;
         for (int c = c0; c <= c1; ++c) {
             const Column& column = cells_[static_cast<std::size_t>(c)];
-            // Most of a flight is well above the ground: a column whose every edge lies lower
-            // than the ball's bottom (with a margin over the rounding of the distances) holds
-            // no edge within reach.
-            if (centre.y - p_.radius > column.top + kTopMargin) continue;
+            if (bottom > column.top + kTopMargin) continue;
             for (int i : column.edges) {
                 const auto& [a, b] = p_.ground[static_cast<std::size_t>(i)];
                 const float d = DistanceToEdge(centre, a, b);
@@ -94,6 +96,7 @@ private:
     static constexpr float kTopMargin = 1e-3f;
     const AimProblem& p_;
     float lo_ = 0.0f;
+    float top_ = -1e30f;  // the highest end of all edges
     std::vector<Column> cells_;
 };
 

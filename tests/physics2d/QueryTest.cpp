@@ -1,6 +1,6 @@
 // The queries' choices among several colliders: the line cast's nearest collider of its mask
-// behind nearer ones outside it, and the overlap probe's first collider, the same one the
-// full list begins with.
+// behind nearer ones outside it (with one collider on the mask's layers or several), and the
+// overlap probe's first collider, the same one the full list begins with.
 #include <optional>
 
 #include "Physics2DFixture.h"
@@ -30,6 +30,9 @@ TEST_F(Queries, LineCastMeetsTheNearestColliderOfItsMask) {
         {"from between, players", {-1, 0}, {5, 0}, players, right, 1.75f},
         {"both layers", {-1, 0}, {5, 0}, players | grounds, middle, -0.25f},
         {"short of the ball", {-1, 0}, {1.5f, 0}, players, nullptr, 0.0f},
+        {"from inside a ball, players", {-2, 0}, {5, 0}, players, left, -2.0f},
+        {"from inside the only ground ball", {0.1f, 0}, {5, 0}, grounds, middle, 0.1f},
+        {"back from the right, ground only", {5, 0}, {-5, 0}, grounds, middle, 0.25f},
         {"a layer nobody is on", {-5, 0}, {5, 0}, Layers::Bit(7), nullptr, 0.0f},
     };
     for (const Case& c : cases) {
@@ -46,6 +49,10 @@ TEST_F(Queries, LineCastMeetsTheNearestColliderOfItsMask) {
     }
     right->SetLive(false);
     EXPECT_FALSE(world().Linecast({-1, 0}, {5, 0}, players)) << "an inactive ball is not met";
+    const std::optional<RaycastHit2D> last = world().Linecast({-5, 0}, {5, 0}, players);
+    ASSERT_TRUE(last) << "the one ball left on the layer";
+    EXPECT_EQ(last->object.get(), left);
+    EXPECT_NEAR(last->point.x, -2.25f, 1e-4f);
 }
 
 // Two slabs overlapping on x = 0..1 at y = 0..1, a ball inside the first, and probes with masks.

@@ -327,6 +327,52 @@ Shape2D* Physics2DWorld::OverlapCircle(const vec2& centre, float radius, LayerMa
     return first;
 }
 
+Physics2DWorld::Reachable Physics2DWorld::ReachableChildren(LayerMask mask) const {
+    Reachable r;
+    for (const Shape2D* c : colliders_) {
+        if (!Accepts(c, mask, queriesHitTriggers_)) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            const int32 n = f->GetShape()->GetChildCount();
+            if (n > 0 && r.children == 0) r.fixture = f;
+            r.children += n;
+            if (r.children > 1) return r;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// The nearest hit of a ray cast among the colliders `mask` lets through. A collider the mask
+// leaves out is passed over before its shape is cast against: a hole line crosses many ground
+// edges on its way to the ball.
+struct ClosestHit {
+    const b2BroadPhase* bp;
+    LayerMask mask;
+    bool triggers;
+    Shape2D* collider = nullptr;
+    b2Vec2 point{0.0f, 0.0f}, normal{0.0f, 0.0f};
+    float fraction = 1.0f;
+    // The broad phase's ray walk calls this, as it does for the world's own ray cast.
+    float RayCastCallback(const b2RayCastInput& input, int32 id) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(bp->GetUserData(id));
+        return Cast(proxy->fixture, proxy->childIndex, input);
+    }
+    float Cast(b2Fixture* f, int32 child, const b2RayCastInput& input) {
+        Shape2D* c = ShapeOf(f);
+        if (!Accepts(c, mask, triggers)) return input.maxFraction;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, child)) return input.maxFraction;
+        collider = c;
+        point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+        normal = out.normal;
+        fraction = out.fraction;
+        return out.fraction;  // only nearer hits from now on
+    }
+};
+
+}  // namespace
+
 std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec2& to, LayerMask mask) {
     if (!Finite(from) || !Finite(to)) {
         runtime_.log().Warning("Physics2DWorld.Linecast: an end is not a finite point; nothing is hit.");
@@ -336,17 +382,26 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     const vec2 d = to - from;
     const float length = glm::length(d);
     const vec2 dir = length > 0.0f ? d / length : vec2(0.0f);
+    // When the mask lets one shape through (the ball, for the hole line), that shape is tested
+    // directly: the tree walk would reach it with the same inputs, after visiting most of the
+    // tree, whose boxes the ground outlines stretch far down. With more, the walk keeps its order.
+    const Reachable reach = ReachableChildren(mask);
+    if (reach.children == 0) return std::nullopt;
 
     // A cast that starts inside a collider hits it at once.
     Shape2D* inside = nullptr;
-    b2AABB point;
-    point.lowerBound = ToB2(from);
-    point.upperBound = ToB2(from);
-    ForEachProxy(impl_->world, point, [&](b2Fixture* f, int32) {
-        Shape2D* c = ShapeOf(f);
-        if (Accepts(c, mask, queriesHitTriggers_) && f->TestPoint(ToB2(from))) inside = c;
-        return inside == nullptr;
-    });
+    if (reach.children == 1) {
+        if (reach.fixture->TestPoint(ToB2(from))) inside = ShapeOf(reach.fixture);
+    } else {
+        b2AABB point;
+        point.lowerBound = ToB2(from);
+        point.upperBound = ToB2(from);
+        ForEachProxy(impl_->world, point, [&](b2Fixture* f, int32) {
+            Shape2D* c = ShapeOf(f);
+            if (Accepts(c, mask, queriesHitTriggers_) && f->TestPoint(ToB2(from))) inside = c;
+            return inside == nullptr;
+        });
+    }
     for (std::size_t i = 0; !inside && i < colliders_.size(); ++i)
         if (colliders_[i]->hollow_ && Accepts(colliders_[i], mask, queriesHitTriggers_) &&
             colliders_[i]->ContainsWorld(from))
@@ -361,34 +416,15 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     }
     if (length < kMinPointDistance * 0.01f) return std::nullopt;
 
-    // The broad phase's ray walk, as the world's own ray cast makes it, but a collider the
-    // mask leaves out is passed over before its shape is cast against: a hole line crosses
-    // many ground edges on its way to the ball.
-    struct Closest {
-        const b2BroadPhase* bp;
-        LayerMask mask;
-        bool triggers;
-        Shape2D* collider = nullptr;
-        b2Vec2 point, normal;
-        float fraction = 1.0f;
-        float RayCastCallback(const b2RayCastInput& input, int32 id) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(bp->GetUserData(id));
-            Shape2D* c = ShapeOf(proxy->fixture);
-            if (!Accepts(c, mask, triggers)) return input.maxFraction;
-            b2RayCastOutput out;
-            if (!proxy->fixture->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
-            collider = c;
-            point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
-            normal = out.normal;
-            fraction = out.fraction;
-            return out.fraction;  // only nearer hits from now on
-        }
-    } cast{&impl_->world.GetContactManager().m_broadPhase, mask, queriesHitTriggers_};
+    ClosestHit cast{&impl_->world.GetContactManager().m_broadPhase, mask, queriesHitTriggers_};
     b2RayCastInput input;
     input.p1 = ToB2(from);
     input.p2 = ToB2(to);
     input.maxFraction = 1.0f;
-    cast.bp->RayCast(&cast, input);
+    if (reach.children == 1)
+        cast.Cast(reach.fixture, 0, input);
+    else
+        cast.bp->RayCast(&cast, input);
     if (!cast.collider) return std::nullopt;
     RaycastHit2D hit;
     hit.collider = cast.collider;

@@ -19,9 +19,9 @@
 #include "progress/ScoreManager.h"
 #include "scenes/ShotScreensParts.h"
 #include "shot/GameManager.h"
-#include "shot/Remembered.h"
 #include "shot/PlaneGen1.h"
 #include "shot/PlaneGen2.h"
+#include "shot/Remembered.h"
 
 namespace scenes {
 

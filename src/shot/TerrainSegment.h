@@ -36,8 +36,8 @@ namespace shot {
 
 class CameraFollow;
 class GroundManager;
-class PlayerController;
 class PlaneGen3;
+class PlayerController;
 
 // Where the twins differ.
 struct TwinTable {

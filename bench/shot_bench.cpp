@@ -1,10 +1,14 @@
 // The shot game headless with the bot playing: the cost of one frame, a whole run's frames
-// per second, and the peak memory of the process (VmHWM). Targets: a frame at most 17 µs
-// (1,000 times real time at 60 frames a second), at most 80 MB.
+// per second, and the peak memory of the process (VmHWM). Times are the process's CPU time,
+// steadier than the wall clock on a shared machine; a run's time leaves out building the scene,
+// as the report's cpu_seconds does. Targets: a run at least 2,000 times real time at 60 frames a
+// second (8.3 µs a frame), at most 80 MB. The frame benchmark goes on past game overs, so it
+// includes the reloads of the scene.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/testing/TestRuntime.h"
@@ -34,15 +38,20 @@ void BM_ShotFrameWithBot(benchmark::State& state) {
     state.counters["holes"] = shot::report::Get(game.rt.runtime(), "holes");
     state.counters["peak_MB"] = bench::PeakMegabytes();
 }
-BENCHMARK(BM_ShotFrameWithBot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotFrameWithBot)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_ShotHeadlessRun(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     int holes = 0;
     for (auto _ : state) {
-        BotGame game;
-        game.rt.Step(frames);
-        holes = shot::report::Get(game.rt.runtime(), "holes");
+        state.PauseTiming();
+        auto game = std::make_unique<BotGame>();
+        state.ResumeTiming();
+        game->rt.Step(frames);
+        state.PauseTiming();
+        holes = shot::report::Get(game->rt.runtime(), "holes");
+        game.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * frames);  // items per second: frames per second
     state.counters["holes"] = holes;
@@ -50,7 +59,7 @@ void BM_ShotHeadlessRun(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = bench::PeakMegabytes();
 }
-BENCHMARK(BM_ShotHeadlessRun)->Arg(36000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShotHeadlessRun)->Arg(36000)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 }  // namespace
 

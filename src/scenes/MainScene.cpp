@@ -44,6 +44,7 @@
 #include "shot/PlaneGen2.h"
 #include "shot/PlaneGen3.h"
 #include "shot/PlayerController.h"
+#include "shot/Remembered.h"
 #include "shot/ShotBot.h"
 #include "shot/SimpleRotation.h"
 #include "shot/ViewFitsWindow.h"
@@ -100,12 +101,15 @@ public:
     float offset = -7.0f;  // world units from the camera's height
 protected:
     void OnLateFrame() override {
-        if (const engine::Camera* cam = engine::Camera::main(runtime())) {
+        if (const engine::Camera* cam = camera_.Get(runtime())) {
             vec3 p = transform()->position();
             p.y = cam->transform()->position().y + offset;
             transform()->SetPosition(p);
         }
     }
+
+private:
+    shot::RememberedCamera camera_;
 };
 
 // --- Pictures drawn for this scene -----------------------------------------------------------

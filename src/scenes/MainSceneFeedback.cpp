@@ -21,6 +21,7 @@
 #include "shot/GameManager.h"
 #include "shot/PlaneGen1.h"
 #include "shot/PlaneGen2.h"
+#include "shot/Remembered.h"
 
 namespace scenes {
 
@@ -85,7 +86,7 @@ protected:
     }
 
 private:
-    engine::SceneObject* Ball() const { return runtime().FindTagged("Player"); }
+    engine::SceneObject* Ball() { return ball_.Get(runtime()); }
 
     // "Holes sunk: 10" for "10 HOLES SUNK"; a name outside the catalog as it is.
     std::string Friendly(const std::string& name) {
@@ -116,7 +117,7 @@ private:
 
     void ShowPlusOne(float dt) {
         engine::SceneObject* o = plusOne.get();
-        engine::Camera* cam = engine::Camera::main(runtime());
+        engine::Camera* cam = camera_.Get(runtime());
         if (!o || !o->live() || !cam || !canvas) return;
         plusOneAge_ += dt;
         const float t = plusOneAge_ / plusOneSeconds;
@@ -133,7 +134,7 @@ private:
     void ShowMarker() {
         engine::SceneObject* m = marker.get();
         engine::SceneObject* ball = Ball();
-        engine::Camera* cam = engine::Camera::main(runtime());
+        engine::Camera* cam = camera_.Get(runtime());
         if (!m || !canvas) return;
         bool off = false;
         vec2 edge{0.0f}, towards{0.0f, 1.0f};
@@ -161,10 +162,13 @@ private:
         if (auto* card = windCard.get()) card->SetLive(shown);
         if (auto* sign = calmSign.get()) sign->SetLive(shown && calm);
         if (!shown) return;
-        if (auto* t = windFigure.get()) {
+        // The figure is written again only when the wind changed (a new hole, not a frame).
+        if (auto* t = windFigure.get(); t && (t != figureOf_ || gm->windForce != figureWind_)) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.1f", std::abs(gm->windForce));
             t->text = calm ? "CALM" : figure;
+            figureOf_ = t;
+            figureWind_ = gm->windForce;
         }
     }
 
@@ -185,6 +189,10 @@ private:
     vec3 holeAt_{0.0f};
     float plusOneAge_ = 0.0f, noticeLeft_ = 0.0f, bannerLeft_ = 0.0f;
     std::deque<std::string> banners_;
+    shot::RememberedCamera camera_;
+    shot::RememberedTagged ball_{"Player"};
+    const engine::Text* figureOf_ = nullptr;  // the text the wind figure was last written to
+    float figureWind_ = 0.0f;                 // and the wind it shows
 };
 
 // A white ring `width` pixels wide, transparent inside.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "shot/Remembered.h"
 
 namespace engine {
 class SceneObject;
@@ -32,6 +33,9 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnFrame() override;
+
+private:
+    RememberedCamera camera_;
 };
 
 }  // namespace shot

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Pictures.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/render/TrailDrawer.h"
@@ -42,6 +43,11 @@ std::shared_ptr<const engine::Sprite> BackdropPicture(std::uint32_t seed, engine
     return engine::Sprite::Create(std::move(image), static_cast<float>(kPictureWidth) / kTileWidth, {0.5f, 0.0f});
 }
 
+const std::shared_ptr<const engine::Sprite>& BackdropPainting::Picture() {
+    if (!picture_) picture_ = BackdropPicture(seed_, color_);
+    return picture_;
+}
+
 BackgroundType BuiltInTheme() {
     BackgroundType t;
     t.name = "Meadow";
@@ -60,7 +66,7 @@ BackgroundType BuiltInTheme() {
 std::vector<BackgroundType> LoadThemes(const std::string& path, engine::Log& log, bool pictures) {
     auto builtIn = [&] {
         BackgroundType t = BuiltInTheme();
-        if (pictures) t.backgroundImage = BackdropPicture(1, t.backgroundColor);
+        if (pictures) t.backdrop = std::make_shared<BackdropPainting>(1, t.backgroundColor);
         return std::vector<BackgroundType>{t};
     };
     std::ifstream in(path);
@@ -134,7 +140,7 @@ std::vector<BackgroundType> LoadThemes(const std::string& path, engine::Log& log
         if (!colour("groundEdgeColor", t.groundEdgeColor, /*optional=*/true)) t.groundEdgeColor = Lighter(t.groundColor, 0.3f);
         if (!colour("sunColor", t.sunColor, /*optional=*/true)) t.sunColor = BuiltInTheme().sunColor;
         if (!ok) continue;
-        if (pictures) t.backgroundImage = BackdropPicture(seed, t.backgroundColor);
+        if (pictures) t.backdrop = std::make_shared<BackdropPainting>(seed, t.backgroundColor);
         out.push_back(std::move(t));
     }
     if (out.empty()) {
@@ -155,13 +161,12 @@ void BackgroundGenerator::OnFirstFrame() {
 
     // Every part is painted that is there; a missing one is named and skipped.
     auto missing = [&](const char* field) { log().Warning(std::string("BackgroundGenerator: ") + field + " is not set."); };
-    engine::Ref<engine::SpriteDrawer>* tiles[] = {&emptyBackground0, &emptyBackground1, &emptyBackground2};
-    for (auto* tile : tiles) {
-        if (auto* sr = tile->get())
-            sr->sprite = theme.backgroundImage;
-        else
-            missing("an emptyBackground");
-    }
+    for (const auto* tile : {&emptyBackground0, &emptyBackground1, &emptyBackground2})
+        if (!*tile) missing("an emptyBackground");
+    unpainted_ = theme.backgroundImage ? nullptr : theme.backdrop;
+    if (!unpainted_) ShowPicture(theme.backgroundImage);
+    render_ = &engine::RenderService::Of(runtime());
+    OnLateFrame();
     engine::Ref<engine::SpriteDrawer>* bottoms[] = {&bottomBackGround0, &bottomBackGround1, &bottomBackGround2};
     for (auto* bottom : bottoms) {
         if (auto* sr = bottom->get())
@@ -196,6 +201,18 @@ void BackgroundGenerator::OnFirstFrame() {
     } else {
         missing("trailRender");
     }
+}
+
+void BackgroundGenerator::OnLateFrame() {
+    if (unpainted_ && render_ && render_->drawing()) {
+        ShowPicture(unpainted_->Picture());
+        unpainted_.reset();
+    }
+}
+
+void BackgroundGenerator::ShowPicture(const std::shared_ptr<const engine::Sprite>& picture) {
+    for (auto* tile : {&emptyBackground0, &emptyBackground1, &emptyBackground2})
+        if (auto* sr = tile->get()) sr->sprite = picture;
 }
 
 }  // namespace shot

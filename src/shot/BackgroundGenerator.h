@@ -1,7 +1,10 @@
 #pragma once
 // Paints the shot game's scene in one colour theme drawn at random when the scene starts: the
 // backdrop tiles, the ground, the two-colour sky, the falling particles, the ball and its
-// trail. The themes are data (data/shot_themes.json), read once at start.
+// trail. The themes are data (data/shot_themes.json), read once at start. A theme's backdrop
+// picture is painted only when a scene first shows that theme on a renderer that draws:
+// painting every theme's picture up front was half the scene's start-up, and a headless run
+// shows none.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@ namespace engine {
 class Log;
 class Material;
 class ParticleSystem;
+class RenderService;
 class SpriteDrawer;
 class TrailDrawer;
 struct Sprite;
@@ -22,10 +26,23 @@ struct Sprite;
 
 namespace shot {
 
+// A theme's backdrop picture, painted on first use and then kept; the copies of a theme share it.
+class BackdropPainting {
+public:
+    BackdropPainting(std::uint32_t seed, engine::Color color) : seed_(seed), color_(color) {}
+    const std::shared_ptr<const engine::Sprite>& Picture();
+
+private:
+    std::uint32_t seed_;
+    engine::Color color_;
+    std::shared_ptr<const engine::Sprite> picture_;
+};
+
 // One colour theme.
 struct BackgroundType {
     std::string name;                                      // a label for whoever edits the themes
-    std::shared_ptr<const engine::Sprite> backgroundImage; // the three backdrop pictures
+    std::shared_ptr<const engine::Sprite> backgroundImage; // the three backdrop pictures, if given
+    std::shared_ptr<BackdropPainting> backdrop;            // else painted from this, when shown
     engine::Color backgroundColor;                         // the three lower backdrop parts
     engine::Color groundColor;                             // the ground material's "_Color"
     engine::Color effectFallingColor;                      // the falling particles' start colour
@@ -41,7 +58,7 @@ struct BackgroundType {
 BackgroundType BuiltInTheme();
 // Reads the themes of `path`. A missing or unreadable file, or one without a usable theme,
 // gives the built-in theme; a theme with a bad field is left out. Each problem is logged with
-// the file and the field. `pictures` false skips drawing the backdrop pictures.
+// the file and the field. `pictures` false gives the themes no backdrop pictures at all.
 std::vector<BackgroundType> LoadThemes(const std::string& path, engine::Log& log, bool pictures = true);
 // The backdrop tile picture: rolling hills (`seed` shapes them) in `color`, the far ones fainter.
 std::shared_ptr<const engine::Sprite> BackdropPicture(std::uint32_t seed, engine::Color color);
@@ -62,6 +79,13 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+private:
+    void ShowPicture(const std::shared_ptr<const engine::Sprite>& picture);
+
+    std::shared_ptr<BackdropPainting> unpainted_;  // the chosen theme's, until something draws
+    engine::RenderService* render_ = nullptr;
 };
 
 }  // namespace shot

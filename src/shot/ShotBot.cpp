@@ -52,17 +52,28 @@ public:
         for (int i = 0; i < static_cast<int>(p.ground.size()); ++i) {
             const auto& [a, b] = p.ground[static_cast<std::size_t>(i)];
             const int c0 = Cell(std::min(a.x, b.x)), c1 = Cell(std::max(a.x, b.x));
-            for (int c = c0; c <= c1; ++c) cells_[static_cast<std::size_t>(c)].push_back(i);
+            for (int c = c0; c <= c1; ++c) {
+                Column& column = cells_[static_cast<std::size_t>(c)];
+                column.edges.push_back(i);
+                column.top = std::max({column.top, a.y, b.y});
+            }
+            top_ = std::max({top_, a.y, b.y});
         }
     }
     // The edge the ball touches at `centre`, or -1.
     int Touch(vec2 centre) const {
-        if (cells_.empty()) return -1;
+        // Most of a flight is well above the ground: above every edge (with a margin over the
+        // rounding of the distances) no edge is within reach, and a column whose edges all lie
+        // lower than the ball's bottom holds none either.
+        const float bottom = centre.y - p_.radius;
+        if (cells_.empty() || bottom > top_ + kTopMargin) return -1;
         const int c0 = Cell(centre.x - p_.radius), c1 = Cell(centre.x + p_.radius);
         int best = -1;
         float bestD = p_.radius;
-        for (int c = c0; c <= c1; ++c)
-            for (int i : cells_[static_cast<std::size_t>(c)]) {
+        for (int c = c0; c <= c1; ++c) {
+            const Column& column = cells_[static_cast<std::size_t>(c)];
+            if (bottom > column.top + kTopMargin) continue;
+            for (int i : column.edges) {
                 const auto& [a, b] = p_.ground[static_cast<std::size_t>(i)];
                 const float d = DistanceToEdge(centre, a, b);
                 if (d <= bestD) {
@@ -70,6 +81,7 @@ public:
                     best = i;
                 }
             }
+        }
         return best;
     }
 
@@ -77,9 +89,15 @@ private:
     int Cell(float x) const {
         return std::clamp(static_cast<int>(std::floor(x - lo_)), 0, static_cast<int>(cells_.size()) - 1);
     }
+    struct Column {
+        std::vector<int> edges;
+        float top = -1e30f;  // the highest end of its edges
+    };
+    static constexpr float kTopMargin = 1e-3f;
     const AimProblem& p_;
     float lo_ = 0.0f;
-    std::vector<std::vector<int>> cells_;
+    float top_ = -1e30f;  // the highest end of all edges
+    std::vector<Column> cells_;
 };
 
 Flight FlyOn(const AimProblem& p, const EdgeGrid& grid, vec2 velocity, int maxSteps) {
@@ -303,11 +321,11 @@ void ShotBot::OnFrame() {
 }
 
 void ShotBot::Play() {
-    engine::SceneObject* ball = runtime().FindTagged("Player");
-    PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
-    engine::Camera* cam = engine::Camera::main(runtime());
+    engine::SceneObject* ball = ball_.Get(runtime());
+    PlayerController* control = control_.Get(ball);
+    engine::Camera* cam = camera_.Get(runtime());
     if (!control || !cam || !control->isLiveAndEnabled()) return;
-    const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
+    const CameraFollow* follow = follow_.Get(cam->object());
     const double now = time().time;
 
     if (phase_ == Phase::Flying) {
@@ -371,8 +389,7 @@ void ShotBot::Play() {
 
 void ShotBot::Learn() {
     if (!watching_) return;
-    engine::SceneObject* ball = runtime().FindTagged("Player");
-    auto* body = ball ? ball->GetComponent<engine::Body2D>() : nullptr;
+    auto* body = body_.Get(ball_.Get(runtime()));
     auto* learnt = runtime().GetService<ShotBotSwitch>();
     if (!body || !learnt || last_.wind.x == 0.0f) {
         watching_ = false;

@@ -18,12 +18,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Maths.h"
 #include "engine/input/Input.h"
+#include "shot/Remembered.h"
 
 namespace engine {
+class Body2D;
 class Runtime;
-}
+}  // namespace engine
 
 namespace shot {
+
+class CameraFollow;
+class PlayerController;
 
 // What the aim needs to know, in world units and seconds.
 struct AimProblem {
@@ -107,6 +112,11 @@ private:
     engine::vec2 launchVelocity_{0.0f};
     double launchTime_ = 0.0;
     bool watching_ = false;
+    RememberedCamera camera_;
+    RememberedTagged ball_{"Player"};
+    RememberedComponent<PlayerController> control_;
+    RememberedComponent<CameraFollow> follow_;
+    RememberedComponent<engine::Body2D> body_;
 };
 
 }  // namespace shot

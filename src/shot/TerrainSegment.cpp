@@ -25,11 +25,6 @@ namespace {
 
 constexpr float kDepth = 5.0f;  // z of the live segments and of the ball
 
-CameraFollow* Follow(engine::Runtime& rt) {
-    engine::Camera* cam = engine::Camera::main(rt);
-    return cam ? cam->object()->GetComponent<CameraFollow>() : nullptr;
-}
-
 }  // namespace
 
 // --- Shapes ---------------------------------------------------------------------------------
@@ -295,16 +290,21 @@ void TerrainSegment::GenerateG3() {
 
 // --- Each frame -----------------------------------------------------------------------------
 
+CameraFollow* TerrainSegment::Follow() {
+    const engine::Camera* cam = camera_.Get(runtime());
+    return follow_.Get(cam ? cam->object() : nullptr);
+}
+
 void TerrainSegment::OnFrame() {
     const GroundManager* ground = gManager.get();
     engine::SceneObject* ball = player.get();
     if (!ground || !ball || !vertices) return;
     const bool current = ground->currentGround == table_.number;
-    PlayerController* control = ball->GetComponent<PlayerController>();
+    PlayerController* control = control_.Get(ball);
 
     // 1. Out of view: the ball goes back on the platform and keeps its strokes.
     if (current)
-        if (engine::Camera* cam = engine::Camera::main(runtime())) {
+        if (engine::Camera* cam = camera_.Get(runtime())) {
             const float vx = cam->WorldToView(ball->transform()->position()).x;
             if (vx >= 1.0f || vx <= 0.0f) {
                 table_.resetPositionPlayer->Of(runtime()).Raise();
@@ -324,9 +324,10 @@ void TerrainSegment::OnFrame() {
         w = {lw.x + pos.x, lw.y + pos.y, kDepth};
         e = {le.x + pos.x, le.y + pos.y, kDepth};
         const int playerLayer = runtime().layers().NameToLayer("Player");
-        hit = engine::Physics2DWorld::Of(runtime()).Linecast({w.x, w.y}, {e.x, e.y}, engine::Layers::Bit(playerLayer));
+        if (!world_) world_ = &engine::Physics2DWorld::Of(runtime());
+        hit = world_->Linecast({w.x, w.y}, {e.x, e.y}, engine::Layers::Bit(playerLayer));
         onLine = hit && hit->object.get() == ball;
-        CameraFollow* follow = Follow(runtime());
+        CameraFollow* follow = Follow();
         if (control) {
             if (onLine)
                 control->canHit = false;
@@ -348,7 +349,7 @@ void TerrainSegment::CompleteHole() {
         log().Warning("PlaneGen" + std::to_string(table_.number) + ": a completed hole needs the GameManager, the twin and the ball.");
         return;
     }
-    CameraFollow* follow = Follow(runtime());
+    CameraFollow* follow = Follow();
     if (follow) follow->isMoving = true;
     isCheck = true;
     if (auto* sound = platform::SoundManager::Instance(runtime()))

@@ -23,6 +23,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "platform/PerRuntime.h"
+#include "shot/Remembered.h"
 
 namespace engine {
 class Mesh;
@@ -33,8 +34,10 @@ class SceneObject;
 
 namespace shot {
 
+class CameraFollow;
 class GroundManager;
 class PlaneGen3;
+class PlayerController;
 
 // Where the twins differ.
 struct TwinTable {
@@ -117,8 +120,14 @@ private:
     void NewWind();
     void MoveHoleMarker();
     void CompleteHole();
+    // The main camera's CameraFollow, or null.
+    CameraFollow* Follow();
 
     const TwinTable& table_;
+    RememberedCamera camera_;
+    RememberedComponent<CameraFollow> follow_;       // on the camera
+    RememberedComponent<PlayerController> control_;  // on the ball
+    engine::Physics2DWorld* world_ = nullptr;        // the runtime's, found on first use
     std::shared_ptr<engine::Mesh> edge_;
     engine::Ref<engine::MeshDrawer> renderer_;
     bool warnedPlatform_ = false;

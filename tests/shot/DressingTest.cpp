@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/render/TrailDrawer.h"
@@ -156,6 +157,44 @@ TEST(Themes, TheChosenThemePaintsEveryPart) {
     EXPECT_EQ(painter->trailRender->startColor, b.trailColor);
     EXPECT_EQ(painter->trailRender->endColor, b.trailColor);
     EXPECT_EQ(painter->fallingEffect->startColor, b.effectFallingColor);
+}
+
+// A renderer that draws nothing but says it does.
+class DrawingBackend final : public engine::RenderBackend {
+public:
+    bool active() const override { return true; }
+    void Render(const engine::RenderFrame&) override {}
+    bool ReadPixels(engine::Image&, std::string& error) override {
+        error = "not kept";
+        return false;
+    }
+};
+
+TEST(Themes, ABackdropIsPaintedOnlyOnceSomethingDrawsAndThenShared) {
+    ShotScene s;
+    engine::Log log;
+    log.SetEcho(false);
+    const auto themes = shot::LoadThemes(std::string(HOLESHOT_DATA_DIR) + "/shot_themes.json", log);
+    ASSERT_FALSE(themes.empty());
+    ASSERT_TRUE(themes[0].backdrop);
+    EXPECT_FALSE(themes[0].backgroundImage) << "nothing is painted while the themes are read";
+    auto* painter = s.runtime().CreateObject("Painter")->AddComponent<shot::BackgroundGenerator>();
+    painter->backgr = {themes[0]};
+    engine::SpriteDrawer* tiles[3];
+    for (auto*& t : tiles) t = s.runtime().CreateObject("Tile")->AddComponent<engine::SpriteDrawer>();
+    painter->emptyBackground0 = tiles[0];
+    painter->emptyBackground1 = tiles[1];
+    painter->emptyBackground2 = tiles[2];
+    s.rt.Step(3);
+    for (auto* t : tiles) EXPECT_FALSE(t->sprite) << "headless, nothing draws: nothing is painted";
+
+    engine::RenderService::Of(s.runtime()).SetBackend(std::make_unique<DrawingBackend>());
+    s.rt.Step();
+    ASSERT_TRUE(tiles[0]->sprite) << "painted on the first frame something draws";
+    EXPECT_EQ(tiles[0]->sprite->image->width, 2048);
+    for (auto* t : tiles) EXPECT_EQ(t->sprite, tiles[0]->sprite) << "one picture for the three tiles";
+    EXPECT_EQ(themes[0].backdrop->Picture(), tiles[0]->sprite) << "the theme keeps it for the next scene";
+    engine::RenderService::Of(s.runtime()).SetBackend(nullptr);
 }
 
 TEST(Themes, EachSceneLoadDrawsOneOfSeveralThemes) {

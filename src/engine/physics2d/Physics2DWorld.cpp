@@ -278,11 +278,11 @@ void ForEachProxy(const b2World& world, const b2AABB& box, F&& visit) {
 
 }  // namespace
 
-std::vector<Shape2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, float radius, LayerMask mask) {
-    std::vector<Shape2D*> hits;
+template <class Found>
+void Physics2DWorld::VisitCircleOverlaps(const vec2& centre, float radius, LayerMask mask, Found&& found) {
     if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) {
         runtime_.log().Warning("Physics2DWorld.OverlapCircle: centre or radius is not valid; nothing overlaps.");
-        return hits;
+        return;
     }
     Sync();
     b2CircleShape circle;
@@ -292,27 +292,86 @@ std::vector<Shape2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, float
     identity.SetIdentity();
     b2AABB box;
     circle.ComputeAABB(&box, identity, 0);
-    auto add = [&](Shape2D* c) {
-        if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
-    };
+    bool more = true;
     ForEachProxy(impl_->world, box, [&](b2Fixture* f, int32 child) {
         Shape2D* c = ShapeOf(f);
         if (Accepts(c, mask, queriesHitTriggers_) &&
             b2TestOverlap(&circle, 0, f->GetShape(), child, identity, f->GetBody()->GetTransform()))
-            add(c);
-        return true;
+            more = found(c);
+        return more;
     });
     // An outline is solid: a circle wholly inside it touches none of its edges.
-    for (Shape2D* c : colliders_)
-        if (c->hollow_ && Accepts(c, mask, queriesHitTriggers_) && c->ContainsWorld(centre)) add(c);
+    for (std::size_t i = 0; more && i < colliders_.size(); ++i) {
+        Shape2D* c = colliders_[i];
+        if (c->hollow_ && Accepts(c, mask, queriesHitTriggers_) && c->ContainsWorld(centre)) more = found(c);
+    }
+}
+
+std::vector<Shape2D*> Physics2DWorld::OverlapCircleAll(const vec2& centre, float radius, LayerMask mask) {
+    std::vector<Shape2D*> hits;
+    VisitCircleOverlaps(centre, radius, mask, [&](Shape2D* c) {
+        if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
+        return true;
+    });
     return hits;
 }
 
 Shape2D* Physics2DWorld::OverlapCircle(const vec2& centre, float radius, LayerMask mask) {
-    // Few colliders ever overlap one probe; the full list keeps one code path.
-    const std::vector<Shape2D*> hits = OverlapCircleAll(centre, radius, mask);
-    return hits.empty() ? nullptr : hits.front();
+    // The first of OverlapCircleAll's list, found without making the list: the ground probe
+    // asks every frame.
+    Shape2D* first = nullptr;
+    VisitCircleOverlaps(centre, radius, mask, [&](Shape2D* c) {
+        first = c;
+        return false;
+    });
+    return first;
 }
+
+Physics2DWorld::Reachable Physics2DWorld::ReachableChildren(LayerMask mask) const {
+    Reachable r;
+    for (const Shape2D* c : colliders_) {
+        if (!Accepts(c, mask, queriesHitTriggers_)) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            const int32 n = f->GetShape()->GetChildCount();
+            if (n > 0 && r.children == 0) r.fixture = f;
+            r.children += n;
+            if (r.children > 1) return r;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// The nearest hit of a ray cast among the colliders `mask` lets through. A collider the mask
+// leaves out is passed over before its shape is cast against: a hole line crosses many ground
+// edges on its way to the ball.
+struct ClosestHit {
+    const b2BroadPhase* bp;
+    LayerMask mask;
+    bool triggers;
+    Shape2D* collider = nullptr;
+    b2Vec2 point{0.0f, 0.0f}, normal{0.0f, 0.0f};
+    float fraction = 1.0f;
+    // The broad phase's ray walk calls this, as it does for the world's own ray cast.
+    float RayCastCallback(const b2RayCastInput& input, int32 id) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(bp->GetUserData(id));
+        return Cast(proxy->fixture, proxy->childIndex, input);
+    }
+    float Cast(b2Fixture* f, int32 child, const b2RayCastInput& input) {
+        Shape2D* c = ShapeOf(f);
+        if (!Accepts(c, mask, triggers)) return input.maxFraction;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, child)) return input.maxFraction;
+        collider = c;
+        point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+        normal = out.normal;
+        fraction = out.fraction;
+        return out.fraction;  // only nearer hits from now on
+    }
+};
+
+}  // namespace
 
 std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec2& to, LayerMask mask) {
     if (!Finite(from) || !Finite(to)) {
@@ -323,17 +382,26 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     const vec2 d = to - from;
     const float length = glm::length(d);
     const vec2 dir = length > 0.0f ? d / length : vec2(0.0f);
+    // When the mask lets one shape through (the ball, for the hole line), that shape is tested
+    // directly: the tree walk would reach it with the same inputs, after visiting most of the
+    // tree, whose boxes the ground outlines stretch far down. With more, the walk keeps its order.
+    const Reachable reach = ReachableChildren(mask);
+    if (reach.children == 0) return std::nullopt;
 
     // A cast that starts inside a collider hits it at once.
     Shape2D* inside = nullptr;
-    b2AABB point;
-    point.lowerBound = ToB2(from);
-    point.upperBound = ToB2(from);
-    ForEachProxy(impl_->world, point, [&](b2Fixture* f, int32) {
-        Shape2D* c = ShapeOf(f);
-        if (Accepts(c, mask, queriesHitTriggers_) && f->TestPoint(ToB2(from))) inside = c;
-        return inside == nullptr;
-    });
+    if (reach.children == 1) {
+        if (reach.fixture->TestPoint(ToB2(from))) inside = ShapeOf(reach.fixture);
+    } else {
+        b2AABB point;
+        point.lowerBound = ToB2(from);
+        point.upperBound = ToB2(from);
+        ForEachProxy(impl_->world, point, [&](b2Fixture* f, int32) {
+            Shape2D* c = ShapeOf(f);
+            if (Accepts(c, mask, queriesHitTriggers_) && f->TestPoint(ToB2(from))) inside = c;
+            return inside == nullptr;
+        });
+    }
     for (std::size_t i = 0; !inside && i < colliders_.size(); ++i)
         if (colliders_[i]->hollow_ && Accepts(colliders_[i], mask, queriesHitTriggers_) &&
             colliders_[i]->ContainsWorld(from))
@@ -348,25 +416,15 @@ std::optional<RaycastHit2D> Physics2DWorld::Linecast(const vec2& from, const vec
     }
     if (length < kMinPointDistance * 0.01f) return std::nullopt;
 
-    struct Closest : b2RayCastCallback {
-        LayerMask mask;
-        bool triggers;
-        Shape2D* collider = nullptr;
-        b2Vec2 point, normal;
-        float fraction = 1.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            Shape2D* c = ShapeOf(f);
-            if (!Accepts(c, mask, triggers)) return -1.0f;
-            collider = c;
-            point = p;
-            normal = n;
-            fraction = fr;
-            return fr;
-        }
-    } cast;
-    cast.mask = mask;
-    cast.triggers = queriesHitTriggers_;
-    impl_->world.RayCast(&cast, ToB2(from), ToB2(to));
+    ClosestHit cast{&impl_->world.GetContactManager().m_broadPhase, mask, queriesHitTriggers_};
+    b2RayCastInput input;
+    input.p1 = ToB2(from);
+    input.p2 = ToB2(to);
+    input.maxFraction = 1.0f;
+    if (reach.children == 1)
+        cast.Cast(reach.fixture, 0, input);
+    else
+        cast.bp->RayCast(&cast, input);
     if (!cast.collider) return std::nullopt;
     RaycastHit2D hit;
     hit.collider = cast.collider;

@@ -28,6 +28,7 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
 
 namespace engine {
 
@@ -109,6 +110,17 @@ private:
     void ForgetShapesOn(b2Body* body);
     // Brings Box2D up to date with the components (step 1 above, without forces).
     void Sync();
+    // The shape children of the colliders a query with `mask` may meet, counted up to two,
+    // and the first one's fixture (its child 0).
+    struct Reachable {
+        int children = 0;
+        b2Fixture* fixture = nullptr;
+    };
+    Reachable ReachableChildren(LayerMask mask) const;
+    // Calls `found(shape)` for each collider overlapping the circle, in OverlapCircleAll's
+    // order (a collider may come twice), until it returns false.
+    template <class Found>
+    void VisitCircleOverlaps(const vec2& centre, float radius, LayerMask mask, Found&& found);
 
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;

@@ -13,6 +13,11 @@ using namespace physics2d_detail;
 void Polygon2D::SetPoints(std::span<const vec2> points) {
     if (std::equal(points.begin(), points.end(), points_.begin(), points_.end())) return;
     points_.assign(points.begin(), points.end());
+    bottom_ = top_ = points_.empty() ? 0.0f : points_[0].y;
+    for (const vec2& p : points_) {
+        bottom_ = std::min(bottom_, p.y);
+        top_ = std::max(top_, p.y);
+    }
     MarkShapesDirty();
 }
 
@@ -54,7 +59,9 @@ bool Polygon2D::ContainsLocal(const vec2& point, const vec2& scale) const {
     if (points_.size() < 3) return false;
     // Test in unscaled outline space so no scaled copy is needed.
     if (scale.x == 0.0f || scale.y == 0.0f) return false;
-    return ContainsPoint(points_, point / scale - offset());
+    const vec2 p = point / scale - offset();
+    if (p.y >= top_ || p.y < bottom_) return false;
+    return ContainsPoint(points_, p);
 }
 
 }  // namespace engine

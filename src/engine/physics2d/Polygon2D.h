@@ -34,6 +34,9 @@ protected:
 
 private:
     std::vector<vec2> points_;
+    // The outline's lowest and highest y: a point at or above the top, or below the bottom,
+    // crosses no edge of the inside test, so the test is spared for it.
+    float bottom_ = 0.0f, top_ = 0.0f;
     std::vector<vec2> scratch_;  // scaled, cleaned outline, reused between builds
 };
 

@@ -266,7 +266,7 @@ void BuildCamera(engine::Runtime& rt, ShotWorld& w) {
 void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
     auto* fallObj = rt.CreateObject("Falling Effect", w.camera->transform());
     fallObj->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove + 1.0f, 20});
-    w.fit->riders.emplace_back(fallObj);
+    w.fit->riders.push_back({fallObj});
     auto* falling = fallObj->AddComponent<engine::ParticleSystem>();
     falling->emissionRate = 11.0f;
     falling->maxParticles = 160;
@@ -284,8 +284,10 @@ void BuildFallingParticles(engine::Runtime& rt, ShotWorld& w) {
 // The sun, its rays turning slowly; the themes tint its parts.
 void BuildSun(engine::Runtime& rt, ShotWorld& w) {
     auto* sunObj = rt.CreateObject("Sun", w.camera->transform());
-    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f + w.skyAbove, 80});
-    w.fit->riders.emplace_back(sunObj);
+    // A tall window's extra sky lifts it by only a part, so the cards at its top leave it clear.
+    constexpr float kSunRise = 0.3f;
+    sunObj->transform()->SetLocalPosition({w.viewWidth * 0.3f, kCameraHalfHeight * 0.55f + w.skyAbove * kSunRise, 80});
+    w.fit->riders.push_back({sunObj, kSunRise});
     auto* glow = Sprite(rt, "Glow", sunObj->transform(), engine::pictures::SoftDot(128), 20.0f, {0, 0, 0.5f}, vec2(0.5f), -21,
                         colours::kSunGlow);
     auto* rays = Sprite(rt, "Rays", sunObj->transform(), engine::pictures::Sunburst(256, 14), 42.0f, {0, 0, 0.2f},
@@ -369,7 +371,7 @@ void BuildBackdrop(engine::Runtime& rt, const ShotWorld& w) {
 void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
     auto* windBox = rt.CreateObject("Wind Box", w.camera->transform());
     windBox->transform()->SetLocalPosition({0, kCameraHalfHeight + w.skyAbove - 1.6f, 2});
-    w.fit->riders.emplace_back(windBox);
+    w.fit->riders.push_back({windBox});
     windBox->transform()->SetLocalScale(vec3(1.6f));
     auto* indicator = rt.CreateObject("Wind Indicator", windBox->transform());
     auto* animator = indicator->AddComponent<engine::Animator>();

@@ -235,6 +235,7 @@ void BuildShotFeedback(engine::Runtime& rt) {
     engine::Runtime::BuildScope scope(rt);
     const Look look;
     engine::Canvas* canvas = engine::ui::CreateCanvas(rt, "Canvas_ShotFeedback", 20);
+    canvas->tallReference = {720.0f, 1280.0f};  // sized as the cards it shows beside
     engine::SceneObject& c = *canvas->object();
     auto* fb = rt.CreateObject("Shot Feedback")->AddComponent<ShotFeedback>();
     fb->canvas = canvas;
@@ -279,6 +280,8 @@ void BuildShotFeedback(engine::Runtime& rt) {
 
     // Beside the wind arrow at the top of the view: its figure on a dark card, or CALM.
     engine::UiImage* wind = Panel(c, "Wind Figure", Placement::At({0.5f, 1}, {206, -52}, {170, 58}), look.card, look.radius);
+    // Tall: under the arrow, between the score cards that fill the top corners.
+    engine::ui::PlaceWhenTall(*wind, Placement::At({0.5f, 1}, {0, -112}, {170, 58}));
     Label(*wind->object(), "Caption", Placement::At({0, 0.5f}, {38, 0}, {64, 28}), "WIND", 17.0f, TextAnchor::MiddleLeft,
           look.caption, true);
     fb->windFigure = Label(*wind->object(), "Figure", Placement::At({1, 0.5f}, {-54, 0}, {100, 44}), "", 30.0f,
@@ -301,6 +304,8 @@ void BuildShotFeedback(engine::Runtime& rt) {
     for (engine::UiVisual* v : c.FindAllInTree<engine::UiVisual>(true)) v->takesPointer = false;
 
     engine::UiImage* banner = Panel(c, "Achievement Banner", Placement::At({0.5f, 1}, {0, -150}, {560, 86}), look.ink, 24.0f);
+    // Tall: under the score cards and END GAME, which take the whole width at the top.
+    engine::ui::PlaceWhenTall(*banner, Placement::At({0.5f, 1}, {0, -340}, {560, 86}));
     engine::ui::CreateImage(*banner->object(), "Star", Placement::At({0, 0.5f}, {46, 0}, {54, 54}), Color::White(),
                             shotscreens::Picture(rt, "coin96", [] { return engine::pictures::Coin(96); }))
         ->takesPointer = false;

@@ -39,10 +39,10 @@ void ViewFitsWindow::Fit() {
     }
     if (GameManager* gm = GameManager::Instance(runtime())) gm->distanceBottoCam += rise;
     for (auto& rider : riders)
-        if (engine::SceneObject* o = rider.get()) {
+        if (engine::SceneObject* o = rider.object.get()) {
             engine::Transform* t = o->transform();
             engine::vec3 q = t->localPosition();
-            q.y += rise;
+            q.y += rise * rider.share;
             t->SetLocalPosition(q);
         }
 }

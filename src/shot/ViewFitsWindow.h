@@ -2,7 +2,9 @@
 // Keeps the shot game's orthographic view fitted to the window as it is resized: the view stays
 // as wide in the world as when the scene was built (the terrain is laid out for that width) and
 // keeps its bottom edge; a taller window shows more sky above, a wider one more to the sides.
-// What rides at the view's top (the sun, the wind box, the falling flakes) rises with it.
+// What rides at the view's top (the wind box, the falling flakes) rises with it; a rider may
+// follow only a share of the rise (the sun, which comes down the sky clear of a tall window's
+// cards).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,7 +24,11 @@ public:
     engine::Ref<engine::Camera> cam;
     engine::Ref<CameraFollow> follow;
     float framingHalfHeight = 5.0f;  // a landscape view's half height: never shorter than it
-    std::vector<engine::Ref<engine::SceneObject>> riders;  // children of the camera kept at its top
+    struct Rider {
+        engine::Ref<engine::SceneObject> object;  // a child of the camera
+        float share = 1.0f;                       // of the view's rise it follows: 1 stays at the top
+    };
+    std::vector<Rider> riders;
 
     // The half height for a window of `aspect` (width over height), keeping `worldWidth`.
     float HalfHeightFor(float aspect) const;

@@ -1,5 +1,6 @@
 // The shot game's view follows the window as it is resized: as wide in the world as when the
-// scene was built, its bottom edge where it was, the sun and the wind box riding at its top.
+// scene was built, its bottom edge where it was, the wind box riding at its top and the sun
+// coming down part of a tall window's extra sky.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
@@ -43,7 +44,14 @@ TEST(ShotView, FollowsTheWindowKeepingTheWorldWidthAndTheBottomEdge) {
             EXPECT_GT(v.width, built.width) << what << ": a wider window shows more to the sides, not less sky";
         EXPECT_GE(engine::Camera::main(rt.runtime())->halfHeight, builtHalf - 1e-4f) << what;
         EXPECT_NEAR(v.bottom, built.bottom, 1e-3f) << what;
-        EXPECT_NEAR(v.sunBelowTop, built.sunBelowTop, 1e-3f) << what;
+        // The sun comes down part of the extra sky, clear of a tall window's cards, and stays high.
+        const float half = engine::Camera::main(rt.runtime())->halfHeight;
+        if (half > builtHalf + 1e-3f) {
+            EXPECT_GT(v.sunBelowTop, built.sunBelowTop + 0.5f * (half - builtHalf)) << what;
+            EXPECT_LT(v.sunBelowTop, half * 0.75f) << what << ": in the upper part of the sky";
+        } else {
+            EXPECT_NEAR(v.sunBelowTop, built.sunBelowTop, 1e-3f) << what;
+        }
         EXPECT_NEAR(v.windBelowTop, built.windBelowTop, 1e-3f) << what;
     }
     EXPECT_NEAR(engine::Camera::main(rt.runtime())->halfHeight, builtHalf, 1e-4f) << "back as built";

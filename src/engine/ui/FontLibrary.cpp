@@ -29,6 +29,11 @@ constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 256;
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
+// Sizes up to this one get printable ASCII up front, in an atlas of at most 512x256: one
+// rasterisation covers most texts. Bigger sizes (titles, the countdown) draw a handful of
+// glyphs, which are rasterised as they come: all of ASCII at 256 pixels took 32 MB, and as
+// much again in the driver's copy.
+constexpr int kPreloadPixelSize = 32;
 
 // One pixel size's atlas: glyphs packed in shelves from the bottom row up.
 struct Atlas {
@@ -68,6 +73,7 @@ struct FontFace::Impl {
     }
     Atlas& AtlasOf(int pixelSize);
     bool Place(Atlas& a, int w, int h, int& x, int& y);
+    bool Grow(Atlas& a);  // false at the largest size
     Atlas::Slot& Rasterise(Atlas& a, char32_t cp);
     void RefreshUvs(Atlas& a);
 };
@@ -125,33 +131,55 @@ Atlas& FontFace::Impl::AtlasOf(int pixelSize) {
     Atlas& a = atlases[pixelSize];
     a.pixelSize = pixelSize;
     a.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-    int side = 256;
-    while (side < pixelSize * 12 && side < kMaxAtlasSide) side *= 2;
-    a.image = std::make_shared<Image>(side, side / 2);
-    // Printable ASCII up front: one rasterisation covers most texts.
-    for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
+    if (pixelSize <= kPreloadPixelSize) {
+        int side = 256;
+        while (side < pixelSize * 12) side *= 2;
+        a.image = std::make_shared<Image>(side, side / 2);
+        for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
+    } else {
+        // Room for a shelf of a few glyphs; it grows when more come.
+        int width = 256;
+        while (width < 4 * pixelSize && width < kMaxAtlasSide) width *= 2;
+        a.image = std::make_shared<Image>(width, width / 2);
+    }
     ++builds;
     return a;
 }
 
 bool FontFace::Impl::Place(Atlas& a, int w, int h, int& x, int& y) {
-    Image& img = *a.image;
-    if (w > img.width) return false;
-    if (a.shelfX + w > img.width) {  // next shelf
+    while (w > a.image->width)
+        if (!Grow(a)) return false;
+    if (a.shelfX + w > a.image->width) {  // next shelf
         a.shelfY += a.shelfHeight;
         a.shelfX = 0;
         a.shelfHeight = 0;
     }
-    while (a.shelfY + h > img.height) {  // grow upwards: rows are stored bottom first, so old ones stay put
-        if (img.height * 2 > kMaxAtlasSide) return false;
-        img.height *= 2;
-        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4, 0);
-        RefreshUvs(a);
-    }
+    while (a.shelfY + h > a.image->height)
+        if (!Grow(a)) return false;
     x = a.shelfX;
     y = a.shelfY;
     a.shelfX += w;
     a.shelfHeight = std::max(a.shelfHeight, h);
+    return true;
+}
+
+bool FontFace::Impl::Grow(Atlas& a) {
+    Image& img = *a.image;
+    // Taller while it is wider than tall, else wider; placed glyphs keep their pixel positions.
+    if (img.height < img.width) {
+        if (img.height * 2 > kMaxAtlasSide) return false;
+        img.height *= 2;  // rows are stored bottom first, so old ones stay put
+        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+    } else {
+        if (img.width * 2 > kMaxAtlasSide) return false;
+        const std::size_t oldRow = static_cast<std::size_t>(img.width) * 4;
+        std::vector<std::uint8_t> wider(oldRow * 2 * static_cast<std::size_t>(img.height), 0);
+        for (int row = 0; row < img.height; ++row)
+            std::copy_n(&img.pixels[row * oldRow], oldRow, &wider[row * oldRow * 2]);
+        img.pixels = std::move(wider);
+        img.width *= 2;
+    }
+    RefreshUvs(a);
     return true;
 }
 

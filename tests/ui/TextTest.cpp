@@ -181,14 +181,14 @@ TEST_F(TextUi, DrawsFromOneAtlasAndRasterisesOnlyNewGlyphs) {
     EXPECT_EQ(list.quads.size(), 5u);
 }
 
-// The alpha of a glyph's pixels in its atlas, read through its texture coordinates.
+// The coverage of a glyph's pixels in its atlas, read through its texture coordinates.
 std::vector<std::uint8_t> GlyphPixels(const Image& atlas, const AtlasGlyph& g) {
     const int x0 = static_cast<int>(std::lround(g.uvMin.x * atlas.width));
     const int y0 = static_cast<int>(std::lround(g.uvMin.y * atlas.height));
     std::vector<std::uint8_t> alpha;
     for (int y = y0; y < y0 + static_cast<int>(g.size.y); ++y)
         for (int x = x0; x < x0 + static_cast<int>(g.size.x); ++x)
-            alpha.push_back(atlas.pixels[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3]);
+            alpha.push_back(atlas.pixels[static_cast<std::size_t>(y) * atlas.width + x]);
     return alpha;
 }
 

@@ -150,7 +150,8 @@ private:
     GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame
     std::unordered_map<const Image*, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, MeshEntry> meshes_;
-    std::vector<MeshVertex> meshScratch_;
+    std::vector<MeshVertex> meshScratch_;  // a mesh's vertices as sent
+    static constexpr std::size_t kKeptScratchVertices = 16384;
     std::vector<OverlayVertex> overlayVerts_;
     std::vector<std::uint32_t> overlayIdx_;
     int width_ = 0, height_ = 0;

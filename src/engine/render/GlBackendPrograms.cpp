@@ -91,6 +91,10 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the shaders go now rather than with the program: a driver keeps each one's
+    // compiled form (a megabyte a program in a software renderer) while it is attached.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -82,7 +81,7 @@ FontFace::FontFace() : impl_(std::make_unique<Impl>()) {}
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open " + path;
         return nullptr;
@@ -90,7 +89,11 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& e
     std::unique_ptr<FontFace> face(new FontFace());
     Impl& f = *face->impl_;
     f.path = path;
-    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size in one go: the rasteriser keeps the whole file for the run.
+    const std::streamoff size = in.tellg();
+    f.data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()))) f.data.clear();
     const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
         error = path + " is not a TrueType font";
@@ -134,13 +137,13 @@ Atlas& FontFace::Impl::AtlasOf(int pixelSize) {
     if (pixelSize <= kPreloadPixelSize) {
         int side = 256;
         while (side < pixelSize * 12) side *= 2;
-        a.image = std::make_shared<Image>(side, side / 2);
+        a.image = std::make_shared<Image>(side, side / 2, PixelFormat::Alpha);
         for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
     } else {
-        // Room for a shelf of a few glyphs; it grows when more come.
+        // One shelf of a few glyphs; it grows when more come.
         int width = 256;
         while (width < 4 * pixelSize && width < kMaxAtlasSide) width *= 2;
-        a.image = std::make_shared<Image>(width, width / 2);
+        a.image = std::make_shared<Image>(width, width / 4, PixelFormat::Alpha);
     }
     ++builds;
     return a;
@@ -169,10 +172,10 @@ bool FontFace::Impl::Grow(Atlas& a) {
     if (img.height < img.width) {
         if (img.height * 2 > kMaxAtlasSide) return false;
         img.height *= 2;  // rows are stored bottom first, so old ones stay put
-        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * img.bytesPerPixel(), 0);
     } else {
         if (img.width * 2 > kMaxAtlasSide) return false;
-        const std::size_t oldRow = static_cast<std::size_t>(img.width) * 4;
+        const std::size_t oldRow = static_cast<std::size_t>(img.width) * img.bytesPerPixel();
         std::vector<std::uint8_t> wider(oldRow * 2 * static_cast<std::size_t>(img.height), 0);
         for (int row = 0; row < img.height; ++row)
             std::copy_n(&img.pixels[row * oldRow], oldRow, &wider[row * oldRow * 2]);
@@ -210,9 +213,7 @@ Atlas::Slot& FontFace::Impl::Rasterise(Atlas& a, char32_t cp) {
         // Bitmap rows run top to bottom; atlas rows bottom to top.
         const int ay = y + kPadding + (h - 1 - row);
         for (int col = 0; col < w; ++col) {
-            std::uint8_t* p = img.at(x + kPadding + col, ay);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = bitmap[row * w + col];
+            *img.at(x + kPadding + col, ay) = bitmap[row * w + col];
         }
     }
     stbtt_FreeBitmap(bitmap, nullptr);

@@ -116,10 +116,15 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
 
 void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
     const CameraView& v = pass.view;
-    // Sized for the whole view, drawn into its lower-left part: a new scale needs no new target.
-    scaledTarget_.Ensure(std::max(scaledTarget_.width, v.width), std::max(scaledTarget_.height, v.height), true);
     const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
+    // Drawn into the target's lower-left part. It is sized to the scaled view, rounded up, and
+    // only grows while in use, so steps of the scale seldom make a new one; a full-sized target
+    // would cost a 1080p window 16 MB for a view drawn at three quarters.
+    constexpr int kGrain = 128;
+    const auto fit = [](int need, int whole) { return std::min(whole, (need + kGrain - 1) / kGrain * kGrain); };
+    scaledTarget_.Ensure(std::max(scaledTarget_.width, fit(w, v.width)), std::max(scaledTarget_.height, fit(h, v.height)),
+                         true);
     DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
@@ -220,12 +225,16 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
         if (i < quads.size() && quads[i].image == quads[start].image && clipped(quads[i]) == clipped(quads[start]))
             continue;
         const GLuint texture = Texture(quads[start].image);
-        const OverlayProgram& o = overlay_[(clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0)];
-        if (current_ != o.id) {
-            glUseProgram(o.id);
-            current_ = o.id;
-            glUniform2f(o.screen, w, h);
-            glUniform1i(o.tex, 0);
+        const OverlayProgram* o = Overlay((clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0));
+        if (!o) {
+            start = i;
+            continue;
+        }
+        if (current_ != o->id) {
+            glUseProgram(o->id);
+            current_ = o->id;
+            glUniform2f(o->screen, w, h);
+            glUniform1i(o->tex, 0);
         }
         if (texture != white_) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - start) * 6), GL_UNSIGNED_INT,

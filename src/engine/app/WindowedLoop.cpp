@@ -97,6 +97,7 @@ public:
             runtime_.report()["window"] = {{"driver", window_.driver()},
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
                                            {"first_frame_ms", MillisecondsBetween(openStart_, Clock::now())},
+                                           {"launch_ms", ProcessAgeMs()},
                                            {"vsync", window_.vsync()}};
         // A game standing still while unfocused shows the same picture: a few frames do.
         const int target = holding_ ? kHeldFrameRate

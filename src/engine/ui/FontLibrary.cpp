@@ -5,12 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -48,11 +51,43 @@ struct Atlas {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 };
 
+// A font file mapped read-only: the rasteriser reads a few of its tables, and only the pages it
+// reads take memory, where a copy held both faces whole (1.5 MB).
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    // False when the file cannot be opened; an empty file maps to no data.
+    bool Map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<const unsigned char*>(p);
+                size_ = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return true;
+    }
+    const unsigned char* data() const { return data_; }
+
+private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 struct FontFace::Impl {
     std::string path;
-    std::vector<unsigned char> data;
+    MappedFile file;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     float unitsPerEm = 1.0f;
@@ -81,21 +116,15 @@ FontFace::FontFace() : impl_(std::make_unique<Impl>()) {}
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
     std::unique_ptr<FontFace> face(new FontFace());
     Impl& f = *face->impl_;
     f.path = path;
-    // Read at its size in one go: the rasteriser keeps the whole file for the run.
-    const std::streamoff size = in.tellg();
-    f.data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()))) f.data.clear();
-    const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+    if (!f.file.Map(path)) {
+        error = "cannot open " + path;
+        return nullptr;
+    }
+    const int offset = f.file.data() ? stbtt_GetFontOffsetForIndex(f.file.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&f.info, f.file.data(), offset)) {
         error = path + " is not a TrueType font";
         return nullptr;
     }

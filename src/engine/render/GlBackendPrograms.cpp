@@ -91,8 +91,7 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
-    // Detached, the shaders go now rather than with the program: a driver keeps each one's
-    // compiled form (a megabyte a program in a software renderer) while it is attached.
+    // Detached, the shaders are freed now rather than with the program.
     glDetachShader(p, v);
     glDetachShader(p, f);
     glDeleteShader(v);
@@ -110,9 +109,9 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 }
 
 bool GlBackend::LinkPrograms(std::string& error) {
-    // The common programs at once, so a context that cannot build them fails at start.
-    for (unsigned key : {unsigned(kTexture | kVertexColor), unsigned(kVertexColor | kLitVertex)})
-        if (!LinkScene(key, error)) return false;
+    // The common programs at once, so a context that cannot build them fails at start: sprites
+    // here, the sky and pictures and text below; lit meshes and the rest come on first use.
+    if (!LinkScene(kTexture | kVertexColor, error)) return false;
     const std::string skyHead = "#version 300 es\n#define BANDS " + std::to_string(glsl::kSkyBands) + "\n";
     sky_.id = Link((skyHead + glsl::kSkyVertex).c_str(), glsl::kSkyFragment, error);
     if (!sky_.id) return false;

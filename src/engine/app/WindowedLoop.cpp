@@ -57,7 +57,11 @@ public:
                    Clock::time_point opened)
         : runtime_(runtime), options_(options), window_(window), renderer_(RenderService::Of(runtime)),
           pump_(runtime, window), stats_(options.report == "json"), limiter_(Clock::now()),
-          openStart_(openStart), opened_(opened) {}
+          openStart_(openStart), opened_(opened) {
+        // A new scene is judged afresh, once its first frames have made what it draws.
+        runtime_.scenes().sceneBuilt.Add(this, [this](const std::string&) { viewScale_ = ViewScaleGovernor{}; });
+    }
+    ~WindowedFrames() override { runtime_.scenes().sceneBuilt.RemoveOwner(this); }
 
     bool BeginFrame(long long frame) override {
         frame_ = frame;

@@ -118,14 +118,19 @@ void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, flo
     const CameraView& v = pass.view;
     const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
-    // Drawn into the target's lower-left part. It is sized to the scaled view, rounded up, and
-    // only grows while in use, so steps of the scale seldom make a new one; a full-sized target
-    // would cost a 1080p window 16 MB for a view drawn at three quarters.
+    // Drawn small into the corner of its own viewport, with the frame's depth buffer; its colour
+    // is copied aside and stretched back over the whole viewport. The copy takes a colour
+    // target only, sized to the scaled view, rounded up, and grown while in use, so steps of
+    // the scale seldom make a new one: a full-sized target with its own depth cost a 1080p
+    // window 16 MB.
+    DrawPass(frame, pass, main_, v.x, v.y, w, h);
     constexpr int kGrain = 128;
     const auto fit = [](int need, int whole) { return std::min(whole, (need + kGrain - 1) / kGrain * kGrain); };
     scaledTarget_.Ensure(std::max(scaledTarget_.width, fit(w, v.width)), std::max(scaledTarget_.height, fit(h, v.height)),
-                         true);
-    DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
+                         false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledTarget_.fbo);
+    glBlitFramebuffer(v.x, v.y, v.x + w, v.y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
     glBlitFramebuffer(0, 0, w, h, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -5,8 +5,9 @@ percentile, and peak memory, at 1280x720 and 1920x1080.
 Every row is one windowed run of the game (the bot plays where a scene has one), read from
 its `--report json` and from the process's resource use. CPU per frame is the median of the
 process's CPU time between frame starts, over all its threads (a software renderer's
-included), which a shared machine disturbs far less than wall time. Without a display the
-script starts itself again under xvfb-run.
+included), which a shared machine disturbs far less than wall time. "first ms" runs from
+opening the window to the first frame shown, "launch ms" from the process's start to it (to
+the system clock's tick). Without a display the script starts itself again under xvfb-run.
 
     python3 bench/scene_costs.py                  # the whole table
     python3 bench/scene_costs.py --frames 600 --scenes race1p,shot --sizes 1280x720
@@ -59,6 +60,7 @@ def run_scene(binary, args, size, frames, extra):
         "frame_ms_median": window["frame_ms_median"],
         "frame_ms_p99": window["frame_ms_p99"],
         "first_frame_ms": window.get("first_frame_ms", float("nan")),
+        "launch_ms": window.get("launch_ms", float("nan")),
         "view_scale": window.get("view_scale_median", 1.0),
         "peak_mb": rusage.ru_maxrss / 1024.0,
     }
@@ -104,9 +106,9 @@ def main():
 def print_row(r, header):
     if header:
         print(f"{'scene':<20} {'size':>9} {'CPU ms/frame':>12} {'(mean)':>8} {'frame ms':>9} {'p99 ms':>8} "
-              f"{'first ms':>9} {'peak MB':>8} {'scale':>6}")
+              f"{'first ms':>9} {'launch ms':>10} {'peak MB':>8} {'scale':>6}")
     print(f"{r['scene']:<20} {r['size']:>9} {r['cpu_ms']:>12.1f} {r['cpu_ms_mean']:>8.1f} "
-          f"{r['frame_ms_median']:>9.1f} {r['frame_ms_p99']:>8.1f} {r['first_frame_ms']:>9.0f} {r['peak_mb']:>8.0f} {r['view_scale']:>6.2f}",
+          f"{r['frame_ms_median']:>9.1f} {r['frame_ms_p99']:>8.1f} {r['first_frame_ms']:>9.0f} {r['launch_ms']:>10.0f} {r['peak_mb']:>8.0f} {r['view_scale']:>6.2f}",
           flush=True)
 
 

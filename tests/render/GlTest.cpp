@@ -129,6 +129,42 @@ TEST_F(GlFrame, SpritesSplitScreenAndOverlaysLandWhereExpected) {
     ExpectColor(img, 3, kH - 3, {255, 255, 0});
 }
 
+TEST_F(GlFrame, CoverageImagesDrawInTheirTintWithThatAlphaBesideColourImages) {
+    AddCamera(true, Color::Hex(0xFF0000FF));
+    // Coverage: full on the left, half in the middle, none on the right.
+    auto coverage = std::make_shared<Image>(3, 1, PixelFormat::Alpha);
+    coverage->smooth = false;
+    coverage->pixels = {255, 128, 0};
+    auto green = std::make_shared<Image>(1, 1);
+    green->smooth = false;
+    green->pixels = {0, 255, 0, 255};
+    struct Quads final : Component, Overlay {
+        std::shared_ptr<const Image> coverage, green;
+        void DrawOverlay(DrawList2D& list, int, int) override {
+            Quad2D text;  // tinted blue
+            text.min = {0, 0};
+            text.max = {90, 60};
+            text.color = Color::Hex(0x0000FFFF);
+            text.image = coverage;
+            list.Add(text);
+            Quad2D picture;
+            picture.min = {100, 0};
+            picture.max = {130, 60};
+            picture.image = green;
+            list.Add(picture);
+        }
+    };
+    auto* quads = rt_.Create("Quads")->AddComponent<Quads>();
+    quads->coverage = coverage;
+    quads->green = green;
+    rt_.Step();
+    const Image img = Capture();
+    ExpectColor(img, 15, 30, {0, 0, 255});
+    ExpectColor(img, 45, 30, {127, 0, 128}, 4);
+    ExpectColor(img, 75, 30, {255, 0, 0});
+    ExpectColor(img, 115, 30, {0, 255, 0});
+}
+
 TEST_F(GlFrame, LitMeshesFaceTheCameraAndBackFacesAreCulled) {
     AddCamera(false, Color::Hex(0x000000FF));
     auto lit = Material::Create(Shading::Lit, Color::Hex(0xFFFFFFFF));

@@ -1,6 +1,6 @@
 // Dynamic resolution's governor: late frames bring the 3D views' scale down, as far as half
-// size and no further; cheap frames bring it back; a lone slow frame or bad figures change nothing;
-// the stored choice and the command line switch it.
+// size and no further; cheap frames bring it back; a lone slow frame, bad figures or a scene's
+// first frames change nothing; the stored choice and the command line switch it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +64,12 @@ TEST(ViewScale, AFrameNotBoundByItsPixelsKeepsThemAll) {
     }
     EXPECT_GE(full, 1100) << "stepping down is tried now and then, and undone";
     EXPECT_FLOAT_EQ(g.scale(), 1.0f);
+}
+
+TEST(ViewScale, TheFirstHalfSecondIsNotJudged) {
+    ViewScaleGovernor g;  // a scene's first frames build its programs: slow, whatever the scale
+    EXPECT_FLOAT_EQ(Frames(g, 170.0, 30), 1.0f);
+    EXPECT_LT(Frames(g, 170.0, 30), 1.0f) << "late frames after it still count";
 }
 
 TEST(ViewScale, OneSlowFrameOrBadFiguresChangeNothing) {

@@ -1,6 +1,9 @@
 // Texts: the colour markup, layout from the system font (line breaks, wrapping, alignment,
 // best fit) and the glyph atlas cache.
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 
@@ -176,6 +179,48 @@ TEST_F(TextUi, DrawsFromOneAtlasAndRasterisesOnlyNewGlyphs) {
     EXPECT_EQ(face->atlasBuilds(), builds + 2);
     EXPECT_GT(atlas->version, version);
     EXPECT_EQ(list.quads.size(), 5u);
+}
+
+// The coverage of a glyph's pixels in its atlas, read through its texture coordinates.
+std::vector<std::uint8_t> GlyphPixels(const Image& atlas, const AtlasGlyph& g) {
+    const int x0 = static_cast<int>(std::lround(g.uvMin.x * atlas.width));
+    const int y0 = static_cast<int>(std::lround(g.uvMin.y * atlas.height));
+    std::vector<std::uint8_t> alpha;
+    for (int y = y0; y < y0 + static_cast<int>(g.size.y); ++y)
+        for (int x = x0; x < x0 + static_cast<int>(g.size.x); ++x)
+            alpha.push_back(atlas.pixels[static_cast<std::size_t>(y) * atlas.width + x]);
+    return alpha;
+}
+
+TEST_F(TextUi, BigSizesRasteriseOnlyTheirGlyphsAndGrowWithoutLosingThem) {
+    constexpr int kPx = 200;  // the countdown's size: all of ASCII would take a 4096x2048 atlas
+    for (char32_t c : U"GO!") ASSERT_TRUE(face->Glyph(kPx, c));
+    const auto atlas = face->AtlasImage(kPx);
+    EXPECT_LE(atlas->width * atlas->height, 1024 * 512) << atlas->width << "x" << atlas->height;
+    const std::vector<std::uint8_t> g = GlyphPixels(*atlas, *face->Glyph(kPx, 'G'));
+    ASSERT_GT(std::count_if(g.begin(), g.end(), [](std::uint8_t a) { return a > 128; }), 100);
+
+    // Enough glyphs to make the atlas both wider and taller.
+    const int oldWidth = atlas->width, oldHeight = atlas->height;
+    const std::u32string more = U"ABCDEFHIJKLMNPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@#%&";
+    for (char32_t c : more) ASSERT_TRUE(face->Glyph(kPx, c));
+    EXPECT_GT(atlas->width, oldWidth);
+    EXPECT_GT(atlas->height, oldHeight);
+    EXPECT_EQ(GlyphPixels(*atlas, *face->Glyph(kPx, 'G')), g) << "moved or lost in the growth";
+
+    struct Box { float x0, y0, x1, y1; };
+    std::vector<Box> boxes;
+    for (char32_t c : more + U"GO!") {
+        const AtlasGlyph& a = *face->Glyph(kPx, c);
+        EXPECT_GE(a.uvMin.x, 0.0f);
+        EXPECT_GE(a.uvMin.y, 0.0f);
+        EXPECT_LE(a.uvMax.x, 1.0f);
+        EXPECT_LE(a.uvMax.y, 1.0f);
+        const Box b{a.uvMin.x, a.uvMin.y, a.uvMax.x, a.uvMax.y};
+        for (const Box& o : boxes)
+            EXPECT_FALSE(b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1) << "glyphs overlap in the atlas";
+        boxes.push_back(b);
+    }
 }
 
 TEST_F(TextUi, ManyNewGlyphsAtOnceGrowTheAtlasAndEveryQuadStaysInsideIt) {

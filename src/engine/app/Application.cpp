@@ -132,7 +132,7 @@ exit codes:
 )";
 }
 
-Application::~Application() = default;
+Application::~Application() { Window::ReleaseDisplay(); }  // a run that stopped before its window
 
 int Application::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,6 +1,13 @@
 #include "engine/app/FrameStats.h"
 
 #include <ctime>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +19,25 @@ double ProcessCpuSeconds() {
     timespec t{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessAgeMs() {
+    // The start time is the 22nd field of /proc/self/stat, in clock ticks since boot; the
+    // command name before it is in parentheses and may hold spaces.
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (close == std::string::npos || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i < 22) continue;
+        const double started = std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks);
+        return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started) * 1000.0;
+    }
+    return -1.0;
 }
 
 void FrameStats::AddPeriod(double ms) {

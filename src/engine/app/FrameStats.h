@@ -11,6 +11,9 @@ namespace engine {
 // CPU seconds this process has used so far, over all its threads (a software renderer's
 // included): steadier than wall time on a shared machine.
 double ProcessCpuSeconds();
+// Milliseconds since the process started (to the system clock's tick, 10 ms here); negative
+// when the system does not say.
+double ProcessAgeMs();
 
 class FrameStats {
 public:

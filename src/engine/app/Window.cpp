@@ -48,6 +48,10 @@ void SetIcon(SDL_Window* window, const Image& image) {
     SDL_FreeSurface(surface);
 }
 
+// The video part DisplayUsable started, left running for the window that follows: starting it
+// again would connect to the display a second time (20 ms of the launch here).
+bool heldVideo = false;
+
 }  // namespace
 
 struct Window::Impl {
@@ -76,15 +80,23 @@ bool Window::DisplayUsable(std::string& error) {
         error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
+    if (heldVideo) return true;
     if (!StartVideo(error)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    heldVideo = true;
     return true;
+}
+
+void Window::ReleaseDisplay() {
+    if (!heldVideo) return;
+    heldVideo = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     auto impl = std::make_unique<Impl>();
     // Menus leave the screensaver to the desktop (StartVideo allows it); play screens hold it off.
-    if (!StartVideo(error)) return nullptr;
+    if (heldVideo) heldVideo = false;  // the window takes it over
+    else if (!StartVideo(error)) return nullptr;
     impl->ownsVideo = true;
     const char* driver = SDL_GetCurrentVideoDriver();
 

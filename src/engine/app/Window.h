@@ -32,8 +32,10 @@ public:
     // for by name); without one there is no point in trying.
     static bool DisplayNamed();
     // Whether a window could open at all: a display is named and answers. False, with `error`
-    // saying why, when not; checked before a run writes anything.
+    // saying why, when not; checked before a run writes anything. When true, the connection
+    // is kept for the next Open, or until ReleaseDisplay.
     static bool DisplayUsable(std::string& error);
+    static void ReleaseDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -57,7 +57,11 @@ public:
                    Clock::time_point opened)
         : runtime_(runtime), options_(options), window_(window), renderer_(RenderService::Of(runtime)),
           pump_(runtime, window), stats_(options.report == "json"), limiter_(Clock::now()),
-          openStart_(openStart), opened_(opened) {}
+          openStart_(openStart), opened_(opened) {
+        // A new scene is judged afresh, once its first frames have made what it draws.
+        runtime_.scenes().sceneBuilt.Add(this, [this](const std::string&) { viewScale_ = ViewScaleGovernor{}; });
+    }
+    ~WindowedFrames() override { runtime_.scenes().sceneBuilt.RemoveOwner(this); }
 
     bool BeginFrame(long long frame) override {
         frame_ = frame;
@@ -97,6 +101,7 @@ public:
             runtime_.report()["window"] = {{"driver", window_.driver()},
                                            {"open_ms", MillisecondsBetween(openStart_, opened_)},
                                            {"first_frame_ms", MillisecondsBetween(openStart_, Clock::now())},
+                                           {"launch_ms", ProcessAgeMs()},
                                            {"vsync", window_.vsync()}};
         // A game standing still while unfocused shows the same picture: a few frames do.
         const int target = holding_ ? kHeldFrameRate

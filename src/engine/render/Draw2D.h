@@ -14,19 +14,26 @@
 
 namespace engine {
 
-// CPU-side RGBA8 picture. The renderer uploads it again whenever `version` changes.
+// What an image's pixels hold: RGBA8, or one byte of coverage that draws as white with that
+// alpha (glyph atlases, a quarter of the memory here and in the driver).
+enum class PixelFormat : std::uint8_t { Rgba, Alpha };
+
+// CPU-side picture. The renderer uploads it again whenever `version` changes.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, rows bottom to top
+    std::vector<std::uint8_t> pixels;  // width * height * bytesPerPixel() bytes, rows bottom to top
     std::uint32_t version = 1;
     // Bilinear filtering (smooth pictures, text) or nearest (pixel art).
     bool smooth = true;
+    PixelFormat format = PixelFormat::Rgba;
 
     Image() = default;
-    Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+    Image(int w, int h, PixelFormat f = PixelFormat::Rgba)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * (f == PixelFormat::Alpha ? 1 : 4), 0), format(f) {}
+    int bytesPerPixel() const { return format == PixelFormat::Alpha ? 1 : 4; }
     void Touch() { ++version; }
-    std::uint8_t* at(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    std::uint8_t* at(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * bytesPerPixel()]; }
 };
 
 struct Quad2D {

@@ -103,7 +103,7 @@ GlBackend::~GlBackend() {
     glDeleteProgram(sky_.id);
     for (const OverlayProgram& o : overlay_)
         if (o.id) glDeleteProgram(o.id);
-    glDeleteProgram(blurProgram_);
+    if (blurProgram_) glDeleteProgram(blurProgram_);
 }
 
 void GlBackend::Render(const RenderFrame& frame) {
@@ -152,7 +152,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         // and copied over; multisampled frames cannot take a stretched copy, and are GPUs' anyway.
         const bool paintsAll = pass.clear == CameraClear::SolidColor || pass.clear == CameraClear::Sky;
         const bool scale = frame.viewScale < 1.0f && !v.orthographic && paintsAll && samples_ == 0;
-        if (pass.blur.enabled) {
+        if (pass.blur.enabled && BlurReady()) {
             sceneTarget_.Ensure(v.width, v.height, true);
             DrawPass(frame, pass, sceneTarget_.fbo, 0, 0, v.width, v.height);
             Blur(pass);

@@ -133,10 +133,18 @@ private:
     struct OverlayProgram {
         GLuint id = 0;
         GLint screen = -1, tex = -1;
+        bool failed = false;
     };
+    // The overlay program for `key`, linked on first use; null when it does not link.
+    const OverlayProgram* Overlay(unsigned key);
+    bool LinkOverlay(unsigned key, std::string& error);
+    // The blur's program, linked on first use (a race may never pause); false when it does not
+    // link, and views are drawn sharp.
+    bool BlurReady();
     OverlayProgram overlay_[4];  // by (clipped ? 2 : 0) + (a picture ? 1 : 0)
     GLuint blurProgram_ = 0;
     GLint blurTex_ = -1, blurStep_ = -1;
+    bool blurFailed_ = false;
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     GLuint skyVao_ = 0;
@@ -150,7 +158,8 @@ private:
     GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame
     std::unordered_map<const Image*, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, MeshEntry> meshes_;
-    std::vector<MeshVertex> meshScratch_;
+    std::vector<MeshVertex> meshScratch_;  // a mesh's vertices as sent
+    static constexpr std::size_t kKeptScratchVertices = 16384;
     std::vector<OverlayVertex> overlayVerts_;
     std::vector<std::uint32_t> overlayIdx_;
     int width_ = 0, height_ = 0;

@@ -116,11 +116,21 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
 
 void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
     const CameraView& v = pass.view;
-    // Sized for the whole view, drawn into its lower-left part: a new scale needs no new target.
-    scaledTarget_.Ensure(std::max(scaledTarget_.width, v.width), std::max(scaledTarget_.height, v.height), true);
     const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
-    DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
+    // Drawn small into the corner of its own viewport, with the frame's depth buffer; its colour
+    // is copied aside and stretched back over the whole viewport. The copy takes a colour
+    // target only, sized to the scaled view, rounded up, and grown while in use, so steps of
+    // the scale seldom make a new one: a full-sized target with its own depth cost a 1080p
+    // window 16 MB.
+    DrawPass(frame, pass, main_, v.x, v.y, w, h);
+    constexpr int kGrain = 128;
+    const auto fit = [](int need, int whole) { return std::min(whole, (need + kGrain - 1) / kGrain * kGrain); };
+    scaledTarget_.Ensure(std::max(scaledTarget_.width, fit(w, v.width)), std::max(scaledTarget_.height, fit(h, v.height)),
+                         false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledTarget_.fbo);
+    glBlitFramebuffer(v.x, v.y, v.x + w, v.y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
     glBlitFramebuffer(0, 0, w, h, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -220,12 +230,16 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
         if (i < quads.size() && quads[i].image == quads[start].image && clipped(quads[i]) == clipped(quads[start]))
             continue;
         const GLuint texture = Texture(quads[start].image);
-        const OverlayProgram& o = overlay_[(clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0)];
-        if (current_ != o.id) {
-            glUseProgram(o.id);
-            current_ = o.id;
-            glUniform2f(o.screen, w, h);
-            glUniform1i(o.tex, 0);
+        const OverlayProgram* o = Overlay((clipped(quads[start]) ? 2 : 0) + (texture != white_ ? 1 : 0));
+        if (!o) {
+            start = i;
+            continue;
+        }
+        if (current_ != o->id) {
+            glUseProgram(o->id);
+            current_ = o->id;
+            glUniform2f(o->screen, w, h);
+            glUniform1i(o->tex, 0);
         }
         if (texture != white_) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - start) * 6), GL_UNSIGNED_INT,

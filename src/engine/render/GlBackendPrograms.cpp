@@ -91,6 +91,9 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the shaders are freed now rather than with the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -106,26 +109,53 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 }
 
 bool GlBackend::LinkPrograms(std::string& error) {
-    // The common programs at once, so a context that cannot build them fails at start.
-    for (unsigned key : {unsigned(kTexture | kVertexColor), unsigned(kVertexColor | kLitVertex)})
-        if (!LinkScene(key, error)) return false;
+    // The common programs at once, so a context that cannot build them fails at start: sprites
+    // here, the sky and pictures and text below; lit meshes and the rest come on first use.
+    if (!LinkScene(kTexture | kVertexColor, error)) return false;
     const std::string skyHead = "#version 300 es\n#define BANDS " + std::to_string(glsl::kSkyBands) + "\n";
     sky_.id = Link((skyHead + glsl::kSkyVertex).c_str(), glsl::kSkyFragment, error);
     if (!sky_.id) return false;
     sky_.gradient = glGetUniformLocation(sky_.id, "uGradient");
     sky_.color = glGetUniformLocation(sky_.id, "uColor");
     sky_.color2 = glGetUniformLocation(sky_.id, "uColor2");
-    for (unsigned key = 0; key < 4; ++key) {  // bit 0: a picture, bit 1: clipped
-        const std::string head = std::string("#version 300 es\n") + (key & 1 ? "#define TEXTURE 1\n" : "") +
-                                 (key & 2 ? "#define CLIP 1\n" : "");
-        OverlayProgram& o = overlay_[key];
-        o.id = Link((head + glsl::kOverlayVertex).c_str(), (head + glsl::kOverlayFragment).c_str(), error);
-        if (!o.id) return false;
-        o.screen = glGetUniformLocation(o.id, "uScreen");
-        o.tex = glGetUniformLocation(o.id, "uTex");
+    // Pictures and text: every screen draws them. The other overlay programs and the blur come
+    // on first use; each linked program holds about a megabyte in a software renderer.
+    return LinkOverlay(1, error);
+}
+
+bool GlBackend::LinkOverlay(unsigned key, std::string& error) {
+    OverlayProgram& o = overlay_[key];
+    if (o.id) return true;
+    // Bit 0: a picture, bit 1: clipped.
+    const std::string head =
+        std::string("#version 300 es\n") + (key & 1 ? "#define TEXTURE 1\n" : "") + (key & 2 ? "#define CLIP 1\n" : "");
+    o.id = Link((head + glsl::kOverlayVertex).c_str(), (head + glsl::kOverlayFragment).c_str(), error);
+    if (!o.id) return false;
+    o.screen = glGetUniformLocation(o.id, "uScreen");
+    o.tex = glGetUniformLocation(o.id, "uTex");
+    return true;
+}
+
+const GlBackend::OverlayProgram* GlBackend::Overlay(unsigned key) {
+    OverlayProgram& o = overlay_[key];
+    if (o.id) return &o;
+    std::string error;
+    if (!o.failed && !LinkOverlay(key, error)) {
+        log_.Error("The renderer cannot build an overlay program, so some of the interface is not drawn: " + error);
+        o.failed = true;
     }
+    return o.id ? &o : nullptr;
+}
+
+bool GlBackend::BlurReady() {
+    if (blurProgram_ || blurFailed_) return blurProgram_ != 0;
+    std::string error;
     blurProgram_ = Link(glsl::kPostVertex, glsl::kBlurFragment, error);
-    if (!blurProgram_) return false;
+    if (!blurProgram_) {
+        log_.Error("The renderer cannot build the blur, so views are drawn sharp: " + error);
+        blurFailed_ = true;
+        return false;
+    }
     blurTex_ = glGetUniformLocation(blurProgram_, "uTex");
     blurStep_ = glGetUniformLocation(blurProgram_, "uStep");
     return true;

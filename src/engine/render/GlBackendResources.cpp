@@ -66,7 +66,7 @@ void MultisampleTarget::Release() {
 
 GLuint GlBackend::Texture(const std::shared_ptr<const Image>& image) {
     if (!image || image->width <= 0 || image->height <= 0 ||
-        image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * 4)
+        image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * image->bytesPerPixel())
         return white_;
     TextureEntry& e = textures_[image.get()];
     const bool stale = e.image.lock() != image;  // new entry, or a new image at a freed address
@@ -76,8 +76,14 @@ GLuint GlBackend::Texture(const std::shared_ptr<const Image>& image) {
     e.version = image->version;
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
+    const bool coverage = image->format == PixelFormat::Alpha;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image->width, image->height, 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
+    // Coverage is read as white with that alpha, so the same programs draw both kinds.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
     if (image->smooth && mipmaps_) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -172,6 +178,8 @@ GlBackend::MeshEntry* GlBackend::MeshBuffers(const std::shared_ptr<const Mesh>& 
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), mesh->triangles().data());
     }
     e.indexCount = static_cast<GLsizei>(mesh->triangles().size());
+    // A track's big meshes are sent once: their staging copy is not kept for the rest of the run.
+    if (meshScratch_.capacity() > kKeptScratchVertices) std::vector<MeshVertex>().swap(meshScratch_);
     return &e;
 }
 

@@ -24,7 +24,8 @@ bool SaveScreenshot(Runtime& runtime, const std::string& path, std::string& erro
 }
 
 bool WritePng(const Image& image, const std::string& path, std::string& error) {
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    const int channels = image.bytesPerPixel();
+    const std::size_t row = static_cast<std::size_t>(image.width) * channels;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() < row * image.height) {
         error = "the picture is empty";
         return false;
@@ -33,7 +34,7 @@ bool WritePng(const Image& image, const std::string& path, std::string& error) {
     for (int y = 0; y < image.height; ++y)
         std::memcpy(&flipped[row * y], &image.pixels[row * (image.height - 1 - y)], row);
     errno = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, channels, flipped.data(), static_cast<int>(row))) {
         error = "cannot write \"" + path + "\": " + (errno ? std::strerror(errno) : "the file could not be written");
         return false;
     }

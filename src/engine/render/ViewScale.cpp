@@ -26,6 +26,10 @@ constexpr int kHold = 600;           // frames full size is then kept before try
 
 float ViewScaleGovernor::Update(double workMs, double budgetMs) {
     if (!(budgetMs > 0.0) || !std::isfinite(workMs) || workMs < 0.0) return scale_;
+    if (warmUp_ > 0) {
+        --warmUp_;
+        return scale_;
+    }
     recent_[static_cast<std::size_t>(frames_ % kWindow)] = workMs;
     if (++frames_ < kWindow) return scale_;
     frames_ = kWindow + frames_ % kWindow;  // keeps the ring's position, never overflows

@@ -7,7 +7,9 @@
 // as far as their cost says (the cost of drawing goes with the pixels, the square of the scale); frames
 // that are cheap bring it back up a step at a time. A step down that saves next to nothing (a
 // frame bound by something else than its pixels) is undone, and full size kept for ten seconds. The screen-space overlay (the HUD) is
-// always drawn at full size.
+// always drawn at full size. The first half second is not judged: a new scene's first frames
+// build its shading programs and pictures, which says nothing of what its pixels cost (a
+// step down there made a second set of buffers for nothing, 13 MB at 1080p).
 namespace engine {
 
 class SettingsStore;
@@ -30,7 +32,9 @@ public:
 
 private:
     static constexpr int kWindow = 12;  // frames judged together
+    static constexpr int kWarmUp = 30;  // frames not judged at the start
     float scale_ = 1.0f;
+    int warmUp_ = kWarmUp;
     std::array<double, kWindow> recent_{};  // working times since the last change, a ring
     int frames_ = 0;                        // frames measured since the last change
     float stepDownFrom_ = 0.0f;             // the scale before the last step down, while judged

@@ -5,13 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -29,6 +31,11 @@ constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 256;
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
+// Sizes up to this one get printable ASCII up front, in an atlas of at most 512x256: one
+// rasterisation covers most texts. Bigger sizes (titles, the countdown) draw a handful of
+// glyphs, which are rasterised as they come: all of ASCII at 256 pixels took 32 MB, and as
+// much again in the driver's copy.
+constexpr int kPreloadPixelSize = 32;
 
 // One pixel size's atlas: glyphs packed in shelves from the bottom row up.
 struct Atlas {
@@ -44,11 +51,43 @@ struct Atlas {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 };
 
+// A font file mapped read-only: the rasteriser reads a few of its tables, and only the pages it
+// reads take memory, where a copy held both faces whole (1.5 MB).
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    // False when the file cannot be opened; an empty file maps to no data.
+    bool Map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<const unsigned char*>(p);
+                size_ = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return true;
+    }
+    const unsigned char* data() const { return data_; }
+
+private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 struct FontFace::Impl {
     std::string path;
-    std::vector<unsigned char> data;
+    MappedFile file;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     float unitsPerEm = 1.0f;
@@ -68,6 +107,7 @@ struct FontFace::Impl {
     }
     Atlas& AtlasOf(int pixelSize);
     bool Place(Atlas& a, int w, int h, int& x, int& y);
+    bool Grow(Atlas& a);  // false at the largest size
     Atlas::Slot& Rasterise(Atlas& a, char32_t cp);
     void RefreshUvs(Atlas& a);
 };
@@ -76,17 +116,15 @@ FontFace::FontFace() : impl_(std::make_unique<Impl>()) {}
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
     std::unique_ptr<FontFace> face(new FontFace());
     Impl& f = *face->impl_;
     f.path = path;
-    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+    if (!f.file.Map(path)) {
+        error = "cannot open " + path;
+        return nullptr;
+    }
+    const int offset = f.file.data() ? stbtt_GetFontOffsetForIndex(f.file.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&f.info, f.file.data(), offset)) {
         error = path + " is not a TrueType font";
         return nullptr;
     }
@@ -125,33 +163,55 @@ Atlas& FontFace::Impl::AtlasOf(int pixelSize) {
     Atlas& a = atlases[pixelSize];
     a.pixelSize = pixelSize;
     a.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-    int side = 256;
-    while (side < pixelSize * 12 && side < kMaxAtlasSide) side *= 2;
-    a.image = std::make_shared<Image>(side, side / 2);
-    // Printable ASCII up front: one rasterisation covers most texts.
-    for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
+    if (pixelSize <= kPreloadPixelSize) {
+        int side = 256;
+        while (side < pixelSize * 12) side *= 2;
+        a.image = std::make_shared<Image>(side, side / 2, PixelFormat::Alpha);
+        for (char32_t c = 33; c < 127; ++c) Rasterise(a, c);
+    } else {
+        // One shelf of a few glyphs; it grows when more come.
+        int width = 256;
+        while (width < 4 * pixelSize && width < kMaxAtlasSide) width *= 2;
+        a.image = std::make_shared<Image>(width, width / 4, PixelFormat::Alpha);
+    }
     ++builds;
     return a;
 }
 
 bool FontFace::Impl::Place(Atlas& a, int w, int h, int& x, int& y) {
-    Image& img = *a.image;
-    if (w > img.width) return false;
-    if (a.shelfX + w > img.width) {  // next shelf
+    while (w > a.image->width)
+        if (!Grow(a)) return false;
+    if (a.shelfX + w > a.image->width) {  // next shelf
         a.shelfY += a.shelfHeight;
         a.shelfX = 0;
         a.shelfHeight = 0;
     }
-    while (a.shelfY + h > img.height) {  // grow upwards: rows are stored bottom first, so old ones stay put
-        if (img.height * 2 > kMaxAtlasSide) return false;
-        img.height *= 2;
-        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4, 0);
-        RefreshUvs(a);
-    }
+    while (a.shelfY + h > a.image->height)
+        if (!Grow(a)) return false;
     x = a.shelfX;
     y = a.shelfY;
     a.shelfX += w;
     a.shelfHeight = std::max(a.shelfHeight, h);
+    return true;
+}
+
+bool FontFace::Impl::Grow(Atlas& a) {
+    Image& img = *a.image;
+    // Taller while it is wider than tall, else wider; placed glyphs keep their pixel positions.
+    if (img.height < img.width) {
+        if (img.height * 2 > kMaxAtlasSide) return false;
+        img.height *= 2;  // rows are stored bottom first, so old ones stay put
+        img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * img.bytesPerPixel(), 0);
+    } else {
+        if (img.width * 2 > kMaxAtlasSide) return false;
+        const std::size_t oldRow = static_cast<std::size_t>(img.width) * img.bytesPerPixel();
+        std::vector<std::uint8_t> wider(oldRow * 2 * static_cast<std::size_t>(img.height), 0);
+        for (int row = 0; row < img.height; ++row)
+            std::copy_n(&img.pixels[row * oldRow], oldRow, &wider[row * oldRow * 2]);
+        img.pixels = std::move(wider);
+        img.width *= 2;
+    }
+    RefreshUvs(a);
     return true;
 }
 
@@ -182,9 +242,7 @@ Atlas::Slot& FontFace::Impl::Rasterise(Atlas& a, char32_t cp) {
         // Bitmap rows run top to bottom; atlas rows bottom to top.
         const int ay = y + kPadding + (h - 1 - row);
         for (int col = 0; col < w; ++col) {
-            std::uint8_t* p = img.at(x + kPadding + col, ay);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = bitmap[row * w + col];
+            *img.at(x + kPadding + col, ay) = bitmap[row * w + col];
         }
     }
     stbtt_FreeBitmap(bitmap, nullptr);

@@ -2,7 +2,7 @@
 // Fonts for texts: a system font found through fontconfig, read with a TrueType rasteriser.
 // Metrics (advances, kerning, ascent) come straight from the font file at any size, so text
 // layout works headless; glyph bitmaps are rasterised only when a text is drawn, into one
-// atlas image per pixel size that grows when new glyphs no longer fit.
+// coverage atlas per pixel size that grows when new glyphs no longer fit.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace menus {
 
@@ -63,12 +64,29 @@ std::shared_ptr<engine::Image> DrawTrackPicture(const std::vector<vec2>& points,
 
     const float road = style.roadWidth * 0.5f, outer = road + style.edgeWidth;
     const std::size_t n = px.size();
+    // Each segment measures only the pixels within reach of the ribbon around it: a pixel
+    // farther from every segment is left as ground, so the nearest one is always among those
+    // that measured it.
+    const float reach = outer + 1.0f;
+    std::vector<float> nearest(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                               std::numeric_limits<float>::max());
+    for (std::size_t i = 0; i < n; ++i) {
+        const vec2 a = px[i], b = px[(i + 1) % n];
+        const vec2 from = glm::min(a, b) - reach, to = glm::max(a, b) + reach;
+        const int x0 = std::max(0, static_cast<int>(std::floor(from.x - 0.5f)));
+        const int x1 = std::min(width - 1, static_cast<int>(std::ceil(to.x - 0.5f)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(from.y - 0.5f)));
+        const int y1 = std::min(height - 1, static_cast<int>(std::ceil(to.y - 0.5f)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                float& d = nearest[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+                d = std::min(d, SegmentDistance(vec2(x + 0.5f, y + 0.5f), a, b));
+            }
+    }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const vec2 p(x + 0.5f, y + 0.5f);
-            float d = std::numeric_limits<float>::max();
-            for (std::size_t i = 0; i < n; ++i) d = std::min(d, SegmentDistance(p, px[i], px[(i + 1) % n]));
-            if (d > outer + 1.0f) continue;
+            const float d = nearest[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            if (d > reach) continue;
             const std::uint8_t* q = img->at(x, y);
             const Color under(q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, q[3] / 255.0f);
             // One pixel of soft edge on both borders.

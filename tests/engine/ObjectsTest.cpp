@@ -137,4 +137,37 @@ TEST(Services, OneAddedDuringAWalkJoinsTheNextWalk) {
     EXPECT_EQ(added->renders, 1);
 }
 
+// Look-ups by type are answered from memory; every addition must show at once, and a service
+// that goes away last must not find the ones already gone.
+struct Ranked : engine::Service {
+    explicit Ranked(int o) : order(o) {}
+    int order;
+    int Order() const override { return order; }
+};
+struct LateRanked final : Ranked {
+    LateRanked() : Ranked(5) {}
+};
+struct EarlyRanked final : Ranked {
+    EarlyRanked(bool* sawLate, engine::Runtime* rt) : Ranked(-5), sawLate_(sawLate), rt_(rt) {}
+    ~EarlyRanked() override { *sawLate_ = rt_->GetService<LateRanked>() != nullptr; }
+    bool* sawLate_;
+    engine::Runtime* rt_;
+};
+
+TEST(Services, LookUpsFollowAdditionsAndRemovals) {
+    bool earlySawLate = true;
+    {
+        engine::testing::TestRuntime rt;
+        EXPECT_EQ(rt->GetService<Ranked>(), nullptr);
+        EXPECT_EQ(rt->GetService<Ranked>(), nullptr) << "asked twice";
+        auto* late = rt->AddService<LateRanked>();
+        EXPECT_EQ(rt->GetService<Ranked>(), late) << "a type that was missing is found once added";
+        auto* early = rt->AddService<EarlyRanked>(&earlySawLate, &rt.runtime());
+        EXPECT_EQ(rt->GetService<Ranked>(), early) << "the first in order wins, even when added later";
+        EXPECT_EQ(rt->GetService<LateRanked>(), late);
+        EXPECT_EQ(rt->GetService<EarlyRanked>(), early);
+    }
+    EXPECT_FALSE(earlySawLate) << "the late service went first; the early one must not find it at its end";
+}
+
 }  // namespace

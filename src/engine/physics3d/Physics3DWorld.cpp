@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/BridgeAccess.h"
@@ -16,6 +18,13 @@ using namespace physics3d;
 namespace {
 
 constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
+// Up to this many collision objects a closest-hit ray tests each object the filter lets through
+// itself; the broadphase pays only in larger worlds.
+constexpr int kDirectRayObjects = 48;
+// Widening of an object's broadphase box for the direct ray's box test, world units: the test
+// may pass a few more objects than the broadphase walk, never fewer (shapes sit at least the
+// contact threshold, 0.02, inside their boxes).
+constexpr float kDirectRayBoxSlack = 1.0e-3f;
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
@@ -389,6 +398,54 @@ struct Physics3DWorld::Impl {
         return true;
     }
 
+    // The nearest hit of `ray` from a test of every object the filter lets through whose
+    // broadphase box the ray meets, as the broadphase's walk would give it. The walk's visiting
+    // order decides between two objects hit at exactly the same fraction, so such a tie
+    // returns false with `ray` untouched, and the caller asks the broadphase.
+    bool ClosestDirect(const btVector3& from, const btVector3& to, ClosestRay& ray) const {
+        btVector3 dir = to - from;
+        dir.normalize();
+        btVector3 inverse;
+        unsigned signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < btScalar(0);
+        }
+        const btScalar lambdaMax = dir.dot(to - from);
+        const btVector3 slack(kDirectRayBoxSlack, kDirectRayBoxSlack, kDirectRayBoxSlack);
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        ClosestRay best(ray.mask, ray.triggers);
+        best.m_closestHitFraction = ray.m_closestHitFraction;
+        const auto& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf || !ray.needsCollision(o->getBroadphaseHandle())) continue;
+            const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
+            btScalar enter = 1;
+            if (!btRayAabb2(from, inverse, signs, box, enter, 0, lambdaMax)) continue;
+            // Asked with a limit just past the best so far, so that an equal hit shows.
+            ClosestRay probe(ray.mask, ray.triggers);
+            probe.m_closestHitFraction =
+                best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), probe);
+            if (!probe.hit) continue;
+            if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;
+            best.m_closestHitFraction = probe.m_closestHitFraction;
+            best.m_collisionObject = probe.m_collisionObject;
+            best.hit = probe.hit;
+            best.normal = probe.normal;
+        }
+        ray.m_closestHitFraction = best.m_closestHitFraction;
+        ray.m_collisionObject = best.m_collisionObject;
+        ray.hit = best.hit;
+        ray.normal = best.normal;
+        return true;
+    }
+
     RaycastHit MakeHit(Shape3D* c, const btVector3& from, const btVector3& to, btScalar fraction,
                        const btVector3& normal, float length) const {
         RaycastHit h;
@@ -471,7 +528,8 @@ std::optional<RaycastHit> Physics3DWorld::Raycast(const vec3& origin, const vec3
     float length = 0.0f;
     if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
     ClosestRay ray(mask, triggers == QueryTriggers::Collide);
-    impl_->world.rayTest(from, to, ray);
+    if (impl_->world.getNumCollisionObjects() > kDirectRayObjects || !impl_->ClosestDirect(from, to, ray))
+        impl_->world.rayTest(from, to, ray);
     if (!ray.hit) return std::nullopt;
     return impl_->MakeHit(ray.hit, from, to, ray.m_closestHitFraction, ray.normal, length);
 }

@@ -1,5 +1,8 @@
 // Ray casts, layers, static meshes and the life of bodies in the 3D world.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Fixture.h"
 
@@ -182,6 +185,74 @@ TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     EXPECT_NEAR(bridge->distance, 5.0f, 1e-3f);
     EXPECT_NEAR(bridge->normal.y, 1.0f, 1e-4f);
     EXPECT_FALSE(world().Raycast({115, 10, 0}, {0, -1, 0}).has_value()) << "the bridge is 20 units wide";
+}
+
+// A small world answers closest-hit rays without the broadphase; past a few dozen objects the
+// broadphase answers. Both must give the same hit, to the bit, whatever the mask lets through.
+TEST_F(Physics3D, SmallAndLargeWorldsAnswerRaysAlike) {
+    const int barrier = kNear, car = kFar;
+    const auto mesh = GroundMesh(60.0f, 30);
+    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshShape3D>()->mesh = mesh; });
+    StaticBox("Wall", {0, 1, 8}, {20, 2, 0.5f}, barrier);
+    StaticBox("Gate", {0, 1, -6}, {20, 3, 1}, 0, true);
+    SceneObject* body = rt.Build("Car", [&](SceneObject& o) {
+        o.SetLayer(car);
+        o.transform()->SetPosition({0, 0.8f, 0});
+        o.AddComponent<Body3D>()->SetGravityOn(false);
+        o.AddComponent<Box3D>()->size = {1.8f, 1.0f, 4.0f};
+    });
+    Ball("Ball", {5, 0.5f, 3}, 0.5f, 1.0f, false, barrier);
+    rt.Step();
+    struct Ray {
+        vec3 origin, direction;
+        float length;
+        LayerMask mask;
+        QueryTriggers triggers;
+    };
+    const LayerMask notCar = Physics3DWorld::kDefaultRaycastLayers & ~Layers::Bit(car);
+    const Ray rays[] = {
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 3.0f, notCar, QueryTriggers::Ignore},        // through the car to the road
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 3.0f, kAllLayers, QueryTriggers::Ignore},    // the car's roof
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 0.5f, kAllLayers, QueryTriggers::Ignore},    // short of the roof
+        {{0, 0.8f, 3}, {0, 0, 1}, 6.0f, Layers::Bit(barrier) | Layers::Bit(car), QueryTriggers::Ignore},  // the wall
+        {{0, 0.8f, -3}, {0, 0, 1}, 6.0f, Layers::Bit(barrier) | Layers::Bit(car), QueryTriggers::Ignore},  // the car's tail
+        {{0, 0.8f, -3}, {0, 0, -1}, 6.0f, kAllLayers, QueryTriggers::Collide},    // the trigger
+        {{0, 0.8f, -3}, {0, 0, -1}, 6.0f, kAllLayers, QueryTriggers::Ignore},     // nothing
+        {{10, 0.5f, 3}, {-1, 0.01f, 0}, 20.0f, kAllLayers, QueryTriggers::Ignore}, // the ball before the car
+        {{-20, 3, -20}, {1, -0.1f, 1}, 80.0f, notCar, QueryTriggers::Ignore},      // a long slant down to the road
+    };
+    std::vector<std::optional<RaycastHit>> small;
+    for (const Ray& r : rays) small.push_back(world().Raycast(r.origin, r.direction, r.length, r.mask, r.triggers));
+    ASSERT_TRUE(small[0] && small[0]->object->name() == "Road");
+    ASSERT_TRUE(small[1] && small[1]->object == body);
+    ASSERT_TRUE(small[3] && small[3]->object->name() == "Wall");
+    ASSERT_TRUE(small[5] && small[5]->object->name() == "Gate");
+    ASSERT_TRUE(small[7] && small[7]->object->name() == "Ball");
+
+    for (int i = 0; i < 60; ++i) StaticBox("Far" + std::to_string(i), {500.0f + 3.0f * i, 0, 500}, {1, 1, 1}, barrier);
+    rt.Step();
+    for (std::size_t i = 0; i < std::size(rays); ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const Ray& r = rays[i];
+        const auto large = world().Raycast(r.origin, r.direction, r.length, r.mask, r.triggers);
+        ASSERT_EQ(large.has_value(), small[i].has_value());
+        if (!large) continue;
+        EXPECT_EQ(large->collider, small[i]->collider);
+        EXPECT_EQ(large->body, small[i]->body);
+        EXPECT_EQ(large->distance, small[i]->distance);
+        EXPECT_EQ(large->normal, small[i]->normal);
+        EXPECT_EQ(large->point, small[i]->point);
+    }
+}
+
+// Two objects hit at exactly the same distance: either may answer, at that distance.
+TEST_F(Physics3D, TwinObjectsHitAtOnceStillAnswer) {
+    StaticBox("Twin1", {0, 0, 5}, {4, 4, 1});
+    StaticBox("Twin2", {0, 0, 5}, {4, 4, 1});
+    const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_TRUE(hit->object->name() == "Twin1" || hit->object->name() == "Twin2");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
 TEST(Physics3DMesh, RefusesUnusableGeometry) {

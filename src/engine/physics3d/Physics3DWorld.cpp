@@ -398,6 +398,16 @@ struct Physics3DWorld::Impl {
         return true;
     }
 
+    // The ray grid of an object that is an unscaled static or kinematic mesh, or null.
+    static const MeshRayGrid* GridOf(const btCollisionObject& o) {
+        if (o.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+        const ObjectInfo* info = InfoOf(&o);
+        if (!info || !info->collider) return nullptr;
+        const auto& mesh = BridgeAccess::Of(*info->collider).mesh;
+        const MeshRayGrid* grid = mesh ? BridgeAccess::Rays(*mesh) : nullptr;
+        return grid && &grid->tree() == o.getCollisionShape() ? grid : nullptr;
+    }
+
     // The nearest hit of `ray` from a test of every object the filter lets through whose
     // broadphase box the ray meets, as the broadphase's walk would give it. The walk's visiting
     // order decides between two objects hit at exactly the same fraction, so such a tie
@@ -430,8 +440,9 @@ struct Physics3DWorld::Impl {
             ClosestRay probe(ray.mask, ray.triggers);
             probe.m_closestHitFraction =
                 best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
-            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
-                                            o->getWorldTransform(), probe);
+            const MeshRayGrid* grid = GridOf(*o);
+            if (!grid || !grid->Cast(fromPose, toPose, *o, probe))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
             if (!probe.hit) continue;
             if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;
             best.m_closestHitFraction = probe.m_closestHitFraction;

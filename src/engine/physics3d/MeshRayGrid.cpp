@@ -65,9 +65,9 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
         ++leafCount;
     }
     if (leafCount == 0) return;
-    // Cells about twice a leaf's size hold a handful of leaves each.
-    shiftX_ = ShiftFor(2.0 * sumX / leafCount);
-    shiftZ_ = ShiftFor(2.0 * sumZ / leafCount);
+    // Cells one to two leaves wide hold a handful of leaves each.
+    shiftX_ = ShiftFor(sumX / leafCount);
+    shiftZ_ = ShiftFor(sumZ / leafCount);
     auto cells = [&] { return ((0xffff >> shiftX_) + 1) * ((0xffff >> shiftZ_) + 1); };
     while (cells() > std::max(kMaxGridCells / 16, 4 * leafCount) && (shiftX_ < 16 || shiftZ_ < 16)) {
         if (shiftX_ <= shiftZ_ && shiftX_ < 16) ++shiftX_;

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/ContactTracker.h"
+#include "engine/physics3d/RayCallbacks.h"
 
 namespace engine {
 
@@ -18,13 +17,6 @@ using namespace physics3d;
 namespace {
 
 constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
-// Up to this many collision objects a closest-hit ray tests each object the filter lets through
-// itself; the broadphase pays only in larger worlds.
-constexpr int kDirectRayObjects = 48;
-// Widening of an object's broadphase box for the direct ray's box test, world units: the test
-// may pass a few more objects than the broadphase walk, never fewer (shapes sit at least the
-// contact threshold, 0.02, inside their boxes).
-constexpr float kDirectRayBoxSlack = 1.0e-3f;
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
@@ -32,65 +24,6 @@ void ApplyMaterial(btCollisionObject& o, const Surface3D& m) {
     if (o.getFriction() != m.friction) o.setFriction(m.friction);
     if (o.getRestitution() != m.bounce) o.setRestitution(m.bounce);
 }
-
-// Ray-cast filter: the layer mask and the trigger choice, per collision object and per
-// compound child.
-struct RayFilter : btCollisionWorld::RayResultCallback {
-    RayFilter(LayerMask m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectInfo* i = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return i && i->solid && (triggers || !i->trigger) && (i->queryLayers & mask) != 0;
-    }
-    Shape3D* Resolve(const btCollisionWorld::LocalRayResult& r) const {
-        const ObjectInfo* i = InfoOf(r.m_collisionObject);
-        if (!i) return nullptr;
-        Shape3D* c = i->collider;
-        if (!c && i->children) {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            if (child >= 0 && child < static_cast<int>(i->children->size())) c = (*i->children)[child];
-        }
-        if (!c || !(Layers::Bit(c->object()->layer()) & mask)) return nullptr;
-        return c;
-    }
-    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
-        btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return n.fuzzyZero() ? n : n.normalized();
-    }
-    LayerMask mask;
-    bool triggers;
-};
-
-struct ClosestRay final : RayFilter {
-    using RayFilter::RayFilter;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        Shape3D* c = Resolve(r);
-        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hit = c;
-        normal = WorldNormal(r, normalInWorld);
-        return r.m_hitFraction;
-    }
-    Shape3D* hit = nullptr;
-    btVector3 normal{0, 0, 0};
-};
-
-struct AllRays final : RayFilter {
-    using RayFilter::RayFilter;
-    struct Hit {
-        Shape3D* collider;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (Shape3D* c = Resolve(r)) {
-            m_collisionObject = r.m_collisionObject;
-            hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorld)});
-        }
-        return m_closestHitFraction;
-    }
-    std::vector<Hit> hits;
-};
 
 }  // namespace
 
@@ -398,65 +331,6 @@ struct Physics3DWorld::Impl {
         return true;
     }
 
-    // The ray grid of an object that is an unscaled static or kinematic mesh, or null.
-    static const MeshRayGrid* GridOf(const btCollisionObject& o) {
-        if (o.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
-        const ObjectInfo* info = InfoOf(&o);
-        if (!info || !info->collider) return nullptr;
-        const auto& mesh = BridgeAccess::Of(*info->collider).mesh;
-        const MeshRayGrid* grid = mesh ? BridgeAccess::Rays(*mesh) : nullptr;
-        return grid && &grid->tree() == o.getCollisionShape() ? grid : nullptr;
-    }
-
-    // The nearest hit of `ray` from a test of every object the filter lets through whose
-    // broadphase box the ray meets, as the broadphase's walk would give it. The walk's visiting
-    // order decides between two objects hit at exactly the same fraction, so such a tie
-    // returns false with `ray` untouched, and the caller asks the broadphase.
-    bool ClosestDirect(const btVector3& from, const btVector3& to, ClosestRay& ray) const {
-        btVector3 dir = to - from;
-        dir.normalize();
-        btVector3 inverse;
-        unsigned signs[3];
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            signs[i] = inverse[i] < btScalar(0);
-        }
-        const btScalar lambdaMax = dir.dot(to - from);
-        const btVector3 slack(kDirectRayBoxSlack, kDirectRayBoxSlack, kDirectRayBoxSlack);
-        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
-        fromPose.setOrigin(from);
-        toPose.setOrigin(to);
-        ClosestRay best(ray.mask, ray.triggers);
-        best.m_closestHitFraction = ray.m_closestHitFraction;
-        const auto& objects = world.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            btCollisionObject* o = objects[i];
-            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
-            if (!proxy || !proxy->leaf || !ray.needsCollision(o->getBroadphaseHandle())) continue;
-            const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
-            btScalar enter = 1;
-            if (!btRayAabb2(from, inverse, signs, box, enter, 0, lambdaMax)) continue;
-            // Asked with a limit just past the best so far, so that an equal hit shows.
-            ClosestRay probe(ray.mask, ray.triggers);
-            probe.m_closestHitFraction =
-                best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
-            const MeshRayGrid* grid = GridOf(*o);
-            if (!grid || !grid->Cast(fromPose, toPose, *o, probe))
-                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
-            if (!probe.hit) continue;
-            if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;
-            best.m_closestHitFraction = probe.m_closestHitFraction;
-            best.m_collisionObject = probe.m_collisionObject;
-            best.hit = probe.hit;
-            best.normal = probe.normal;
-        }
-        ray.m_closestHitFraction = best.m_closestHitFraction;
-        ray.m_collisionObject = best.m_collisionObject;
-        ray.hit = best.hit;
-        ray.normal = best.normal;
-        return true;
-    }
-
     RaycastHit MakeHit(Shape3D* c, const btVector3& from, const btVector3& to, btScalar fraction,
                        const btVector3& normal, float length) const {
         RaycastHit h;
@@ -539,8 +413,7 @@ std::optional<RaycastHit> Physics3DWorld::Raycast(const vec3& origin, const vec3
     float length = 0.0f;
     if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
     ClosestRay ray(mask, triggers == QueryTriggers::Collide);
-    if (impl_->world.getNumCollisionObjects() > kDirectRayObjects || !impl_->ClosestDirect(from, to, ray))
-        impl_->world.rayTest(from, to, ray);
+    if (!ClosestDirect(impl_->world, from, to, ray)) impl_->world.rayTest(from, to, ray);
     if (!ray.hit) return std::nullopt;
     return impl_->MakeHit(ray.hit, from, to, ray.m_closestHitFraction, ray.normal, length);
 }

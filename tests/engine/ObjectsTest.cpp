@@ -33,6 +33,29 @@ TEST(Lookups, SeeActiveObjectsOnly) {
     EXPECT_EQ(rt->FindTagged("Car"), nullptr);
 }
 
+// An object's component look-ups are answered from memory: every component that comes or goes
+// must show in the next answer, by its own type and by a base type.
+struct SubMarker final : Marker {};
+
+TEST(Lookups, ComponentAnswersFollowAdditionsAndDestruction) {
+    TestRuntime rt;
+    SceneObject* o = rt.Create("Car");
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr) << "asked twice";
+    auto* sub = o->AddComponent<SubMarker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "found by its base once added";
+    EXPECT_EQ(o->GetComponent<SubMarker>(), sub);
+    auto* plain = o->AddComponent<Marker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "the first added still comes first";
+    rt->Destroy(sub);
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "a deferred destruction waits for the end of the frame";
+    rt.Step();
+    EXPECT_EQ(o->GetComponent<Marker>(), plain);
+    EXPECT_EQ(o->GetComponent<SubMarker>(), nullptr);
+    rt->DestroyNow(plain);
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+}
+
 TEST(Lookups, PathsAndChildrenOfInactiveParents) {
     TestRuntime rt;
     SceneObject* root = rt.Create("Canvas");

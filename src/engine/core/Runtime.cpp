@@ -159,6 +159,7 @@ void Runtime::DestroyNow(Component& c) {
     }
     if (c.created_) Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
     c.destroyed_ = true;
+    if (c.owner_) c.owner_->ForgetLookups();
     c.MarkDead();
     StopRoutines(c);
     CancelCalls(c, {});

@@ -87,7 +87,13 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
     leaves_.resize(static_cast<std::size_t>(start_.back()));
     std::vector<int> fill(start_.begin(), start_.end() - 1);
     for (int i = 0; i < nodes.size(); ++i)
-        if (nodes[i].isLeafNode()) each(nodes[i], [&](int c) { leaves_[static_cast<std::size_t>(fill[c]++)] = i; });
+        if (nodes[i].isLeafNode()) {
+            const btQuantizedBvhNode& n = nodes[i];
+            const Leaf leaf{{n.m_quantizedAabbMin[0], n.m_quantizedAabbMin[1], n.m_quantizedAabbMin[2]},
+                            {n.m_quantizedAabbMax[0], n.m_quantizedAabbMax[1], n.m_quantizedAabbMax[2]},
+                            i, n.getPartId(), n.getTriangleIndex()};
+            each(n, [&](int c) { leaves_[static_cast<std::size_t>(fill[c]++)] = leaf; });
+        }
     usable_ = true;
 }
 
@@ -135,39 +141,36 @@ bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btC
     const int x0 = queryMin[0] >> shiftX_, x1 = queryMax[0] >> shiftX_;
     const int z0 = queryMin[2] >> shiftZ_, z1 = queryMax[2] >> shiftZ_;
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
-    std::array<int, kMaxLeaves> gathered;
-    const int* first;
-    const int* last;
-    if (x0 == x1 && z0 == z1) {
-        const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
-        first = leaves_.data() + start_[c];
-        last = leaves_.data() + start_[c + 1];
-    } else {
-        std::size_t n = 0;
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
-                const std::size_t count = static_cast<std::size_t>(start_[c + 1] - start_[c]);
-                if (n + count > gathered.size()) return false;
-                std::copy_n(leaves_.data() + start_[c], count, gathered.data() + n);
-                n += count;
-            }
-        std::sort(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(n));
-        first = gathered.data();
-        last = std::unique(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-
     TriangleHits hits(source, target, result, object, pose);
     hits.m_hitFraction = result.m_closestHitFraction;
-    const auto& nodes = bvh.getQuantizedNodeArray();
-    for (const int* it = first; it != last; ++it) {
-        const btQuantizedBvhNode& node = nodes[*it];
-        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
-            continue;
-        const btVector3 bounds[2] = {bvh.unQuantize(node.m_quantizedAabbMin), bvh.unQuantize(node.m_quantizedAabbMax)};
+    auto visit = [&](const Leaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return;
+        const btVector3 bounds[2] = {bvh.unQuantize(leaf.boxMin), bvh.unQuantize(leaf.boxMax)};
         btScalar param = 1.0;
-        if (!btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax)) continue;
-        ProcessLeaf(node.getPartId(), node.getTriangleIndex(), hits);
+        if (!btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax)) return;
+        ProcessLeaf(leaf.part, leaf.triangle, hits);
+    };
+    if (x0 == x1 && z0 == z1) {
+        const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
+        for (int i = start_[c]; i < start_[c + 1]; ++i) visit(leaves_[static_cast<std::size_t>(i)]);
+        return true;
+    }
+    // Several cells: their lists merged into the tree's order, each leaf once.
+    std::array<const Leaf*, kMaxLeaves> gathered;
+    std::size_t n = 0;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
+            if (n + static_cast<std::size_t>(start_[c + 1] - start_[c]) > gathered.size()) return false;
+            for (int i = start_[c]; i < start_[c + 1]; ++i) gathered[n++] = &leaves_[static_cast<std::size_t>(i)];
+        }
+    const auto end = gathered.begin() + static_cast<std::ptrdiff_t>(n);
+    std::sort(gathered.begin(), end, [](const Leaf* a, const Leaf* b) { return a->node < b->node; });
+    const Leaf* previous = nullptr;
+    for (auto it = gathered.begin(); it != end; ++it) {
+        if (previous && (*it)->node == previous->node) continue;
+        previous = *it;
+        visit(**it);
     }
     return true;
 }

@@ -31,8 +31,15 @@ private:
     bool usable_ = false;
     int shiftX_ = 16, shiftZ_ = 16;
     int cellsX_ = 1, cellsZ_ = 1;
-    std::vector<int> start_;   // cell c holds leaves_[start_[c] .. start_[c + 1]), c = z * cellsX_ + x
-    std::vector<int> leaves_;  // node indices into the tree, ascending within each cell
+    // A leaf as a cell lists it: its box kept beside the others, so that a ray's look at a cell
+    // reads one run of memory.
+    struct Leaf {
+        unsigned short boxMin[3], boxMax[3];  // quantized, as in the tree
+        int node;                              // index in the tree: the walk's order
+        int part, triangle;
+    };
+    std::vector<int> start_;    // cell c holds leaves_[start_[c] .. start_[c + 1]), c = z * cellsX_ + x
+    std::vector<Leaf> leaves_;  // ascending by node within each cell
 };
 
 }  // namespace engine::physics3d

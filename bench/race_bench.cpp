@@ -1,7 +1,8 @@
 // Race benchmarks on the game's own scenes: windowed frames at 1280×720 of a race with one
 // player and with two on split screen (bots at the wheel; median and 99th percentile, on Xvfb
 // or the offscreen driver with SDL_VIDEODRIVER=offscreen), simulated race seconds per wall
-// second of a headless four-car three-lap race on each track, and the peak memory (VmHWM).
+// second and per CPU second of a headless four-car three-lap race on each track, with the CPU
+// time of a frame, and the peak memory (VmHWM).
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -28,6 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 using bench::PeakMegabytes;
+using bench::ProcessCpuSeconds;
 
 using engine::maths::Percentile;
 
@@ -111,7 +113,8 @@ BENCHMARK(BM_WindowedRaceFrame)->Arg(1)->Arg(2)->ArgName("players")->Unit(benchm
 // every car has finished. Reports simulated seconds per wall second of the race itself (the
 // track's load is reported apart).
 void BM_HeadlessRace(benchmark::State& state) {
-    double simulated = 0.0, wall = 0.0, load = 0.0;
+    double simulated = 0.0, wall = 0.0, load = 0.0, cpu = 0.0;
+    long long frames = 0;
     std::string track;
     bool finished = true;
     for (auto _ : state) {
@@ -128,7 +131,12 @@ void BM_HeadlessRace(benchmark::State& state) {
         rt->scenes().LoadNow(track);
         load += std::chrono::duration<double>(Clock::now() - l0).count();
         const auto t0 = Clock::now();
-        while (!rt->quitRequested() && rt->time().time < run.maxSimulatedSeconds) rt->Step(1.0f / 60.0f);
+        const double c0 = ProcessCpuSeconds();
+        while (!rt->quitRequested() && rt->time().time < run.maxSimulatedSeconds) {
+            rt->Step(1.0f / 60.0f);
+            ++frames;
+        }
+        cpu += ProcessCpuSeconds() - c0;
         const double w = std::chrono::duration<double>(Clock::now() - t0).count();
         finished = finished && rt->quitRequested();
         simulated += rt->time().time;
@@ -137,6 +145,8 @@ void BM_HeadlessRace(benchmark::State& state) {
     }
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["times_real_time"] = simulated / wall;
+    state.counters["times_real_time_cpu"] = simulated / cpu;
+    state.counters["cpu_us_per_frame"] = frames > 0 ? cpu / static_cast<double>(frames) * 1e6 : 0.0;
     state.counters["load_s"] = load / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(track + (finished ? "" : " (not over in ten minutes)"));

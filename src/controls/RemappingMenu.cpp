@@ -53,6 +53,7 @@ void RemappingMenu::SetNavigation(bool on) {
 }
 
 std::string RemappingMenu::FindTheKeyCodeUpdate() const {
+    if (!input().anyWentDown()) return "None";  // asked every frame: most frames press nothing
     for (int k = 0; k < engine::kKeyCount; ++k) {
         const auto key = static_cast<engine::Key>(k);
         if (key != engine::Key::None && input().KeyWentDown(key)) return std::string(engine::KeyName(key));
@@ -61,6 +62,7 @@ std::string RemappingMenu::FindTheKeyCodeUpdate() const {
 }
 
 std::string RemappingMenu::FindTheKeyCode() const {
+    if (!input().anyHeld()) return "None";
     for (int k = 0; k < engine::kKeyCount; ++k) {
         const auto key = static_cast<engine::Key>(k);
         if (key != engine::Key::None && input().KeyHeld(key)) return std::string(engine::KeyName(key));

@@ -33,6 +33,29 @@ TEST(Lookups, SeeActiveObjectsOnly) {
     EXPECT_EQ(rt->FindTagged("Car"), nullptr);
 }
 
+// An object's component look-ups are answered from memory: every component that comes or goes
+// must show in the next answer, by its own type and by a base type.
+struct SubMarker final : Marker {};
+
+TEST(Lookups, ComponentAnswersFollowAdditionsAndDestruction) {
+    TestRuntime rt;
+    SceneObject* o = rt.Create("Car");
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr) << "asked twice";
+    auto* sub = o->AddComponent<SubMarker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "found by its base once added";
+    EXPECT_EQ(o->GetComponent<SubMarker>(), sub);
+    auto* plain = o->AddComponent<Marker>();
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "the first added still comes first";
+    rt->Destroy(sub);
+    EXPECT_EQ(o->GetComponent<Marker>(), sub) << "a deferred destruction waits for the end of the frame";
+    rt.Step();
+    EXPECT_EQ(o->GetComponent<Marker>(), plain);
+    EXPECT_EQ(o->GetComponent<SubMarker>(), nullptr);
+    rt->DestroyNow(plain);
+    EXPECT_EQ(o->GetComponent<Marker>(), nullptr);
+}
+
 TEST(Lookups, PathsAndChildrenOfInactiveParents) {
     TestRuntime rt;
     SceneObject* root = rt.Create("Canvas");
@@ -135,6 +158,39 @@ TEST(Services, OneAddedDuringAWalkJoinsTheNextWalk) {
     EXPECT_EQ(added->renders, 0);
     rt.Step();
     EXPECT_EQ(added->renders, 1);
+}
+
+// Look-ups by type are answered from memory; every addition must show at once, and a service
+// that goes away last must not find the ones already gone.
+struct Ranked : engine::Service {
+    explicit Ranked(int o) : order(o) {}
+    int order;
+    int Order() const override { return order; }
+};
+struct LateRanked final : Ranked {
+    LateRanked() : Ranked(5) {}
+};
+struct EarlyRanked final : Ranked {
+    EarlyRanked(bool* sawLate, engine::Runtime* rt) : Ranked(-5), sawLate_(sawLate), rt_(rt) {}
+    ~EarlyRanked() override { *sawLate_ = rt_->GetService<LateRanked>() != nullptr; }
+    bool* sawLate_;
+    engine::Runtime* rt_;
+};
+
+TEST(Services, LookUpsFollowAdditionsAndRemovals) {
+    bool earlySawLate = true;
+    {
+        engine::testing::TestRuntime rt;
+        EXPECT_EQ(rt->GetService<Ranked>(), nullptr);
+        EXPECT_EQ(rt->GetService<Ranked>(), nullptr) << "asked twice";
+        auto* late = rt->AddService<LateRanked>();
+        EXPECT_EQ(rt->GetService<Ranked>(), late) << "a type that was missing is found once added";
+        auto* early = rt->AddService<EarlyRanked>(&earlySawLate, &rt.runtime());
+        EXPECT_EQ(rt->GetService<Ranked>(), early) << "the first in order wins, even when added later";
+        EXPECT_EQ(rt->GetService<LateRanked>(), late);
+        EXPECT_EQ(rt->GetService<EarlyRanked>(), early);
+    }
+    EXPECT_FALSE(earlySawLate) << "the late service went first; the early one must not find it at its end";
 }
 
 }  // namespace

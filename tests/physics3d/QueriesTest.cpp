@@ -1,5 +1,8 @@
 // Ray casts, layers, static meshes and the life of bodies in the 3D world.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Fixture.h"
 
@@ -182,6 +185,125 @@ TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     EXPECT_NEAR(bridge->distance, 5.0f, 1e-3f);
     EXPECT_NEAR(bridge->normal.y, 1.0f, 1e-4f);
     EXPECT_FALSE(world().Raycast({115, 10, 0}, {0, -1, 0}).has_value()) << "the bridge is 20 units wide";
+}
+
+// A small world answers closest-hit rays without the broadphase (and short rays reach a mesh's
+// triangles through its grid); past a few dozen objects the broadphase and the mesh tree's walk
+// answer. Both must give the same hit, to the bit.
+class Physics3DRays : public Physics3D {
+protected:
+    struct Ray {
+        vec3 origin, direction;
+        float length;
+        LayerMask mask = kAllLayers;
+        QueryTriggers triggers = QueryTriggers::Ignore;
+    };
+    std::vector<std::optional<RaycastHit>> Cast(const std::vector<Ray>& rays) {
+        std::vector<std::optional<RaycastHit>> out;
+        for (const Ray& r : rays) out.push_back(world().Raycast(r.origin, r.direction, r.length, r.mask, r.triggers));
+        return out;
+    }
+    // The same rays once far boxes have made the world large.
+    void ExpectLargeWorldAgrees(const std::vector<Ray>& rays, const std::vector<std::optional<RaycastHit>>& small) {
+        for (int i = 0; i < 60; ++i) StaticBox("Far" + std::to_string(i), {500.0f + 3.0f * i, 0, 500}, {1, 1, 1}, 30);
+        rt.Step();
+        const auto large = Cast(rays);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            SCOPED_TRACE("ray " + std::to_string(i));
+            ASSERT_EQ(large[i].has_value(), small[i].has_value());
+            if (!large[i]) continue;
+            EXPECT_EQ(large[i]->collider, small[i]->collider);
+            EXPECT_EQ(large[i]->body, small[i]->body);
+            EXPECT_EQ(large[i]->distance, small[i]->distance);
+            EXPECT_EQ(large[i]->normal, small[i]->normal);
+            EXPECT_EQ(large[i]->point, small[i]->point);
+        }
+    }
+};
+
+TEST_F(Physics3DRays, SmallAndLargeWorldsAnswerAlike) {
+    const int barrier = kNear, car = kFar;
+    const auto mesh = GroundMesh(60.0f, 30);
+    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshShape3D>()->mesh = mesh; });
+    StaticBox("Wall", {0, 1, 8}, {20, 2, 0.5f}, barrier);
+    StaticBox("Gate", {0, 1, -6}, {20, 3, 1}, 0, true);
+    SceneObject* body = rt.Build("Car", [&](SceneObject& o) {
+        o.SetLayer(car);
+        o.transform()->SetPosition({0, 0.8f, 0});
+        o.AddComponent<Body3D>()->SetGravityOn(false);
+        o.AddComponent<Box3D>()->size = {1.8f, 1.0f, 4.0f};
+    });
+    Ball("Ball", {5, 0.5f, 3}, 0.5f, 1.0f, false, barrier);
+    rt.Step();
+    const LayerMask notCar = Physics3DWorld::kDefaultRaycastLayers & ~Layers::Bit(car);
+    const LayerMask obstacles = Layers::Bit(barrier) | Layers::Bit(car);
+    const std::vector<Ray> rays = {
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 3.0f, notCar},           // through the car to the road
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 3.0f},                   // the car's roof
+        {{0.5f, 2, 0.5f}, {0, -1, 0}, 0.5f},                   // short of the roof
+        {{0, 0.8f, 3}, {0, 0, 1}, 6.0f, obstacles},            // the wall
+        {{0, 0.8f, -3}, {0, 0, 1}, 6.0f, obstacles},           // the car's tail
+        {{0, 0.8f, -3}, {0, 0, -1}, 6.0f, kAllLayers, QueryTriggers::Collide},  // the trigger
+        {{0, 0.8f, -3}, {0, 0, -1}, 6.0f},                     // nothing
+        {{10, 0.5f, 3}, {-1, 0.01f, 0}, 20.0f},                // the ball before the car
+        {{-20, 3, -20}, {1, -0.1f, 1}, 80.0f, notCar},         // a long slant down to the road
+    };
+    const auto small = Cast(rays);
+    ASSERT_TRUE(small[0] && small[0]->object->name() == "Road");
+    ASSERT_TRUE(small[1] && small[1]->object == body);
+    ASSERT_TRUE(small[3] && small[3]->object->name() == "Wall");
+    ASSERT_TRUE(small[5] && small[5]->object->name() == "Gate");
+    ASSERT_TRUE(small[7] && small[7]->object->name() == "Ball");
+    ExpectLargeWorldAgrees(rays, small);
+}
+
+// A bumpy mesh, moved and turned, under short rays in many directions, some straight through its
+// vertices and edges, where neighbouring triangles meet the ray at once.
+TEST_F(Physics3DRays, MeshRaysMatchTheTreeWalkOnEdgesAndVertices) {
+    std::vector<vec3> v;
+    std::vector<std::uint32_t> idx;
+    constexpr int kCells = 24;
+    for (int z = 0; z <= kCells; ++z)
+        for (int x = 0; x <= kCells; ++x)
+            v.emplace_back(x * 2.0f - kCells, 0.7f * std::sin(x * 0.9f) * std::cos(z * 1.3f), z * 2.0f - kCells);
+    const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (kCells + 1) + x); };
+    for (int z = 0; z < kCells; ++z)
+        for (int x = 0; x < kCells; ++x)
+            idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+    const auto mesh = CollisionMesh::Create(v, idx);
+    ASSERT_NE(mesh, nullptr);
+    rt.Build("Hills", [&](SceneObject& o) {
+        o.transform()->SetPosition({3, -1, 2});
+        o.transform()->SetRotation(maths::FromEuler({0, 30, 0}));
+        o.AddComponent<MeshShape3D>()->mesh = mesh;
+    });
+    rt.Build("Flat", [&](SceneObject& o) { o.AddComponent<MeshShape3D>()->mesh = GroundMesh(40.0f, 20); });
+    rt.Step();
+    std::vector<Ray> rays;
+    for (int i = -18; i <= 18; i += 2)
+        for (int j = -18; j <= 18; j += 3) {
+            const vec3 over(static_cast<float>(i), 3.0f, static_cast<float>(j));
+            rays.push_back({over, {0, -1, 0}, 5.0f});                           // on the flat mesh's vertices
+            rays.push_back({over + vec3(0.5f, 0, 0), {0, -1, 0}, 5.0f});        // on its edges
+            rays.push_back({over + vec3(0.3f, -2.5f, 0.7f), {0.4f, -1, 0.2f}, 2.0f});
+            rays.push_back({over + vec3(0, -3.2f, 0), {1, 0.05f, -0.5f}, 4.0f});  // along the slopes
+            rays.push_back({over, {1, -0.45f, 0.7f}, 10.0f});                   // across several cells
+        }
+    const auto small = Cast(rays);
+    int hits = 0;
+    for (const auto& h : small) hits += h.has_value();
+    EXPECT_GT(hits, static_cast<int>(rays.size()) / 2);
+    ExpectLargeWorldAgrees(rays, small);
+}
+
+// Two objects hit at exactly the same distance: either may answer, at that distance.
+TEST_F(Physics3D, TwinObjectsHitAtOnceStillAnswer) {
+    StaticBox("Twin1", {0, 0, 5}, {4, 4, 1});
+    StaticBox("Twin2", {0, 0, 5}, {4, 4, 1});
+    const auto hit = world().Raycast({0, 0, 0}, {0, 0, 1}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_TRUE(hit->object->name() == "Twin1" || hit->object->name() == "Twin2");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
 TEST(Physics3DMesh, RefusesUnusableGeometry) {

@@ -26,7 +26,11 @@ Runtime::~Runtime() {
     order_.clear();
     newcomers_.clear();
     objects_.clear();
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty()) {
+        ForgetServiceLookups();  // a service going away may still look the others up
+        services_.pop_back();
+    }
+    ForgetServiceLookups();
     while (!endCalls_.empty()) {
         auto call = std::move(endCalls_.back());
         endCalls_.pop_back();
@@ -155,6 +159,7 @@ void Runtime::DestroyNow(Component& c) {
     }
     if (c.created_) Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); });
     c.destroyed_ = true;
+    if (c.owner_) c.owner_->ForgetLookups();
     c.MarkDead();
     StopRoutines(c);
     CancelCalls(c, {});
@@ -236,6 +241,16 @@ void Runtime::InsertService(std::unique_ptr<Service> s) {
     auto pos = std::find_if(services_.begin(), services_.end(), [&](const auto& o) { return o->Order() > order; });
     services_.insert(pos, std::move(s));
     servicesChanged_ = true;
+    ForgetServiceLookups();
+}
+
+std::size_t Runtime::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Runtime::ForgetServiceLookups() {
+    for (auto& slot : serviceSlots_) slot.store(nullptr, std::memory_order_relaxed);
 }
 
 void Runtime::ForEachService(const std::function<void(Service&)>& call) {

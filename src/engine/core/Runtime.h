@@ -15,6 +15,8 @@
 //   8. end of frame: end-of-frame waits, deferred destruction, a pending scene switch
 // Within a phase components run in their execution order, then in creation order. A
 // component's physics-step and frame calls only begin after its first-frame call.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -149,11 +151,22 @@ public:
         InsertService(std::move(s));
         return raw;
     }
+    // The first service that is a T. Asked every step by components, so each type's answer is
+    // kept until the services change.
     template <class T>
     T* GetService() const {
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < kServiceSlots) {
+            void* known = serviceSlots_[slot].load(std::memory_order_relaxed);
+            if (known == NoService()) return nullptr;
+            if (known) return static_cast<T*>(known);
+        }
+        T* found = nullptr;
         for (const auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (slot < kServiceSlots)
+            serviceSlots_[slot].store(found ? static_cast<void*>(found) : NoService(), std::memory_order_relaxed);
+        return found;
     }
 
     // --- Frames ------------------------------------------------------------------------------
@@ -255,6 +268,21 @@ private:
         bool cancelled = false;
     };
     std::vector<Call> calls_;
+
+    // Service look-up answers by type (a slot per type, numbered on first use).
+    static constexpr std::size_t kServiceSlots = 64;
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    static void* NoService() {
+        static char none;
+        return &none;
+    }
+    void ForgetServiceLookups();
+    mutable std::array<std::atomic<void*>, kServiceSlots> serviceSlots_{};
 
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<Service*> servicing_;  // the walk order, rebuilt when services change

@@ -42,6 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     runtime_->Register(c);
 }
 

@@ -50,13 +50,19 @@ public:
         Attach(std::move(c));
         return raw;
     }
-    // First component of type T that is not destroyed, or nullptr.
+    // First component of type T that is not destroyed, or nullptr. Components ask for their
+    // neighbours every step, so each type's answer is kept until a component comes or goes.
     template <class T>
     T* GetComponent() const {
+        const void* key = LookupKey<T>();
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(const_cast<void*>(l.found));
+        T* found = nullptr;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -96,6 +102,17 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
+    // A distinct address per type, for the look-up answers.
+    template <class T>
+    static const void* LookupKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void ForgetLookups() { lookups_.clear(); }
+    struct Lookup {
+        const void* key;
+        const void* found;  // the T*, or null for none
+    };
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !liveInTree()) return;
@@ -115,6 +132,7 @@ private:
     std::uint64_t seq_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Maths.h"
 #include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/CollisionMesh.h"
+#include "engine/physics3d/MeshRayGrid.h"
 #include "engine/physics3d/Shape3D.h"
 
 // Debian's Bullet (bullet.pc) is built in single precision and defines nothing; the engine must
@@ -60,6 +61,7 @@ namespace engine {
 struct CollisionMesh::Tree {
     btTriangleIndexVertexArray array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<physics3d::MeshRayGrid> rays;  // short rays' way to the triangles
 };
 
 struct Body3D::State {
@@ -109,6 +111,7 @@ struct BridgeAccess {
     static const Body3D::State& Of(const Body3D& b) { return *b.state_; }
     static void ApplySettings(Body3D& b) { b.ApplySettings(); }
     static btBvhTriangleMeshShape* Tree(const CollisionMesh& m) { return m.tree_ ? m.tree_->shape.get() : nullptr; }
+    static const MeshRayGrid* Rays(const CollisionMesh& m) { return m.tree_ ? m.tree_->rays.get() : nullptr; }
 };
 
 // Builds the collider's shape from its fields and its object's scale into its state; leaves

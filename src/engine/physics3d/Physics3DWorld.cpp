@@ -8,6 +8,7 @@
 #include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/ContactTracker.h"
+#include "engine/physics3d/RayCallbacks.h"
 
 namespace engine {
 
@@ -23,65 +24,6 @@ void ApplyMaterial(btCollisionObject& o, const Surface3D& m) {
     if (o.getFriction() != m.friction) o.setFriction(m.friction);
     if (o.getRestitution() != m.bounce) o.setRestitution(m.bounce);
 }
-
-// Ray-cast filter: the layer mask and the trigger choice, per collision object and per
-// compound child.
-struct RayFilter : btCollisionWorld::RayResultCallback {
-    RayFilter(LayerMask m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectInfo* i = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return i && i->solid && (triggers || !i->trigger) && (i->queryLayers & mask) != 0;
-    }
-    Shape3D* Resolve(const btCollisionWorld::LocalRayResult& r) const {
-        const ObjectInfo* i = InfoOf(r.m_collisionObject);
-        if (!i) return nullptr;
-        Shape3D* c = i->collider;
-        if (!c && i->children) {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            if (child >= 0 && child < static_cast<int>(i->children->size())) c = (*i->children)[child];
-        }
-        if (!c || !(Layers::Bit(c->object()->layer()) & mask)) return nullptr;
-        return c;
-    }
-    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
-        btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return n.fuzzyZero() ? n : n.normalized();
-    }
-    LayerMask mask;
-    bool triggers;
-};
-
-struct ClosestRay final : RayFilter {
-    using RayFilter::RayFilter;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        Shape3D* c = Resolve(r);
-        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hit = c;
-        normal = WorldNormal(r, normalInWorld);
-        return r.m_hitFraction;
-    }
-    Shape3D* hit = nullptr;
-    btVector3 normal{0, 0, 0};
-};
-
-struct AllRays final : RayFilter {
-    using RayFilter::RayFilter;
-    struct Hit {
-        Shape3D* collider;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (Shape3D* c = Resolve(r)) {
-            m_collisionObject = r.m_collisionObject;
-            hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorld)});
-        }
-        return m_closestHitFraction;
-    }
-    std::vector<Hit> hits;
-};
 
 }  // namespace
 
@@ -471,7 +413,7 @@ std::optional<RaycastHit> Physics3DWorld::Raycast(const vec3& origin, const vec3
     float length = 0.0f;
     if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
     ClosestRay ray(mask, triggers == QueryTriggers::Collide);
-    impl_->world.rayTest(from, to, ray);
+    if (!ClosestDirect(impl_->world, from, to, ray)) impl_->world.rayTest(from, to, ray);
     if (!ray.hit) return std::nullopt;
     return impl_->MakeHit(ray.hit, from, to, ray.m_closestHitFraction, ray.normal, length);
 }

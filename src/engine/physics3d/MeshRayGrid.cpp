@@ -1,0 +1,178 @@
+#include "engine/physics3d/MeshRayGrid.h"
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine::physics3d {
+
+namespace {
+
+constexpr int kMaxCells = 9;            // cells a ray may cover before the tree walk is cheaper
+constexpr std::size_t kMaxLeaves = 512; // candidate leaves gathered from several cells
+constexpr int kMaxGridCells = 1 << 20;
+
+// Hands the tree's triangle hits to the result as the world's ray test does for a mesh.
+struct TriangleHits final : btTriangleRaycastCallback {
+    TriangleHits(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+                 const btCollisionObject& o, const btTransform& pose)
+        : btTriangleRaycastCallback(from, to, r.m_flags), result(r), object(o), objectPose(pose) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = objectPose.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult hit(&object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(hit, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+    btTransform objectPose;
+};
+
+// Smallest shift that makes cells at least `size` quantized units wide.
+int ShiftFor(double size) {
+    int shift = 1;
+    while (shift < 16 && static_cast<double>(1 << shift) < size) ++shift;
+    return shift;
+}
+
+}  // namespace
+
+MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
+    btOptimizedBvh* bvh = tree.getOptimizedBvh();
+    if (!bvh || !bvh->isQuantized()) return;
+    const btStridingMeshInterface* mesh = tree.getMeshInterface();
+    for (int part = 0; part < mesh->getNumSubParts(); ++part) {
+        const unsigned char *vertices, *indices;
+        int vertexCount, stride, indexStride, faces;
+        PHY_ScalarType vertexType, indexType;
+        mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, stride, &indices, indexStride, faces,
+                                               indexType, part);
+        mesh->unLockReadOnlyVertexBase(part);
+        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) return;
+    }
+    const auto& nodes = bvh->getQuantizedNodeArray();
+    double sumX = 0.0, sumZ = 0.0;
+    int leafCount = 0;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].isLeafNode()) continue;
+        sumX += nodes[i].m_quantizedAabbMax[0] - nodes[i].m_quantizedAabbMin[0];
+        sumZ += nodes[i].m_quantizedAabbMax[2] - nodes[i].m_quantizedAabbMin[2];
+        ++leafCount;
+    }
+    if (leafCount == 0) return;
+    // Cells one to two leaves wide hold a handful of leaves each.
+    shiftX_ = ShiftFor(sumX / leafCount);
+    shiftZ_ = ShiftFor(sumZ / leafCount);
+    auto cells = [&] { return ((0xffff >> shiftX_) + 1) * ((0xffff >> shiftZ_) + 1); };
+    while (cells() > std::max(kMaxGridCells / 16, 4 * leafCount) && (shiftX_ < 16 || shiftZ_ < 16)) {
+        if (shiftX_ <= shiftZ_ && shiftX_ < 16) ++shiftX_;
+        else ++shiftZ_;
+    }
+    cellsX_ = (0xffff >> shiftX_) + 1;
+    cellsZ_ = (0xffff >> shiftZ_) + 1;
+    start_.assign(static_cast<std::size_t>(cellsX_) * cellsZ_ + 1, 0);
+    auto each = [&](const btQuantizedBvhNode& n, auto&& call) {
+        for (int z = n.m_quantizedAabbMin[2] >> shiftZ_; z <= n.m_quantizedAabbMax[2] >> shiftZ_; ++z)
+            for (int x = n.m_quantizedAabbMin[0] >> shiftX_; x <= n.m_quantizedAabbMax[0] >> shiftX_; ++x)
+                call(z * cellsX_ + x);
+    };
+    for (int i = 0; i < nodes.size(); ++i)
+        if (nodes[i].isLeafNode()) each(nodes[i], [&](int c) { ++start_[static_cast<std::size_t>(c) + 1]; });
+    for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    leaves_.resize(static_cast<std::size_t>(start_.back()));
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int i = 0; i < nodes.size(); ++i)
+        if (nodes[i].isLeafNode()) {
+            const btQuantizedBvhNode& n = nodes[i];
+            const Leaf leaf{{n.m_quantizedAabbMin[0], n.m_quantizedAabbMin[1], n.m_quantizedAabbMin[2]},
+                            {n.m_quantizedAabbMax[0], n.m_quantizedAabbMax[1], n.m_quantizedAabbMax[2]},
+                            i, n.getPartId(), n.getTriangleIndex()};
+            each(n, [&](int c) { leaves_[static_cast<std::size_t>(fill[c]++)] = leaf; });
+        }
+    usable_ = true;
+}
+
+// The triangle of one leaf, read as the tree's own ray walk reads it.
+void MeshRayGrid::ProcessLeaf(int partId, int triangleIndex, btTriangleCallback& callback) const {
+    const btStridingMeshInterface* mesh = tree_->getMeshInterface();
+    const unsigned char *vertices, *indices;
+    int vertexCount, stride, indexStride, faces;
+    PHY_ScalarType vertexType, indexType;
+    mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, stride, &indices, indexStride, faces,
+                                           indexType, partId);
+    const auto* triangle = reinterpret_cast<const unsigned int*>(indices + triangleIndex * indexStride);
+    const btVector3& scaling = mesh->getScaling();
+    btVector3 corners[3];
+    for (int j = 2; j >= 0; --j) {
+        const auto* v = reinterpret_cast<const float*>(vertices + static_cast<int>(triangle[j]) * stride);
+        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    }
+    callback.processTriangle(corners, partId, triangleIndex);
+    mesh->unLockReadOnlyVertexBase(partId);
+}
+
+bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                       btCollisionWorld::RayResultCallback& result) const {
+    if (!usable_) return false;
+    const btTransform& pose = object.getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 source = toLocal * from.getOrigin();
+    const btVector3 target = toLocal * to.getOrigin();
+    btVector3 direction = target - source;
+    if (direction.length2() < SIMD_EPSILON * SIMD_EPSILON) return false;
+    // The tree walk's ray box test, term for term.
+    direction.safeNormalize();
+    const btScalar lambdaMax = direction.dot(target - source);
+    for (int i = 0; i < 3; ++i) direction[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+    unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    btVector3 boxMin = source, boxMax = source;
+    boxMin.setMin(target);
+    boxMax.setMax(target);
+    btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
+    unsigned short queryMin[3], queryMax[3];
+    bvh.quantizeWithClamp(queryMin, boxMin, 0);
+    bvh.quantizeWithClamp(queryMax, boxMax, 1);
+
+    const int x0 = queryMin[0] >> shiftX_, x1 = queryMax[0] >> shiftX_;
+    const int z0 = queryMin[2] >> shiftZ_, z1 = queryMax[2] >> shiftZ_;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
+    TriangleHits hits(source, target, result, object, pose);
+    hits.m_hitFraction = result.m_closestHitFraction;
+    auto visit = [&](const Leaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return;
+        const btVector3 bounds[2] = {bvh.unQuantize(leaf.boxMin), bvh.unQuantize(leaf.boxMax)};
+        btScalar param = 1.0;
+        if (!btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax)) return;
+        ProcessLeaf(leaf.part, leaf.triangle, hits);
+    };
+    if (x0 == x1 && z0 == z1) {
+        const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
+        for (int i = start_[c]; i < start_[c + 1]; ++i) visit(leaves_[static_cast<std::size_t>(i)]);
+        return true;
+    }
+    // Several cells: their lists merged into the tree's order, each leaf once.
+    std::array<const Leaf*, kMaxLeaves> gathered;
+    std::size_t n = 0;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
+            if (n + static_cast<std::size_t>(start_[c + 1] - start_[c]) > gathered.size()) return false;
+            for (int i = start_[c]; i < start_[c + 1]; ++i) gathered[n++] = &leaves_[static_cast<std::size_t>(i)];
+        }
+    const auto end = gathered.begin() + static_cast<std::ptrdiff_t>(n);
+    std::sort(gathered.begin(), end, [](const Leaf* a, const Leaf* b) { return a->node < b->node; });
+    const Leaf* previous = nullptr;
+    for (auto it = gathered.begin(); it != end; ++it) {
+        if (previous && (*it)->node == previous->node) continue;
+        previous = *it;
+        visit(**it);
+    }
+    return true;
+}
+
+}  // namespace engine::physics3d

@@ -1,0 +1,79 @@
+#include "engine/physics3d/RayCallbacks.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cmath>
+
+#include "engine/physics3d/MeshRayGrid.h"
+
+namespace engine::physics3d {
+
+namespace {
+
+// Up to this many collision objects a closest-hit ray tests each object the filter lets through
+// itself; the broadphase pays only in larger worlds.
+constexpr int kDirectRayObjects = 48;
+// Widening of an object's broadphase box for the direct ray's box test, world units: the test
+// may pass a few more objects than the broadphase walk, never fewer (shapes sit at least the
+// contact threshold, 0.02, inside their boxes).
+constexpr float kDirectRayBoxSlack = 1.0e-3f;
+
+// The ray grid of an object that is an unscaled static or kinematic mesh, or null.
+const MeshRayGrid* GridOf(const btCollisionObject& o) {
+    if (o.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    const ObjectInfo* info = InfoOf(&o);
+    if (!info || !info->collider) return nullptr;
+    const auto& mesh = BridgeAccess::Of(*info->collider).mesh;
+    const MeshRayGrid* grid = mesh ? BridgeAccess::Rays(*mesh) : nullptr;
+    return grid && &grid->tree() == o.getCollisionShape() ? grid : nullptr;
+}
+
+}  // namespace
+
+bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ClosestRay& ray) {
+    if (world.getNumCollisionObjects() > kDirectRayObjects) return false;
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+    const btVector3 slack(kDirectRayBoxSlack, kDirectRayBoxSlack, kDirectRayBoxSlack);
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    ClosestRay best(ray.mask, ray.triggers);
+    best.m_closestHitFraction = ray.m_closestHitFraction;
+    const auto& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf || !ray.needsCollision(o->getBroadphaseHandle())) continue;
+        const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
+        btScalar enter = 1;
+        if (!btRayAabb2(from, inverse, signs, box, enter, 0, lambdaMax)) continue;
+        // Asked with a limit just past the best so far, so that an equal hit shows.
+        ClosestRay probe(ray.mask, ray.triggers);
+        probe.m_closestHitFraction =
+            best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
+        const MeshRayGrid* grid = GridOf(*o);
+        if (!grid || !grid->Cast(fromPose, toPose, *o, probe))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
+        if (!probe.hit) continue;
+        if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;
+        best.m_closestHitFraction = probe.m_closestHitFraction;
+        best.m_collisionObject = probe.m_collisionObject;
+        best.hit = probe.hit;
+        best.normal = probe.normal;
+    }
+    ray.m_closestHitFraction = best.m_closestHitFraction;
+    ray.m_collisionObject = best.m_collisionObject;
+    ray.hit = best.hit;
+    ray.normal = best.normal;
+    return true;
+}
+
+}  // namespace engine::physics3d

@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
     if (!created_ || !owner_->liveInTree()) return;
     if (enabled && !live_) {
         live_ = true;
+        runtime().mayStart_ = true;
         runtime().Guard(*this, "OnEnabled", [&] { OnEnabled(); });
     } else if (!enabled && live_) {
         live_ = false;

@@ -92,10 +92,13 @@ protected:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // The three per-frame hooks, left as they are here, tell the runtime so on their first
+    // call, and it calls them no more: most components have one of them at most. (An override
+    // has no reason to call these empty ones.)
+    virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
     // After every component's OnFrame, once a frame (cameras follow what moved).
-    virtual void OnLateFrame() {}
-    virtual void OnPhysicsStep() {}
+    virtual void OnLateFrame() { idleHooks_ |= kIdleLateFrame; }
+    virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
     virtual void OnTriggerEntry(const Contact3D& other) {}
     virtual void OnTriggerExit(const Contact3D& other) {}
     virtual void OnContact(const Contact3D& contact) {}
@@ -117,6 +120,8 @@ private:
     bool started_ = false;        // OnFirstFrame ran
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    static constexpr std::uint8_t kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4;
+    std::uint8_t idleHooks_ = 0;  // per-frame hooks not overridden, found on their first call
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

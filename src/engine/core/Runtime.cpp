@@ -94,6 +94,7 @@ void Runtime::Awaken(Component* c) {
     Guard(*c, "OnCreate", [&] { c->OnCreate(); });
     if (c->enabled_ && !c->destroyed_ && !c->live_ && c->owner_->liveInTree()) {
         c->live_ = true;
+        mayStart_ = true;
         Guard(*c, "OnEnabled", [&] { c->OnEnabled(); });
     }
 }
@@ -107,6 +108,7 @@ void Runtime::ActivateTree(SceneObject& o) {
             if (buildDepth_ == 0) Awaken(c);
         } else if (c->enabled_ && !c->live_) {
             c->live_ = true;
+            mayStart_ = true;
             Guard(*c, "OnEnabled", [&] { c->OnEnabled(); });
         }
     }
@@ -281,9 +283,14 @@ void Runtime::MergeNew() {
     merged.reserve(order_.size() + fresh.size());
     std::merge(order_.begin(), order_.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
     order_.swap(merged);
+    mayStart_ = true;
 }
 
 void Runtime::RunFirstFrames() {
+    // Only a component that joined or went live since the last pass can start; one that goes
+    // live during this pass is seen by the next.
+    if (!mayStart_) return;
+    mayStart_ = false;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Component* c = order_[i];
         if (c->started_ || !c->live_ || c->destroyed_) continue;
@@ -316,7 +323,8 @@ void Runtime::Step(float frameSeconds, float realFrameSeconds) {
         time_.stepClock += fixed;
         for (std::size_t i = 0; i < order_.size(); ++i) {
             Component* c = order_[i];
-            if (c->live_ && c->started_ && !c->destroyed_) Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+            if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdlePhysicsStep))
+                Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
         ForEachService([&](Service& s) { s.OnPhysicsStep(time_.stepSeconds); });
         ForEachService([&](Service& s) { s.OnAfterPhysicsStep(); });
@@ -329,11 +337,13 @@ void Runtime::Step(float frameSeconds, float realFrameSeconds) {
 
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Component* c = order_[i];
-        if (c->live_ && c->started_ && !c->destroyed_) Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+        if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdleFrame))
+            Guard(*c, "OnFrame", [&] { c->OnFrame(); });
     }
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Component* c = order_[i];
-        if (c->live_ && c->started_ && !c->destroyed_) Guard(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
+        if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdleLateFrame))
+            Guard(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
     }
 
     TickRoutines(false);

@@ -238,6 +238,7 @@ private:
     std::uint64_t nextSeq_ = 1;
     int buildDepth_ = 0;
     bool destroyPending_ = false;
+    bool mayStart_ = false;  // a component joined or went live since the last first-frame pass
     bool quit_ = false;
     double physicsAccumulator_ = 0.0;
 

@@ -1,6 +1,7 @@
 // The order in which the runtime calls components, and what deactivation and destruction do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,49 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     rt.Step();
     EXPECT_TRUE(rt.log().Contains("Thrower.OnFrame on \"T\" failed: boom"));
     EXPECT_EQ(calls.back(), "after.frame");
+}
+
+}  // namespace
+
+namespace {
+
+// Turns another component on from its physics step, on the frame given.
+class Switcher : public Component {
+public:
+    Component* target = nullptr;
+    int onFrame = 0;
+
+protected:
+    void OnPhysicsStep() override {
+        if (++steps_ == onFrame && target) target->SetEnabled(true);
+    }
+
+private:
+    int steps_ = 0;
+};
+
+// Hooks left empty are not called again, which must not stop the ones a component has, nor
+// keep a component that goes live many frames later (here during a physics step) from starting
+// before its first frame call of that same frame.
+TEST_F(Lifecycle, AComponentSwitchedOnLateStartsThatFrameAndOverriddenHooksKeepComing) {
+    Recorder* late = nullptr;
+    rt.Build("A", [&](SceneObject& o) {
+        o.AddComponent<Component>();  // every hook empty
+        late = AddRecorder(o, "b");
+        late->SetEnabled(false);
+        auto* s = o.AddComponent<Switcher>();
+        s->target = late;
+        s->onFrame = 30;
+    });
+    AddRecorder(*rt.Create("B"), "a");
+    calls.clear();
+    rt.Step(29);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.frame"), 29);
+    calls.clear();
+    rt.Step(2);
+    // A's components come first: its switcher turns b on before a's physics step.
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.enabled", "a.physics", "b.first", "b.frame", "a.frame",
+                                               "b.physics", "a.physics", "b.frame", "a.frame"}));
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ constexpr float kMaxRayLength = 1.0e6f;  // longer rays lose all precision
 
 btTransform Offset(const vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (about
+// 3.5 MB) before the first object; a scene of a few cars uses a few dozen, and a pool that
+// runs out takes more from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 void ApplyMaterial(btCollisionObject& o, const Surface3D& m) {
     if (o.getFriction() != m.friction) o.setFriction(m.friction);
     if (o.getRestitution() != m.bounce) o.setRestitution(m.bounce);
@@ -52,7 +62,8 @@ struct Physics3DWorld::Impl {
 
 
     Impl(Physics3DWorld& w, Runtime& r)
-        : owner(w), runtime(r), dispatcher(&config, w), world(&dispatcher, &broadphase, &solver, &config) {
+        : owner(w), runtime(r), config(SmallPools()), dispatcher(&config, w),
+          world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(ToBt(w.gravity_));
         world.setForceUpdateAllAabbs(false);  // static objects refresh their box when moved
     }

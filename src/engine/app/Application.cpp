@@ -87,7 +87,7 @@ Application::Application() : cli_("holeshot") {
     cli_.String("--screenshot", "PATH", "write the last frame as a PNG when the run ends", o.screenshot);
     cli_.String("--record", "FILE", "write a replay of the run to FILE as it goes", o.record);
     cli_.String("--replay", "FILE", "play the run in the replay FILE again (Space pauses, F fast-forwards)", o.replay);
-    cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size (default dynamic)",
+    cli_.Value("--resolution", "dynamic|full", "3D views drawn smaller while frames run late, or always at full size, for this run (default: the stored choice, dynamic unless switched off)",
                [&o](const std::string& v) {
                    if (v != "dynamic" && v != "full") return "expects dynamic or full, not \"" + v + "\"";
                    o.dynamicResolution = v == "dynamic";

@@ -322,10 +322,10 @@ void ShotBot::OnFrame() {
 
 void ShotBot::Play() {
     engine::SceneObject* ball = ball_.Get(runtime());
-    PlayerController* control = control_.Get(ball);
+    PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
     engine::Camera* cam = camera_.Get(runtime());
     if (!control || !cam || !control->isLiveAndEnabled()) return;
-    const CameraFollow* follow = follow_.Get(cam->object());
+    const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
     const double now = time().time;
 
     if (phase_ == Phase::Flying) {
@@ -389,7 +389,8 @@ void ShotBot::Play() {
 
 void ShotBot::Learn() {
     if (!watching_) return;
-    auto* body = body_.Get(ball_.Get(runtime()));
+    engine::SceneObject* ball = ball_.Get(runtime());
+    auto* body = ball ? ball->GetComponent<engine::Body2D>() : nullptr;
     auto* learnt = runtime().GetService<ShotBotSwitch>();
     if (!body || !learnt || last_.wind.x == 0.0f) {
         watching_ = false;

@@ -114,9 +114,6 @@ private:
     bool watching_ = false;
     RememberedCamera camera_;
     RememberedTagged ball_{"Player"};
-    RememberedComponent<PlayerController> control_;
-    RememberedComponent<CameraFollow> follow_;
-    RememberedComponent<engine::Body2D> body_;
 };
 
 }  // namespace shot

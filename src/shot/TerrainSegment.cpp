@@ -292,7 +292,7 @@ void TerrainSegment::GenerateG3() {
 
 CameraFollow* TerrainSegment::Follow() {
     const engine::Camera* cam = camera_.Get(runtime());
-    return follow_.Get(cam ? cam->object() : nullptr);
+    return cam ? cam->object()->GetComponent<CameraFollow>() : nullptr;
 }
 
 void TerrainSegment::OnFrame() {
@@ -300,7 +300,7 @@ void TerrainSegment::OnFrame() {
     engine::SceneObject* ball = player.get();
     if (!ground || !ball || !vertices) return;
     const bool current = ground->currentGround == table_.number;
-    PlayerController* control = control_.Get(ball);
+    PlayerController* control = ball->GetComponent<PlayerController>();
 
     // 1. Out of view: the ball goes back on the platform and keeps its strokes.
     if (current)

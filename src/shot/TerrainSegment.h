@@ -125,8 +125,6 @@ private:
 
     const TwinTable& table_;
     RememberedCamera camera_;
-    RememberedComponent<CameraFollow> follow_;       // on the camera
-    RememberedComponent<PlayerController> control_;  // on the ball
     engine::Physics2DWorld* world_ = nullptr;        // the runtime's, found on first use
     std::shared_ptr<engine::Mesh> edge_;
     engine::Ref<engine::MeshDrawer> renderer_;

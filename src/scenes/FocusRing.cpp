@@ -27,22 +27,11 @@ protected:
     void OnLateFrame() override {
         auto* r = ring.get();
         if (!r) return;
-        engine::SceneObject* selected = Events().currentSelected();
+        engine::SceneObject* selected = engine::EventSystem::Of(runtime()).currentSelected();
         const bool show = selected && selected->liveInTree() && selected->GetComponent<engine::LayoutRect>();
         if (show && r->transform()->parent() != selected->transform()) r->transform()->SetParent(selected->transform(), false);
         if (r->live() != show) r->SetLive(show);
     }
-
-private:
-    // EventSystem::Of, without asking the runtime for its services every frame: the scene's
-    // event system is replaced only once it is being destroyed.
-    engine::EventSystem& Events() {
-        if (engine::EventSystem* es = events_.get(); es && !es->object()->destroying()) return *es;
-        engine::EventSystem& es = engine::EventSystem::Of(runtime());
-        events_ = &es;
-        return es;
-    }
-    engine::Ref<engine::EventSystem> events_;
 };
 
 // A white rounded outline, `thickness` pixels wide, meant to be drawn sliced.

@@ -44,7 +44,6 @@
 #include "shot/PlaneGen2.h"
 #include "shot/PlaneGen3.h"
 #include "shot/PlayerController.h"
-#include "shot/Remembered.h"
 #include "shot/ShotBot.h"
 #include "shot/SimpleRotation.h"
 #include "shot/ViewFitsWindow.h"
@@ -101,7 +100,7 @@ public:
     float offset = -7.0f;  // world units from the camera's height
 protected:
     void OnLateFrame() override {
-        if (const engine::Camera* cam = camera_.Get(runtime())) {
+        if (const engine::Camera* cam = engine::Camera::main(runtime())) {
             vec3 p = transform()->position();
             p.y = cam->transform()->position().y + offset;
             transform()->SetPosition(p);
@@ -109,7 +108,6 @@ protected:
     }
 
 private:
-    shot::RememberedCamera camera_;
 };
 
 // --- Pictures drawn for this scene -----------------------------------------------------------

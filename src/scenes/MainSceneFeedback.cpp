@@ -117,7 +117,7 @@ private:
 
     void ShowPlusOne(float dt) {
         engine::SceneObject* o = plusOne.get();
-        engine::Camera* cam = camera_.Get(runtime());
+        engine::Camera* cam = engine::Camera::main(runtime());
         if (!o || !o->live() || !cam || !canvas) return;
         plusOneAge_ += dt;
         const float t = plusOneAge_ / plusOneSeconds;
@@ -134,7 +134,7 @@ private:
     void ShowMarker() {
         engine::SceneObject* m = marker.get();
         engine::SceneObject* ball = Ball();
-        engine::Camera* cam = camera_.Get(runtime());
+        engine::Camera* cam = engine::Camera::main(runtime());
         if (!m || !canvas) return;
         bool off = false;
         vec2 edge{0.0f}, towards{0.0f, 1.0f};
@@ -189,7 +189,6 @@ private:
     vec3 holeAt_{0.0f};
     float plusOneAge_ = 0.0f, noticeLeft_ = 0.0f, bannerLeft_ = 0.0f;
     std::deque<std::string> banners_;
-    shot::RememberedCamera camera_;
     shot::RememberedTagged ball_{"Player"};
     const engine::Text* figureOf_ = nullptr;  // the text the wind figure was last written to
     float figureWind_ = 0.0f;                 // and the wind it shows

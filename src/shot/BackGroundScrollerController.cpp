@@ -12,7 +12,7 @@ void BackGroundScrollerController::OnFirstFrame() {
 }
 
 void BackGroundScrollerController::OnFrame() {
-    const engine::Camera* cam = camera_.Get(runtime());
+    const engine::Camera* cam = engine::Camera::main(runtime());
     if (!cam || cam->transform()->position().x < mileStone) return;
     engine::SceneObject* tail = backGround[static_cast<std::size_t>(chain.tail)].get();
     const engine::SceneObject* head = backGround[static_cast<std::size_t>(chain.head)].get();

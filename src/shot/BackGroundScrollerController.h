@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "shot/Remembered.h"
 
 namespace engine {
 class SceneObject;
@@ -33,9 +32,6 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnFrame() override;
-
-private:
-    RememberedCamera camera_;
 };
 
 }  // namespace shot

@@ -82,8 +82,7 @@ void PlayerController::OnFrame() {
     // 1. Ground test.
     if (auto* probe = checkGround.get()) {
         const engine::vec3 c = probe->transform()->position();
-        if (!world_) world_ = &engine::Physics2DWorld::Of(runtime());
-        isGrounded = world_->OverlapCircle({c.x, c.y}, checkGroundRadius, layer) != nullptr;
+        isGrounded = engine::Physics2DWorld::Of(runtime()).OverlapCircle({c.x, c.y}, checkGroundRadius, layer) != nullptr;
     } else {
         isGrounded = false;
     }
@@ -108,7 +107,7 @@ void PlayerController::OnFrame() {
 
 bool PlayerController::CameraMoving() {
     if (!follow_) {
-        if (engine::Camera* cam = camera_.Get(runtime())) follow_ = cam->object()->GetComponent<CameraFollow>();
+        if (engine::Camera* cam = engine::Camera::main(runtime())) follow_ = cam->object()->GetComponent<CameraFollow>();
     }
     const CameraFollow* f = follow_.get();
     return f && f->isMoving;
@@ -130,7 +129,7 @@ void PlayerController::CheckObjectMoving() {
 }
 
 engine::vec3 PlayerController::PointerToWorld(engine::vec2 screen) const {
-    engine::Camera* cam = camera_.Get(runtime());
+    engine::Camera* cam = engine::Camera::main(runtime());
     if (!cam) return engine::vec3(screen, kBallDepth);
     const float depth = kBallDepth - cam->transform()->position().z;
     engine::vec3 p = cam->PixelToWorld({screen.x, screen.y, depth});
@@ -148,7 +147,7 @@ void PlayerController::SetArrowColour(const engine::Color& c) {
 
 void PlayerController::MouseInput() {
     if (isHoldingMouse) return;
-    engine::Camera* cam = camera_.Get(runtime());
+    engine::Camera* cam = engine::Camera::main(runtime());
     const engine::vec2 pointer = input().pointerPosition();
     const engine::vec3 ball = transform()->position();
 

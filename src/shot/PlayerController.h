@@ -19,12 +19,10 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Ref.h"
 #include "platform/PerRuntime.h"
-#include "shot/Remembered.h"
 
 namespace engine {
 class Circle2D;
 class Body2D;
-class Physics2DWorld;
 class SceneObject;
 class TrailDrawer;
 }  // namespace engine
@@ -109,8 +107,6 @@ private:
     bool PressOnWidget() const;
 
     engine::Ref<CameraFollow> follow_;
-    mutable RememberedCamera camera_;
-    engine::Physics2DWorld* world_ = nullptr;  // the runtime's, found on first use
     std::int64_t enabledFrame_ = -1;  // the keys that started the game launch nothing
     bool keyLaunched_ = false;        // launched by key; the ball has not yet flown
 };

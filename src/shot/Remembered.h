@@ -1,33 +1,15 @@
 #pragma once
-// Look-ups that shot components make every frame, remembered between frames. Asking the
-// runtime each time (the main camera walks the services and cameras, a tag walks every
-// object) was a large part of a headless frame; an object keeps its own component answers.
-// Each gives what its look-up would: the remembered answer while it still qualifies, a fresh
-// look-up once it does not. Where several objects could qualify (two main cameras, two
-// objects with one tag) the remembered one is kept; the shot scene has one of each.
+// The tagged object that shot components ask for every frame, remembered between frames:
+// asking the runtime walks every object. It gives what the look-up would: the remembered
+// object while it still qualifies, a fresh look-up once it does not. Where several objects
+// could qualify (two with one tag) the remembered one is kept; the shot scene has one ball.
 #include <string_view>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
 
 namespace shot {
-
-// Camera::main.
-class RememberedCamera {
-public:
-    engine::Camera* Get(engine::Runtime& runtime) {
-        if (engine::Camera* c = camera_.get(); c && c->isLiveAndEnabled() && c->object()->HasTag("MainCamera"))
-            return c;
-        engine::Camera* found = engine::Camera::main(runtime);
-        camera_ = found;
-        return found;
-    }
-
-private:
-    engine::Ref<engine::Camera> camera_;
-};
 
 // Runtime::FindTagged(tag): an object in the scene, live in its tree, with the tag.
 class RememberedTagged {

@@ -323,7 +323,7 @@ void ShotBot::OnFrame() {
 void ShotBot::Play() {
     engine::SceneObject* ball = ball_.Get(runtime());
     PlayerController* control = ball ? ball->GetComponent<PlayerController>() : nullptr;
-    engine::Camera* cam = camera_.Get(runtime());
+    engine::Camera* cam = engine::Camera::main(runtime());
     if (!control || !cam || !control->isLiveAndEnabled()) return;
     const CameraFollow* follow = cam->object()->GetComponent<CameraFollow>();
     const double now = time().time;

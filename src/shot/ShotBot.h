@@ -112,7 +112,6 @@ private:
     engine::vec2 launchVelocity_{0.0f};
     double launchTime_ = 0.0;
     bool watching_ = false;
-    RememberedCamera camera_;
     RememberedTagged ball_{"Player"};
 };
 

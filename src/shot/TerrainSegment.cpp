@@ -291,7 +291,7 @@ void TerrainSegment::GenerateG3() {
 // --- Each frame -----------------------------------------------------------------------------
 
 CameraFollow* TerrainSegment::Follow() {
-    const engine::Camera* cam = camera_.Get(runtime());
+    const engine::Camera* cam = engine::Camera::main(runtime());
     return cam ? cam->object()->GetComponent<CameraFollow>() : nullptr;
 }
 
@@ -304,7 +304,7 @@ void TerrainSegment::OnFrame() {
 
     // 1. Out of view: the ball goes back on the platform and keeps its strokes.
     if (current)
-        if (engine::Camera* cam = camera_.Get(runtime())) {
+        if (engine::Camera* cam = engine::Camera::main(runtime())) {
             const float vx = cam->WorldToView(ball->transform()->position()).x;
             if (vx >= 1.0f || vx <= 0.0f) {
                 table_.resetPositionPlayer->Of(runtime()).Raise();
@@ -324,8 +324,7 @@ void TerrainSegment::OnFrame() {
         w = {lw.x + pos.x, lw.y + pos.y, kDepth};
         e = {le.x + pos.x, le.y + pos.y, kDepth};
         const int playerLayer = runtime().layers().NameToLayer("Player");
-        if (!world_) world_ = &engine::Physics2DWorld::Of(runtime());
-        hit = world_->Linecast({w.x, w.y}, {e.x, e.y}, engine::Layers::Bit(playerLayer));
+        hit = engine::Physics2DWorld::Of(runtime()).Linecast({w.x, w.y}, {e.x, e.y}, engine::Layers::Bit(playerLayer));
         onLine = hit && hit->object.get() == ball;
         CameraFollow* follow = Follow();
         if (control) {

@@ -23,7 +23,6 @@
 #include "engine/core/Ref.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "platform/PerRuntime.h"
-#include "shot/Remembered.h"
 
 namespace engine {
 class Mesh;
@@ -124,8 +123,6 @@ private:
     CameraFollow* Follow();
 
     const TwinTable& table_;
-    RememberedCamera camera_;
-    engine::Physics2DWorld* world_ = nullptr;        // the runtime's, found on first use
     std::shared_ptr<engine::Mesh> edge_;
     engine::Ref<engine::MeshDrawer> renderer_;
     bool warnedPlatform_ = false;

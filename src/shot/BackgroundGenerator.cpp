@@ -165,7 +165,6 @@ void BackgroundGenerator::OnFirstFrame() {
         if (!*tile) missing("an emptyBackground");
     unpainted_ = theme.backgroundImage ? nullptr : theme.backdrop;
     if (!unpainted_) ShowPicture(theme.backgroundImage);
-    render_ = &engine::RenderService::Of(runtime());
     OnLateFrame();
     engine::Ref<engine::SpriteDrawer>* bottoms[] = {&bottomBackGround0, &bottomBackGround1, &bottomBackGround2};
     for (auto* bottom : bottoms) {
@@ -204,7 +203,7 @@ void BackgroundGenerator::OnFirstFrame() {
 }
 
 void BackgroundGenerator::OnLateFrame() {
-    if (unpainted_ && render_ && render_->drawing()) {
+    if (unpainted_ && engine::RenderService::Of(runtime()).drawing()) {
         ShowPicture(unpainted_->Picture());
         unpainted_.reset();
     }

@@ -18,7 +18,6 @@ namespace engine {
 class Log;
 class Material;
 class ParticleSystem;
-class RenderService;
 class SpriteDrawer;
 class TrailDrawer;
 struct Sprite;
@@ -85,7 +84,6 @@ private:
     void ShowPicture(const std::shared_ptr<const engine::Sprite>& picture);
 
     std::shared_ptr<BackdropPainting> unpainted_;  // the chosen theme's, until something draws
-    engine::RenderService* render_ = nullptr;
 };
 
 }  // namespace shot

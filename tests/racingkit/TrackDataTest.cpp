@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -207,6 +209,59 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
     rt.Press(engine::Key::UpArrow);
     rt.StepSeconds(2.0);
     EXPECT_GT(vc->localForwardSpeed(), 12.0f) << "the arrow keys drive it";
+}
+
+// Ground the road hides is left out of the drawn ground, never ground that shows: every corner
+// and the middle of each left-out triangle lies under the road's surface.
+TEST_P(TrackScenes, TheGroundLeftUndrawnIsAllUnderTheRoad) {
+    const scenes::TrackCatalog& catalog = scenes::TrackCatalog::Of(rt.runtime());
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
+    const auto track = scenes::PrepareTrack(catalog.tracks[static_cast<std::size_t>(GetParam())], nullptr);
+    ASSERT_TRUE(track->error.empty()) << track->error;
+    const auto key = [](const vec3& p) { return std::make_pair(std::lround(p.x * 8.0f), std::lround(p.z * 8.0f)); };
+    std::set<std::pair<long, long>> drawn;
+    const auto& dv = track->ground.vertices();
+    const auto& dt = track->ground.triangles();
+    for (std::size_t i = 0; i < dt.size(); i += 3) drawn.insert(key((dv[dt[i]] + dv[dt[i + 1]] + dv[dt[i + 2]]) / 3.0f));
+
+    // The road's triangles, bucketed on the ground plane.
+    const auto& rv = track->roadCollision->vertices();
+    const auto& ri = track->roadCollision->indices();
+    constexpr float kCell = 8.0f;
+    std::map<std::pair<long, long>, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < ri.size(); i += 3) {
+        vec3 lo = glm::min(glm::min(rv[ri[i]], rv[ri[i + 1]]), rv[ri[i + 2]]);
+        vec3 hi = glm::max(glm::max(rv[ri[i]], rv[ri[i + 1]]), rv[ri[i + 2]]);
+        for (long x = std::lround(std::floor(lo.x / kCell)); x <= std::lround(std::floor(hi.x / kCell)); ++x)
+            for (long z = std::lround(std::floor(lo.z / kCell)); z <= std::lround(std::floor(hi.z / kCell)); ++z)
+                cells[{x, z}].push_back(i);
+    }
+    const auto underRoad = [&](const vec3& p) {
+        auto it = cells.find({std::lround(std::floor(p.x / kCell)), std::lround(std::floor(p.z / kCell))});
+        if (it == cells.end()) return false;
+        for (std::size_t i : it->second) {
+            const vec3 a = rv[ri[i]], b = rv[ri[i + 1]], c = rv[ri[i + 2]];
+            const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (std::abs(det) < 1e-9f) continue;
+            const float u = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / det;
+            const float v = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / det;
+            if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+            if (a.y + u * (b.y - a.y) + v * (c.y - a.y) > p.y) return true;
+        }
+        return false;
+    };
+    const auto& gv = track->groundCollision->vertices();
+    const auto& gi = track->groundCollision->indices();
+    int left = 0;
+    for (std::size_t i = 0; i < gi.size(); i += 3) {
+        const vec3 a = gv[gi[i]], b = gv[gi[i + 1]], c = gv[gi[i + 2]], mid = (a + b + c) / 3.0f;
+        if (drawn.count(key(mid))) continue;
+        ++left;
+        for (const vec3& p : {a, b, c, mid}) EXPECT_TRUE(underRoad(p)) << "ground at " << p.x << ", " << p.z << " shows";
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(left, 100) << "the ground under the road is not drawn";
+    EXPECT_EQ(static_cast<std::size_t>(left) + dt.size() / 3, gi.size() / 3) << "everything else is";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));

@@ -126,6 +126,29 @@ TEST(Frame, SpritesSortBySortingOrderThenFarToNear) {
     (void)nearLow, (void)farLow, (void)farHigh, (void)nearBack;
 }
 
+TEST(Frame, OpaqueMeshesDrawFrontLayersFirstThenNearToFar) {
+    TestRuntime rt;
+    AddCamera(rt, 0, kAllLayers);
+    auto material = Material::Create(Shading::UnlitColor, Color::White());
+    auto add = [&](vec3 pos, int order) {
+        rt.Build("Quad", [&](SceneObject& o) {
+            o.transform()->SetPosition(pos);
+            *o.AddComponent<MeshHolder>()->mesh = Mesh::Quad();
+            auto* drawer = o.AddComponent<MeshDrawer>();
+            drawer->material = material;
+            drawer->drawOrder = order;
+        });
+    };
+    add({0, 0, 6}, 0);
+    add({0, 0, 0}, -1);  // behind everything, though nearest
+    add({0, 0, 2}, 0);
+    add({0, 0, 9}, 1);
+    const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
+    std::vector<float> depths;
+    for (const DrawItem& d : f.passes[0].opaque) depths.push_back(d.viewDepth);
+    EXPECT_EQ(depths, (std::vector<float>{19.0f, 12.0f, 16.0f, 10.0f}));
+}
+
 // Two quads drawn with one material.
 struct TwoQuads {
     TestRuntime rt;

@@ -202,6 +202,23 @@ TEST_F(GlFrame, TheSkyRunsFromColorAtTheBottomToColor2AtTheTop) {
     EXPECT_LT(At(img, kW / 2, kH / 4).r, At(img, kW / 2, 3 * kH / 4).r);
 }
 
+TEST_F(GlFrame, BelowTheHorizonTheSkyIsItsBottomColourAndAboveItRisesToTheTopColour) {
+    Camera* cam = AddCamera(false, Color::Black());
+    cam->clearWith = CameraClear::Sky;
+    cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0xFF0000FF));
+    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x0000FFFF));
+    cam->transform()->SetAngles({-12, 0, 0});  // looking up a little: the horizon is low in the view
+    rt_.Step();
+    const Image img = Capture();
+    const int horizon = static_cast<int>(cam->WorldToPixel(cam->transform()->position() + vec3(0, 0, 1000)).y);
+    ASSERT_GT(horizon, 8);
+    ASSERT_LT(horizon, kH / 2);
+    for (int y : {0, horizon / 2, horizon - 2}) ExpectColor(img, kW / 2, y, {255, 0, 0}, 1);
+    EXPECT_LT(At(img, kW / 2, kH - 2).r, 40) << "the top is near _Color2";
+    EXPECT_GT(At(img, kW / 2, kH - 2).b, 215);
+    EXPECT_GT(At(img, kW / 2, horizon + 10).r, At(img, kW / 2, kH - 10).r) << "it rises from the horizon";
+}
+
 TEST_F(GlFrame, TheSkyFillsOnlyWhatTheWorldLeavesAndSeeThroughThingsBlendOverIt) {
     Camera* cam = AddCamera(false, Color::Black());
     cam->clearWith = CameraClear::Sky;
@@ -228,10 +245,21 @@ TEST_F(GlFrame, TheSkyFillsOnlyWhatTheWorldLeavesAndSeeThroughThingsBlendOverIt)
 }
 
 // A scene of low-poly lit meshes, turned so that every face catches the light differently:
-// boxes and a many-sided wheel, single- and double-sided.
+// boxes and a many-sided wheel, single- and double-sided, plain white, one colour a face
+// (whose triangles need nothing interpolated) and a colour a corner (which must be).
 void BuildLitShapes(TestRuntime& rt) {
     auto box = std::make_shared<Mesh>(Mesh::Box({3.6f, 2.4f, 2.8f}));
     auto wheel = std::make_shared<Mesh>(Mesh::Cylinder(1.6f, 1.2f, 12));
+    const Color palette[] = {Color::Hex(0xF06040FF), Color::Hex(0x60F040FF), Color::Hex(0x4060F0FF),
+                             Color::Hex(0xF0F060FF), Color::Hex(0x60F0F0FF), Color::Hex(0xF060F0FF)};
+    auto faces = std::make_shared<Mesh>(*box), corners = std::make_shared<Mesh>(*box);
+    std::vector<Color> perFace, perCorner;
+    for (int i = 0; i < faces->vertexCount(); ++i) {
+        perFace.push_back(palette[i / 4]);
+        perCorner.push_back(palette[i % 6]);
+    }
+    faces->SetColors(perFace);
+    corners->SetColors(perCorner);
     auto add = [&](const char* name, std::shared_ptr<Mesh> mesh, vec3 at, vec3 angles, bool doubleSided, Color c) {
         rt.Build(name, [&](SceneObject& o) {
             o.transform()->SetPosition(at);
@@ -245,6 +273,8 @@ void BuildLitShapes(TestRuntime& rt) {
     add("Box", box, {-4.2f, 0.8f, 0}, {25, 40, 10}, false, Color::Hex(0xE04040FF));
     add("Wheel", wheel, {0.3f, -0.8f, 0}, {10, 60, 0}, false, Color::Hex(0x40A0E0FF));
     add("Open box", box, {4.4f, 0.6f, 0}, {-30, -35, 20}, true, Color::Hex(0xE0C040FF));
+    add("Painted box", faces, {-3.6f, -2.6f, 0}, {-20, 30, 15}, false, Color::White());
+    add("Blended box", corners, {3.8f, -2.6f, 0}, {35, -50, 5}, false, Color::White());
     rt.Build("Light", [](SceneObject& o) {
         o.transform()->SetAngles({50, -30, 0});
         o.AddComponent<Light>()->ambient = Color(0.3f, 0.32f, 0.36f);

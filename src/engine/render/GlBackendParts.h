@@ -77,7 +77,7 @@ public:
 private:
     // What a scene draw needs of its program: the defines of kSceneVertex / kSceneFragment.
     enum ProgramKey : unsigned {
-        kSky = 1, kTexture = 2, kVertexColor = 4, kLit = 8, kLitVertex = 16, kProgramKeys = 32
+        kSky = 1, kTexture = 2, kVertexColor = 4, kLit = 8, kLitVertex = 16, kFacets = 32, kProgramKeys = 64
     };
     struct SceneProgram {
         GLuint id = 0;
@@ -99,6 +99,7 @@ private:
         GLsizei indexCount = 0;
         bool colored = false;    // has vertex colours other than white
         bool flat = false;       // every triangle's normals (nearly) agree: it may be lit per vertex
+        bool facets = false;     // every triangle's corners share one colour
     };
 
     // Set-up: the programs and their uniforms, then the streams and buffers of every frame.

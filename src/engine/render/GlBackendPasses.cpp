@@ -24,7 +24,8 @@ void GlBackend::DrawSky(const Color& bottom, const Color& top, float horizon) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (glsl::kSkyBands + 2));
+    // From the horizon up: the band below it is the clear's.
+    glDrawArrays(GL_TRIANGLE_STRIP, 2, 2 * (glsl::kSkyBands + 1));
 }
 
 unsigned GlBackend::ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const {
@@ -37,6 +38,8 @@ unsigned GlBackend::ProgramFor(const DrawItem& item, GLuint texture, const MeshE
         const bool perVertex = options_.vertexLighting && item.cull && (!mesh || mesh->flat);
         key |= perVertex ? kLitVertex : kLit;
     }
+    // A mesh of one colour and one light per triangle needs neither interpolated across it.
+    if (mesh && mesh->facets && (key & (kVertexColor | kLitVertex)) && !(key & kLit)) key |= kFacets;
     return key;
 }
 
@@ -94,7 +97,12 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
             glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Sky:  // the sky itself comes after the opaque world
+        case CameraClear::Sky:
+            // Below the horizon the sky is its bottom colour: a clear paints that for almost
+            // nothing, and the gradient above comes after the opaque world.
+            glClearColor(pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }

@@ -33,7 +33,8 @@ bool GlBackend::LinkScene(unsigned key, std::string& error) {
     if (p.id) return true;
     std::string head = "#version 300 es\n";
     const std::pair<unsigned, const char*> defines[] = {{kSky, "SKY"}, {kTexture, "TEXTURE"}, {kVertexColor, "VERTEX_COLOR"},
-                                                        {kLit, "LIT"}, {kLitVertex, "LIT_VERTEX"}};
+                                                        {kLit, "LIT"}, {kLitVertex, "LIT_VERTEX"},
+                                                        {kFacets, "FACETS"}};
     for (const auto& [bit, name] : defines)
         if (key & bit) head += std::string("#define ") + name + " 1\n";
     p.id = Link((head + glsl::kSceneVertex).c_str(), (head + glsl::kSceneFragment).c_str(), error);

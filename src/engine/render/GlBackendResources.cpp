@@ -116,6 +116,14 @@ bool FlatFaced(const std::vector<MeshVertex>& v, const std::vector<std::uint32_t
     return true;
 }
 
+bool OneColourEach(const std::vector<MeshVertex>& v, const std::vector<std::uint32_t>& triangles) {
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const auto& a = v[triangles[i]].color;
+        if (!std::equal(a, a + 4, v[triangles[i + 1]].color) || !std::equal(a, a + 4, v[triangles[i + 2]].color)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GlBackend::MeshEntry* GlBackend::MeshBuffers(const std::shared_ptr<const Mesh>& mesh) {
@@ -160,6 +168,7 @@ GlBackend::MeshEntry* GlBackend::MeshBuffers(const std::shared_ptr<const Mesh>& 
         return Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255 || Byte(c.a) != 255;
     });
     e.flat = FlatFaced(meshScratch_, mesh->triangles());
+    e.facets = OneColourEach(meshScratch_, mesh->triangles());
     const std::size_t vb = meshScratch_.size() * sizeof(MeshVertex);
     const std::size_t ib = mesh->triangles().size() * sizeof(std::uint32_t);
     glBindVertexArray(0);

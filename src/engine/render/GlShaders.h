@@ -12,7 +12,15 @@ namespace engine::glsl {
 //   LIT           lit per pixel, both faces
 //   LIT_VERTEX    lit per vertex: single-sided meshes whose triangles are flat or nearly so,
 //                 where the light is the same across a triangle anyway
+//   FACETS        colour and light taken from one corner of each triangle, not interpolated
+//                 (meshes whose triangles have one colour each; a software renderer spends
+//                 much of a pixel on interpolation)
 inline constexpr const char* kSceneVertex = R"(
+#ifdef FACETS
+#define FACET flat
+#else
+#define FACET
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -29,7 +37,9 @@ out vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
+#ifndef VERTEX_COLOR
+FACET out vec3 vLight;
+#endif
 #endif
 #ifdef SKY
 uniform vec2 uGradient;  // local y of the bottom colour, 1 / gradient height
@@ -39,7 +49,7 @@ out float vGrad;
 out vec2 vUV;
 #endif
 #ifdef VERTEX_COLOR
-out vec4 vColor;
+FACET out vec4 vColor;
 #endif
 void main() {
     gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
@@ -48,7 +58,14 @@ void main() {
 #endif
 #ifdef LIT_VERTEX
     float d = max(dot(normalize(uNormalMat * aNormal), -uLightDir), 0.0);
-    vLight = uAmbient + uLightColor * d;
+    vec3 light = uAmbient + uLightColor * d;
+#ifdef VERTEX_COLOR
+    // One varying fewer to interpolate per pixel: the light is the same across a flat
+    // triangle, so the product of the two interpolated is the interpolated product.
+    vColor = vec4(aColor.rgb * light, aColor.a);
+#else
+    vLight = light;
+#endif
 #endif
 #ifdef SKY
     vGrad = (aPos.y - uGradient.x) * uGradient.y;
@@ -56,7 +73,7 @@ void main() {
 #ifdef TEXTURE
     vUV = aUV;
 #endif
-#ifdef VERTEX_COLOR
+#if defined(VERTEX_COLOR) && !defined(LIT_VERTEX)
     vColor = aColor;
 #endif
 }
@@ -64,6 +81,11 @@ void main() {
 
 inline constexpr const char* kSceneFragment = R"(
 precision mediump float;
+#ifdef FACETS
+#define FACET flat
+#else
+#define FACET
+#endif
 uniform vec4 uColor;
 #ifdef SKY
 uniform vec4 uColor2;
@@ -74,7 +96,7 @@ uniform sampler2D uTex;
 in vec2 vUV;
 #endif
 #ifdef VERTEX_COLOR
-in vec4 vColor;
+FACET in vec4 vColor;
 #endif
 #ifdef LIT
 uniform vec3 uLightDir;       // direction the light travels
@@ -82,8 +104,8 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 in vec3 vNormal;
 #endif
-#ifdef LIT_VERTEX
-in vec3 vLight;
+#if defined(LIT_VERTEX) && !defined(VERTEX_COLOR)
+FACET in vec3 vLight;
 #endif
 out vec4 oColor;
 void main() {
@@ -105,7 +127,7 @@ void main() {
     float d = max(dot(n, -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
 #endif
-#ifdef LIT_VERTEX
+#if defined(LIT_VERTEX) && !defined(VERTEX_COLOR)
     c.rgb *= vLight;
 #endif
     oColor = c;
@@ -116,8 +138,9 @@ void main() {
 // A camera's sky: a strip of bands across the view at the far plane, coloured per vertex, so
 // that each pixel only blends two colours. The ease of the gradient is curved gently enough
 // that kSkyBands straight pieces follow it within a tenth of a colour step. The first band runs
-// from the bottom of the view to the horizon in the bottom colour. Drawn as a triangle strip of
-// 2 * (kSkyBands + 2) vertices, with no buffers. Follows "#version 300 es" and BANDS.
+// from the bottom of the view to the horizon in the bottom colour (vertices 0 and 1; a clear
+// in that colour can stand in for it). A triangle strip of 2 * (kSkyBands + 2) vertices, with
+// no buffers. Follows "#version 300 es" and BANDS.
 inline constexpr int kSkyBands = 24;
 inline constexpr const char* kSkyVertex = R"(
 uniform vec2 uGradient;  // normalised device y of the bottom colour, 1 / gradient height

@@ -39,7 +39,9 @@ struct DrawItem {
     bool cull = true;                         // drop back faces
     float gradientBottom = 0.0f;              // sky on a mesh: local y of "_Color" ...
     float gradientTop = 1.0f;                 // ... and of "_Color2"
-    int drawOrder = 0;                     // transparent: higher in front
+    // Higher in front: transparent surfaces are drawn later, opaque ones sooner (the depth
+    // test decides what shows, and the layers behind then shade only what is left uncovered).
+    int drawOrder = 0;
     float viewDepth = 0.0f;                   // distance along the camera's forward
     std::uint32_t sequence = 0;               // tie-break: submission order
     bool blend() const { return shading == Shading::Sprite; }
@@ -72,7 +74,7 @@ struct CameraPass {
     // to the top, so a ground drawn to the horizon meets the sky's bottom colour.
     float skyHorizon = -1.0f;
     BlurSettings blur;
-    std::vector<DrawItem> opaque;       // near to far
+    std::vector<DrawItem> opaque;       // sorting order from the front, then near to far
     std::vector<DrawItem> transparent;  // sorting order, then far to near
 };
 

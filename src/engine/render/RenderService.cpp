@@ -141,9 +141,12 @@ const RenderFrame& RenderService::BuildFrame() {
             if (!(Layers::Bit(r->object()->layer()) & cam.seenLayers)) continue;
             runtime_.Guard(*r, "Render", [&] { r->Collect(builder); });
         }
-        // Opaque surfaces near to far, so hidden pixels fail the depth test before shading.
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
+        // Opaque surfaces front layers first, each near to far, so hidden pixels fail the depth
+        // test before they are shaded.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.drawOrder != b.drawOrder) return a.drawOrder > b.drawOrder;
+            return a.viewDepth < b.viewDepth;
+        });
         std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
             return a.viewDepth > b.viewDepth;

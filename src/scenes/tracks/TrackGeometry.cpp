@@ -22,6 +22,7 @@ constexpr float kBarrierFooting = 1.6f;    // barriers reach this far below the 
 constexpr float kLineWidth = 0.3f;         // painted edge lines
 constexpr float kGroundBelowRoad = 0.35f;  // the ground next to the road
 constexpr float kGroundSpacing = 8.0f;     // between ground grid points
+constexpr float kUnderRoadMargin = 2.0f;   // ground this far in from the road's edge is hidden by it
 constexpr float kMaxGrade = 0.22f;
 
 std::string Num(float v) {
@@ -269,10 +270,12 @@ int GroundField::Nearest(float x, float z, float& distance) const {
     return best;
 }
 
-float GroundField::Height(float x, float z) const {
+float GroundField::Height(float x, float z, int* under, float margin) const {
     float d = 0.0f;
     const int k = Nearest(x, z, d);
     const float road = line_.points[static_cast<std::size_t>(k)].y;
+    // The distance to the nearest sample is never less than the distance to the line itself.
+    if (under) *under = d < OuterOffset(t_, line_.halfWidths[static_cast<std::size_t>(k)]) - margin ? k : -1;
     const float outer = OuterOffset(t_, line_.halfWidths[static_cast<std::size_t>(k)]) + kBarrierThickness;
     const float away = Smooth(outer + 2.0f, outer + 45.0f, d);
     const float seed = static_cast<float>(t_.scenery.seed % 97);
@@ -421,17 +424,25 @@ void BuildBarriers(const TrackData& t, const Centreline& line, MeshKit& kit, std
     }
 }
 
-void BuildGround(const TrackData& t, const GroundField& g, MeshKit& kit, std::vector<vec3>& cv,
+void BuildGround(const TrackData& t, const GroundField& g, const Centreline& line, MeshKit& kit, std::vector<vec3>& cv,
                  std::vector<std::uint32_t>& ci) {
     const int cols = static_cast<int>((g.boundsMax.x - g.boundsMin.x) / kGroundSpacing) + 1;
     const int rows = static_cast<int>((g.boundsMax.z - g.boundsMin.z) / kGroundSpacing) + 1;
     cv.reserve(static_cast<std::size_t>(cols * rows));
+    std::vector<int> under(static_cast<std::size_t>(cols * rows), -1);
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             const float x = g.boundsMin.x + static_cast<float>(i) * kGroundSpacing;
             const float z = g.boundsMin.z + static_cast<float>(j) * kGroundSpacing;
-            cv.emplace_back(x, g.Height(x, z), z);
+            cv.emplace_back(x, g.Height(x, z, &under[cv.size()], kUnderRoadMargin), z);
         }
+    // Under the road when all three corners are, on one stretch of it: the road is a ribbon
+    // wider than a ground cell, so the triangle between them is under it too.
+    const int m = line.count(), reach = static_cast<int>(2.0f * kGroundSpacing / line.spacing) + 2;
+    const auto Hidden = [&](int p, int q, int r) {
+        const auto near = [&](int u, int v) { return std::min(std::abs(u - v), m - std::abs(u - v)) <= reach; };
+        return p >= 0 && q >= 0 && r >= 0 && near(p, q) && near(q, r) && near(p, r);
+    };
     const float seed = static_cast<float>(t.scenery.seed % 89);
     kit.Reserve(static_cast<std::size_t>(cols * rows * 2));
     for (int j = 0; j + 1 < rows; ++j)
@@ -444,8 +455,11 @@ void BuildGround(const TrackData& t, const GroundField& g, MeshKit& kit, std::ve
             const vec3 n = glm::normalize(glm::cross(cv[c] - cv[a], cv[d] - cv[a]));
             Color col = Vary(t.look.ground, t.look.groundVariation, 0.5f + 0.6f * Waves(mid.x * 2.3f, mid.z * 2.3f, seed));
             if (n.y < 0.8f) col = Vary(col, t.scenery.rockColor, (0.8f - n.y) * 4.0f);  // steep ground shows rock
-            kit.Triangle(cv[a], cv[c], cv[d], col, vec3(0, 1, 0));
-            kit.Triangle(cv[a], cv[d], cv[b], Vary(col, Color::Black(), 0.04f), vec3(0, 1, 0));
+            // Ground the road hides is not drawn (it still collides): a software renderer
+            // spends as much on a hidden pixel as on a shown one.
+            if (!Hidden(under[a], under[c], under[d])) kit.Triangle(cv[a], cv[c], cv[d], col, vec3(0, 1, 0));
+            if (!Hidden(under[a], under[d], under[b]))
+                kit.Triangle(cv[a], cv[d], cv[b], Vary(col, Color::Black(), 0.04f), vec3(0, 1, 0));
         }
 }
 
@@ -498,7 +512,7 @@ std::shared_ptr<PreparedTrack> PrepareTrack(const TrackData& t, engine::PrepareP
     {
         std::vector<vec3> v;
         std::vector<std::uint32_t> i;
-        BuildGround(t, ground, kit, v, i);
+        BuildGround(t, ground, out->line, kit, v, i);
         out->ground = kit.Build();
         out->groundCollision = Collision(std::move(v), std::move(i), "ground", out->error);
     }

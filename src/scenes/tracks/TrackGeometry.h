@@ -56,7 +56,9 @@ public:
     // Nearest centre-line sample (index) and its horizontal distance.
     int Nearest(float x, float z, float& distance) const;
     // Ground height at a point: just under the road next to it, the ground's own relief away.
-    float Height(float x, float z) const;
+    // `under`, when given, is set to the nearest centre-line sample when the road's surface
+    // lies over the point at least `margin` in from its edge, otherwise to -1.
+    float Height(float x, float z, int* under = nullptr, float margin = 0.0f) const;
     engine::vec3 boundsMin, boundsMax;  // the ground's rectangle (y unused)
 
 private:

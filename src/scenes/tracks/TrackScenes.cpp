@@ -147,7 +147,8 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
     AddShape(MeshObject(rt, "Barriers", track.barriers, lit), barrierLayer, track.barrierCollision);
     AddShape(MeshObject(rt, "Ground", track.ground, lit), trackLayer, track.groundCollision);
     MeshObject(rt, "Scenery", track.scenery, lit);
-    MeshObject(rt, "Horizon", track.horizon, lit);
+    // Behind everything: drawn after the rest, its hidden part (the far ground under the track's) is never shaded.
+    MeshObject(rt, "Horizon", track.horizon, lit)->GetComponent<engine::MeshDrawer>()->drawOrder = -1;
 
     // The racing line.
     auto* path = rt.CreateObject("Track_Path");

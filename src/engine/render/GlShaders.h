@@ -137,11 +137,12 @@ void main() {
 
 // A camera's sky: a strip of bands across the view at the far plane, coloured per vertex, so
 // that each pixel only blends two colours. The ease of the gradient is curved gently enough
-// that kSkyBands straight pieces follow it within a tenth of a colour step. The first band runs
+// that kSkyBands straight pieces follow it within half a colour step (fewer bands, fewer edges a
+// software renderer shades twice along). The first band runs
 // from the bottom of the view to the horizon in the bottom colour (vertices 0 and 1; a clear
 // in that colour can stand in for it). A triangle strip of 2 * (kSkyBands + 2) vertices, with
 // no buffers. Follows "#version 300 es" and BANDS.
-inline constexpr int kSkyBands = 24;
+inline constexpr int kSkyBands = 12;
 inline constexpr const char* kSkyVertex = R"(
 uniform vec2 uGradient;  // normalised device y of the bottom colour, 1 / gradient height
 uniform vec4 uColor;

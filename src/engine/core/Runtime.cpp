@@ -295,7 +295,7 @@ void Runtime::RebuildHookLists() {
         auto& list = hooks_[h].list;
         list.clear();
         for (Component* c : order_)
-            if (!c->destroyed_ && !(c->idleHooks_ & kIdle[h])) list.push_back(c);
+            if (c->started_ && !c->destroyed_ && !(c->idleHooks_ & kIdle[h])) list.push_back(c);
     }
     hooksStale_ = false;
 }
@@ -345,6 +345,7 @@ void Runtime::RunFirstFrames() {
         Component* c = order_[i];
         if (c->started_ || !c->live_ || c->destroyed_) continue;
         c->started_ = true;
+        hooksStale_ = true;
         Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
 }

@@ -239,10 +239,11 @@ private:
     std::vector<Component*> order_;       // live list in execution order
     std::vector<Component*> newcomers_;   // waiting to join order_ at the next merge
     std::vector<Component*> unawakened_;  // waiting for a build scope to close
-    // Per frame hook, the components of order_ (in that order) that may implement it, so a
-    // walk skips those that left it empty. Rebuilt before a walk when order_ or the idle
-    // hooks changed; destruction during a walk removes entries in place and keeps the walk's
-    // place (`next`).
+    // Per frame hook, the started components of order_ (in that order) that may implement it,
+    // so a walk passes over neither those that left it empty nor those not yet started (only
+    // RunFirstFrames starts them, never during a walk). Rebuilt before a walk when order_,
+    // the started ones or the idle hooks changed; destruction during a walk removes entries in
+    // place and keeps the walk's place (`next`).
     struct HookWalk {
         std::vector<Component*> list;
         std::size_t next = 0;

@@ -90,10 +90,11 @@ PathPosition TrackCircuit::Project(const vec3& position, int hint, int window) c
         count = 2 * window + 1;
     }
     float bestDist2 = engine::maths::kInfinity;
-    for (int k = 0; k < count; ++k) {
-        const int i = ((first + k) % n + n) % n;
+    // Segment i runs from point i to point i + 1; both wrap past the last point.
+    int i = (first % n + n) % n;
+    for (int k = 0; k < count; ++k, i = i + 1 == n ? 0 : i + 1) {
         const vec3& a = points_[static_cast<std::size_t>(i)];
-        const vec3& b = points_[static_cast<std::size_t>((i + 1) % n)];
+        const vec3& b = points_[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
         const vec3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? engine::maths::Clamp01(glm::dot(position - a, ab) / len2) : 0.0f;

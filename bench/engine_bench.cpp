@@ -1,5 +1,6 @@
-// Engine overhead: a frame with 1,000 live components, stored-settings writes, and the
-// headless start-up to the first frame.
+// Engine overhead: a frame with 1,000 live components, a frame of a scene that mostly waits
+// inactive, world positions read down a hierarchy, stored-settings writes, and the headless
+// start-up to the first frame.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/settings/SqliteSettings.h"
@@ -43,6 +45,46 @@ void FrameWithThousandComponents(benchmark::State& state) {
     state.counters["components"] = 1000;
 }
 BENCHMARK(FrameWithThousandComponents)->Unit(benchmark::kMicrosecond);
+
+// A race scene holds hundreds of components on inactive objects (menus, effects, spare cars)
+// beside the few that run: the frame should cost what the few cost.
+void FrameWithFewLiveAmongMany(benchmark::State& state) {
+    Runtime rt;
+    rt.log().SetEcho(false);
+    SceneObject* idle = rt.CreateObject("Idle");
+    idle->SetLive(false);
+    for (int i = 0; i < 1000; ++i) rt.CreateObject("Waiting", idle->transform())->AddComponent<Busy>();
+    for (int i = 0; i < 20; ++i) rt.CreateObject("Busy")->AddComponent<Busy>();
+    rt.Step(1.0f / 60.0f);
+    for (auto _ : state) rt.Step(1.0f / 60.0f);
+    state.counters["live"] = 20;
+}
+BENCHMARK(FrameWithFewLiveAmongMany)->Unit(benchmark::kMicrosecond);
+
+// Wheels, noses and ray origins sit a few levels below a moving car and are read many times a step.
+void WorldPositionsBelowAMovingRoot(benchmark::State& state) {
+    Runtime rt;
+    rt.log().SetEcho(false);
+    Transform* root = rt.CreateObject("Car")->transform();
+    std::vector<Transform*> leaves;
+    for (int i = 0; i < 8; ++i) {
+        Transform* t = root;
+        for (int depth = 0; depth < 3; ++depth) {
+            t = rt.CreateObject("Part", t)->transform();
+            t->SetLocalPosition({0.5f * i, 0.1f, 0.2f * depth});
+        }
+        leaves.push_back(t);
+    }
+    float x = 0.0f;
+    vec3 sum(0.0f);
+    for (auto _ : state) {
+        root->SetPosition({x += 0.01f, 0.0f, 0.0f});
+        for (int reads = 0; reads < 4; ++reads)
+            for (Transform* t : leaves) sum += t->position();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(WorldPositionsBelowAMovingRoot)->Unit(benchmark::kNanosecond);
 
 void CommittedSettingsWrites(benchmark::State& state) {
     const engine::testing::TempFolder folder("holeshot-bench");

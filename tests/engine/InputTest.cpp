@@ -19,7 +19,15 @@ TEST(Keys, OrderAndNames) {
     EXPECT_EQ(KeyFromName("LeftArrow"), Key::LeftArrow);
     EXPECT_EQ(KeyFromName("Joystick2Button9"), JoystickButtonKey(2, 9));
     EXPECT_EQ(KeyName(JoystickButtonKey(8, 19)), "Joystick8Button19");
-    for (const char* bad : {"", "leftarrow", "Joystick9Button0", "Mouse7"}) EXPECT_EQ(KeyFromName(bad), Key::None) << bad;
+    for (const char* bad : {"", "leftarrow", "Joystick9Button0", "Mouse7", "Zz", "0"})
+        EXPECT_EQ(KeyFromName(bad), Key::None) << bad;
+    // Every name finds the first key that bears it.
+    for (int i = 0; i < kKeyCount; ++i) {
+        const std::string_view name = KeyName(static_cast<Key>(i));
+        int first = 0;
+        while (KeyName(static_cast<Key>(first)) != name) ++first;
+        EXPECT_EQ(KeyFromName(name), static_cast<Key>(first)) << name;
+    }
 }
 
 TEST(Keys, WentDownHeldWentUpAndAnyJoystickButtons) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,78 @@ TEST_F(Lifecycle, AComponentSwitchedOnLateStartsThatFrameAndOverriddenHooksKeepC
     // A's components come first: its switcher turns b on before a's physics step.
     EXPECT_EQ(calls, (std::vector<std::string>{"b.enabled", "a.physics", "b.first", "b.frame", "a.frame",
                                                "b.physics", "a.physics", "b.frame", "a.frame"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `act` from its frame call, once.
+class Actor : public Component {
+public:
+    std::function<void()> act;
+
+protected:
+    void OnFrame() override {
+        calls.push_back("actor.frame");
+        if (auto a = std::exchange(act, nullptr)) a();  // may free this component
+    }
+};
+
+// What a frame walk does when its hook changes the lists under it: components added wait for
+// the next frame, those destroyed are not called, and the rest are called once each, in order,
+// even when a scene unload frees components in the middle of the walk.
+TEST_F(Lifecycle, AFrameWalkSurvivesAdditionsDestructionAndSceneUnloadFromAHook) {
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&, Actor&)> act;
+        std::vector<std::string> thatFrame, nextFrame;
+    };
+    const std::vector<Case> cases = {
+        {"added",
+         [](Runtime& r, Actor&) {
+             Runtime::BuildScope scope(r);
+             AddRecorder(*r.CreateObject("New"), "new");
+         },
+         {"k1.frame", "actor.frame", "new.create", "new.enabled", "s.frame", "k2.frame"},
+         {"new.first", "k1.physics", "s.physics", "k2.physics", "new.physics", "k1.frame", "actor.frame", "s.frame",
+          "k2.frame", "new.frame"}},
+        {"destroyed",
+         [](Runtime& r, Actor&) { r.DestroyNow(r.Find("S")); r.DestroyNow(r.Find("K1")); },
+         {"k1.frame", "actor.frame", "s.disabled", "s.destroyed", "k1.disabled", "k1.destroyed", "k2.frame"},
+         {"k2.physics", "actor.frame", "k2.frame"}},
+        {"scene unloaded",
+         [](Runtime& r, Actor&) { r.scenes().LoadNow("Next"); },
+         {"k1.frame", "actor.frame", "s.disabled", "s.destroyed", "n.create", "n.enabled", "k2.frame"},
+         {"n.first", "k1.physics", "k2.physics", "n.physics", "k1.frame", "k2.frame", "n.frame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime local{1, 0.02f};
+        local->scenes().Register("Next", [](Runtime& r) {
+            Runtime::BuildScope scope(r);
+            AddRecorder(*r.CreateObject("N"), "n");
+        });
+        SceneObject* k1 = local.Create("K1");
+        k1->KeepAcrossLoads();
+        AddRecorder(*k1, "k1");
+        Actor* actor = local.Create("A")->AddComponent<Actor>();
+        AddRecorder(*local.Create("S"), "s");
+        SceneObject* k2 = local.Create("K2");
+        k2->KeepAcrossLoads();
+        AddRecorder(*k2, "k2");
+        local.Step();
+        calls.clear();
+        actor->act = [&, actor] { c.act(local.runtime(), *actor); };
+        local.Step();
+        std::erase(calls, "k1.physics");
+        std::erase(calls, "s.physics");
+        std::erase(calls, "k2.physics");
+        EXPECT_EQ(calls, c.thatFrame);
+        calls.clear();
+        local.Step();
+        EXPECT_EQ(calls, c.nextFrame);
+    }
 }
 
 }  // namespace

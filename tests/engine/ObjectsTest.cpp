@@ -1,6 +1,12 @@
 // Lookups, templates, transforms and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/testing/TestRuntime.h"
 
 using namespace engine;
@@ -105,6 +111,54 @@ TEST(Transforms, WorldAndLocalAgree) {
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(glm::length(child->transform()->position() - p), 0.0f, 1e-4f);
     EXPECT_NEAR(child->transform()->worldScale().x, 2.0f, 1e-4f);
+}
+
+// The world matrix as composed from the local parts, never kept.
+glm::mat4 Composed(const Transform& t) {
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                        glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? Composed(*t.parent()) * m : m;
+}
+
+// World matrices are kept between changes; each change of a transform, of an ancestor or of
+// the hierarchy must show at once, bit for bit, all the way down.
+TEST(Transforms, KeptWorldMatricesFollowEveryChangeAbove) {
+    TestRuntime rt;
+    Transform* g = rt.Create("G")->transform();
+    Transform* p = rt.Create("P", g)->transform();
+    Transform* c = rt.Create("C", p)->transform();
+    Transform* other = rt.Create("O")->transform();
+    other->SetPosition({-4, 1, 2});
+    other->SetAngles({0, 0, 30});
+    c->SetLocalPosition({0, 1, 2});
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"grandparent moves", [&] { g->SetLocalPosition({3, -1, 5}); }},
+        {"parent turns", [&] { p->SetLocalRotation(maths::FromEuler({10, 80, 0})); }},
+        {"grandparent scales", [&] { g->SetLocalScale({2, 0.5f, 3}); }},
+        {"parent moves in the world", [&] { p->Translate({1, 2, 3}, true); }},
+        {"child re-parented keeping its place", [&] { c->SetParent(other, true); }},
+        {"new parent turns", [&] { other->Rotate({0, 45, 0}); }},
+        {"child back under P as it is", [&] { c->SetParent(p, false); }},
+        {"parent leaves the grandparent", [&] { p->SetParent(nullptr, false); }},
+        {"old grandparent moves alone", [&] { g->SetPosition({9, 9, 9}); }},
+        {"parent under the other", [&] { p->SetParent(other, true); }},
+        {"child's own scale", [&] { c->SetLocalScale({1, 4, 1}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (Transform* t : {g, p, c, other}) (void)t->localToWorld();  // every matrix kept
+        change();
+        for (Transform* t : {g, p, c, other}) {
+            EXPECT_EQ(t->localToWorld(), Composed(*t)) << name << ", " << t->object()->name();
+            EXPECT_EQ(t->position(), t->parent() ? vec3(Composed(*t->parent()) * vec4(t->localPosition(), 1.0f))
+                                                 : t->localPosition())
+                << name << ", " << t->object()->name();
+        }
+    }
+    const vec3 before = c->position();
+    rt->DestroyNow(p->object());  // leaves its parent: its matrix and the child's follow
+    EXPECT_EQ(p->localToWorld(), Composed(*p));
+    EXPECT_EQ(c->localToWorld(), Composed(*c));
+    EXPECT_NE(c->position(), before);
 }
 
 TEST(Transforms, AnglesRoundTrip) {

@@ -69,6 +69,25 @@ TEST_F(Path, TheCircuitMeasuresItsLapAndPlaces) {
     EXPECT_NEAR(glm::dot(circuit->DirectionAt(200.0f), vec3(0, 0, -1)), 1.0f, 1e-3f);
 }
 
+// A search near a hint finds what the whole search finds, also where its window wraps past the
+// path's first and last points.
+TEST_F(Path, HintedProjectionAgreesWithTheWholeSearchAcrossTheStart) {
+    ASSERT_GT(circuit->pointCount(), 2 * 12 + 1) << "the window must be smaller than the path";
+    const int n = circuit->pointCount();
+    for (float d = 0.0f; d < circuit->lapLength(); d += 7.3f) {
+        const vec3 p = circuit->PointAt(d) + vec3(1.5f, 0.3f, -0.7f);
+        const platform::PathPosition whole = circuit->Project(p);
+        for (int shift : {-11, -3, 0, 4, 12}) {
+            const int hint = ((whole.segment + shift) % n + n) % n;
+            const platform::PathPosition near = circuit->Project(p, hint);
+            EXPECT_EQ(near.segment, whole.segment) << d << " " << hint;
+            EXPECT_EQ(near.distance, whole.distance) << d << " " << hint;
+            EXPECT_EQ(near.lateral, whole.lateral) << d << " " << hint;
+            EXPECT_EQ(near.point, whole.point) << d << " " << hint;
+        }
+    }
+}
+
 TEST_F(Path, ProgressRisesAlongTheLapAndLapsCountFromOne) {
     EXPECT_EQ(follower->iLapCounter, 1);
     EXPECT_NEAR(follower->progressDistance, 10.0f, 1e-3f);

@@ -29,6 +29,11 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::MarkIdle(std::uint8_t hook) {
+    idleHooks_ |= hook;
+    runtime().hooksStale_ = true;  // the hook's walk list drops this component
+}
+
 bool Component::isLiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->liveInTree();
 }

@@ -95,10 +95,10 @@ protected:
     // The three per-frame hooks, left as they are here, tell the runtime so on their first
     // call, and it calls them no more: most components have one of them at most. (An override
     // has no reason to call these empty ones.)
-    virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
+    virtual void OnFrame() { MarkIdle(kIdleFrame); }
     // After every component's OnFrame, once a frame (cameras follow what moved).
-    virtual void OnLateFrame() { idleHooks_ |= kIdleLateFrame; }
-    virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
+    virtual void OnLateFrame() { MarkIdle(kIdleLateFrame); }
+    virtual void OnPhysicsStep() { MarkIdle(kIdlePhysicsStep); }
     virtual void OnTriggerEntry(const Contact3D& other) {}
     virtual void OnTriggerExit(const Contact3D& other) {}
     virtual void OnContact(const Contact3D& contact) {}
@@ -122,6 +122,7 @@ private:
     bool destroyQueued_ = false;
     static constexpr std::uint8_t kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4;
     std::uint8_t idleHooks_ = 0;  // per-frame hooks not overridden, found on their first call
+    void MarkIdle(std::uint8_t hook);
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

@@ -25,6 +25,7 @@ Runtime::~Runtime() {
     routines_.clear();
     order_.clear();
     newcomers_.clear();
+    for (HookWalk& walk : hooks_) walk.list.clear();
     objects_.clear();
     while (!services_.empty()) {
         ForgetServiceLookups();  // a service going away may still look the others up
@@ -284,6 +285,55 @@ void Runtime::MergeNew() {
     std::merge(order_.begin(), order_.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
     order_.swap(merged);
     mayStart_ = true;
+    hooksStale_ = true;
+}
+
+void Runtime::RebuildHookLists() {
+    static constexpr std::uint8_t kIdle[kHookCount] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
+                                                       Component::kIdleLateFrame};
+    for (std::size_t h = 0; h < kHookCount; ++h) {
+        auto& list = hooks_[h].list;
+        list.clear();
+        for (Component* c : order_)
+            if (c->started_ && !c->destroyed_ && !(c->idleHooks_ & kIdle[h])) list.push_back(c);
+    }
+    hooksStale_ = false;
+}
+
+void Runtime::RunHook(Hook hook) {
+    struct Kind {
+        std::uint8_t idle;
+        void (Component::*call)();
+        const char* name;
+    };
+    static constexpr Kind kKinds[kHookCount] = {
+        {Component::kIdlePhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep"},
+        {Component::kIdleFrame, &Component::OnFrame, "OnFrame"},
+        {Component::kIdleLateFrame, &Component::OnLateFrame, "OnLateFrame"},
+    };
+    if (hooksStale_) RebuildHookLists();
+    const Kind& k = kKinds[hook];
+    HookWalk& walk = hooks_[hook];
+    // Reads the list afresh each time: a hook may destroy (and with a scene unload, free)
+    // components, which leaves the list and `next` pointing at what is still there.
+    for (walk.next = 0; walk.next < walk.list.size();) {
+        Component* c = walk.list[walk.next++];
+        if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & k.idle))
+            Guard(*c, k.name, [&] { (c->*k.call)(); });
+    }
+    walk.next = 0;
+}
+
+void Runtime::DropDestroyedComponents() {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(order_, gone);
+    std::erase_if(newcomers_, gone);
+    std::erase_if(unawakened_, gone);
+    for (HookWalk& walk : hooks_) {
+        const auto before = walk.list.begin() + static_cast<std::ptrdiff_t>(walk.next);
+        walk.next -= static_cast<std::size_t>(std::count_if(walk.list.begin(), before, gone));
+        std::erase_if(walk.list, gone);
+    }
 }
 
 void Runtime::RunFirstFrames() {
@@ -295,6 +345,7 @@ void Runtime::RunFirstFrames() {
         Component* c = order_[i];
         if (c->started_ || !c->live_ || c->destroyed_) continue;
         c->started_ = true;
+        hooksStale_ = true;
         Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
 }
@@ -321,11 +372,7 @@ void Runtime::Step(float frameSeconds, float realFrameSeconds) {
         time_.inPhysicsStep = true;
         time_.frameSeconds = time_.stepSeconds;
         time_.stepClock += fixed;
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            Component* c = order_[i];
-            if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdlePhysicsStep))
-                Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
-        }
+        RunHook(kPhysicsStepHook);
         ForEachService([&](Service& s) { s.OnPhysicsStep(time_.stepSeconds); });
         ForEachService([&](Service& s) { s.OnAfterPhysicsStep(); });
         time_.inPhysicsStep = false;
@@ -335,16 +382,8 @@ void Runtime::Step(float frameSeconds, float realFrameSeconds) {
     MergeNew();
     RunFirstFrames();
 
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdleFrame))
-            Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-    }
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->live_ && c->started_ && !c->destroyed_ && !(c->idleHooks_ & Component::kIdleLateFrame))
-            Guard(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
-    }
+    RunHook(kFrameHook);
+    RunHook(kLateFrameHook);
 
     TickRoutines(false);
     TickCalls();
@@ -370,9 +409,7 @@ void Runtime::EndOfFrame() {
             for (std::size_t k = 0; k < o.components_.size(); ++k)
                 if (o.components_[k]->destroyQueued_) DestroyNow(*o.components_[k]);
         }
-        std::erase_if(order_, [](Component* c) { return c->destroyed_; });
-        std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
-        std::erase_if(unawakened_, [](Component* c) { return c->destroyed_; });
+        DropDestroyedComponents();
         for (auto& o : objects_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
@@ -387,9 +424,7 @@ void Runtime::UnloadScene() {
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->transform()->parent() && !o->keep_) DestroyNow(*o);
     ForEachService([&](Service& s) { s.OnSceneUnloaded(); });
-    std::erase_if(order_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(newcomers_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(unawakened_, [](Component* c) { return c->destroyed_; });
+    DropDestroyedComponents();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
     delayedDestroys_.clear();
     destroyPending_ = false;

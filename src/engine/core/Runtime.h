@@ -213,6 +213,10 @@ private:
     void DestroyNow(Component& c);
     void MergeNew();
     void RunFirstFrames();
+    enum Hook : std::size_t { kPhysicsStepHook, kFrameHook, kLateFrameHook, kHookCount };
+    void RunHook(Hook hook);
+    void RebuildHookLists();
+    void DropDestroyedComponents();
     void TickRoutines(bool endOfFrame);
     void TickCalls();
     void EndOfFrame();
@@ -235,6 +239,17 @@ private:
     std::vector<Component*> order_;       // live list in execution order
     std::vector<Component*> newcomers_;   // waiting to join order_ at the next merge
     std::vector<Component*> unawakened_;  // waiting for a build scope to close
+    // Per frame hook, the started components of order_ (in that order) that may implement it,
+    // so a walk passes over neither those that left it empty nor those not yet started (only
+    // RunFirstFrames starts them, never during a walk). Rebuilt before a walk when order_,
+    // the started ones or the idle hooks changed; destruction during a walk removes entries in
+    // place and keeps the walk's place (`next`).
+    struct HookWalk {
+        std::vector<Component*> list;
+        std::size_t next = 0;
+    };
+    std::array<HookWalk, kHookCount> hooks_;
+    bool hooksStale_ = true;
     std::uint64_t nextSeq_ = 1;
     int buildDepth_ = 0;
     bool destroyPending_ = false;

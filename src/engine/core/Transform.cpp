@@ -35,6 +35,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ForgetWorld();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -59,9 +60,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 }
 
 glm::mat4 Transform::localToWorld() const {
+    if (worldKnown_) return world_;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    world_ = parent_ ? parent_->localToWorld() * m : m;
+    worldKnown_ = true;
+    return world_;
 }
 
 vec3 Transform::position() const {

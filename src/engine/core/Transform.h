@@ -66,7 +66,17 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        ForgetWorld();
+    }
+    // Drops the kept world matrix here and below. A kept matrix implies kept ones all the way
+    // up, so a transform that keeps none has descendants that keep none either.
+    void ForgetWorld() const {
+        if (!worldKnown_) return;
+        worldKnown_ = false;
+        for (const Transform* c : children_) c->ForgetWorld();
+    }
     void Detach();
 
     SceneObject* owner_;
@@ -76,6 +86,9 @@ private:
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
     unsigned version_ = 0;
+    // localToWorld() as last computed, kept until this transform or an ancestor changes.
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/Key.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -18,17 +19,20 @@ std::string_view KeyName(Key key) {
 }
 
 Key KeyFromName(std::string_view name) {
-    for (int i = 0; i < kKeyCount; ++i)
-        if (kNames[static_cast<std::size_t>(i)] == name) return static_cast<Key>(i);
-    return Key::None;
-}
-
-Key JoystickButtonKey(int joystick, int button) {
-    if (button < 0 || button >= kJoystickButtons || joystick < 0 || joystick > kMaxJoysticks)
-        return Key::None;
-    const int base = joystick == 0 ? static_cast<int>(Key::JoystickButton0)
-                                   : static_cast<int>(Key::Joystick1Button0) + (joystick - 1) * kJoystickButtons;
-    return static_cast<Key>(base + button);
+    // Asked every frame by menus and drivers with names from their bindings: the names sorted
+    // once, equal names by key so that the first key wins.
+    static const std::array<int, kKeyCount> byName = [] {
+        std::array<int, kKeyCount> keys;
+        for (int i = 0; i < kKeyCount; ++i) keys[static_cast<std::size_t>(i)] = i;
+        std::stable_sort(keys.begin(), keys.end(), [](int a, int b) {
+            return kNames[static_cast<std::size_t>(a)] < kNames[static_cast<std::size_t>(b)];
+        });
+        return keys;
+    }();
+    const auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                                     [](int key, std::string_view n) { return kNames[static_cast<std::size_t>(key)] < n; });
+    if (it == byName.end() || kNames[static_cast<std::size_t>(*it)] != name) return Key::None;
+    return static_cast<Key>(*it);
 }
 
 Key MouseButtonKey(int button) {

@@ -23,7 +23,12 @@ std::string_view KeyName(Key key);
 // The first key, in ascending key order, whose name equals `name`; Key::None if none does.
 Key KeyFromName(std::string_view name);
 // Joystick button `button` (0..19) of joystick `joystick` (1..8), or of any joystick for 0.
-Key JoystickButtonKey(int joystick, int button);
+constexpr Key JoystickButtonKey(int joystick, int button) {
+    if (button < 0 || button >= kJoystickButtons || joystick < 0 || joystick > kMaxJoysticks) return Key::None;
+    const int base = joystick == 0 ? static_cast<int>(Key::JoystickButton0)
+                                   : static_cast<int>(Key::Joystick1Button0) + (joystick - 1) * kJoystickButtons;
+    return static_cast<Key>(base + button);
+}
 Key MouseButtonKey(int button);
 
 }  // namespace engine

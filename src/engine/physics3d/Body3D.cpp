@@ -112,7 +112,7 @@ void Body3D::ApplySettings() {
 // A transform written since the last step is where the body goes next: report that.
 vec3 Body3D::position() const {
     if (!state_->registered || transform()->version() != state_->seenVersion) return transform()->position();
-    return ToGlm(state_->ObjectPose(centerOfMass_).getOrigin());
+    return ToGlm(state_->ObjectOrigin(centerOfMass_));
 }
 
 quat Body3D::rotation() const {

@@ -86,6 +86,10 @@ struct Body3D::State {
         return body->getWorldTransform() *
                btTransform(btQuaternion::getIdentity(), physics3d::ToBt(-centerOfMass));
     }
+    // Its origin alone: the same sum as ObjectPose's, without the rotation part.
+    btVector3 ObjectOrigin(const vec3& centerOfMass) const {
+        return body->getWorldTransform()(physics3d::ToBt(-centerOfMass));
+    }
 };
 
 struct Shape3D::State {

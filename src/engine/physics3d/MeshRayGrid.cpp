@@ -89,8 +89,11 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
     for (int i = 0; i < nodes.size(); ++i)
         if (nodes[i].isLeafNode()) {
             const btQuantizedBvhNode& n = nodes[i];
+            const btVector3 low = bvh->unQuantize(n.m_quantizedAabbMin), high = bvh->unQuantize(n.m_quantizedAabbMax);
             const Leaf leaf{{n.m_quantizedAabbMin[0], n.m_quantizedAabbMin[1], n.m_quantizedAabbMin[2]},
                             {n.m_quantizedAabbMax[0], n.m_quantizedAabbMax[1], n.m_quantizedAabbMax[2]},
+                            {low.x(), low.y(), low.z()},
+                            {high.x(), high.y(), high.z()},
                             i, n.getPartId(), n.getTriangleIndex()};
             each(n, [&](int c) { leaves_[static_cast<std::size_t>(fill[c]++)] = leaf; });
         }
@@ -145,7 +148,8 @@ bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btC
     hits.m_hitFraction = result.m_closestHitFraction;
     auto visit = [&](const Leaf& leaf) {
         if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return;
-        const btVector3 bounds[2] = {bvh.unQuantize(leaf.boxMin), bvh.unQuantize(leaf.boxMax)};
+        const btVector3 bounds[2] = {btVector3(leaf.low[0], leaf.low[1], leaf.low[2]),
+                                     btVector3(leaf.high[0], leaf.high[1], leaf.high[2])};
         btScalar param = 1.0;
         if (!btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax)) return;
         ProcessLeaf(leaf.part, leaf.triangle, hits);

@@ -35,6 +35,7 @@ private:
     // reads one run of memory.
     struct Leaf {
         unsigned short boxMin[3], boxMax[3];  // quantized, as in the tree
+        btScalar low[3], high[3];              // the same box unquantized, as the walk's ray test has it
         int node;                              // index in the tree: the walk's order
         int part, triangle;
     };

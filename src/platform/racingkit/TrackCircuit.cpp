@@ -22,6 +22,14 @@ bool TrackCircuit::SetPath(std::vector<vec3> points, std::vector<float> halfWidt
     for (std::size_t i = 0; i < points_.size(); ++i)
         cumulative_[i + 1] = cumulative_[i] + glm::length(points_[(i + 1) % points_.size()] - points_[i]);
     length_ = cumulative_.back();
+    segments_.resize(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        Segment& g = segments_[i];
+        g.span = points_[(i + 1) % points_.size()] - points_[i];
+        g.length2 = glm::dot(g.span, g.span);
+        g.length = std::sqrt(g.length2);
+        g.direction = g.length2 > 0.0f ? g.span / g.length : vec3(0, 0, 1);
+    }
     return true;
 }
 
@@ -90,22 +98,21 @@ PathPosition TrackCircuit::Project(const vec3& position, int hint, int window) c
         count = 2 * window + 1;
     }
     float bestDist2 = engine::maths::kInfinity;
-    for (int k = 0; k < count; ++k) {
-        const int i = ((first + k) % n + n) % n;
+    // Segment i runs from point i to point i + 1; both wrap past the last point.
+    int i = (first % n + n) % n;
+    for (int k = 0; k < count; ++k, i = i + 1 == n ? 0 : i + 1) {
         const vec3& a = points_[static_cast<std::size_t>(i)];
-        const vec3& b = points_[static_cast<std::size_t>((i + 1) % n)];
-        const vec3 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0.0f ? engine::maths::Clamp01(glm::dot(position - a, ab) / len2) : 0.0f;
-        const vec3 p = a + ab * t;
+        const Segment& g = segments_[static_cast<std::size_t>(i)];
+        const float t = g.length2 > 0.0f ? engine::maths::Clamp01(glm::dot(position - a, g.span) / g.length2) : 0.0f;
+        const vec3 p = a + g.span * t;
         const vec3 d = position - p;
         const float dist2 = glm::dot(d, d);
         if (dist2 < bestDist2) {
             bestDist2 = dist2;
             best.segment = i;
             best.point = p;
-            best.distance = cumulative_[static_cast<std::size_t>(i)] + std::sqrt(len2) * t;
-            best.direction = len2 > 0.0f ? ab / std::sqrt(len2) : vec3(0, 0, 1);
+            best.distance = cumulative_[static_cast<std::size_t>(i)] + g.length * t;
+            best.direction = g.direction;
         }
     }
     // Right of the direction of travel on the ground plane (x right, z forward: right = (z, -x)).

@@ -49,6 +49,14 @@ private:
     std::vector<engine::vec3> points_;
     std::vector<float> halfWidths_;
     std::vector<float> cumulative_;  // distance of each point; one extra entry: the lap length
+    // Segment i (point i to the next), as the projection reads it for every car every step.
+    struct Segment {
+        engine::vec3 span;       // next point minus this one
+        float length2 = 0.0f;    // dot(span, span)
+        float length = 0.0f;     // sqrt(length2)
+        engine::vec3 direction;  // span / length, or +z for a segment of no length
+    };
+    std::vector<Segment> segments_;
     float length_ = 0.0f;
 };
 

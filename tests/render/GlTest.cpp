@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -127,6 +128,54 @@ TEST_F(GlFrame, SpritesSplitScreenAndOverlaysLandWhereExpected) {
     ExpectColor(img, kW - 5, 5, {0, 0, 255});
     SCOPED_TRACE("overlays draw over every camera, origin bottom-left");
     ExpectColor(img, 3, kH - 3, {255, 255, 0});
+}
+
+// Views side by side that clear to one colour share one clear of the screen: each still
+// shows its own colour and world, and what no view covers stays black.
+TEST_F(GlFrame, ViewsSideBySideShareOneClearAndWhatNoViewCoversStaysBlack) {
+    const struct {
+        const char* name;
+        ViewportRect left, right;
+        Color leftColour, rightColour;
+    } cases[] = {
+        {"one colour, filling the screen", {0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}, Color::Hex(0xFF0000FF), Color::Hex(0xFF0000FF)},
+        {"two colours", {0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}, Color::Hex(0xFF0000FF), Color::Hex(0x0000FFFF)},
+        {"a gap between", {0, 0, 0.4f, 1}, {0.6f, 0, 0.4f, 1}, Color::Hex(0xFF0000FF), Color::Hex(0xFF0000FF)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime rt;
+        rt->display().width = window_->width();
+        rt->display().height = window_->height();
+        std::string error;
+        RenderService::Of(rt.runtime()).SetBackend(CreateGlBackend(rt->log(), error));
+        for (const auto& [rect, colour, x] : {std::tuple{c.left, c.leftColour, -1.0f}, std::tuple{c.right, c.rightColour, 1.0f}})
+            rt.Build("Camera", [&](SceneObject& o) {
+                o.transform()->SetPosition({x, 0, -10});
+                auto* cam = o.AddComponent<Camera>();
+                cam->rect = rect;
+                cam->clearWith = CameraClear::Sky;
+                cam->skyMaterial = Material::Create(Shading::SkyGradient, colour);
+                cam->skyMaterial->SetColor("_Color2", colour);
+            });
+        rt.Build("Wall", [](SceneObject& o) {  // seen by both, each at the middle of its view
+            o.transform()->SetPosition({0, 0, 0});
+            o.AddComponent<MeshHolder>()->mesh = std::make_shared<Mesh>(Mesh::Quad(0.5f, 0.5f));
+            o.AddComponent<MeshDrawer>()->material = Material::Create(Shading::UnlitColor, Color::Hex(0x00FF00FF));
+        });
+        rt.Step();
+        Image img;
+        ASSERT_TRUE(CaptureScreenshot(rt.runtime(), img, error)) << error;
+        const auto rgb = [](Color k) { return Rgb{static_cast<int>(k.r * 255), static_cast<int>(k.g * 255), static_cast<int>(k.b * 255)}; };
+        const int leftMid = static_cast<int>((c.left.x + c.left.width / 2) * kW);
+        const int rightMid = static_cast<int>((c.right.x + c.right.width / 2) * kW);
+        ExpectColor(img, static_cast<int>(c.left.x * kW) + 2, 3, rgb(c.leftColour));
+        ExpectColor(img, static_cast<int>((c.right.x + c.right.width) * kW) - 3, 3, rgb(c.rightColour));
+        ExpectColor(img, leftMid + 10, kH / 2, {0, 255, 0});
+        ExpectColor(img, rightMid - 10, kH / 2, {0, 255, 0});
+        if (c.right.x > c.left.x + c.left.width) ExpectColor(img, kW / 2, kH / 2, {0, 0, 0});
+        RenderService::Of(rt.runtime()).SetBackend(nullptr);
+    }
 }
 
 TEST_F(GlFrame, CoverageImagesDrawInTheirTintWithThatAlphaBesideColourImages) {

@@ -124,16 +124,7 @@ void GlBackend::Render(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, main_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
-    // A first camera that fills the whole screen (its colour or its sky, and its own depth)
-    // leaves nothing for a clear of the screen to do but touch every pixel twice.
-    const CameraPass* first = frame.passes.empty() ? nullptr : &frame.passes.front();
-    const bool covered = first && first->view.x <= 0 && first->view.y <= 0 &&
-                         first->view.x + first->view.width >= frame.width &&
-                         first->view.y + first->view.height >= frame.height &&
-                         (first->clear == CameraClear::SolidColor || first->clear == CameraClear::Sky);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearFrame(frame);
     glFrontFace(GL_CW);  // clockwise seen from the front, as meshes are wound
     glCullFace(GL_BACK);
 
@@ -148,20 +139,17 @@ void GlBackend::Render(const RenderFrame& frame) {
     for (const CameraPass& pass : frame.passes) {
         const CameraView& v = pass.view;
         if (v.width <= 0 || v.height <= 0) continue;
-        // Only views that paint all their pixels (their colour or their sky) can be drawn apart
-        // and copied over; multisampled frames cannot take a stretched copy, and are GPUs' anyway.
-        const bool paintsAll = pass.clear == CameraClear::SolidColor || pass.clear == CameraClear::Sky;
-        const bool scale = frame.viewScale < 1.0f && !v.orthographic && paintsAll && samples_ == 0;
+        const bool clear = !clearedViews_[static_cast<std::size_t>(&pass - frame.passes.data())];
         if (pass.blur.enabled && BlurReady()) {
             sceneTarget_.Ensure(v.width, v.height, true);
             DrawPass(frame, pass, sceneTarget_.fbo, 0, 0, v.width, v.height);
             Blur(pass);
             blurred = true;
-        } else if (scale) {
-            DrawScaled(frame, pass, frame.viewScale);
+        } else if (Scaled(frame, pass)) {
+            DrawScaled(frame, pass, frame.viewScale, clear);
             scaled = true;
         } else {
-            DrawPass(frame, pass, main_, v.x, v.y, v.width, v.height);
+            DrawPass(frame, pass, main_, v.x, v.y, v.width, v.height, clear);
         }
     }
     // Offscreen targets live while an effect needs them, and a little longer, so that a blur
@@ -186,6 +174,58 @@ void GlBackend::Render(const RenderFrame& frame) {
     if (++frames_ % 300 == 0) Sweep();
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && frames_ < 5)
         log_.Warning("OpenGL ES reported error " + std::to_string(err) + " while drawing a frame.");
+}
+
+namespace {
+
+// The colour a view paints before its world: its own, or its sky's below the horizon.
+bool ClearColour(const CameraPass& pass, Color& out) {
+    if (pass.clear == CameraClear::SolidColor) out = pass.clearColor;
+    else if (pass.clear == CameraClear::Sky) out = pass.skyBottom;
+    else return false;
+    out.a = 1.0f;
+    return true;
+}
+
+bool Overlap(const CameraView& a, const CameraView& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+void GlBackend::ClearFrame(const RenderFrame& frame) {
+    clearedViews_.assign(frame.passes.size(), 0);
+    Color colour = Color::Black();
+    const CameraPass* lead = frame.passes.empty() ? nullptr : &frame.passes.front();
+    const bool painted = lead && ClearColour(*lead, colour);
+    // A first camera that fills the whole screen (its colour or its sky, and its own depth)
+    // leaves nothing for a clear of the screen to do but touch every pixel twice.
+    if (painted && !Scaled(frame, *lead) && lead->view.x <= 0 && lead->view.y <= 0 &&
+        lead->view.x + lead->view.width >= frame.width && lead->view.y + lead->view.height >= frame.height)
+        return;
+    // Views side by side that paint one colour take it, and their depth, from one clear of the
+    // screen (a clear of part of it is drawn pixel by pixel on a software renderer), when they
+    // fill it between them; otherwise what no view covers stays black.
+    long long filled = 0;
+    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
+        const CameraView& v = frame.passes[i].view;
+        Color own;
+        if (!ClearColour(frame.passes[i], own) || !(own == colour) || frame.passes[i].blur.enabled) continue;
+        bool alone = true;
+        for (std::size_t j = 0; j < i && alone; ++j) alone = !Overlap(v, frame.passes[j].view);
+        if (!alone) continue;
+        clearedViews_[i] = 1;
+        const long long w = std::min(v.x + v.width, frame.width) - std::max(v.x, 0);
+        const long long h = std::min(v.y + v.height, frame.height) - std::max(v.y, 0);
+        filled += std::max(w, 0ll) * std::max(h, 0ll);
+    }
+    if (!(colour == Color::Black()) && filled < static_cast<long long>(frame.width) * frame.height) {
+        colour = Color::Black();
+        clearedViews_.assign(frame.passes.size(), 0);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 bool GlBackend::ReadPixels(Image& out, std::string& error) {

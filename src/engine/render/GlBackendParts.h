@@ -114,9 +114,16 @@ private:
     MeshEntry* MeshBuffers(const std::shared_ptr<const Mesh>& mesh);
     void Sweep();
     // Draws a camera's pass into `target`, in the viewport (x, y, w, h).
-    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h);
+    // Clears the screen where the first view does not, and notes in clearedViews_ the views
+    // that clear left as they would have cleared themselves.
+    void ClearFrame(const RenderFrame& frame);
+    // `clear`: the view clears its own pixels first.
+    void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h,
+                  bool clear = true);
     // Draws it at `scale` of its size offscreen, then stretches it into its viewport.
-    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale);
+    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale, bool clear);
+    // Drawn at the frame's view scale, into a corner of its viewport, then stretched over it.
+    bool Scaled(const RenderFrame& frame, const CameraPass& pass) const;
     unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;
     void DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view);
     void DrawSky(const Color& bottom, const Color& top, float horizon);
@@ -154,6 +161,7 @@ private:
     Target sceneTarget_, blurA_, blurB_, scaledTarget_;
     static constexpr int kKeepTargets = 120;  // frames an unused offscreen target is kept
     int unusedBlur_ = 0, unusedScaled_ = 0;
+    std::vector<char> clearedViews_;  // per pass of the frame: its clear is done
     MultisampleTarget msaa_;
     int samples_ = 0;   // multisampling of the frame; 0 draws straight into the window
     GLuint main_ = 0;   // framebuffer the cameras and overlays draw into this frame

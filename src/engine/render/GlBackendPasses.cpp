@@ -82,7 +82,8 @@ void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>&
     }
 }
 
-void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h) {
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h,
+                         bool clear) {
     const CameraView& v = pass.view;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
@@ -92,7 +93,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     ++pass_;
 
     glDepthMask(GL_TRUE);
-    switch (pass.clear) {
+    switch (clear ? pass.clear : CameraClear::Nothing) {
         case CameraClear::SolidColor:
             glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -122,7 +123,14 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
+bool GlBackend::Scaled(const RenderFrame& frame, const CameraPass& pass) const {
+    // Only views that paint all their pixels (their colour or their sky) can be drawn apart
+    // and copied over; multisampled frames cannot take a stretched copy, and are GPUs' anyway.
+    const bool paintsAll = pass.clear == CameraClear::SolidColor || pass.clear == CameraClear::Sky;
+    return frame.viewScale < 1.0f && !pass.view.orthographic && paintsAll && samples_ == 0;
+}
+
+void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale, bool clear) {
     const CameraView& v = pass.view;
     const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
@@ -131,7 +139,7 @@ void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, flo
     // target only, sized to the scaled view, rounded up, and grown while in use, so steps of
     // the scale seldom make a new one: a full-sized target with its own depth cost a 1080p
     // window 16 MB.
-    DrawPass(frame, pass, main_, v.x, v.y, w, h);
+    DrawPass(frame, pass, main_, v.x, v.y, w, h, clear);
     constexpr int kGrain = 128;
     const auto fit = [](int need, int whole) { return std::min(whole, (need + kGrain - 1) / kGrain * kGrain); };
     scaledTarget_.Ensure(std::max(scaledTarget_.width, fit(w, v.width)), std::max(scaledTarget_.height, fit(h, v.height)),

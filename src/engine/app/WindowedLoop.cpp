@@ -27,6 +27,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/ViewScale.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 
@@ -187,6 +188,9 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
                  WindowOpening* opening) {
     std::optional<WindowOpening> here;
     if (!opening) opening = &here.emplace(WindowOptionsFor(options), false);
+    // Texts need the fonts on the first frame; finding and reading them fills part of the wait
+    // for the window.
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) FontLibrary::Of(runtime).Face(style);
     WindowOpening::Opened opened = opening->Take(runtime.log());
     const auto openStart = opened.start;
     std::unique_ptr<Window> window = std::move(opened.window);

@@ -49,8 +49,9 @@ void Blend(std::uint8_t* p, float cover, const Color& color) {
 }
 
 // Composites `color` over the image where the shape covers it; `sdf` is the signed distance in
-// pixels (negative inside) of a pixel centre. `rowsBelow(x)` bounds the rows of column x that
-// can be covered, so a shape that covers a band of the picture does not test the rest.
+// pixels (negative inside) of a pixel centre, over the columns fromX..toX. `rowsBelow(x)` bounds
+// the rows of column x that can be covered, so a shape that covers a band of the picture does
+// not test the rest.
 template <class Sdf, class RowBound>
 void Paint(Image& img, const Sdf& sdf, const Color& color, const RowBound& rowsBelow, int fromX, int toX) {
     for (int x = fromX; x < toX; ++x) {

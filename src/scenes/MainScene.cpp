@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "scenes/MainScene.h"
 #include "engine/base/DataFolder.h"
@@ -33,6 +34,7 @@
 #include "scenes/RunManagers.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShotScreens.h"
+#include "scenes/ShotScreensParts.h"
 #include "shot/BackGroundScrollerController.h"
 #include "shot/BackgroundGenerator.h"
 #include "shot/CameraController.h"
@@ -176,6 +178,16 @@ std::shared_ptr<engine::Image> BallPicture(int size) {
     const vec2 hl(c - r * 0.38f, c + r * 0.38f);
     Cover(*img, [&](float x, float y) { return std::hypot(x - hl.x, y - hl.y) <= r * 0.2f; }, colours::kBallHighlight);
     return img;
+}
+
+// The shot world's own costly pictures: the ball and the arrow heads.
+const std::vector<shotscreens::NamedPicture>& WorldPictures() {
+    static const std::vector<shotscreens::NamedPicture> pictures = {
+        {"ball128", [] { return BallPicture(128); }},
+        {"head96", [] { return HeadPicture(96); }},
+        {"head64", [] { return HeadPicture(64); }},
+    };
+    return pictures;
 }
 
 engine::SceneObject* Sprite(engine::Runtime& rt, const char* name, engine::Transform* parent,
@@ -383,7 +395,7 @@ void BuildWindIndicator(engine::Runtime& rt, const ShotWorld& w) {
         animator->AddState(state, clip);
     }
     auto* wind = indicator->AddComponent<shot::WindArrow>();
-    auto* windHead = Sprite(rt, "Head", indicator->transform(), HeadPicture(64), 110.0f, {0.9f, 0, 0}, vec2(0.3f, 0.5f), 32);
+    auto* windHead = Sprite(rt, "Head", indicator->transform(), shotscreens::Picture(rt, WorldPictures()[2]), 110.0f, {0.9f, 0, 0}, vec2(0.3f, 0.5f), 32);
     auto* windBody = Sprite(rt, "Body", indicator->transform(),
                             engine::pictures::RoundedBox(256, 28, 14, Color::White(), 5, colours::kArrowRim), 64.0f,
                             {1.0f, 0, 0}, vec2(1.0f, 0.5f), 31);
@@ -399,6 +411,10 @@ void BuildMain(engine::Runtime& rt) {
     w.skyAbove = engine::Camera::HalfHeightKeepingWidth(kCameraHalfHeight, aspect) - kCameraHalfHeight;
     w.viewWidth = 2.0f * (kCameraHalfHeight + w.skyAbove) * aspect;
 
+    // The costliest pictures are drawn side by side first; the builders below find them made.
+    std::vector<shotscreens::NamedPicture> ahead = WorldPictures();
+    ahead.insert(ahead.end(), shotscreens::RewardPictures().begin(), shotscreens::RewardPictures().end());
+    shotscreens::PaintAhead(rt, ahead);
     EnsureRunManagers(rt, kScoreManager | kCoinManager | kSoundManager | kCharacterManager | kAchievementUnlocker);
     rt.CreateObject("BackButton")->AddComponent<progress::AndroidBackButtonHandler>();
     rt.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
@@ -464,7 +480,7 @@ ShotBall BuildShotBall(engine::Runtime& rt, shot::GameManager& gm, int playerLay
     b.ball->AddComponent<engine::Circle2D>()->SetRadius(kShotBallRadius);
     b.control = b.ball->AddComponent<shot::PlayerController>();
     gm.playerController = b.control;
-    auto* look = Sprite(rt, "Look", b.ball->transform(), BallPicture(128), 128.0f / (2.0f * kShotBallRadius), {0, 0, -0.5f},
+    auto* look = Sprite(rt, "Look", b.ball->transform(), shotscreens::Picture(rt, WorldPictures()[0]), 128.0f / (2.0f * kShotBallRadius), {0, 0, -0.5f},
                         vec2(0.5f), 10);
     b.look = look->GetComponent<engine::SpriteDrawer>();
     b.trail = look->AddComponent<engine::TrailDrawer>();
@@ -488,7 +504,7 @@ void BuildAimArrows(engine::Runtime& rt, shot::GameManager& gm) {
     arrowBody->transform()->SetLocalScale({1, 1.3f, 1});
     auto* targetArrow = rt.CreateObject("Target Arrow", arrowBody->transform());
     targetArrow->transform()->SetLocalPosition({1, 0, 0});
-    Sprite(rt, "Head", arrow->transform(), HeadPicture(96), 120.0f, {0, 0, -1}, vec2(0.22f, 0.5f), 21);
+    Sprite(rt, "Head", arrow->transform(), shotscreens::Picture(rt, WorldPictures()[1]), 120.0f, {0, 0, -1}, vec2(0.22f, 0.5f), 21);
     auto* invisible = rt.CreateObject("Invisible Arrow");
     auto* targetIn = rt.CreateObject("Target In Arrow", invisible->transform());
     targetIn->transform()->SetLocalPosition({1, 0, 0});  // the launch follows the drag, as the arrow shows

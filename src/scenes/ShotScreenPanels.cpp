@@ -1,6 +1,7 @@
 // The shot game's self-contained panels: the reward animation, the share panel, the game
 // services' leaderboard and achievements, and the advert promotion of the race.
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
@@ -35,6 +36,15 @@ TurnedImage* Turned(engine::SceneObject& parent, const std::string& name, const 
 
 }  // namespace
 
+const std::vector<NamedPicture>& RewardPictures() {
+    static const std::vector<NamedPicture> pictures = {
+        {"sunburst", [] { return engine::pictures::Sunburst(384, 16); }},
+        {"gift256", [] { return engine::pictures::GiftBox(256); }},
+        {"coin192", [] { return engine::pictures::Coin(192); }},
+    };
+    return pictures;
+}
+
 engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
     const Look& look = c.look;
     engine::SceneObject* root = Dimmer(c.canvas, "Reward", look);
@@ -44,17 +54,17 @@ engine::SceneObject* BuildRewardPanel(const PanelContext& c) {
 
     // Behind everything on the panel: the sunburst, turning slowly.
     TurnedImage* rays = Turned(*root, "Sunburst", Placement::At({0.5f, 0.5f}, {0, 10}, {640, 640}),
-                               Picture(c.rt, "sunburst", [] { return engine::pictures::Sunburst(384, 16); }), palette::screens::kRewardRays);
+                               Picture(c.rt, RewardPictures()[0]), palette::screens::kRewardRays);
     rays->object()->AddComponent<engine::Animator>()->AddState("Turn", engine::AnimationClip::Spin({0, 0, 1}, 18.0f));
     anim->sunburst = rays->object();
 
     TurnedImage* gift = Turned(*root, "Gift Box", Placement::At({0.5f, 0.5f}, {0, 10}, {220, 220}),
-                               Picture(c.rt, "gift256", [] { return engine::pictures::GiftBox(256); }), Color::White());
+                               Picture(c.rt, RewardPictures()[1]), Color::White());
     anim->animatedGiftBox = gift->object();
 
     engine::SceneObject* reward = engine::ui::CreateRect(*root, "Reward Amount", Placement::At({0.5f, 0.5f}, {0, 10}, {380, 140}))->object();
     engine::ui::CreateImage(*reward, "Coin", Placement::At({0, 0.5f}, {70, 0}, {120, 120}), Color::White(),
-                            Picture(c.rt, "coin192", [] { return engine::pictures::Coin(192); }))
+                            Picture(c.rt, RewardPictures()[2]))
         ->takesPointer = false;
     anim->rewardText = Label(*reward, "Amount", Placement::At({1, 0.5f}, {-120, 0}, {230, 130}), "0", 96.0f,
                              TextAnchor::MiddleLeft, look.gold, true);

@@ -4,6 +4,8 @@
 // a canvas of its own in front of all of it.
 #include "scenes/ShotScreens.h"
 
+#include <algorithm>
+#include <future>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -52,6 +54,23 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::str
         if (k == key) return picture;
     cache->pictures.emplace_back(key, make());
     return cache->pictures.back().second;
+}
+
+std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const NamedPicture& picture) {
+    return Picture(rt, picture.key, picture.make);
+}
+
+void PaintAhead(engine::Runtime& rt, const std::vector<NamedPicture>& pictures) {
+    auto* cache = rt.GetService<PictureCache>();
+    if (!cache) cache = rt.AddService<PictureCache>();
+    auto kept = [&](const std::string& key) {
+        return std::any_of(cache->pictures.begin(), cache->pictures.end(), [&](const auto& p) { return p.first == key; });
+    };
+    std::vector<std::pair<std::string, std::future<std::shared_ptr<const engine::Image>>>> painting;
+    for (const NamedPicture& p : pictures)
+        if (!kept(p.key)) painting.emplace_back(p.key, std::async(std::launch::async, p.make));
+    for (auto& [key, picture] : painting)
+        if (!kept(key)) cache->pictures.emplace_back(key, picture.get());
 }
 
 engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const Placement& place, Color color,

@@ -52,6 +52,18 @@ struct Look {
 // otherwise draw them again). `make` draws the picture named `key` the first time.
 std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::string& key,
                                              const std::function<std::shared_ptr<const engine::Image>()>& make);
+// A picture by its key and how it is drawn, for Picture and PaintAhead alike.
+struct NamedPicture {
+    std::string key;
+    std::function<std::shared_ptr<const engine::Image>()> make;
+};
+std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const NamedPicture& picture);
+// Draws the pictures not kept yet side by side, each on a thread of its own, and keeps them, so
+// that Picture finds them made; returns once all are. Drawing is pure, so they are the same
+// pictures as drawn one after another.
+void PaintAhead(engine::Runtime& rt, const std::vector<NamedPicture>& pictures);
+// The reward panel's pictures: its sunburst, gift box and coin.
+const std::vector<NamedPicture>& RewardPictures();
 
 // A rounded rectangle of `color` that lets the pointer through.
 engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const Placement& place, Color color,

@@ -266,3 +266,34 @@ TEST(AudioClips, EmptyClipPlaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every built-in clip the library gives, sample for sample.
+std::vector<engine::AudioClipPtr> LibraryClips() {
+    engine::AudioClipLibrary library;
+    std::vector<engine::AudioClipPtr> out;
+    for (std::string_view name : engine::BuiltInClipNames()) out.push_back(library.Get(name));
+    return out;
+}
+
+}  // namespace
+
+TEST(AudioClips, ClipsPreparedOnTheirOwnThreadAreTheSameSamples) {
+    // Asked for at once after preparing starts: the library waits for the thread's clips.
+    engine::PrepareBuiltInClips();
+    engine::PrepareBuiltInClips();  // once a process
+    const std::vector<engine::AudioClipPtr> prepared = LibraryClips();
+    const std::vector<engine::AudioClipPtr> again = LibraryClips();
+    const std::vector<std::string_view> names = engine::BuiltInClipNames();
+    ASSERT_EQ(prepared.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(std::string(names[i]));
+        const std::optional<engine::AudioClip> fresh = engine::SynthesiseBuiltInClip(names[i]);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(prepared[i]->name, fresh->name);
+        EXPECT_EQ(prepared[i]->samples, fresh->samples);
+        EXPECT_EQ(prepared[i]->seamlessLoop, fresh->seamlessLoop);
+        EXPECT_EQ(prepared[i], again[i]) << "every library shares the prepared clip";
+    }
+}

@@ -80,3 +80,29 @@ TEST_F(LogToFile, AFolderThatCannotBeMadeIsAClearError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part made on another thread writes to a log of its own until the runtime's log exists.
+TEST(LogForwarding, KeptLinesAndLaterOnesReachTheTargetInOrder) {
+    engine::Log relay, target;
+    relay.SetEcho(false);
+    target.SetEcho(false);
+    relay.Warning("made before");
+    target.Info("the target's own");
+    relay.ForwardTo(&target);
+    relay.Error("written after");
+    ASSERT_EQ(target.Lines().size(), 3u);
+    EXPECT_EQ(target.Lines()[1].text, "made before");
+    EXPECT_EQ(target.Lines()[1].level, engine::LogLevel::Warning);
+    EXPECT_EQ(target.Lines()[2].text, "written after");
+    EXPECT_EQ(target.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(target.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(relay.Lines().empty()) << "nothing is counted twice";
+    relay.ForwardTo(nullptr);
+    relay.Info("kept again");
+    EXPECT_EQ(relay.Lines().size(), 1u);
+    EXPECT_EQ(target.Lines().size(), 3u);
+}
+
+}  // namespace

@@ -50,3 +50,33 @@ TEST(Pictures, BackdropHillsJoinAcrossTileEdges) {
 }
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+std::uint64_t PixelHash(const Image& img) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (std::uint8_t b : img.pixels) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// A wide backdrop is painted in bands of columns on several threads; it must stay the picture
+// one painter made, byte for byte (the hashes are of that painter's pictures).
+TEST(Pictures, BackdropPaintedInBandsIsThePictureOnePainterMade) {
+    struct Case {
+        int width, height;
+        std::uint32_t seed;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {{2048, 256, 1, 11709943568106009249ull},
+                          {2048, 256, 4, 7076731507968236106ull},
+                          {1000, 300, 7, 11141555648097267921ull},  // bands of unequal width
+                          {256, 128, 5, 5578411097919282089ull}};   // one band
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " seed " + std::to_string(c.seed));
+        EXPECT_EQ(PixelHash(*pictures::BackdropHills(c.width, c.height, c.seed)), c.hash);
+    }
+}
+
+}  // namespace
+}  // namespace engine

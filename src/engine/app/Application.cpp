@@ -17,6 +17,8 @@
 #include "engine/app/ReplaySession.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowOpening.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/DataFolder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/settings/DataFolderLock.h"
@@ -132,7 +134,10 @@ exit codes:
 )";
 }
 
-Application::~Application() { Window::ReleaseDisplay(); }  // a run that stopped before its window
+Application::~Application() {
+    opening_.reset();  // its thread may still be opening the window
+    Window::ReleaseDisplay();  // a run that stopped before its window
+}
 
 int Application::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -167,12 +172,13 @@ int Application::Run(int argc, char** argv) {
     if (!options_.replay.empty() && !TakeReplay(args)) return 2;
     // Checked before anything is written: a run that cannot show its window leaves no trace.
     const bool printsOnly = std::any_of(printOnly.begin(), printOnly.end(), [&](auto& o) { return cli_.Given(o); });
-    if (std::string why; !options_.headless && !printsOnly && !Window::DisplayUsable(why)) {
-        std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
-        return 4;
-    }
+    if (!options_.headless && !printsOnly && !DisplayUsable()) return 4;
 
     InstallStopSignals();  // before the window: the windowing library leaves set handlers alone
+    // The window opens hidden on its own thread (the GL driver loading most of that time) while
+    // the settings are read and the first scene is built.
+    if (!options_.headless && !printsOnly && !runInstead)
+        opening_ = std::make_unique<WindowOpening>(WindowOptionsFor(options_));
     const std::uint64_t seed =
         replay_ ? replay_->header.seed
         : options_.seed >= 0 ? static_cast<std::uint64_t>(options_.seed)
@@ -217,13 +223,11 @@ int Application::Run(int argc, char** argv) {
         scriptLastFrame_ = script->lastFrame();
     }
 
-    if (!options_.scene.empty()) {
-        if (runtime_->scenes().IndexOf(options_.scene) < 0) {
-            std::cerr << "holeshot: --scene \"" << options_.scene << "\" is not a scene; try --list-scenes\n";
-            return 2;
-        }
-        runtime_->scenes().LoadNow(options_.scene);
+    if (!options_.scene.empty() && runtime_->scenes().IndexOf(options_.scene) < 0) {
+        std::cerr << "holeshot: --scene \"" << options_.scene << "\" is not a scene; try --list-scenes\n";
+        return 2;
     }
+    if (!options_.scene.empty()) runtime_->scenes().LoadNow(options_.scene);
     if (beforeFirstFrame) beforeFirstFrame(*runtime_, options_);
     if (runtime_->scenes().activeIndex() < 0 && !runtime_->scenes().loadPending() && runtime_->scenes().count() > 0)
         runtime_->scenes().LoadNow(runtime_->scenes().NameAt(0));
@@ -233,6 +237,15 @@ int Application::Run(int argc, char** argv) {
     EndReplayOrRecording();
     runtime_->settings().Flush();
     return code;
+}
+
+bool Application::DisplayUsable() {
+    // A window means sound: the built-in clips are made on their own thread meanwhile.
+    PrepareBuiltInClips();
+    std::string why;
+    if (Window::DisplayUsable(why)) return true;
+    std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
+    return false;
 }
 
 int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data) {
@@ -263,7 +276,7 @@ int Application::RunFrames() {
     long long frames = 0;
     bool windowed = false, screenshotWritten = false;
     if (!options_.headless) {
-        windowed = RunWindowed(*runtime_, options_, frames, screenshotWritten);
+        windowed = RunWindowed(*runtime_, options_, frames, screenshotWritten, opening_.get());
         if (!windowed) return 4;  // it has said why
     }
     if (!windowed) {

@@ -17,6 +17,9 @@
 
 namespace engine {
 
+class WindowOpening;
+struct WindowOptions;
+
 struct AppOptions {
     bool headless = false;
     long long frames = -1;         // stop after this many frames; -1: until the game quits
@@ -70,6 +73,8 @@ public:
 
 private:
     int RunFrames();
+    // Whether the window can open (saying why not on stderr); the clips start being made.
+    bool DisplayUsable();
     // The settings folder's lock, the log file and the stored settings; 0, or the exit code.
     int OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data);
     std::string HelpText() const;
@@ -96,12 +101,19 @@ private:
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<LogFile> logFile_;
     Log settingsLog_;
+    // The window opening while the first scene is built (it relays the renderer's log, so it
+    // outlives the windowed loop).
+    std::unique_ptr<WindowOpening> opening_;
     std::unique_ptr<Runtime> runtime_;
 };
 
 // The windowed loop: opens the window and runs until the game quits or the window closes.
 // Returns false (and says why on stderr) when no window can be opened. `screenshotWritten` says
-// whether the asked-for screenshot was written.
-bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten);
+// whether the asked-for screenshot was written. `opening`, when given, is the window already
+// being opened (WindowOptionsFor the same options).
+bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten,
+                 WindowOpening* opening = nullptr);
+// The window the options ask for, with the game's icon.
+WindowOptions WindowOptionsFor(const AppOptions& options);
 
 }  // namespace engine

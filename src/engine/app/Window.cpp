@@ -179,6 +179,9 @@ void Window::KeepAwake(bool on) {
 bool Window::keptAwake() const { return SDL_IsScreenSaverEnabled() == SDL_FALSE; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+void Window::ReleaseContext() { SDL_GL_MakeCurrent(impl_->window, nullptr); }
+void Window::Show() { SDL_ShowWindow(impl_->window); }
 bool Window::vsync() const { return impl_->vsync; }
 
 int Window::refreshRate() const {

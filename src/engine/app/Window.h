@@ -58,6 +58,12 @@ public:
     bool keptAwake() const;
     // Shows the drawn frame.
     void Present();
+    // Makes the window's context current on the calling thread, or lets go of it there (a
+    // context is current on one thread at a time).
+    void MakeCurrent();
+    void ReleaseContext();
+    // Shows a window opened hidden.
+    void Show();
     bool vsync() const;
     // Refresh rate of the window's display in frames per second (60 when unknown).
     int refreshRate() const;

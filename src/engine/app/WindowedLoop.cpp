@@ -20,13 +20,14 @@
 #include "engine/app/PlayScreen.h"
 #include "engine/app/ReplaySession.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowOpening.h"
 #include "engine/audio/AudioService.h"
 #include "engine/input/ControllerMappings.h"
-#include "engine/render/GlBackend.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/ViewScale.h"
+#include "engine/ui/FontLibrary.h"
 
 namespace engine {
 
@@ -174,27 +175,35 @@ void ReportAudio(Runtime& runtime, const AudioService& audio, const std::string&
 
 }  // namespace
 
-bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten) {
-    const auto openStart = Clock::now();
-    std::string error;
+WindowOptions WindowOptionsFor(const AppOptions& options) {
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     wo.icon = pictures::GameIcon(64);
-    std::unique_ptr<Window> window = Window::Open(wo, error);
+    return wo;
+}
+
+bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesRun, bool& screenshotWritten,
+                 WindowOpening* opening) {
+    std::optional<WindowOpening> here;
+    if (!opening) opening = &here.emplace(WindowOptionsFor(options), false);
+    // Texts need the fonts on the first frame; finding and reading them fills part of the wait
+    // for the window.
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) FontLibrary::Of(runtime).Face(style);
+    WindowOpening::Opened opened = opening->Take(runtime.log());
+    const auto openStart = opened.start;
+    std::unique_ptr<Window> window = std::move(opened.window);
     if (!window) {
-        std::cerr << "holeshot: " << error << "; add --headless to run without a window\n";
+        std::cerr << "holeshot: " << opened.error << "; add --headless to run without a window\n";
         return false;
     }
-    const auto opened = Clock::now();
-    std::unique_ptr<RenderBackend> backend = CreateGlBackend(runtime.log(), error);
-    if (!backend) {
-        std::cerr << "holeshot: the renderer cannot start: " << error << "\n";
+    if (!opened.renderer) {
+        std::cerr << "holeshot: " << opened.error << "\n";
         return false;
     }
     RenderService& renderer = RenderService::Of(runtime);
-    renderer.SetBackend(std::move(backend));
+    renderer.SetBackend(std::move(opened.renderer));
     SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     // Before the first events: pads plugged in at start are then known by the player's mappings.
     LoadControllerMappings(DefaultControllerMappingsFile(), runtime.log());
@@ -203,7 +212,7 @@ bool RunWindowed(Runtime& runtime, const AppOptions& options, long long& framesR
     AudioService& audio = AudioService::Of(runtime);
     audio.OpenDevice();
     {
-        WindowedFrames frames(runtime, options, *window, openStart, opened);
+        WindowedFrames frames(runtime, options, *window, openStart, opened.opened);
         framesRun = RunFrameLoop(runtime, frames, options.frames, ReplaySession::Of(runtime));
         frames.Report();
         // Closed before the count is read: the device's thread may still be writing a buffer.

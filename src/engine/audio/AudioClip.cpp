@@ -1,14 +1,60 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 
+namespace {
+
+// The built-in clips made on PrepareBuiltInClips' thread, shared by every library: they are
+// immutable. The future's shared state joins the thread at exit.
+struct PreparedClips {
+    std::mutex mutex;
+    std::shared_future<std::vector<AudioClipPtr>> clips;
+};
+
+PreparedClips& Prepared() {
+    static PreparedClips prepared;
+    return prepared;
+}
+
+// The prepared clip of that name once preparing has started (waiting for it); null otherwise.
+AudioClipPtr TakePrepared(std::string_view name) {
+    std::shared_future<std::vector<AudioClipPtr>> clips;
+    {
+        std::lock_guard lock(Prepared().mutex);
+        clips = Prepared().clips;
+    }
+    if (!clips.valid()) return nullptr;
+    for (const AudioClipPtr& c : clips.get())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void PrepareBuiltInClips() {
+    std::lock_guard lock(Prepared().mutex);
+    if (Prepared().clips.valid()) return;
+    Prepared().clips = std::async(std::launch::async, [] {
+        std::vector<AudioClipPtr> made;
+        for (std::string_view name : BuiltInClipNames())
+            made.push_back(std::make_shared<const AudioClip>(std::move(*SynthesiseBuiltInClip(name))));
+        return made;
+    }).share();
+}
+
 AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {
     for (const auto& c : clips_)
         if (c->name == name) return c;
+    if (AudioClipPtr prepared = TakePrepared(name)) {
+        clips_.push_back(prepared);
+        return prepared;
+    }
     if (std::optional<AudioClip> made = SynthesiseBuiltInClip(name)) {
         clips_.push_back(std::make_shared<const AudioClip>(std::move(*made)));
         return clips_.back();

@@ -30,7 +30,8 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // Clips by name: the built-in ones ("tick", "hit", "win", "game_over", "reward", "unlock",
 // "countdown_beep", "countdown_go", "engine_hum", "skid", "impact", "click", "music") and any
 // added. A built-in clip is synthesised the first time it is asked for (all of them together
-// take about 17 ms, the music most); Preload makes them all at once. Main thread only.
+// take about 17 ms, the music most), or taken from PrepareBuiltInClips' thread once that is
+// started; Preload makes them all at once. Main thread only.
 class AudioClipLibrary {
 public:
     // `log` (may be null) hears about unknown names.
@@ -53,6 +54,12 @@ private:
     Log* log_;
     mutable std::vector<std::string> reported_;
 };
+
+// Starts synthesising every built-in clip on a thread of its own (once a process; later calls
+// do nothing). Libraries then take their built-in clips from there, waiting for the ones not
+// made yet, so a program that calls this early finds them ready when its first scene asks.
+// The clips are the same samples as made on the spot.
+void PrepareBuiltInClips();
 
 // The names of the built-in clips, and one of them made fresh (nothing for another name).
 std::vector<std::string_view> BuiltInClipNames();

@@ -7,6 +7,10 @@
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view text) {
+    if (forward_) {
+        forward_->Write(level, text);
+        return;
+    }
     counts_[static_cast<int>(level)]++;
     if (lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + capacity_ / 2);
     lines_.push_back({level, std::string(text)});
@@ -28,6 +32,13 @@ bool Log::Contains(std::string_view fragment) const {
     for (const auto& line : lines_)
         if (line.text.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+void Log::ForwardTo(Log* target) {
+    if (target)
+        for (const LogLine& line : lines_) target->Write(line.level, line.text);
+    Clear();
+    forward_ = target;
 }
 
 void Log::Clear() {

@@ -42,6 +42,9 @@ public:
     void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
     // Every line also goes to `file` (null: none); the file must outlive its use here.
     void SetFile(LogFile* file) { file_ = file; }
+    // Every line from now on is written to `target` instead (null: kept here again), after the
+    // lines kept so far: for a part made on another thread before the runtime's log existed.
+    void ForwardTo(Log* target);
 
 private:
     std::vector<LogLine> lines_;
@@ -50,6 +53,7 @@ private:
     bool echo_ = true;
     LogLevel echoLevel_ = LogLevel::Info;
     LogFile* file_ = nullptr;
+    Log* forward_ = nullptr;
 };
 
 }  // namespace engine

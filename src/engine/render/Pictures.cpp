@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Maths.h"
@@ -48,11 +49,12 @@ void Blend(std::uint8_t* p, float cover, const Color& color) {
 }
 
 // Composites `color` over the image where the shape covers it; `sdf` is the signed distance in
-// pixels (negative inside) of a pixel centre. `rowsBelow(x)` bounds the rows of column x that
-// can be covered, so a shape that covers a band of the picture does not test the rest.
+// pixels (negative inside) of a pixel centre, over the columns fromX..toX. `rowsBelow(x)` bounds
+// the rows of column x that can be covered, so a shape that covers a band of the picture does
+// not test the rest.
 template <class Sdf, class RowBound>
-void Paint(Image& img, const Sdf& sdf, const Color& color, const RowBound& rowsBelow) {
-    for (int x = 0; x < img.width; ++x) {
+void Paint(Image& img, const Sdf& sdf, const Color& color, const RowBound& rowsBelow, int fromX, int toX) {
+    for (int x = fromX; x < toX; ++x) {
         const int rows = std::min(img.height, rowsBelow(x));
         for (int y = 0; y < rows; ++y) {
             const float cover = maths::Clamp01(0.5f - sdf(vec2(x + 0.5f, y + 0.5f)));
@@ -110,6 +112,26 @@ float PolygonSdf(vec2 p, const std::vector<vec2>& v) {
 }
 
 Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// Calls `paint(fromX, toX)` for bands of columns that cover 0..width, on up to four threads
+// for a picture big enough to be worth them; small ones are painted here in one band.
+template <class PaintColumns>
+void ForColumnBands(int width, int height, const PaintColumns& paint) {
+    constexpr long long kPixelsPerThread = 128 * 1024;
+    const long long pixels = static_cast<long long>(width) * height;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, std::min(4, cores)));
+    if (bands == 1) {
+        paint(0, width);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    const int step = (width + bands - 1) / bands;
+    for (int b = 1; b < bands; ++b)
+        helpers.emplace_back([&paint, b, step, width] { paint(std::min(width, b * step), std::min(width, (b + 1) * step)); });
+    paint(0, std::min(width, step));
+    for (std::thread& t : helpers) t.join();
+}
 
 }  // namespace
 
@@ -214,8 +236,9 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) 
                        {0.26f, 0.10f, 1.0f, {1, 4, 6}, {}}};
     for (auto& l : layers)
         for (float& p : l.phase) p = next() * 2.0f * maths::kPi;
-    std::vector<float> top(static_cast<std::size_t>(width)), slope(static_cast<std::size_t>(width));
-    for (const auto& l : layers) {
+    std::vector<float> top[3], slope[3];
+    for (int k = 0; k < 3; ++k) {
+        const Layer& l = layers[k];
         // Whole periods across the width make the skyline join at the tile edges.
         auto height01 = [&](float x) {
             const float t = x / w * 2.0f * maths::kPi;
@@ -223,21 +246,32 @@ std::shared_ptr<Image> BackdropHills(int width, int height, std::uint32_t seed) 
                                      0.3f * std::sin(l.periods[1] * t + l.phase[1]) +
                                      0.1f * std::sin(l.periods[2] * t + l.phase[2]));
         };
+        top[k].resize(static_cast<std::size_t>(width));
+        slope[k].resize(static_cast<std::size_t>(width));
         for (int x = 0; x < width; ++x) {
             const float px = x + 0.5f;
-            top[static_cast<std::size_t>(x)] = height01(px) * h;
+            top[k][static_cast<std::size_t>(x)] = height01(px) * h;
             const float s = (height01(px + 1.0f) - height01(px - 1.0f)) * 0.5f * h;
-            slope[static_cast<std::size_t>(x)] = 1.0f / std::sqrt(1.0f + s * s);
+            slope[k][static_cast<std::size_t>(x)] = 1.0f / std::sqrt(1.0f + s * s);
         }
-        // Cover ends half a pixel across the skyline: (y + 0.5 - top) * slope >= 0.5.
-        Paint(*img, [&](vec2 p) {
-            const auto x = static_cast<std::size_t>(p.x);
-            return (p.y - top[x]) * slope[x];
-        }, Color(1, 1, 1, l.alpha), [&](int x) {
-            const auto i = static_cast<std::size_t>(x);
-            return static_cast<int>(std::ceil(top[i] + 0.5f / slope[i])) + 1;
-        });
     }
+    // Columns are independent, so bands of them are painted side by side (a wide backdrop is
+    // painted while its scene starts), each band layer over layer as one painter would.
+    auto paintColumns = [&](int fromX, int toX) {
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<float>& tk = top[k];
+            const std::vector<float>& sk = slope[k];
+            // Cover ends half a pixel across the skyline: (y + 0.5 - top) * slope >= 0.5.
+            Paint(*img, [&](vec2 p) {
+                const auto x = static_cast<std::size_t>(p.x);
+                return (p.y - tk[x]) * sk[x];
+            }, Color(1, 1, 1, layers[k].alpha), [&](int x) {
+                const auto i = static_cast<std::size_t>(x);
+                return static_cast<int>(std::ceil(tk[i] + 0.5f / sk[i])) + 1;
+            }, fromX, toX);
+        }
+    };
+    ForColumnBands(width, height, paintColumns);
     return img;
 }
 

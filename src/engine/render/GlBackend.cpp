@@ -146,7 +146,7 @@ void GlBackend::Render(const RenderFrame& frame) {
             Blur(pass);
             blurred = true;
         } else if (Scaled(frame, pass)) {
-            DrawScaled(frame, pass, frame.viewScale, clear);
+            DrawScaled(frame, pass, frame.viewScale);
             scaled = true;
         } else {
             DrawPass(frame, pass, main_, v.x, v.y, v.width, v.height, clear);
@@ -200,7 +200,7 @@ void GlBackend::ClearFrame(const RenderFrame& frame) {
     const bool painted = lead && ClearColour(*lead, colour);
     // A first camera that fills the whole screen (its colour or its sky, and its own depth)
     // leaves nothing for a clear of the screen to do but touch every pixel twice.
-    if (painted && !Scaled(frame, *lead) && lead->view.x <= 0 && lead->view.y <= 0 &&
+    if (painted && lead->view.x <= 0 && lead->view.y <= 0 &&
         lead->view.x + lead->view.width >= frame.width && lead->view.y + lead->view.height >= frame.height)
         return;
     // Views side by side that paint one colour take it, and their depth, from one clear of the

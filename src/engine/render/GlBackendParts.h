@@ -121,7 +121,7 @@ private:
     void DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuint target, int x, int y, int w, int h,
                   bool clear = true);
     // Draws it at `scale` of its size offscreen, then stretches it into its viewport.
-    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale, bool clear);
+    void DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale);
     // Drawn at the frame's view scale, into a corner of its viewport, then stretched over it.
     bool Scaled(const RenderFrame& frame, const CameraPass& pass) const;
     unsigned ProgramFor(const DrawItem& item, GLuint texture, const MeshEntry* mesh) const;

@@ -130,23 +130,17 @@ bool GlBackend::Scaled(const RenderFrame& frame, const CameraPass& pass) const {
     return frame.viewScale < 1.0f && !pass.view.orthographic && paintsAll && samples_ == 0;
 }
 
-void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale, bool clear) {
+void GlBackend::DrawScaled(const RenderFrame& frame, const CameraPass& pass, float scale) {
     const CameraView& v = pass.view;
     const int w = std::max(1, static_cast<int>(std::lround(v.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(v.height * scale)));
-    // Drawn small into the corner of its own viewport, with the frame's depth buffer; its colour
-    // is copied aside and stretched back over the whole viewport. The copy takes a colour
-    // target only, sized to the scaled view, rounded up, and grown while in use, so steps of
-    // the scale seldom make a new one: a full-sized target with its own depth cost a 1080p
-    // window 16 MB.
-    DrawPass(frame, pass, main_, v.x, v.y, w, h, clear);
-    constexpr int kGrain = 128;
-    const auto fit = [](int need, int whole) { return std::min(whole, (need + kGrain - 1) / kGrain * kGrain); };
-    scaledTarget_.Ensure(std::max(scaledTarget_.width, fit(w, v.width)), std::max(scaledTarget_.height, fit(h, v.height)),
-                         false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledTarget_.fbo);
-    glBlitFramebuffer(v.x, v.y, v.x + w, v.y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Drawn small into a target of its own size, colour and depth, then stretched over its
+    // viewport: one pass over the viewport's pixels. (Drawn into a corner of the frame and
+    // copied out first, a software renderer spent on the copy about what the fewer pixels
+    // saved.) Exactly sized, its clear is a clear of all of it, not pixels drawn one by one;
+    // split-screen views share it at one size, so it is made again only when the scale steps.
+    scaledTarget_.Ensure(w, h, true);
+    DrawPass(frame, pass, scaledTarget_.fbo, 0, 0, w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledTarget_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, main_);
     glBlitFramebuffer(0, 0, w, h, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -181,6 +181,8 @@ bool Window::keptAwake() const { return SDL_IsScreenSaverEnabled() == SDL_FALSE;
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 void Window::ReleaseContext() { SDL_GL_MakeCurrent(impl_->window, nullptr); }
+
+void Window::LeaveThread() { SDL_TLSCleanup(); }
 void Window::Show() { SDL_ShowWindow(impl_->window); }
 bool Window::vsync() const { return impl_->vsync; }
 

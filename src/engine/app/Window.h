@@ -36,6 +36,9 @@ public:
     // is kept for the next Open, or until ReleaseDisplay.
     static bool DisplayUsable(std::string& error);
     static void ReleaseDisplay();
+    // Frees what the windowing library keeps for the calling thread (its current context, its
+    // last error). A thread of our own that opened or handed over a window calls it last.
+    static void LeaveThread();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -11,7 +11,11 @@ WindowOpening::WindowOpening(WindowOptions options, bool ownThread) {
     opened_.start = Clock::now();
     show_ = !options.hidden;
     options.hidden = true;
-    if (ownThread) thread_ = std::thread([this, options = std::move(options)] { Open(options); });
+    if (ownThread)
+        thread_ = std::thread([this, options = std::move(options)] {
+            Open(options);
+            Window::LeaveThread();
+        });
     else Open(options);
 }
 

@@ -4,7 +4,6 @@
 // a canvas of its own in front of all of it.
 #include "scenes/ShotScreens.h"
 
-#include <algorithm>
 #include <future>
 #include <iterator>
 #include <string>
@@ -42,18 +41,27 @@ namespace {
 class PictureCache final : public engine::Service {
 public:
     std::vector<std::pair<std::string, std::shared_ptr<const engine::Image>>> pictures;
+
+    static PictureCache& Of(engine::Runtime& rt) {
+        if (auto* cache = rt.GetService<PictureCache>()) return *cache;
+        return *rt.AddService<PictureCache>();
+    }
+    // The picture kept under `key`; null when none is.
+    std::shared_ptr<const engine::Image> Find(const std::string& key) const {
+        for (const auto& [k, picture] : pictures)
+            if (k == key) return picture;
+        return nullptr;
+    }
 };
 
 }  // namespace
 
 std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const std::string& key,
                                              const std::function<std::shared_ptr<const engine::Image>()>& make) {
-    auto* cache = rt.GetService<PictureCache>();
-    if (!cache) cache = rt.AddService<PictureCache>();
-    for (const auto& [k, picture] : cache->pictures)
-        if (k == key) return picture;
-    cache->pictures.emplace_back(key, make());
-    return cache->pictures.back().second;
+    PictureCache& cache = PictureCache::Of(rt);
+    if (auto kept = cache.Find(key)) return kept;
+    cache.pictures.emplace_back(key, make());
+    return cache.pictures.back().second;
 }
 
 std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const NamedPicture& picture) {
@@ -61,16 +69,12 @@ std::shared_ptr<const engine::Image> Picture(engine::Runtime& rt, const NamedPic
 }
 
 void PaintAhead(engine::Runtime& rt, const std::vector<NamedPicture>& pictures) {
-    auto* cache = rt.GetService<PictureCache>();
-    if (!cache) cache = rt.AddService<PictureCache>();
-    auto kept = [&](const std::string& key) {
-        return std::any_of(cache->pictures.begin(), cache->pictures.end(), [&](const auto& p) { return p.first == key; });
-    };
+    PictureCache& cache = PictureCache::Of(rt);
     std::vector<std::pair<std::string, std::future<std::shared_ptr<const engine::Image>>>> painting;
     for (const NamedPicture& p : pictures)
-        if (!kept(p.key)) painting.emplace_back(p.key, std::async(std::launch::async, p.make));
+        if (!cache.Find(p.key)) painting.emplace_back(p.key, std::async(std::launch::async, p.make));
     for (auto& [key, picture] : painting)
-        if (!kept(key)) cache->pictures.emplace_back(key, picture.get());
+        if (!cache.Find(key)) cache.pictures.emplace_back(key, picture.get());
 }
 
 engine::UiImage* Panel(engine::SceneObject& parent, const std::string& name, const Placement& place, Color color,

@@ -288,31 +288,29 @@ void Runtime::MergeNew() {
     hooksStale_ = true;
 }
 
+const Runtime::HookKind& Runtime::KindOf(Hook hook) {
+    static constexpr HookKind kKinds[kHookCount] = {
+        {Component::kIdlePhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep"},
+        {Component::kIdleFrame, &Component::OnFrame, "OnFrame"},
+        {Component::kIdleLateFrame, &Component::OnLateFrame, "OnLateFrame"},
+    };
+    return kKinds[hook];
+}
+
 void Runtime::RebuildHookLists() {
-    static constexpr std::uint8_t kIdle[kHookCount] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
-                                                       Component::kIdleLateFrame};
     for (std::size_t h = 0; h < kHookCount; ++h) {
+        const std::uint8_t idle = KindOf(static_cast<Hook>(h)).idle;
         auto& list = hooks_[h].list;
         list.clear();
         for (Component* c : order_)
-            if (c->started_ && !c->destroyed_ && !(c->idleHooks_ & kIdle[h])) list.push_back(c);
+            if (c->started_ && !c->destroyed_ && !(c->idleHooks_ & idle)) list.push_back(c);
     }
     hooksStale_ = false;
 }
 
 void Runtime::RunHook(Hook hook) {
-    struct Kind {
-        std::uint8_t idle;
-        void (Component::*call)();
-        const char* name;
-    };
-    static constexpr Kind kKinds[kHookCount] = {
-        {Component::kIdlePhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep"},
-        {Component::kIdleFrame, &Component::OnFrame, "OnFrame"},
-        {Component::kIdleLateFrame, &Component::OnLateFrame, "OnLateFrame"},
-    };
     if (hooksStale_) RebuildHookLists();
-    const Kind& k = kKinds[hook];
+    const HookKind& k = KindOf(hook);
     HookWalk& walk = hooks_[hook];
     // Reads the list afresh each time: a hook may destroy (and with a scene unload, free)
     // components, which leaves the list and `next` pointing at what is still there.

@@ -214,6 +214,13 @@ private:
     void MergeNew();
     void RunFirstFrames();
     enum Hook : std::size_t { kPhysicsStepHook, kFrameHook, kLateFrameHook, kHookCount };
+    // A frame hook's idle mark, its call and its name in fault reports.
+    struct HookKind {
+        std::uint8_t idle;
+        void (Component::*call)();
+        const char* name;
+    };
+    static const HookKind& KindOf(Hook hook);
     void RunHook(Hook hook);
     void RebuildHookLists();
     void DropDestroyedComponents();

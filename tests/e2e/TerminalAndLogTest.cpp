@@ -21,9 +21,9 @@ using engine::testing::ReadText;
 class TerminalAndLog : public ::testing::Test {
 protected:
     // Runs the game with its state folder (the log's default place) in the test's folder; `env`
-    // holds env(1)'s options.
+    // holds env(1)'s options. A run that hangs is stopped (exit 124) and fails its case.
     engine::testing::ProgramResult Game(const std::string& args, const std::string& env = "") const {
-        return engine::testing::RunProgramSeparately("env " + env + " XDG_STATE_HOME='" + state.string() + "' '" +
+        return engine::testing::RunProgramSeparately("timeout -k 5 120 env " + env + " XDG_STATE_HOME='" + state.string() + "' '" +
                                                      HOLESHOT_BINARY + "' " + args);
     }
     const engine::testing::TempFolder folder{"holeshot-terminal"};

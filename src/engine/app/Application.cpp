@@ -136,6 +136,7 @@ exit codes:
 
 Application::~Application() {
     opening_.reset();  // its thread may still be opening the window
+    FinishPreparingClips();
     Window::ReleaseDisplay();  // a run that stopped before its window
 }
 
@@ -240,12 +241,14 @@ int Application::Run(int argc, char** argv) {
 }
 
 bool Application::DisplayUsable() {
-    // A window means sound: the built-in clips are made on their own thread meanwhile.
-    PrepareBuiltInClips();
     std::string why;
-    if (Window::DisplayUsable(why)) return true;
-    std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
-    return false;
+    if (!Window::DisplayUsable(why)) {
+        std::cerr << "holeshot: " << why << "; add --headless to run without one\n";
+        return false;
+    }
+    // A window means sound: the built-in clips are made on their own thread while it opens.
+    PrepareBuiltInClips();
+    return true;
 }
 
 int Application::OpenStorage(std::unique_ptr<SettingsStore>& settings, const std::filesystem::path& data) {

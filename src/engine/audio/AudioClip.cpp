@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <mutex>
+#include <system_error>
 
 #include "engine/base/Log.h"
 
@@ -40,12 +41,25 @@ AudioClipPtr TakePrepared(std::string_view name) {
 void PrepareBuiltInClips() {
     std::lock_guard lock(Prepared().mutex);
     if (Prepared().clips.valid()) return;
-    Prepared().clips = std::async(std::launch::async, [] {
-        std::vector<AudioClipPtr> made;
-        for (std::string_view name : BuiltInClipNames())
-            made.push_back(std::make_shared<const AudioClip>(std::move(*SynthesiseBuiltInClip(name))));
-        return made;
-    }).share();
+    try {
+        Prepared().clips = std::async(std::launch::async, [] {
+            std::vector<AudioClipPtr> made;
+            for (std::string_view name : BuiltInClipNames())
+                made.push_back(std::make_shared<const AudioClip>(std::move(*SynthesiseBuiltInClip(name))));
+            return made;
+        }).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: each library makes its clips on the spot, as without this call.
+    }
+}
+
+void FinishPreparingClips() {
+    std::shared_future<std::vector<AudioClipPtr>> clips;
+    {
+        std::lock_guard lock(Prepared().mutex);
+        clips = Prepared().clips;
+    }
+    if (clips.valid()) clips.wait();
 }
 
 AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {

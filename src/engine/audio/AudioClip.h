@@ -60,6 +60,9 @@ private:
 // made yet, so a program that calls this early finds them ready when its first scene asks.
 // The clips are the same samples as made on the spot.
 void PrepareBuiltInClips();
+// Waits for that thread, if one was started, to be done: a program calls this before it ends,
+// so that the thread never runs on while the process takes itself apart.
+void FinishPreparingClips();
 
 // The names of the built-in clips, and one of them made fresh (nothing for another name).
 std::vector<std::string_view> BuiltInClipNames();

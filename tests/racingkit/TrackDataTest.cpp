@@ -264,6 +264,46 @@ TEST_P(TrackScenes, TheGroundLeftUndrawnIsAllUnderTheRoad) {
     EXPECT_EQ(static_cast<std::size_t>(left) + dt.size() / 3, gi.size() / 3) << "everything else is";
 }
 
+// The far ground (or sea) reaches the hills all round but leaves out the ground's rectangle,
+// which it could only show through where the ground dips under it: each point outside the
+// rectangle is covered once, none inside.
+TEST_P(TrackScenes, TheFarGroundStopsWhereTheGroundBegins) {
+    const scenes::TrackCatalog& catalog = scenes::TrackCatalog::Of(rt.runtime());
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
+    const auto track = scenes::PrepareTrack(catalog.tracks[static_cast<std::size_t>(GetParam())], nullptr);
+    ASSERT_TRUE(track->error.empty()) << track->error;
+    const auto& hv = track->horizon.vertices();
+    const auto& ht = track->horizon.triangles();
+    std::vector<std::size_t> flat;  // the far ground: level triangles
+    for (std::size_t i = 0; i < ht.size(); i += 3)
+        if (hv[ht[i]].y == hv[ht[i + 1]].y && hv[ht[i]].y == hv[ht[i + 2]].y) flat.push_back(i);
+    ASSERT_FALSE(flat.empty());
+    const float level = hv[ht[flat[0]]].y;
+    vec3 lo(1e9f), hi(-1e9f), far(1e9f), farHi(-1e9f);
+    for (const vec3& p : track->groundCollision->vertices()) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    for (std::size_t i : flat)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(hv[ht[i + k]].y, level);
+            far = glm::min(far, hv[ht[i + k]]), farHi = glm::max(farHi, hv[ht[i + k]]);
+        }
+    EXPECT_GT(lo.y, level) << "the ground lies above the far ground everywhere";
+    const auto covers = [&](std::size_t i, float x, float z) {
+        const vec3 a = hv[ht[i]], b = hv[ht[i + 1]], c = hv[ht[i + 2]];
+        const auto side = [&](const vec3& p, const vec3& q) { return (q.x - p.x) * (z - p.z) - (x - p.x) * (q.z - p.z); };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    constexpr int kSteps = 97;  // odd, so that samples fall off the pieces' shared edges
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j) {
+            const float x = far.x + (farHi.x - far.x) * (static_cast<float>(i) + 0.37f) / (kSteps + 1);
+            const float z = far.z + (farHi.z - far.z) * (static_cast<float>(j) + 0.61f) / (kSteps + 1);
+            const bool inside = x > lo.x && x < hi.x && z > lo.z && z < hi.z;
+            const auto n = std::count_if(flat.begin(), flat.end(), [&](std::size_t t) { return covers(t, x, z); });
+            ASSERT_EQ(n, inside ? 0 : 1) << "at " << x << ", " << z;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));
 
 TEST_F(Kit, TheTuningZoneIsTheFirstTrackWithOneCar) {

@@ -509,15 +509,17 @@ std::shared_ptr<PreparedTrack> PrepareTrack(const TrackData& t, engine::PrepareP
     }
     report(0.4f);
     const GroundField ground(t, out->line);
+    engine::Bounds drawnGround;
     {
         std::vector<vec3> v;
         std::vector<std::uint32_t> i;
         BuildGround(t, ground, out->line, kit, v, i);
         out->ground = kit.Build();
+        drawnGround = out->ground.bounds();
         out->groundCollision = Collision(std::move(v), std::move(i), "ground", out->error);
     }
     report(0.75f);
-    BuildScenery(t, out->line, ground, kit, horizon);
+    BuildScenery(t, out->line, ground, drawnGround, kit, horizon);
     out->scenery = kit.Build();
     out->horizon = horizon.Build();
     report(1.0f);

@@ -82,7 +82,8 @@ struct PreparedTrack {
 std::shared_ptr<PreparedTrack> PrepareTrack(const TrackData& t, engine::PrepareProgress* progress);
 
 // Scenery (trees, rocks, containers, stands, the start gantry, the horizon); TrackScenery.cpp.
-void BuildScenery(const TrackData& t, const Centreline& line, const GroundField& ground, class MeshKit& out,
-                  class MeshKit& horizon);
+// `drawnGround` is the box of the ground's mesh.
+void BuildScenery(const TrackData& t, const Centreline& line, const GroundField& ground,
+                  const engine::Bounds& drawnGround, class MeshKit& out, class MeshKit& horizon);
 
 }  // namespace scenes

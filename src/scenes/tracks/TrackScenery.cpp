@@ -218,18 +218,31 @@ void TrackSide(const TrackData& t, const Centreline& line, Dice& dice, MeshKit& 
     }
 }
 
-void Horizon(const TrackData& t, const Centreline& line, const GroundField& g, Dice& dice, MeshKit& kit) {
+void Horizon(const TrackData& t, const Centreline& line, const GroundField& g, const engine::Bounds& drawnGround,
+             Dice& dice, MeshKit& kit) {
     const vec3 centre = (g.boundsMin + g.boundsMax) * 0.5f;
     const float halfX = (g.boundsMax.x - g.boundsMin.x) * 0.5f, halfZ = (g.boundsMax.z - g.boundsMin.z) * 0.5f;
     const float radius = std::hypot(halfX, halfZ) + 60.0f;
     float low = maths::kInfinity;
     for (const vec3& p : line.points) low = std::min(low, p.y);
     const float floor = (t.scenery.water ? t.scenery.waterLevel : low - 1.5f);
-    // The far ground, or the sea, out to the hills.
+    // The far ground, or the sea, out to the hills. Where the ground lies above it everywhere,
+    // it leaves the ground's rectangle out: from above the ground, nothing under it can show,
+    // and a software renderer shades a hidden pixel as dearly as a shown one. A ring of eight
+    // pieces on a 3 x 3 grid, so that no piece's corner sits on another's edge.
     const Color farColor = t.scenery.water ? t.scenery.waterColor : Color::Lerp(t.look.ground, t.look.hills, 0.25f);
     const float e = radius * 1.6f;
-    kit.Quad(centre + vec3(-e, 0, -e) + vec3(0, floor, 0), centre + vec3(-e, 0, e) + vec3(0, floor, 0),
-             centre + vec3(e, 0, e) + vec3(0, floor, 0), centre + vec3(e, 0, -e) + vec3(0, floor, 0), farColor, vec3(0, 1, 0));
+    const bool hole = drawnGround.min().y > floor;
+    const float xs[] = {centre.x - e, drawnGround.min().x, drawnGround.max().x, centre.x + e};
+    const float zs[] = {centre.z - e, drawnGround.min().z, drawnGround.max().z, centre.z + e};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1 && hole) continue;
+            if (!hole && (i != 0 || j != 0)) continue;
+            const int i1 = hole ? i + 1 : 3, j1 = hole ? j + 1 : 3;
+            kit.Quad(vec3(xs[i], floor, zs[j]), vec3(xs[i], floor, zs[j1]), vec3(xs[i1], floor, zs[j1]),
+                     vec3(xs[i1], floor, zs[j]), farColor, vec3(0, 1, 0));
+        }
     if (t.scenery.hillsHeight <= 0.0f) return;
     constexpr int kSegments = 56;
     std::vector<float> heights(kSegments);
@@ -250,8 +263,8 @@ void Horizon(const TrackData& t, const Centreline& line, const GroundField& g, D
 
 }  // namespace
 
-void BuildScenery(const TrackData& t, const Centreline& line, const GroundField& ground, MeshKit& out,
-                  MeshKit& horizon) {
+void BuildScenery(const TrackData& t, const Centreline& line, const GroundField& ground,
+                  const engine::Bounds& drawnGround, MeshKit& out, MeshKit& horizon) {
     Dice dice(t.scenery.seed);
     Gantry(t, line, out);
     Stands(t, line, dice, out);
@@ -260,7 +273,7 @@ void BuildScenery(const TrackData& t, const Centreline& line, const GroundField&
     Rocks(t, line, ground, dice, out);
     Containers(t, line, ground, dice, out);
     Cranes(t, line, ground, dice, out);
-    Horizon(t, line, ground, dice, horizon);
+    Horizon(t, line, ground, drawnGround, dice, horizon);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include <thread>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <fstream>
 
@@ -211,57 +212,67 @@ TEST_P(TrackScenes, HoldWhatTheRaceLooksUpAndADrivableCar) {
     EXPECT_GT(vc->localForwardSpeed(), 12.0f) << "the arrow keys drive it";
 }
 
-// Ground the road hides is left out of the drawn ground, never ground that shows: every corner
-// and the middle of each left-out triangle lies under the road's surface.
+// Ground the road hides is left out of the drawn ground, never ground that shows: each point of
+// a lattice over every ground triangle is drawn, or lies under the road's surface.
 TEST_P(TrackScenes, TheGroundLeftUndrawnIsAllUnderTheRoad) {
     const scenes::TrackCatalog& catalog = scenes::TrackCatalog::Of(rt.runtime());
     ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
     const auto track = scenes::PrepareTrack(catalog.tracks[static_cast<std::size_t>(GetParam())], nullptr);
     ASSERT_TRUE(track->error.empty()) << track->error;
-    const auto key = [](const vec3& p) { return std::make_pair(std::lround(p.x * 8.0f), std::lround(p.z * 8.0f)); };
-    std::set<std::pair<long, long>> drawn;
-    const auto& dv = track->ground.vertices();
-    const auto& dt = track->ground.triangles();
-    for (std::size_t i = 0; i < dt.size(); i += 3) drawn.insert(key((dv[dt[i]] + dv[dt[i + 1]] + dv[dt[i + 2]]) / 3.0f));
-
-    // The road's triangles, bucketed on the ground plane.
-    const auto& rv = track->roadCollision->vertices();
-    const auto& ri = track->roadCollision->indices();
+    // Triangles bucketed on the ground plane, and whether a point lies in one (from above).
     constexpr float kCell = 8.0f;
-    std::map<std::pair<long, long>, std::vector<std::size_t>> cells;
-    for (std::size_t i = 0; i < ri.size(); i += 3) {
-        vec3 lo = glm::min(glm::min(rv[ri[i]], rv[ri[i + 1]]), rv[ri[i + 2]]);
-        vec3 hi = glm::max(glm::max(rv[ri[i]], rv[ri[i + 1]]), rv[ri[i + 2]]);
-        for (long x = std::lround(std::floor(lo.x / kCell)); x <= std::lround(std::floor(hi.x / kCell)); ++x)
-            for (long z = std::lround(std::floor(lo.z / kCell)); z <= std::lround(std::floor(hi.z / kCell)); ++z)
-                cells[{x, z}].push_back(i);
-    }
-    const auto underRoad = [&](const vec3& p) {
-        auto it = cells.find({std::lround(std::floor(p.x / kCell)), std::lround(std::floor(p.z / kCell))});
-        if (it == cells.end()) return false;
+    using Buckets = std::map<std::pair<long, long>, std::vector<std::size_t>>;
+    const auto cellOf = [](float x, float z) {
+        return std::make_pair(std::lround(std::floor(x / kCell)), std::lround(std::floor(z / kCell)));
+    };
+    const auto bucket = [&](const std::vector<vec3>& v, const auto& idx) {
+        Buckets cells;
+        for (std::size_t i = 0; i < idx.size(); i += 3) {
+            const vec3 lo = glm::min(glm::min(v[idx[i]], v[idx[i + 1]]), v[idx[i + 2]]);
+            const vec3 hi = glm::max(glm::max(v[idx[i]], v[idx[i + 1]]), v[idx[i + 2]]);
+            for (long x = cellOf(lo.x, 0).first; x <= cellOf(hi.x, 0).first; ++x)
+                for (long z = cellOf(0, lo.z).second; z <= cellOf(0, hi.z).second; ++z) cells[{x, z}].push_back(i);
+        }
+        return cells;
+    };
+    // The height over `p` of a triangle holding it from above, or nothing.
+    const auto over = [&](const std::vector<vec3>& v, const auto& idx, const Buckets& cells,
+                          const vec3& p) -> std::optional<float> {
+        auto it = cells.find(cellOf(p.x, p.z));
+        if (it == cells.end()) return std::nullopt;
         for (std::size_t i : it->second) {
-            const vec3 a = rv[ri[i]], b = rv[ri[i + 1]], c = rv[ri[i + 2]];
+            const vec3 a = v[idx[i]], b = v[idx[i + 1]], c = v[idx[i + 2]];
             const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
             if (std::abs(det) < 1e-9f) continue;
             const float u = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / det;
-            const float v = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / det;
-            if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
-            if (a.y + u * (b.y - a.y) + v * (c.y - a.y) > p.y) return true;
+            const float w = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / det;
+            constexpr float kEdge = -1e-4f;  // a point on a shared edge belongs to both
+            if (u < kEdge || w < kEdge || u + w > 1.0f - kEdge) continue;
+            return a.y + u * (b.y - a.y) + w * (c.y - a.y);
         }
-        return false;
+        return std::nullopt;
     };
+    const auto& rv = track->roadCollision->vertices();
+    const auto& ri = track->roadCollision->indices();
+    const auto& dv = track->ground.vertices();
+    const auto& dt = track->ground.triangles();
+    const Buckets roadCells = bucket(rv, ri), drawnCells = bucket(dv, dt);
     const auto& gv = track->groundCollision->vertices();
     const auto& gi = track->groundCollision->indices();
+    constexpr int kSteps = 6;
     int left = 0;
-    for (std::size_t i = 0; i < gi.size(); i += 3) {
-        const vec3 a = gv[gi[i]], b = gv[gi[i + 1]], c = gv[gi[i + 2]], mid = (a + b + c) / 3.0f;
-        if (drawn.count(key(mid))) continue;
-        ++left;
-        for (const vec3& p : {a, b, c, mid}) EXPECT_TRUE(underRoad(p)) << "ground at " << p.x << ", " << p.z << " shows";
-        if (HasFailure()) break;
+    for (std::size_t i = 0; i < gi.size() && !HasFailure(); i += 3) {
+        const vec3 a = gv[gi[i]], b = gv[gi[i + 1]], c = gv[gi[i + 2]];
+        for (int u = 0; u <= kSteps; ++u)
+            for (int w = 0; u + w <= kSteps; ++w) {
+                const vec3 p = a + (b - a) * (float(u) / kSteps) + (c - a) * (float(w) / kSteps);
+                if (over(dv, dt, drawnCells, p)) continue;
+                ++left;
+                const std::optional<float> road = over(rv, ri, roadCells, p);
+                EXPECT_TRUE(road && *road > p.y) << "ground at " << p.x << ", " << p.z << " shows";
+            }
     }
-    EXPECT_GT(left, 100) << "the ground under the road is not drawn";
-    EXPECT_EQ(static_cast<std::size_t>(left) + dt.size() / 3, gi.size() / 3) << "everything else is";
+    EXPECT_GT(left, 1000) << "the ground under the road is not drawn";
 }
 
 // The far ground (or sea) reaches the hills all round but leaves out the ground's rectangle,

@@ -270,12 +270,14 @@ int GroundField::Nearest(float x, float z, float& distance) const {
     return best;
 }
 
-float GroundField::Height(float x, float z, int* under, float margin) const {
+float GroundField::Height(float x, float z, int* under, float margin, float* inside) const {
     float d = 0.0f;
     const int k = Nearest(x, z, d);
     const float road = line_.points[static_cast<std::size_t>(k)].y;
     // The distance to the nearest sample is never less than the distance to the line itself.
-    if (under) *under = d < OuterOffset(t_, line_.halfWidths[static_cast<std::size_t>(k)]) - margin ? k : -1;
+    const float in = OuterOffset(t_, line_.halfWidths[static_cast<std::size_t>(k)]) - d;
+    if (under) *under = in > margin ? k : -1;
+    if (inside) *inside = in;
     const float outer = OuterOffset(t_, line_.halfWidths[static_cast<std::size_t>(k)]) + kBarrierThickness;
     const float away = Smooth(outer + 2.0f, outer + 45.0f, d);
     const float seed = static_cast<float>(t_.scenery.seed % 97);
@@ -424,25 +426,79 @@ void BuildBarriers(const TrackData& t, const Centreline& line, MeshKit& kit, std
     }
 }
 
+// The ground a software renderer need not shade: the road's surface hides the ground more than
+// kUnderRoadMargin in from its edge. A grid triangle wholly in there is left out; one the
+// margin's edge crosses keeps only its part outside, cut straight where the edge crosses its
+// sides, unless a cut point would not lie under the road (a stretch bending sharply, or two
+// stretches meeting).
+class GroundCutter {
+public:
+    GroundCutter(const GroundField& g, const Centreline& line, const std::vector<vec3>& cv, std::vector<float> inside,
+                 std::vector<int> under)
+        : g_(g), cv_(cv), inside_(std::move(inside)), under_(std::move(under)), m_(line.count()),
+          reach_(static_cast<int>(2.0f * kGroundSpacing / line.spacing) + 2) {}
+
+    void Triangle(MeshKit& kit, std::uint32_t a, std::uint32_t b, std::uint32_t c, const Color& col) const {
+        const std::uint32_t corner[3] = {a, b, c};
+        int in = 0, stretch = -1;
+        bool oneStretch = true;
+        for (int i = 0; i < 3; ++i) {
+            if (under_[corner[i]] < 0) continue;
+            ++in;
+            stretch = under_[corner[i]];
+            for (int j = 0; j < i; ++j) oneStretch = oneStretch && (under_[corner[j]] < 0 || Near(under_[corner[j]], stretch));
+        }
+        if (in == 3 && oneStretch) return;
+        vec3 kept[4], cuts[2];  // the part outside, in the corners' order; where it is cut
+        int n = 0, m = 0;
+        for (int i = 0; i < 3 && in > 0 && oneStretch; ++i) {
+            const std::uint32_t p = corner[i], q = corner[(i + 1) % 3];
+            if (under_[p] < 0) kept[n++] = cv_[p];
+            if ((under_[p] < 0) == (under_[q] < 0)) continue;
+            const float sp = inside_[p] - kUnderRoadMargin, sq = inside_[q] - kUnderRoadMargin;
+            kept[n++] = cuts[m++] = cv_[p] + (cv_[q] - cv_[p]) * (sp / (sp - sq));
+        }
+        const auto under = [&](const vec3& p) { return UnderStretch(p, stretch); };
+        if (m == 2 && under(cuts[0]) && under(cuts[1]) && under((cuts[0] + cuts[1]) * 0.5f)) {
+            for (int i = 1; i + 1 < n; ++i) kit.Triangle(kept[0], kept[i], kept[i + 1], col, vec3(0, 1, 0));
+            return;
+        }
+        kit.Triangle(cv_[a], cv_[b], cv_[c], col, vec3(0, 1, 0));
+    }
+
+private:
+    bool Near(int u, int v) const { return std::min(std::abs(u - v), m_ - std::abs(u - v)) <= reach_; }
+    // Under the road by half the margin at least, on the stretch `stretch`.
+    bool UnderStretch(const vec3& p, int stretch) const {
+        int k = -1;
+        g_.Height(p.x, p.z, &k, kUnderRoadMargin * 0.5f);
+        return k >= 0 && Near(k, stretch);
+    }
+
+    const GroundField& g_;
+    const std::vector<vec3>& cv_;
+    std::vector<float> inside_;
+    std::vector<int> under_;
+    int m_, reach_;
+};
+
 void BuildGround(const TrackData& t, const GroundField& g, const Centreline& line, MeshKit& kit, std::vector<vec3>& cv,
                  std::vector<std::uint32_t>& ci) {
     const int cols = static_cast<int>((g.boundsMax.x - g.boundsMin.x) / kGroundSpacing) + 1;
     const int rows = static_cast<int>((g.boundsMax.z - g.boundsMin.z) / kGroundSpacing) + 1;
     cv.reserve(static_cast<std::size_t>(cols * rows));
     std::vector<int> under(static_cast<std::size_t>(cols * rows), -1);
+    std::vector<float> inside(under.size(), 0.0f);
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             const float x = g.boundsMin.x + static_cast<float>(i) * kGroundSpacing;
             const float z = g.boundsMin.z + static_cast<float>(j) * kGroundSpacing;
-            cv.emplace_back(x, g.Height(x, z, &under[cv.size()], kUnderRoadMargin), z);
+            const std::size_t k = cv.size();
+            cv.emplace_back(x, g.Height(x, z, &under[k], kUnderRoadMargin, &inside[k]), z);
         }
-    // Under the road when all three corners are, on one stretch of it: the road is a ribbon
-    // wider than a ground cell, so the triangle between them is under it too.
-    const int m = line.count(), reach = static_cast<int>(2.0f * kGroundSpacing / line.spacing) + 2;
-    const auto Hidden = [&](int p, int q, int r) {
-        const auto near = [&](int u, int v) { return std::min(std::abs(u - v), m - std::abs(u - v)) <= reach; };
-        return p >= 0 && q >= 0 && r >= 0 && near(p, q) && near(q, r) && near(p, r);
-    };
+    // The ground the road hides is not drawn (it still collides): a software renderer spends
+    // as much on a hidden pixel as on a shown one.
+    const GroundCutter cutter(g, line, cv, std::move(inside), std::move(under));
     const float seed = static_cast<float>(t.scenery.seed % 89);
     kit.Reserve(static_cast<std::size_t>(cols * rows * 2));
     for (int j = 0; j + 1 < rows; ++j)
@@ -455,11 +511,8 @@ void BuildGround(const TrackData& t, const GroundField& g, const Centreline& lin
             const vec3 n = glm::normalize(glm::cross(cv[c] - cv[a], cv[d] - cv[a]));
             Color col = Vary(t.look.ground, t.look.groundVariation, 0.5f + 0.6f * Waves(mid.x * 2.3f, mid.z * 2.3f, seed));
             if (n.y < 0.8f) col = Vary(col, t.scenery.rockColor, (0.8f - n.y) * 4.0f);  // steep ground shows rock
-            // Ground the road hides is not drawn (it still collides): a software renderer
-            // spends as much on a hidden pixel as on a shown one.
-            if (!Hidden(under[a], under[c], under[d])) kit.Triangle(cv[a], cv[c], cv[d], col, vec3(0, 1, 0));
-            if (!Hidden(under[a], under[d], under[b]))
-                kit.Triangle(cv[a], cv[d], cv[b], Vary(col, Color::Black(), 0.04f), vec3(0, 1, 0));
+            cutter.Triangle(kit, a, c, d, col);
+            cutter.Triangle(kit, a, d, b, Vary(col, Color::Black(), 0.04f));
         }
 }
 

@@ -57,8 +57,9 @@ public:
     int Nearest(float x, float z, float& distance) const;
     // Ground height at a point: just under the road next to it, the ground's own relief away.
     // `under`, when given, is set to the nearest centre-line sample when the road's surface
-    // lies over the point at least `margin` in from its edge, otherwise to -1.
-    float Height(float x, float z, int* under = nullptr, float margin = 0.0f) const;
+    // lies over the point at least `margin` in from its edge, otherwise to -1; `inside`, when
+    // given, to how far in from that edge the point lies (negative outside).
+    float Height(float x, float z, int* under = nullptr, float margin = 0.0f, float* inside = nullptr) const;
     engine::vec3 boundsMin, boundsMax;  // the ground's rectangle (y unused)
 
 private:

@@ -267,29 +267,76 @@ TEST_F(TextUi, AShadowDrawsEachGlyphOnceMoreUnderneathAndOffset) {
     }
 }
 
-TEST_F(TextUi, AnOutlineRingsEachGlyphWithEightCopiesUnderIt) {
+// A picture of overlay quads drawn in turn over grey, blended as the renderer blends them
+// (glyph pictures are coverage, sampled at the nearest texel).
+std::vector<Color> Composite(const std::vector<Quad2D>& quads, int w, int h) {
+    std::vector<Color> px(static_cast<std::size_t>(w * h), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    for (const Quad2D& q : quads)
+        for (int y = std::max(0, int(q.min.y)); y < std::min(h, int(std::ceil(q.max.y))); ++y)
+            for (int x = std::max(0, int(q.min.x)); x < std::min(w, int(std::ceil(q.max.x))); ++x) {
+                const vec2 t = (vec2(x + 0.5f, y + 0.5f) - q.min) / (q.max - q.min);
+                if (t.x < 0 || t.y < 0 || t.x >= 1 || t.y >= 1) continue;
+                const vec2 uv = q.uvMin + t * (q.uvMax - q.uvMin);
+                const int tx = std::min(q.image->width - 1, int(uv.x * q.image->width));
+                const int ty = std::min(q.image->height - 1, int(uv.y * q.image->height));
+                const float a = q.color.a * q.image->pixels[static_cast<std::size_t>(ty * q.image->width + tx)] / 255.0f;
+                Color& d = px[static_cast<std::size_t>(y * w + x)];
+                d = Color(d.r + (q.color.r - d.r) * a, d.g + (q.color.g - d.g) * a, d.b + (q.color.b - d.b) * a, 1.0f);
+            }
+    return px;
+}
+
+// The shadow and the outline's eight copies around each glyph: neighbouring layers of one
+// colour become one halo quad per glyph, which looks as the copies drawn in turn did.
+TEST_F(TextUi, LayersOfOneColourUnderTheGlyphsDrawAsOneHaloEach) {
     Text* t = Make("Lap", {300, 60}, 24.0f);
     DrawList2D plain;
     canvas->DrawOverlay(plain, 1280, 720);
     ASSERT_EQ(plain.quads.size(), 3u);
-    t->outlineWidth = 2.0f;
-    t->outlineColor = Color(0.1f, 0.0f, 0.0f, 1.0f);
-    DrawList2D ringed;
-    canvas->DrawOverlay(ringed, 1280, 720);
-    ASSERT_EQ(ringed.quads.size(), 27u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ringed.quads[24 + i].min, plain.quads[i].min) << "the glyphs on top, unmoved";
-    float left = 0, right = 0, down = 0, up = 0;
-    for (int k = 0; k < 8; ++k) {
-        const Quad2D& copy = ringed.quads[static_cast<std::size_t>(k * 3)];
-        EXPECT_EQ(copy.color.r, 0.1f);
-        const engine::vec2 d = copy.min - plain.quads[0].min;
-        left = std::min(left, d.x), right = std::max(right, d.x), down = std::min(down, d.y), up = std::max(up, d.y);
+    const Color dark(0.1f, 0.0f, 0.2f, 0.9f), other(0.0f, 0.3f, 0.0f, 0.6f);
+    struct Case {
+        const char* what;
+        float outline;
+        Color shadow;
+        std::size_t quads;  // per glyph
+    } cases[] = {
+        {"outline", 1.0f, Color(0, 0, 0, 0), 2},
+        {"outline and shadow of one colour", 1.0f, dark, 2},
+        {"a shadow of another colour", 1.0f, other, 3},
+        {"a wide outline", 2.0f, dark, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->outlineWidth = c.outline;
+        t->outlineColor = dark;
+        t->shadowColor = c.shadow;
+        t->shadowOffset = {3.0f, -3.0f};
+        DrawList2D drawn;
+        canvas->DrawOverlay(drawn, 1280, 720);
+        ASSERT_EQ(drawn.quads.size(), 3 * c.quads);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(drawn.quads[3 * (c.quads - 1) + i].min, plain.quads[i].min) << "the glyphs on top";
+        // The same texts drawn as separate copies of the glyphs: the shadow, then the ring.
+        std::vector<Quad2D> copies;
+        std::vector<std::pair<vec2, Color>> layers;
+        if (c.shadow.a > 0) layers.push_back({{3.0f, -3.0f}, c.shadow});
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) layers.push_back({vec2(dx, dy) * c.outline, dark});
+        for (const auto& [shift, colour] : layers)
+            for (Quad2D q : plain.quads) {
+                q.min += shift, q.max += shift;
+                q.color = colour;
+                copies.push_back(q);
+            }
+        copies.insert(copies.end(), plain.quads.begin(), plain.quads.end());
+        const std::vector<Color> want = Composite(copies, 320, 90), got = Composite(drawn.quads, 320, 90);
+        float worst = 0;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            worst = std::max({worst, std::abs(want[i].r - got[i].r), std::abs(want[i].g - got[i].g), std::abs(want[i].b - got[i].b)});
+        EXPECT_LT(worst, 1.5f / 255.0f);
     }
-    EXPECT_GE(right, 1.0f);
-    EXPECT_LE(left, -1.0f) << "every side gets its edge";
-    EXPECT_GE(up, 1.0f);
-    EXPECT_LE(down, -1.0f);
     t->outlineWidth = 0.0f;
+    t->shadowColor = Color(0, 0, 0, 0);
     DrawList2D none;
     canvas->DrawOverlay(none, 1280, 720);
     EXPECT_EQ(none.quads.size(), 3u) << "no width, no outline";

@@ -9,6 +9,7 @@
 namespace engine {
 
 using glm::quat;
+using glm::ivec2;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;

@@ -47,7 +47,9 @@ struct Atlas {
         AtlasGlyph glyph;
         bool empty = true;
     };
-    std::unordered_map<char32_t, Slot> slots;
+    // Keyed by code point; a halo's by code point and (above) one more than its shift set.
+    std::unordered_map<std::uint64_t, Slot> slots;
+    std::vector<std::vector<ivec2>> shiftSets;  // a halo atlas's
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 };
 
@@ -96,6 +98,7 @@ struct FontFace::Impl {
     mutable std::vector<std::int16_t> asciiKern = std::vector<std::int16_t>(128 * 128, kUnknownKern);
     static constexpr std::int16_t kUnknownKern = INT16_MIN;
     std::map<int, Atlas> atlases;
+    std::map<std::pair<int, int>, Atlas> halos;  // by pixel size and opacity (0..255)
     int builds = 0;
 
     float Scale(float size) const { return size / unitsPerEm; }
@@ -106,9 +109,14 @@ struct FontFace::Impl {
         return adv;
     }
     Atlas& AtlasOf(int pixelSize);
+    Atlas& HaloAtlasOf(int pixelSize, float alpha);
     bool Place(Atlas& a, int w, int h, int& x, int& y);
     bool Grow(Atlas& a);  // false at the largest size
     Atlas::Slot& Rasterise(Atlas& a, char32_t cp);
+    Atlas::Slot& RasteriseHalo(Atlas& a, std::uint64_t key, char32_t cp, const std::vector<ivec2>& shifts, float alpha);
+    // Copies a coverage bitmap (rows top to bottom) into a new slot; `offset` is its bottom-left
+    // from the pen. The slot stays empty when the atlas is full.
+    Atlas::Slot& Store(Atlas& a, std::uint64_t key, const std::uint8_t* bitmap, int w, int h, vec2 offset);
     void RefreshUvs(Atlas& a);
 };
 
@@ -225,34 +233,60 @@ void FontFace::Impl::RefreshUvs(Atlas& a) {
 }
 
 Atlas::Slot& FontFace::Impl::Rasterise(Atlas& a, char32_t cp) {
-    Atlas::Slot& slot = a.slots[cp];
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, a.scale, a.scale, static_cast<int>(cp), &w, &h, &xoff, &yoff);
     if (!bitmap || w <= 0 || h <= 0) {
         if (bitmap) stbtt_FreeBitmap(bitmap, nullptr);
-        return slot;  // nothing to draw
+        return a.slots[cp];  // nothing to draw
     }
+    Atlas::Slot& slot = Store(a, cp, bitmap, w, h, vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h))));
+    stbtt_FreeBitmap(bitmap, nullptr);
+    return slot;
+}
+
+Atlas::Slot& FontFace::Impl::RasteriseHalo(Atlas& a, std::uint64_t key, char32_t cp, const std::vector<ivec2>& shifts,
+                                           float alpha) {
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, a.scale, a.scale, static_cast<int>(cp), &w, &h, &xoff, &yoff);
+    if (!bitmap || w <= 0 || h <= 0 || shifts.empty()) {
+        if (bitmap) stbtt_FreeBitmap(bitmap, nullptr);
+        return a.slots[key];
+    }
+    ivec2 lo(INT_MAX), hi(INT_MIN);
+    for (const ivec2& s : shifts) lo = glm::min(lo, s), hi = glm::max(hi, s);
+    const int hw = w + hi.x - lo.x, hh = h + hi.y - lo.y;
+    // What each copy lets through multiplies; the halo covers the rest. Bitmap rows run down,
+    // shifts up.
+    std::vector<float> through(static_cast<std::size_t>(hw) * hh, 1.0f);
+    for (const ivec2& s : shifts)
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const int x = col + s.x - lo.x, y = row + hi.y - s.y;
+                through[static_cast<std::size_t>(y) * hw + x] *= 1.0f - alpha * bitmap[row * w + col] / 255.0f;
+            }
+    stbtt_FreeBitmap(bitmap, nullptr);
+    std::vector<std::uint8_t> halo(through.size());
+    for (std::size_t i = 0; i < halo.size(); ++i) halo[i] = static_cast<std::uint8_t>(std::lround((1.0f - through[i]) * 255.0f));
+    return Store(a, key, halo.data(), hw, hh, vec2(static_cast<float>(xoff + lo.x), static_cast<float>(-(yoff + h) + lo.y)));
+}
+
+Atlas::Slot& FontFace::Impl::Store(Atlas& a, std::uint64_t key, const std::uint8_t* bitmap, int w, int h, vec2 offset) {
     int x = 0, y = 0;
-    if (!Place(a, w + 2 * kPadding, h + 2 * kPadding, x, y)) {
-        stbtt_FreeBitmap(bitmap, nullptr);
-        return slot;  // atlas full: the glyph is left out
-    }
+    if (!Place(a, w + 2 * kPadding, h + 2 * kPadding, x, y)) return a.slots[key];  // atlas full: left out
+    Atlas::Slot& slot = a.slots[key];
     Image& img = *a.image;
     for (int row = 0; row < h; ++row) {
         // Bitmap rows run top to bottom; atlas rows bottom to top.
         const int ay = y + kPadding + (h - 1 - row);
-        for (int col = 0; col < w; ++col) {
-            *img.at(x + kPadding + col, ay) = bitmap[row * w + col];
-        }
+        for (int col = 0; col < w; ++col) *img.at(x + kPadding + col, ay) = bitmap[row * w + col];
     }
-    stbtt_FreeBitmap(bitmap, nullptr);
     img.Touch();
     slot.x = x;
     slot.y = y;
     slot.w = w + 2 * kPadding;
     slot.h = h + 2 * kPadding;
     slot.empty = false;
-    slot.glyph.offset = vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h)));
+    slot.glyph.offset = offset;
     slot.glyph.size = vec2(static_cast<float>(w), static_cast<float>(h));
     const vec2 dim(static_cast<float>(img.width), static_cast<float>(img.height));
     slot.glyph.uvMin = vec2(static_cast<float>(x + kPadding), static_cast<float>(y + kPadding)) / dim;
@@ -271,6 +305,40 @@ const AtlasGlyph* FontFace::Glyph(int pixelSize, char32_t cp) {
 }
 
 std::shared_ptr<const Image> FontFace::AtlasImage(int pixelSize) { return impl_->AtlasOf(pixelSize).image; }
+
+Atlas& FontFace::Impl::HaloAtlasOf(int pixelSize, float alpha) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    const int opacity = static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+    auto it = halos.find({pixelSize, opacity});
+    if (it != halos.end()) return it->second;
+    Atlas& a = halos[{pixelSize, opacity}];
+    a.pixelSize = pixelSize;
+    a.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    int width = 256;
+    while (width < 4 * pixelSize && width < kMaxAtlasSide) width *= 2;
+    a.image = std::make_shared<Image>(width, width / 4, PixelFormat::Alpha);
+    ++builds;
+    return a;
+}
+
+const AtlasGlyph* FontFace::Halo(int pixelSize, char32_t cp, std::span<const ivec2> shifts, float alpha) {
+    Atlas& a = impl_->HaloAtlasOf(pixelSize, alpha);
+    const std::vector<ivec2> set(shifts.begin(), shifts.end());
+    auto found = std::find(a.shiftSets.begin(), a.shiftSets.end(), set);
+    if (found == a.shiftSets.end()) found = a.shiftSets.insert(a.shiftSets.end(), set);
+    const std::uint64_t key = static_cast<std::uint64_t>(cp) | (static_cast<std::uint64_t>(found - a.shiftSets.begin() + 1) << 32);
+    auto it = a.slots.find(key);
+    if (it == a.slots.end()) {
+        ++impl_->builds;
+        const float opacity = std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) / 255.0f;
+        return impl_->RasteriseHalo(a, key, cp, set, opacity).empty ? nullptr : &a.slots[key].glyph;
+    }
+    return it->second.empty ? nullptr : &it->second.glyph;
+}
+
+std::shared_ptr<const Image> FontFace::HaloImage(int pixelSize, float alpha) {
+    return impl_->HaloAtlasOf(pixelSize, alpha).image;
+}
 
 // --- Library --------------------------------------------------------------------------------
 

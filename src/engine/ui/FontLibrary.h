@@ -5,6 +5,7 @@
 // coverage atlas per pixel size that grows when new glyphs no longer fit.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ public:
     const AtlasGlyph* Glyph(int pixelSize, char32_t codepoint);
     // The atlas image of `pixelSize` (created on first use); its version rises when it changes.
     std::shared_ptr<const Image> AtlasImage(int pixelSize);
+    // The glyph stamped at each of `shifts` (whole pixels, y up) in one colour of opacity
+    // `alpha` (in 1/255 steps), merged the way that many copies drawn in turn blend: what each
+    // lets through multiplies. One quad of the colour at full opacity then draws them all.
+    // Its offset and size are the stamped area's; null when there is nothing to draw.
+    const AtlasGlyph* Halo(int pixelSize, char32_t codepoint, std::span<const ivec2> shifts, float alpha);
+    // The atlas image the halos of that pixel size and opacity are in.
+    std::shared_ptr<const Image> HaloImage(int pixelSize, float alpha);
     // How many times atlases were rasterised into (a new size, or new glyphs that needed room).
     int atlasBuilds() const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/FontLibrary.h"
@@ -96,12 +98,51 @@ void Text::Populate(DrawList2D& list, const UiDrawContext& ctx) {
             if (q.color.a > 0.0f) list.Add(q);
         }
     };
-    if (shadowColor.a > 0.0f) glyphs(shadowOffset * ctx.pixelScale, &shadowColor);
+    struct Layer {
+        vec2 offset;
+        const Color* color;
+    };
+    // One quad per glyph for layers of one colour, each stamped where its own quad would sit.
+    auto halos = [&](std::span<const Layer> group, const Color& color) {
+        std::vector<std::vector<ivec2>> shifts(l.glyphs.size());
+        for (std::size_t n = 0; n < l.glyphs.size(); ++n) {
+            const vec2 pen = glm::floor(ctx.screen.min + l.glyphs[n].pen * ctx.pixelScale + 0.5f);
+            for (const auto& layer : group)
+                shifts[n].push_back(ivec2(glm::floor(ctx.screen.min + l.glyphs[n].pen * ctx.pixelScale + layer.offset + 0.5f) - pen));
+            f->Halo(px, l.glyphs[n].codepoint, shifts[n], color.a);  // all first: the atlas may grow
+        }
+        const std::shared_ptr<const Image> image = f->HaloImage(px, color.a);
+        for (std::size_t n = 0; n < l.glyphs.size(); ++n) {
+            const LaidGlyph& g = l.glyphs[n];
+            const AtlasGlyph* a = f->Halo(px, g.codepoint, shifts[n], color.a);
+            if (!a) continue;
+            Quad2D q;
+            q.min = glm::floor(ctx.screen.min + g.pen * ctx.pixelScale + 0.5f) + a->offset * k;
+            q.max = q.min + a->size * k;
+            q.uvMin = a->uvMin;
+            q.uvMax = a->uvMax;
+            q.color = Color(color.r, color.g, color.b, g.color.a * tint.a);  // the halo holds the layers' opacity
+            q.image = image;
+            q.clip = ctx.clip;
+            if (q.color.a > 0.0f) list.Add(q);
+        }
+    };
+    // The layers under the glyphs: the shadow, then eight copies around each glyph at least a
+    // pixel out for the outline. Neighbouring layers of one colour are merged into a halo per
+    // glyph, one quad where there were as many as layers: a software renderer shades each.
+    std::vector<Layer> layers;
+    if (shadowColor.a > 0.0f) layers.push_back({shadowOffset * ctx.pixelScale, &shadowColor});
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
-        // Eight copies around the glyph, at least a pixel out.
         const vec2 w = glm::max(vec2(outlineWidth) * ctx.pixelScale, vec2(1.0f));
         for (const vec2 d : {vec2(-1, -1), vec2(0, -1), vec2(1, -1), vec2(-1, 0), vec2(1, 0), vec2(-1, 1), vec2(0, 1), vec2(1, 1)})
-            glyphs(d * w, &outlineColor);
+            layers.push_back({d * w, &outlineColor});
+    }
+    for (std::size_t i = 0; i < layers.size();) {
+        std::size_t end = i + 1;
+        while (end < layers.size() && *layers[end].color == *layers[i].color) ++end;
+        if (end - i == 1) glyphs(layers[i].offset, layers[i].color);
+        else halos(std::span<const Layer>(layers).subspan(i, end - i), *layers[i].color);
+        i = end;
     }
     glyphs(vec2(0.0f), nullptr);
 }

@@ -61,7 +61,7 @@ namespace engine {
 struct CollisionMesh::Tree {
     btTriangleIndexVertexArray array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
-    std::unique_ptr<physics3d::MeshRayGrid> rays;  // short rays' way to the triangles
+    std::unique_ptr<physics3d::MeshRayGrid> rays;  // short rays' and small boxes' way to the triangles
 };
 
 struct Body3D::State {

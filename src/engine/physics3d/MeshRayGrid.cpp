@@ -12,7 +12,8 @@ namespace engine::physics3d {
 namespace {
 
 constexpr int kMaxCells = 9;            // cells a ray may cover before the tree walk is cheaper
-constexpr std::size_t kMaxLeaves = 512; // candidate leaves gathered from several cells
+constexpr int kMaxBoxCells = 64;        // cells a box query may cover
+constexpr std::size_t kMaxLeaves = 512; // leaves passed from several cells, before sorting
 constexpr int kMaxGridCells = 1 << 20;
 
 // Hands the tree's triangle hits to the result as the world's ray test does for a mesh.
@@ -32,6 +33,24 @@ struct TriangleHits final : btTriangleRaycastCallback {
     const btCollisionObject& object;
     btTransform objectPose;
 };
+
+// Appends the corners of one triangle, read as the tree's own walk reads them.
+void ReadTriangle(const btStridingMeshInterface& mesh, int partId, int triangleIndex, std::vector<btVector3>& out) {
+    const unsigned char *vertices, *indices;
+    int vertexCount, stride, indexStride, faces;
+    PHY_ScalarType vertexType, indexType;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, stride, &indices, indexStride, faces,
+                                          indexType, partId);
+    const auto* triangle = reinterpret_cast<const unsigned int*>(indices + triangleIndex * indexStride);
+    const btVector3& scaling = mesh.getScaling();
+    btVector3 corners[3];
+    for (int j = 2; j >= 0; --j) {
+        const auto* v = reinterpret_cast<const float*>(vertices + static_cast<int>(triangle[j]) * stride);
+        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    }
+    mesh.unLockReadOnlyVertexBase(partId);
+    out.insert(out.end(), corners, corners + 3);
+}
 
 // Smallest shift that makes cells at least `size` quantized units wide.
 int ShiftFor(double size) {
@@ -56,9 +75,12 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
         if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) return;
     }
     const auto& nodes = bvh->getQuantizedNodeArray();
+    // The array holds a spare node past the tree (zeroed, so it reads as a leaf); the root's
+    // escape index counts the tree's nodes.
+    const int used = nodes.size() == 0 ? 0 : nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
     double sumX = 0.0, sumZ = 0.0;
     int leafCount = 0;
-    for (int i = 0; i < nodes.size(); ++i) {
+    for (int i = 0; i < used; ++i) {
         if (!nodes[i].isLeafNode()) continue;
         sumX += nodes[i].m_quantizedAabbMax[0] - nodes[i].m_quantizedAabbMin[0];
         sumZ += nodes[i].m_quantizedAabbMax[2] - nodes[i].m_quantizedAabbMin[2];
@@ -81,12 +103,15 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
             for (int x = n.m_quantizedAabbMin[0] >> shiftX_; x <= n.m_quantizedAabbMax[0] >> shiftX_; ++x)
                 call(z * cellsX_ + x);
     };
-    for (int i = 0; i < nodes.size(); ++i)
+    for (int i = 0; i < used; ++i)
         if (nodes[i].isLeafNode()) each(nodes[i], [&](int c) { ++start_[static_cast<std::size_t>(c) + 1]; });
     for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
     leaves_.resize(static_cast<std::size_t>(start_.back()));
     std::vector<int> fill(start_.begin(), start_.end() - 1);
-    for (int i = 0; i < nodes.size(); ++i)
+    cells_.assign(start_.size() - 1, Cell{{0xffff, 0xffff, 0xffff}, {0, 0, 0}});
+    corners_.reserve(static_cast<std::size_t>(leafCount) * 3);
+    scaling_ = mesh->getScaling();
+    for (int i = 0; i < used; ++i)
         if (nodes[i].isLeafNode()) {
             const btQuantizedBvhNode& n = nodes[i];
             const btVector3 low = bvh->unQuantize(n.m_quantizedAabbMin), high = bvh->unQuantize(n.m_quantizedAabbMax);
@@ -94,29 +119,86 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
                             {n.m_quantizedAabbMax[0], n.m_quantizedAabbMax[1], n.m_quantizedAabbMax[2]},
                             {low.x(), low.y(), low.z()},
                             {high.x(), high.y(), high.z()},
-                            i, n.getPartId(), n.getTriangleIndex()};
-            each(n, [&](int c) { leaves_[static_cast<std::size_t>(fill[c]++)] = leaf; });
+                            i, n.getPartId(), n.getTriangleIndex(), static_cast<int>(corners_.size())};
+            ReadTriangle(*mesh, leaf.part, leaf.triangle, corners_);
+            each(n, [&](int c) {
+                leaves_[static_cast<std::size_t>(fill[c]++)] = leaf;
+                Cell& cell = cells_[static_cast<std::size_t>(c)];
+                for (int a = 0; a < 3; ++a) {
+                    cell.boxMin[a] = std::min(cell.boxMin[a], leaf.boxMin[a]);
+                    cell.boxMax[a] = std::max(cell.boxMax[a], leaf.boxMax[a]);
+                }
+            });
         }
     usable_ = true;
 }
 
-// The triangle of one leaf, read as the tree's own ray walk reads it.
-void MeshRayGrid::ProcessLeaf(int partId, int triangleIndex, btTriangleCallback& callback) const {
-    const btStridingMeshInterface* mesh = tree_->getMeshInterface();
-    const unsigned char *vertices, *indices;
-    int vertexCount, stride, indexStride, faces;
-    PHY_ScalarType vertexType, indexType;
-    mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, stride, &indices, indexStride, faces,
-                                           indexType, partId);
-    const auto* triangle = reinterpret_cast<const unsigned int*>(indices + triangleIndex * indexStride);
-    const btVector3& scaling = mesh->getScaling();
+// The triangle of one leaf, as the tree's own walk hands it over. The corners were read when
+// the grid was made; a mesh scaled since is read afresh.
+void MeshRayGrid::ProcessLeaf(const Leaf& leaf, btTriangleCallback& callback) const {
+    const btStridingMeshInterface& mesh = *tree_->getMeshInterface();
     btVector3 corners[3];
-    for (int j = 2; j >= 0; --j) {
-        const auto* v = reinterpret_cast<const float*>(vertices + static_cast<int>(triangle[j]) * stride);
-        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    if (mesh.getScaling() == scaling_) {
+        const btVector3* kept = &corners_[static_cast<std::size_t>(leaf.corners)];
+        corners[0] = kept[0];
+        corners[1] = kept[1];
+        corners[2] = kept[2];
+    } else {
+        std::vector<btVector3> read;
+        ReadTriangle(mesh, leaf.part, leaf.triangle, read);
+        std::copy(read.begin(), read.end(), corners);
     }
-    callback.processTriangle(corners, partId, triangleIndex);
-    mesh->unLockReadOnlyVertexBase(partId);
+    callback.processTriangle(corners, leaf.part, leaf.triangle);
+}
+
+bool MeshRayGrid::CellRange(const unsigned short* queryMin, const unsigned short* queryMax, int maxCells, int& x0,
+                            int& x1, int& z0, int& z1) const {
+    x0 = queryMin[0] >> shiftX_;
+    x1 = queryMax[0] >> shiftX_;
+    z0 = queryMin[2] >> shiftZ_;
+    z1 = queryMax[2] >> shiftZ_;
+    return (x1 - x0 + 1) * (z1 - z0 + 1) <= maxCells;
+}
+
+template <class Pass>
+bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* queryMax, int x0, int x1, int z0, int z1,
+                       Pass&& pass, btTriangleCallback& callback) const {
+    auto cellMet = [&](std::size_t c) {
+        return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax) != 0;
+    };
+    if (x0 == x1 && z0 == z1) {
+        const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
+        if (!cellMet(c)) return true;
+        for (int i = start_[c]; i < start_[c + 1]; ++i) {
+            const Leaf& leaf = leaves_[static_cast<std::size_t>(i)];
+            if (pass(leaf)) ProcessLeaf(leaf, callback);
+        }
+        return true;
+    }
+    // Several cells: the leaves that pass, merged into the tree's order, each once. Whether a
+    // leaf passes does not depend on the order, only the callback's calls do.
+    std::array<const Leaf*, kMaxLeaves> passed;
+    std::size_t n = 0;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
+            if (!cellMet(c)) continue;
+            for (int i = start_[c]; i < start_[c + 1]; ++i) {
+                const Leaf& leaf = leaves_[static_cast<std::size_t>(i)];
+                if (!pass(leaf)) continue;
+                if (n == passed.size()) return false;
+                passed[n++] = &leaf;
+            }
+        }
+    const auto end = passed.begin() + static_cast<std::ptrdiff_t>(n);
+    std::sort(passed.begin(), end, [](const Leaf* a, const Leaf* b) { return a->node < b->node; });
+    const Leaf* previous = nullptr;
+    for (auto it = passed.begin(); it != end; ++it) {
+        if (previous && (*it)->node == previous->node) continue;
+        previous = *it;
+        ProcessLeaf(**it, callback);
+    }
+    return true;
 }
 
 bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btCollisionObject& object,
@@ -140,43 +222,38 @@ bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btC
     unsigned short queryMin[3], queryMax[3];
     bvh.quantizeWithClamp(queryMin, boxMin, 0);
     bvh.quantizeWithClamp(queryMax, boxMax, 1);
-
-    const int x0 = queryMin[0] >> shiftX_, x1 = queryMax[0] >> shiftX_;
-    const int z0 = queryMin[2] >> shiftZ_, z1 = queryMax[2] >> shiftZ_;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
+    int x0, x1, z0, z1;
+    if (!CellRange(queryMin, queryMax, kMaxCells, x0, x1, z0, z1)) return false;
     TriangleHits hits(source, target, result, object, pose);
     hits.m_hitFraction = result.m_closestHitFraction;
-    auto visit = [&](const Leaf& leaf) {
-        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return;
+    auto met = [&](const Leaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return false;
         const btVector3 bounds[2] = {btVector3(leaf.low[0], leaf.low[1], leaf.low[2]),
                                      btVector3(leaf.high[0], leaf.high[1], leaf.high[2])};
         btScalar param = 1.0;
-        if (!btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax)) return;
-        ProcessLeaf(leaf.part, leaf.triangle, hits);
+        return btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax);
     };
-    if (x0 == x1 && z0 == z1) {
-        const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
-        for (int i = start_[c]; i < start_[c + 1]; ++i) visit(leaves_[static_cast<std::size_t>(i)]);
-        return true;
-    }
-    // Several cells: their lists merged into the tree's order, each leaf once.
-    std::array<const Leaf*, kMaxLeaves> gathered;
-    std::size_t n = 0;
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
-            if (n + static_cast<std::size_t>(start_[c + 1] - start_[c]) > gathered.size()) return false;
-            for (int i = start_[c]; i < start_[c + 1]; ++i) gathered[n++] = &leaves_[static_cast<std::size_t>(i)];
-        }
-    const auto end = gathered.begin() + static_cast<std::ptrdiff_t>(n);
-    std::sort(gathered.begin(), end, [](const Leaf* a, const Leaf* b) { return a->node < b->node; });
-    const Leaf* previous = nullptr;
-    for (auto it = gathered.begin(); it != end; ++it) {
-        if (previous && (*it)->node == previous->node) continue;
-        previous = *it;
-        visit(**it);
-    }
-    return true;
+    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, hits);
+}
+
+bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const {
+    if (!usable_) return false;
+    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
+    unsigned short queryMin[3], queryMax[3];
+    bvh.quantizeWithClamp(queryMin, boxMin, 0);
+    bvh.quantizeWithClamp(queryMax, boxMax, 1);
+    int x0, x1, z0, z1;
+    if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return false;
+    auto met = [&](const Leaf& leaf) {
+        return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax) != 0;
+    };
+    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, callback);
+}
+
+void MeshTree::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                   const btVector3& aabbMax) const {
+    if (!grid || !grid->Overlap(aabbMin, aabbMax, *callback))
+        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
 }
 
 }  // namespace engine::physics3d

@@ -1,9 +1,11 @@
 #pragma once
-// A flat grid over a triangle mesh tree's leaves that finds the few triangles a short ray may
-// meet, without walking the tree from its root. Cells are made of the leaves' quantized boxes
-// across x and z, so a cell list holds every leaf whose box can overlap the ray's box; each of
-// those then takes the tree walk's own box tests and reaches the triangle test in the tree's
-// order. The hits are therefore exactly those of the tree's walk. Private to the bridge.
+// A flat grid over a triangle mesh tree's leaves that finds the few triangles a short ray or a
+// small box may meet, without walking the tree from its root. Cells are made of the leaves'
+// quantized boxes across x and z, so a cell list holds every leaf whose box can overlap the
+// query's box; each of those then takes the tree walk's own box tests and reaches the triangle
+// callback in the tree's order. A leaf box lies inside each of its parents' boxes, so the walk
+// reaches exactly the leaves that pass those tests: the answers are the walk's. Private to the
+// bridge.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -22,10 +24,23 @@ public:
     bool Cast(const btTransform& from, const btTransform& to, const btCollisionObject& object,
               btCollisionWorld::RayResultCallback& result) const;
 
+    // Hands `callback` every triangle whose leaf box overlaps the box (in the tree's space), in
+    // the order btBvhTriangleMeshShape::processAllTriangles would. Declines (false, nothing
+    // done) when the box covers too many cells.
+    bool Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const;
+
     const btBvhTriangleMeshShape& tree() const { return *tree_; }
 
 private:
-    void ProcessLeaf(int partId, int triangleIndex, btTriangleCallback& callback) const;
+    struct Leaf;
+    struct Cell;
+    bool CellRange(const unsigned short* queryMin, const unsigned short* queryMax, int maxCells, int& x0, int& x1,
+                   int& z0, int& z1) const;
+    // Visits, in the tree's order, each leaf of cells [x0, x1] × [z0, z1] that `pass` accepts.
+    template <class Pass>
+    bool Walk(const unsigned short* queryMin, const unsigned short* queryMax, int x0, int x1, int z0, int z1,
+              Pass&& pass, btTriangleCallback& callback) const;
+    void ProcessLeaf(const Leaf& leaf, btTriangleCallback& callback) const;
 
     btBvhTriangleMeshShape* tree_;
     bool usable_ = false;
@@ -38,9 +53,30 @@ private:
         btScalar low[3], high[3];              // the same box unquantized, as the walk's ray test has it
         int node;                              // index in the tree: the walk's order
         int part, triangle;
+        int corners;                           // its triangle's first corner in corners_
+    };
+    // The union of a cell's leaf boxes (empty: min above max), so that a query passes a cell
+    // its leaves cannot meet at one test.
+    struct Cell {
+        unsigned short boxMin[3], boxMax[3];
     };
     std::vector<int> start_;    // cell c holds leaves_[start_[c] .. start_[c + 1]), c = z * cellsX_ + x
+    std::vector<Cell> cells_;
     std::vector<Leaf> leaves_;  // ascending by node within each cell
+    // Each leaf's triangle, read and scaled as the tree's walk reads it, three corners a leaf.
+    std::vector<btVector3> corners_;
+    btVector3 scaling_{1, 1, 1};  // the mesh scaling the corners were read with
+};
+
+// The bridge's mesh tree: box queries (the contact search's) go through its grid when one is
+// set and takes them, else through the tree's walk.
+class MeshTree final : public btBvhTriangleMeshShape {
+public:
+    explicit MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {}
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+
+    const MeshRayGrid* grid = nullptr;
 };
 
 }  // namespace engine::physics3d

@@ -201,20 +201,46 @@ bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* que
     return true;
 }
 
-bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-                       btCollisionWorld::RayResultCallback& result) const {
+// The terms as the tree walk works them out for its ray: one sum for every mesh. (The walk's
+// safe normalising differs only for rays too short for any cast to take.)
+MeshRayGrid::Ray::Ray(const btVector3& a, const btVector3& b) : from(a), to(b) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    length = direction.dot(to - from);
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+        signs[i] = inverse[i] < btScalar(0.0);
+    }
+}
+
+namespace {
+
+// Whether the pose leaves every point as it is, to the bit, for the ends of `ray`: it is the
+// identity and no end has a zero part, whose sign the pose's sums could flip.
+bool LeavesAlone(const btTransform& pose, const MeshRayGrid::Ray& ray) {
+    const btMatrix3x3& b = pose.getBasis();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (b[r][c] != btScalar(r == c ? 1 : 0)) return false;
+    for (int i = 0; i < 3; ++i)
+        if (pose.getOrigin()[i] != btScalar(0) || ray.from[i] == btScalar(0) || ray.to[i] == btScalar(0)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) const {
     if (!usable_) return false;
     const btTransform& pose = object.getWorldTransform();
-    const btTransform toLocal = pose.inverse();
-    const btVector3 source = toLocal * from.getOrigin();
-    const btVector3 target = toLocal * to.getOrigin();
-    btVector3 direction = target - source;
-    if (direction.length2() < SIMD_EPSILON * SIMD_EPSILON) return false;
-    // The tree walk's ray box test, term for term.
-    direction.safeNormalize();
-    const btScalar lambdaMax = direction.dot(target - source);
-    for (int i = 0; i < 3; ++i) direction[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
-    unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    const bool unmoved = LeavesAlone(pose, ray);
+    btVector3 source = ray.from, target = ray.to;
+    if (!unmoved) {
+        const btTransform toLocal = pose.inverse();
+        source = toLocal * ray.from;
+        target = toLocal * ray.to;
+    }
+    if ((target - source).length2() < SIMD_EPSILON * SIMD_EPSILON) return false;
+    const Ray local = unmoved ? ray : Ray(source, target);
     btVector3 boxMin = source, boxMax = source;
     boxMin.setMin(target);
     boxMax.setMax(target);
@@ -231,7 +257,7 @@ bool MeshRayGrid::Cast(const btTransform& from, const btTransform& to, const btC
         const btVector3 bounds[2] = {btVector3(leaf.low[0], leaf.low[1], leaf.low[2]),
                                      btVector3(leaf.high[0], leaf.high[1], leaf.high[2])};
         btScalar param = 1.0;
-        return btRayAabb2(source, direction, sign, bounds, param, 0.0f, lambdaMax);
+        return btRayAabb2(source, local.inverse, local.signs, bounds, param, 0.0f, local.length);
     };
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, hits);
 }

@@ -18,11 +18,19 @@ public:
     // float vertices and int indices.
     explicit MeshRayGrid(btBvhTriangleMeshShape& tree);
 
+    // A world ray with the terms of the tree walk's box test, worked out once for all meshes.
+    struct Ray {
+        Ray(const btVector3& from, const btVector3& to);
+        btVector3 from, to;
+        btVector3 inverse;  // of the unit direction, a large number for a zero part
+        unsigned signs[3];  // of the unit direction's parts
+        btScalar length;
+    };
+
     // Casts the world ray at `object`, whose shape is this grid's tree, into `result` as
     // btCollisionWorld::rayTestSingle would. Declines (false, nothing done) when the ray covers
     // too many cells for the grid to pay.
-    bool Cast(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-              btCollisionWorld::RayResultCallback& result) const;
+    bool Cast(const Ray& ray, const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) const;
 
     // Hands `callback` every triangle whose leaf box overlaps the box (in the tree's space), in
     // the order btBvhTriangleMeshShape::processAllTriangles would. Declines (false, nothing

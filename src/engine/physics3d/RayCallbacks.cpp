@@ -32,15 +32,7 @@ const MeshRayGrid* GridOf(const btCollisionObject& o) {
 
 bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ClosestRay& ray) {
     if (world.getNumCollisionObjects() > kDirectRayObjects) return false;
-    btVector3 dir = to - from;
-    dir.normalize();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
-    const btScalar lambdaMax = dir.dot(to - from);
+    const MeshRayGrid::Ray terms(from, to);
     const btVector3 slack(kDirectRayBoxSlack, kDirectRayBoxSlack, kDirectRayBoxSlack);
     btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
     fromPose.setOrigin(from);
@@ -54,13 +46,13 @@ bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const b
         if (!proxy || !proxy->leaf || !ray.needsCollision(o->getBroadphaseHandle())) continue;
         const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
         btScalar enter = 1;
-        if (!btRayAabb2(from, inverse, signs, box, enter, 0, lambdaMax)) continue;
+        if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) continue;
         // Asked with a limit just past the best so far, so that an equal hit shows.
         ClosestRay probe(ray.mask, ray.triggers);
         probe.m_closestHitFraction =
             best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
         const MeshRayGrid* grid = GridOf(*o);
-        if (!grid || !grid->Cast(fromPose, toPose, *o, probe))
+        if (!grid || !grid->Cast(terms, *o, probe))
             btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
         if (!probe.hit) continue;
         if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;

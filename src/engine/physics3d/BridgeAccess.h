@@ -48,6 +48,7 @@ struct ObjectInfo {
     bool dynamic = false;                            // a simulated, non-kinematic body
     bool trigger = false;
     bool solid = false;                              // has a shape that collides at all
+    bool identityPose = false;                       // a collider's object placed exactly at the origin, unturned
 };
 
 inline ObjectInfo* InfoOf(const btCollisionObject* o) {

@@ -211,28 +211,24 @@ MeshRayGrid::Ray::Ray(const btVector3& a, const btVector3& b) : from(a), to(b) {
         inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
         signs[i] = inverse[i] < btScalar(0.0);
     }
+    noZeroPart = (from[0] != 0) & (from[1] != 0) & (from[2] != 0) & (to[0] != 0) & (to[1] != 0) & (to[2] != 0);
 }
 
-namespace {
-
-// Whether the pose leaves every point as it is, to the bit, for the ends of `ray`: it is the
-// identity and no end has a zero part, whose sign the pose's sums could flip.
-bool LeavesAlone(const btTransform& pose, const MeshRayGrid::Ray& ray) {
+bool IsIdentity(const btTransform& pose) {
     const btMatrix3x3& b = pose.getBasis();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             if (b[r][c] != btScalar(r == c ? 1 : 0)) return false;
-    for (int i = 0; i < 3; ++i)
-        if (pose.getOrigin()[i] != btScalar(0) || ray.from[i] == btScalar(0) || ray.to[i] == btScalar(0)) return false;
-    return true;
+    return pose.getOrigin() == btVector3(0, 0, 0);
 }
 
-}  // namespace
-
-bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) const {
+bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool identityPose,
+                       btCollisionWorld::RayResultCallback& result) const {
     if (!usable_) return false;
     const btTransform& pose = object.getWorldTransform();
-    const bool unmoved = LeavesAlone(pose, ray);
+    // No change of frame when it would leave the ends as they are, to the bit (the frame's sums
+    // could flip the sign of a zero).
+    const bool unmoved = identityPose && ray.noZeroPart;
     btVector3 source = ray.from, target = ray.to;
     if (!unmoved) {
         const btTransform toLocal = pose.inverse();

@@ -25,12 +25,15 @@ public:
         btVector3 inverse;  // of the unit direction, a large number for a zero part
         unsigned signs[3];  // of the unit direction's parts
         btScalar length;
+        bool noZeroPart;  // neither end has a coordinate of zero
     };
 
     // Casts the world ray at `object`, whose shape is this grid's tree, into `result` as
-    // btCollisionWorld::rayTestSingle would. Declines (false, nothing done) when the ray covers
-    // too many cells for the grid to pay.
-    bool Cast(const Ray& ray, const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) const;
+    // btCollisionWorld::rayTestSingle would. `identityPose`: the object's world transform is
+    // exactly the identity. Declines (false, nothing done) when the ray covers too many cells
+    // for the grid to pay.
+    bool Cast(const Ray& ray, const btCollisionObject& object, bool identityPose,
+              btCollisionWorld::RayResultCallback& result) const;
 
     // Hands `callback` every triangle whose leaf box overlaps the box (in the tree's space), in
     // the order btBvhTriangleMeshShape::processAllTriangles would. Declines (false, nothing
@@ -75,6 +78,9 @@ private:
     std::vector<btVector3> corners_;
     btVector3 scaling_{1, 1, 1};  // the mesh scaling the corners were read with
 };
+
+// Whether the transform is exactly the identity.
+bool IsIdentity(const btTransform& pose);
 
 // The bridge's mesh tree: box queries (the contact search's) go through its grid when one is
 // set and takes them, else through the tree's walk.

@@ -130,6 +130,13 @@ struct Physics3DWorld::Impl {
         physics3d::JoinWorld(world, b);
     }
 
+    // Places a standalone collider's object.
+    static void PlaceObject(Shape3D::State& cs, const btTransform& pose) {
+        cs.object->setWorldTransform(pose);
+        cs.object->setInterpolationWorldTransform(pose);
+        cs.info.identityPose = IsIdentity(pose);
+    }
+
     void AddStandalone(Shape3D& c, Body3D* rb) {
         auto& cs = BridgeAccess::Of(c);
         cs.object = std::make_unique<btCollisionObject>();
@@ -147,9 +154,7 @@ struct Physics3DWorld::Impl {
         int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
-        const btTransform pose = rb ? BodyObjectPose(*rb) * cs.local : ShapePose(c);
-        o.setWorldTransform(pose);
-        o.setInterpolationWorldTransform(pose);
+        PlaceObject(cs, rb ? BodyObjectPose(*rb) * cs.local : ShapePose(c));
         ApplyMaterial(o, MaterialOf(c));
         if (rb)
             world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -223,9 +228,7 @@ struct Physics3DWorld::Impl {
         for (Shape3D* c : standalone) {
             auto& cs = BridgeAccess::Of(*c);
             if (!cs.body) continue;
-            const btTransform pose = BodyObjectPose(*cs.body) * cs.local;
-            cs.object->setWorldTransform(pose);
-            cs.object->setInterpolationWorldTransform(pose);
+            PlaceObject(cs, BodyObjectPose(*cs.body) * cs.local);
             world.updateSingleAabb(cs.object.get());
         }
     }
@@ -260,9 +263,7 @@ struct Physics3DWorld::Impl {
         for (Shape3D* c : standalone) {
             auto& cs = BridgeAccess::Of(*c);
             if (!cs.body && c->transform()->version() != cs.seenVersion) {
-                const btTransform pose = ShapePose(*c);
-                cs.object->setWorldTransform(pose);
-                cs.object->setInterpolationWorldTransform(pose);
+                PlaceObject(cs, ShapePose(*c));
                 world.updateSingleAabb(cs.object.get());
                 cs.seenVersion = c->transform()->version();
             }

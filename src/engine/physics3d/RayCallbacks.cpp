@@ -52,7 +52,7 @@ bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const b
         probe.m_closestHitFraction =
             best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
         const MeshRayGrid* grid = GridOf(*o);
-        if (!grid || !grid->Cast(terms, *o, probe))
+        if (!grid || !grid->Cast(terms, *o, InfoOf(o)->identityPose, probe))
             btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
         if (!probe.hit) continue;
         if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;

@@ -101,6 +101,20 @@ TEST(MeshGrid, BoxQueriesHandOverTheTreeWalksTriangles) {
     // Most boxes are small enough for the grid, and many of those meet triangles.
     EXPECT_GT(answered, static_cast<int>(boxes.size()) * 3 / 4);
     EXPECT_GT(met, answered / 3);
+
+    // The world box kept for the identity pose is the one worked out, there and elsewhere, and
+    // follows a change of margin.
+    btTransform turned(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(3, -1, 2));
+    for (int round = 0; round < 2; ++round) {
+        for (const btTransform& pose : {btTransform::getIdentity(), turned}) {
+            btVector3 kept[2], worked[2];
+            tree.getAabb(pose, kept[0], kept[1]);
+            tree.btTriangleMeshShape::getAabb(pose, worked[0], worked[1]);
+            EXPECT_EQ(kept[0], worked[0]);
+            EXPECT_EQ(kept[1], worked[1]);
+        }
+        tree.setMargin(0.5f);
+    }
 }
 
 }  // namespace

@@ -272,6 +272,25 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, callback);
 }
 
+MeshTree::MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+    btTriangleMeshShape::getAabb(btTransform::getIdentity(), identityMin_, identityMax_);
+    keptLocalMin_ = m_localAabbMin;
+    keptLocalMax_ = m_localAabbMax;
+    keptMargin_ = getMargin();
+}
+
+void MeshTree::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
+    // The identity (a zero of either sign makes the same box, the extents being positive) from
+    // the same local box and margin: the kept box. Anything else is worked out afresh.
+    if (IsIdentity(pose) && m_localAabbMin == keptLocalMin_ && m_localAabbMax == keptLocalMax_ &&
+        m_collisionMargin == keptMargin_) {
+        aabbMin = identityMin_;
+        aabbMax = identityMax_;
+        return;
+    }
+    btTriangleMeshShape::getAabb(pose, aabbMin, aabbMax);
+}
+
 void MeshTree::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                    const btVector3& aabbMax) const {
     if (!grid || !grid->Overlap(aabbMin, aabbMax, *callback))

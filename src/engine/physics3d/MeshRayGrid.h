@@ -84,13 +84,21 @@ bool IsIdentity(const btTransform& pose);
 
 // The bridge's mesh tree: box queries (the contact search's) go through its grid when one is
 // set and takes them, else through the tree's walk.
+// Its world box at the identity pose (where track meshes stay, asked for it by every contact
+// search) is worked out once.
 class MeshTree final : public btBvhTriangleMeshShape {
 public:
-    explicit MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {}
+    explicit MeshTree(btStridingMeshInterface* mesh);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
+    void getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const override;
 
     const MeshRayGrid* grid = nullptr;
+
+private:
+    // The box at the identity and what it was worked out from.
+    btVector3 identityMin_, identityMax_, keptLocalMin_, keptLocalMax_;
+    btScalar keptMargin_;
 };
 
 }  // namespace engine::physics3d

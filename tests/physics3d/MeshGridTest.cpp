@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,38 @@ struct Terrain {
         idx.insert(idx.end(), {a, b, c});
     }
 };
+
+// A local box made beforehand is the one the tree finds for itself, and so is its whole tree.
+TEST(MeshGrid, APremadeLocalBoxIsTheTreesOwn) {
+    Terrain t;
+    t.v[0] = -0.0f;  // a zero of either sign at the edge
+    t.v[1] = 0.0f;
+    const int stray = t.Vertex(500, 500, 500);  // no triangle uses it
+    ASSERT_GT(stray, 0);
+    auto make = [&](btTriangleIndexVertexArray& array) {
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(t.idx.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.idx.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(t.v.size() / 3);
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.v.data());
+        part.m_vertexStride = 3 * sizeof(float);
+        array.addIndexedMesh(part, PHY_INTEGER);
+    };
+    btTriangleIndexVertexArray found, premade;
+    make(found);
+    make(premade);
+    engine::physics3d::PremakeLocalBox(premade);
+    ASSERT_TRUE(premade.hasPremadeAabb());
+    MeshTree a(&found), b(&premade);
+    // The parts to the bit (the padding past them is never set).
+    EXPECT_EQ(std::memcmp(&a.getLocalAabbMin(), &b.getLocalAabbMin(), 3 * sizeof(btScalar)), 0);
+    EXPECT_EQ(std::memcmp(&a.getLocalAabbMax(), &b.getLocalAabbMax(), 3 * sizeof(btScalar)), 0);
+    const auto& na = a.getOptimizedBvh()->getQuantizedNodeArray();
+    const auto& nb = b.getOptimizedBvh()->getQuantizedNodeArray();
+    ASSERT_EQ(na.size(), nb.size());
+    EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(na[0]) * static_cast<std::size_t>(na.size())), 0);
+}
 
 TEST(MeshGrid, BoxQueriesHandOverTheTreeWalksTriangles) {
     Terrain t;

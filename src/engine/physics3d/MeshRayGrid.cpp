@@ -214,6 +214,41 @@ MeshRayGrid::Ray::Ray(const btVector3& a, const btVector3& b) : from(a), to(b) {
     noZeroPart = (from[0] != 0) & (from[1] != 0) & (from[2] != 0) & (to[0] != 0) & (to[1] != 0) & (to[2] != 0);
 }
 
+void PremakeLocalBox(const btTriangleIndexVertexArray& mesh) {
+    // Each pass keeps the first corner furthest along its direction, starting from far behind,
+    // and hands it back through an identity pose (turning a zero into +0), plus the margin.
+    btScalar most[3], least[3];
+    for (int a = 0; a < 3; ++a) most[a] = least[a] = -btScalar(BT_LARGE_FLOAT);
+    bool any[6] = {};
+    for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+        const unsigned char *vertices, *indices;
+        int vertexCount, stride, indexStride, faces;
+        PHY_ScalarType vertexType, indexType;
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, stride, &indices, indexStride, faces,
+                                              indexType, part);
+        mesh.unLockReadOnlyVertexBase(part);
+        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) return;
+        const btVector3& scaling = mesh.getScaling();
+        for (int t = 0; t < faces; ++t) {
+            const auto* triangle = reinterpret_cast<const unsigned int*>(indices + t * indexStride);
+            for (int j = 0; j < 3; ++j) {
+                const auto* v = reinterpret_cast<const float*>(vertices + static_cast<int>(triangle[j]) * stride);
+                const btScalar p[3] = {v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ()};
+                for (int a = 0; a < 3; ++a) {
+                    if (p[a] > most[a]) most[a] = p[a], any[a] = true;
+                    if (-p[a] > least[a]) least[a] = -p[a], any[3 + a] = true;
+                }
+            }
+        }
+    }
+    btVector3 low(0, 0, 0), high(0, 0, 0);
+    for (int a = 0; a < 3; ++a) {
+        high[a] = (any[a] ? most[a] + btScalar(0) : btScalar(0)) + btScalar(0);
+        low[a] = (any[3 + a] ? -least[a] + btScalar(0) : btScalar(0)) - btScalar(0);
+    }
+    mesh.setPremadeAabb(low, high);
+}
+
 bool IsIdentity(const btTransform& pose) {
     const btMatrix3x3& b = pose.getBasis();
     for (int r = 0; r < 3; ++r)
@@ -272,6 +307,13 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, callback);
 }
 
+namespace {
+
+// The three parts (the fourth is padding, possibly never set).
+bool SameBox(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+
+}  // namespace
+
 MeshTree::MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
     btTriangleMeshShape::getAabb(btTransform::getIdentity(), identityMin_, identityMax_);
     keptLocalMin_ = m_localAabbMin;
@@ -282,7 +324,7 @@ MeshTree::MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh,
 void MeshTree::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
     // The identity (a zero of either sign makes the same box, the extents being positive) from
     // the same local box and margin: the kept box. Anything else is worked out afresh.
-    if (IsIdentity(pose) && m_localAabbMin == keptLocalMin_ && m_localAabbMax == keptLocalMax_ &&
+    if (IsIdentity(pose) && SameBox(m_localAabbMin, keptLocalMin_) && SameBox(m_localAabbMax, keptLocalMax_) &&
         m_collisionMargin == keptMargin_) {
         aabbMin = identityMin_;
         aabbMax = identityMax_;

@@ -79,6 +79,10 @@ private:
     btVector3 scaling_{1, 1, 1};  // the mesh scaling the corners were read with
 };
 
+// Gives the mesh the local box a new tree over it would find with six passes over every
+// triangle (one per face of the box, the margin still zero), so that the tree takes it as made.
+void PremakeLocalBox(const btTriangleIndexVertexArray& mesh);
+
 // Whether the transform is exactly the identity.
 bool IsIdentity(const btTransform& pose);
 

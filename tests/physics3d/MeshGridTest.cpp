@@ -90,6 +90,41 @@ TEST(MeshGrid, APremadeLocalBoxIsTheTreesOwn) {
     EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(na[0]) * static_cast<std::size_t>(na.size())), 0);
 }
 
+// The bridge's build makes the shape's own tree, node for node and header for header, for
+// meshes of one triangle, a few, and enough for many subtrees.
+TEST(MeshGrid, TheQuickBuildMakesTheShapesOwnTree) {
+    Terrain t;
+    for (int triangles : {1, 2, 7, 100, static_cast<int>(t.idx.size() / 3)}) {
+        SCOPED_TRACE(std::to_string(triangles) + " triangles");
+        btIndexedMesh part;
+        part.m_numTriangles = triangles;
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.idx.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(t.v.size() / 3);
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.v.data());
+        part.m_vertexStride = 3 * sizeof(float);
+        btTriangleIndexVertexArray array;
+        array.addIndexedMesh(part, PHY_INTEGER);
+        MeshTree own(&array, false), quick(&array, true);
+        btOptimizedBvh& a = *own.getOptimizedBvh();
+        btOptimizedBvh& b = *quick.getOptimizedBvh();
+        const auto& na = a.getQuantizedNodeArray();
+        const auto& nb = b.getQuantizedNodeArray();
+        ASSERT_EQ(na.size(), nb.size());
+        EXPECT_EQ(std::memcmp(&na[0], &nb[0], sizeof(na[0]) * static_cast<std::size_t>(na.size())), 0);
+        const auto& ha = a.getSubtreeInfoArray();
+        const auto& hb = b.getSubtreeInfoArray();
+        ASSERT_EQ(ha.size(), hb.size());
+        for (int i = 0; i < ha.size(); ++i) {
+            EXPECT_EQ(std::memcmp(ha[i].m_quantizedAabbMin, hb[i].m_quantizedAabbMin, sizeof(ha[i].m_quantizedAabbMin)), 0);
+            EXPECT_EQ(std::memcmp(ha[i].m_quantizedAabbMax, hb[i].m_quantizedAabbMax, sizeof(ha[i].m_quantizedAabbMax)), 0);
+            EXPECT_EQ(ha[i].m_rootNodeIndex, hb[i].m_rootNodeIndex);
+            EXPECT_EQ(ha[i].m_subtreeSize, hb[i].m_subtreeSize);
+        }
+        EXPECT_GE(ha.size(), triangles > 200 ? 2 : 1);
+    }
+}
+
 TEST(MeshGrid, BoxQueriesHandOverTheTreeWalksTriangles) {
     Terrain t;
     btIndexedMesh part;

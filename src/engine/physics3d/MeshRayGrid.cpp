@@ -314,7 +314,12 @@ bool SameBox(const btVector3& a, const btVector3& b) { return a.x() == b.x() && 
 
 }  // namespace
 
-MeshTree::MeshTree(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+MeshTree::MeshTree(btStridingMeshInterface* mesh, bool quick) : btBvhTriangleMeshShape(mesh, true, !quick) {
+    if (quick) {
+        built_ = std::make_unique<BuiltTree>();
+        built_->Build(*mesh, m_localAabbMin, m_localAabbMax);
+        setOptimizedBvh(built_.get(), btVector3(1, 1, 1));
+    }
     btTriangleMeshShape::getAabb(btTransform::getIdentity(), identityMin_, identityMax_);
     keptLocalMin_ = m_localAabbMin;
     keptLocalMax_ = m_localAabbMax;

@@ -8,7 +8,10 @@
 // bridge.
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
+
+#include "engine/physics3d/MeshTreeBuild.h"
 
 namespace engine::physics3d {
 
@@ -92,7 +95,8 @@ bool IsIdentity(const btTransform& pose);
 // search) is worked out once.
 class MeshTree final : public btBvhTriangleMeshShape {
 public:
-    explicit MeshTree(btStridingMeshInterface* mesh);
+    // `quick`: the tree is built by BuiltTree (the same tree), else by the shape itself.
+    explicit MeshTree(btStridingMeshInterface* mesh, bool quick = true);
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
     void getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const override;
@@ -103,6 +107,7 @@ private:
     // The box at the identity and what it was worked out from.
     btVector3 identityMin_, identityMax_, keptLocalMin_, keptLocalMax_;
     btScalar keptMargin_;
+    std::unique_ptr<BuiltTree> built_;
 };
 
 }  // namespace engine::physics3d

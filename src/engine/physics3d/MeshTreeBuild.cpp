@@ -74,12 +74,18 @@ void BuiltTree::Swap(int a, int b) {
     std::swap(seen_[static_cast<std::size_t>(a)], seen_[static_cast<std::size_t>(b)]);
 }
 
-// The axis of the widest spread of the leaves' centres, summed in the build's order.
-int BuiltTree::Axis(int start, int end) const {
-    const int n = end - start;
-    btVector3 means(0, 0, 0), variance(0, 0, 0);
+// The mean of the leaves' centres, summed in the build's order.
+btVector3 BuiltTree::Mean(int start, int end) const {
+    btVector3 means(0, 0, 0);
     for (int i = start; i < end; ++i) means += seen_[static_cast<std::size_t>(i)].centre;
-    means *= btScalar(1.) / static_cast<btScalar>(n);
+    means *= btScalar(1.) / static_cast<btScalar>(end - start);
+    return means;
+}
+
+// The axis of the widest spread of the leaves' centres about their mean.
+int BuiltTree::Axis(int start, int end, const btVector3& means) const {
+    const int n = end - start;
+    btVector3 variance(0, 0, 0);
     for (int i = start; i < end; ++i) {
         btVector3 d = seen_[static_cast<std::size_t>(i)].centre - means;
         d = d * d;
@@ -90,12 +96,9 @@ int BuiltTree::Axis(int start, int end) const {
 }
 
 // Leaves past the mean along the axis first; the split falls at the middle when that would
-// leave a side with too few.
-int BuiltTree::Partition(int start, int end, int axis) {
+// leave a side with too few. (The library sums the same mean again, to the same bits.)
+int BuiltTree::Partition(int start, int end, int axis, const btVector3& means) {
     const int n = end - start;
-    btVector3 means(0, 0, 0);
-    for (int i = start; i < end; ++i) means += seen_[static_cast<std::size_t>(i)].centre;
-    means *= btScalar(1.) / static_cast<btScalar>(n);
     const btScalar split = means[axis];
     int index = start;
     for (int i = start; i < end; ++i)
@@ -113,7 +116,8 @@ void BuiltTree::Split(int start, int end) {
         ++m_curNodeIndex;
         return;
     }
-    const int middle = Partition(start, end, Axis(start, end));
+    const btVector3 means = Mean(start, end);
+    const int middle = Partition(start, end, Axis(start, end, means), means);
     btQuantizedBvhNode& node = m_quantizedContiguousNodes[at];
     quantize(node.m_quantizedAabbMin, m_bvhAabbMax, 0);
     quantize(node.m_quantizedAabbMax, m_bvhAabbMin, 1);

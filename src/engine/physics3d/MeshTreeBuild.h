@@ -23,8 +23,9 @@ private:
         unsigned short low[3], high[3];
     };
     void Split(int start, int end);
-    int Axis(int start, int end) const;
-    int Partition(int start, int end, int axis);
+    btVector3 Mean(int start, int end) const;
+    int Axis(int start, int end, const btVector3& means) const;
+    int Partition(int start, int end, int axis, const btVector3& means);
     void Swap(int a, int b);
 
     std::vector<Seen> seen_;

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,6 +92,26 @@ struct Body3D::State {
     btVector3 ObjectOrigin(const vec3& centerOfMass) const {
         return body->getWorldTransform()(physics3d::ToBt(-centerOfMass));
     }
+
+    // The rotation and world centre of mass of the body's pose, worked out again only when the
+    // pose or the centre's offset has changed to the bit: the car's readers ask for them many
+    // times a step.
+    void Keep(const vec3& centerOfMass) {
+        const btTransform& pose = body->getWorldTransform();
+        if (kept && std::memcmp(&pose, &keptPose, sizeof pose) == 0 &&
+            std::memcmp(&centerOfMass, &keptOffset, sizeof centerOfMass) == 0)
+            return;
+        kept = true;
+        keptPose = pose;
+        keptOffset = centerOfMass;
+        keptRotation = physics3d::ToGlm(pose.getRotation());
+        keptCenter = physics3d::ToGlm(ObjectOrigin(centerOfMass)) + keptRotation * centerOfMass;
+    }
+    bool kept = false;
+    btTransform keptPose;
+    vec3 keptOffset{0.0f};
+    quat keptRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 keptCenter{0.0f};
 };
 
 struct Shape3D::State {

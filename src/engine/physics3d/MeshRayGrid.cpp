@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine::physics3d {
 
@@ -160,9 +161,9 @@ bool MeshRayGrid::CellRange(const unsigned short* queryMin, const unsigned short
     return (x1 - x0 + 1) * (z1 - z0 + 1) <= maxCells;
 }
 
-template <class Pass>
+template <class Pass, class Take>
 bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* queryMax, int x0, int x1, int z0, int z1,
-                       Pass&& pass, btTriangleCallback& callback) const {
+                       Pass&& pass, Take&& take) const {
     auto cellMet = [&](std::size_t c) {
         return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax) != 0;
     };
@@ -171,7 +172,7 @@ bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* que
         if (!cellMet(c)) return true;
         for (int i = start_[c]; i < start_[c + 1]; ++i) {
             const Leaf& leaf = leaves_[static_cast<std::size_t>(i)];
-            if (pass(leaf)) ProcessLeaf(leaf, callback);
+            if (pass(leaf)) take(leaf);
         }
         return true;
     }
@@ -196,7 +197,7 @@ bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* que
     for (auto it = passed.begin(); it != end; ++it) {
         if (previous && (*it)->node == previous->node) continue;
         previous = *it;
-        ProcessLeaf(**it, callback);
+        take(**it);
     }
     return true;
 }
@@ -271,7 +272,8 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
         target = toLocal * ray.to;
     }
     if ((target - source).length2() < SIMD_EPSILON * SIMD_EPSILON) return false;
-    const Ray local = unmoved ? ray : Ray(source, target);
+    std::optional<Ray> moved;
+    const Ray& local = unmoved ? ray : moved.emplace(source, target);
     btVector3 boxMin = source, boxMax = source;
     boxMin.setMin(target);
     boxMax.setMax(target);
@@ -281,8 +283,15 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
     bvh.quantizeWithClamp(queryMax, boxMax, 1);
     int x0, x1, z0, z1;
     if (!CellRange(queryMin, queryMax, kMaxCells, x0, x1, z0, z1)) return false;
-    TriangleHits hits(source, target, result, object, pose);
-    hits.m_hitFraction = result.m_closestHitFraction;
+    // The triangle test is set up for the first leaf that passes; most casts pass none.
+    std::optional<TriangleHits> hits;
+    auto take = [&](const Leaf& leaf) {
+        if (!hits) {
+            hits.emplace(source, target, result, object, pose);
+            hits->m_hitFraction = result.m_closestHitFraction;
+        }
+        ProcessLeaf(leaf, *hits);
+    };
     auto met = [&](const Leaf& leaf) {
         if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return false;
         const btVector3 bounds[2] = {btVector3(leaf.low[0], leaf.low[1], leaf.low[2]),
@@ -290,7 +299,7 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
         btScalar param = 1.0;
         return btRayAabb2(source, local.inverse, local.signs, bounds, param, 0.0f, local.length);
     };
-    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, hits);
+    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, take);
 }
 
 bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const {
@@ -304,7 +313,7 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
     auto met = [&](const Leaf& leaf) {
         return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax) != 0;
     };
-    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, callback);
+    return Walk(queryMin, queryMax, x0, x1, z0, z1, met, [&](const Leaf& leaf) { ProcessLeaf(leaf, callback); });
 }
 
 namespace {

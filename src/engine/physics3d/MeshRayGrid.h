@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics3d/MeshTreeBuild.h"
@@ -50,10 +51,11 @@ private:
     struct Cell;
     bool CellRange(const unsigned short* queryMin, const unsigned short* queryMax, int maxCells, int& x0, int& x1,
                    int& z0, int& z1) const;
-    // Visits, in the tree's order, each leaf of cells [x0, x1] × [z0, z1] that `pass` accepts.
-    template <class Pass>
+    // Hands `take`, in the tree's order, each leaf of cells [x0, x1] × [z0, z1] that `pass`
+    // accepts.
+    template <class Pass, class Take>
     bool Walk(const unsigned short* queryMin, const unsigned short* queryMax, int x0, int x1, int z0, int z1,
-              Pass&& pass, btTriangleCallback& callback) const;
+              Pass&& pass, Take&& take) const;
     void ProcessLeaf(const Leaf& leaf, btTriangleCallback& callback) const;
 
     btBvhTriangleMeshShape* tree_;

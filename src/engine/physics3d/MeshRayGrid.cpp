@@ -53,6 +53,14 @@ void ReadTriangle(const btStridingMeshInterface& mesh, int partId, int triangleI
     out.insert(out.end(), corners, corners + 3);
 }
 
+// Whether two quantized boxes overlap, edges touching: the tree walk's test, without its
+// branch-free select.
+inline bool Meets(const unsigned short* min1, const unsigned short* max1, const unsigned short* min2,
+                  const unsigned short* max2) {
+    return (min1[0] <= max2[0]) & (max1[0] >= min2[0]) & (min1[2] <= max2[2]) & (max1[2] >= min2[2]) &
+           (min1[1] <= max2[1]) & (max1[1] >= min2[1]);
+}
+
 // Smallest shift that makes cells at least `size` quantized units wide.
 int ShiftFor(double size) {
     int shift = 1;
@@ -165,7 +173,7 @@ template <class Pass, class Take>
 bool MeshRayGrid::Walk(const unsigned short* queryMin, const unsigned short* queryMax, int x0, int x1, int z0, int z1,
                        Pass&& pass, Take&& take) const {
     auto cellMet = [&](std::size_t c) {
-        return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax) != 0;
+        return Meets(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax);
     };
     if (x0 == x1 && z0 == z1) {
         const std::size_t c = static_cast<std::size_t>(z0) * cellsX_ + x0;
@@ -293,7 +301,7 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
         ProcessLeaf(leaf, *hits);
     };
     auto met = [&](const Leaf& leaf) {
-        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return false;
+        if (!Meets(queryMin, queryMax, leaf.boxMin, leaf.boxMax)) return false;
         const btVector3 bounds[2] = {btVector3(leaf.low[0], leaf.low[1], leaf.low[2]),
                                      btVector3(leaf.high[0], leaf.high[1], leaf.high[2])};
         btScalar param = 1.0;
@@ -311,7 +319,7 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
     int x0, x1, z0, z1;
     if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return false;
     auto met = [&](const Leaf& leaf) {
-        return testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.boxMin, leaf.boxMax) != 0;
+        return Meets(queryMin, queryMax, leaf.boxMin, leaf.boxMax);
     };
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, [&](const Leaf& leaf) { ProcessLeaf(leaf, callback); });
 }

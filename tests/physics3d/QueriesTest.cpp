@@ -73,6 +73,35 @@ TEST_F(Physics3DWalls, TriggersAndIgnoredLayersAreSeenOnlyWhenAsked) {
     EXPECT_EQ(world().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggers::Collide)->object->name(), "Gate");
 }
 
+// Rays see the world's members as they are after each change: a wall that comes, turns into a
+// trigger and back, moves onto a body, and goes.
+TEST_F(Physics3DWalls, RaysFollowCollidersThatComeChangeAndGo) {
+    const vec3 origin(0, 0, 0), ahead(0, 0, 1);
+    auto seen = [&](QueryTriggers triggers = QueryTriggers::Ignore) {
+        const auto hit = world().Raycast(origin, ahead, 100.0f, kAllLayers, triggers);
+        return hit ? hit->object->name() : std::string("nothing");
+    };
+    SceneObject* gate = StaticBox("Gate", {0, 0, 2}, {10, 10, 1});
+    EXPECT_EQ(seen(), "Gate");
+    auto* box = gate->GetComponent<Box3D>();
+    box->trigger = true;
+    box->Refresh();
+    EXPECT_EQ(seen(), "Near");
+    EXPECT_EQ(seen(QueryTriggers::Collide), "Gate");
+    box->trigger = false;
+    box->Refresh();
+    EXPECT_EQ(seen(), "Gate");
+    gate->AddComponent<Body3D>()->SetGravityOn(false);
+    EXPECT_EQ(seen(), "Gate");
+    const auto hit = world().Raycast(origin, ahead);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, gate->GetComponent<Body3D>());
+    nearWall->SetLive(false);
+    rt->Destroy(gate);
+    rt.Step();
+    EXPECT_EQ(seen(QueryTriggers::Collide), "Far");
+}
+
 TEST_F(Physics3DWalls, BadRaysHitNothingAndSaySo) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}).has_value());
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, NAN}).has_value());

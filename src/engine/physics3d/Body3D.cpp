@@ -117,10 +117,16 @@ vec3 Body3D::position() const {
 
 quat Body3D::rotation() const {
     if (!state_->registered || transform()->version() != state_->seenVersion) return transform()->rotation();
-    return ToGlm(state_->body->getWorldTransform().getRotation());
+    state_->Keep(centerOfMass_);
+    return state_->keptRotation;
 }
 
-vec3 Body3D::worldCenterOfMass() const { return position() + rotation() * centerOfMass_; }
+vec3 Body3D::worldCenterOfMass() const {
+    if (!state_->registered || transform()->version() != state_->seenVersion)
+        return transform()->position() + transform()->rotation() * centerOfMass_;
+    state_->Keep(centerOfMass_);
+    return state_->keptCenter;
+}
 
 vec3 Body3D::velocity() const { return ToGlm(state_->body->getLinearVelocity()); }
 

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,7 @@ struct ObjectInfo {
     bool dynamic = false;                            // a simulated, non-kinematic body
     bool trigger = false;
     bool solid = false;                              // has a shape that collides at all
+    bool identityPose = false;                       // a collider's object placed exactly at the origin, unturned
 };
 
 inline ObjectInfo* InfoOf(const btCollisionObject* o) {
@@ -61,7 +63,7 @@ namespace engine {
 struct CollisionMesh::Tree {
     btTriangleIndexVertexArray array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
-    std::unique_ptr<physics3d::MeshRayGrid> rays;  // short rays' way to the triangles
+    std::unique_ptr<physics3d::MeshRayGrid> rays;  // short rays' and small boxes' way to the triangles
 };
 
 struct Body3D::State {
@@ -90,6 +92,26 @@ struct Body3D::State {
     btVector3 ObjectOrigin(const vec3& centerOfMass) const {
         return body->getWorldTransform()(physics3d::ToBt(-centerOfMass));
     }
+
+    // The rotation and world centre of mass of the body's pose, worked out again only when the
+    // pose or the centre's offset has changed to the bit: the car's readers ask for them many
+    // times a step.
+    void Keep(const vec3& centerOfMass) {
+        const btTransform& pose = body->getWorldTransform();
+        if (kept && std::memcmp(&pose, &keptPose, sizeof pose) == 0 &&
+            std::memcmp(&centerOfMass, &keptOffset, sizeof centerOfMass) == 0)
+            return;
+        kept = true;
+        keptPose = pose;
+        keptOffset = centerOfMass;
+        keptRotation = physics3d::ToGlm(pose.getRotation());
+        keptCenter = physics3d::ToGlm(ObjectOrigin(centerOfMass)) + keptRotation * centerOfMass;
+    }
+    bool kept = false;
+    btTransform keptPose;
+    vec3 keptOffset{0.0f};
+    quat keptRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 keptCenter{0.0f};
 };
 
 struct Shape3D::State {

@@ -43,8 +43,11 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::vector<vec3> ver
     part.m_indexType = PHY_INTEGER;
     part.m_vertexType = PHY_FLOAT;
     mesh->tree_->array.addIndexedMesh(part, PHY_INTEGER);
-    mesh->tree_->shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->tree_->array, true, true);
-    mesh->tree_->rays = std::make_unique<physics3d::MeshRayGrid>(*mesh->tree_->shape);
+    physics3d::PremakeLocalBox(mesh->tree_->array);
+    auto tree = std::make_unique<physics3d::MeshTree>(&mesh->tree_->array);
+    mesh->tree_->rays = std::make_unique<physics3d::MeshRayGrid>(*tree);
+    tree->grid = mesh->tree_->rays.get();
+    mesh->tree_->shape = std::move(tree);
     return mesh;
 }
 

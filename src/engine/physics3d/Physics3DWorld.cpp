@@ -87,6 +87,8 @@ struct Physics3DWorld::Impl {
     Surface3D defaultMaterial;
     ContactTracker contacts;
     bool warnedRay = false;
+    std::uint64_t roster = 0;  // joins and departures of collision objects so far
+    RayRoster rays;
 
     const Surface3D& MaterialOf(const Shape3D& c) const {
         return c.material ? *c.material : defaultMaterial;
@@ -117,6 +119,7 @@ struct Physics3DWorld::Impl {
         auto& s = BridgeAccess::Of(rb);
         BulletBody& b = *s.body;
         if (b.isInWorld()) physics3d::LeaveWorld(world, b);
+        ++roster;
         while (s.compound.getNumChildShapes() > 0) s.compound.removeChildShapeByIndex(s.compound.getNumChildShapes() - 1);
         const btTransform toCenter = Offset(-rb.centerOfMass());
         for (Shape3D* c : s.children) s.compound.addChildShape(toCenter * BridgeAccess::Of(*c).local, BridgeAccess::Of(*c).shape);
@@ -128,6 +131,14 @@ struct Physics3DWorld::Impl {
         if (!s.registered) return;
         BridgeAccess::ApplySettings(rb);
         physics3d::JoinWorld(world, b);
+        ++roster;
+    }
+
+    // Places a standalone collider's object.
+    static void PlaceObject(Shape3D::State& cs, const btTransform& pose) {
+        cs.object->setWorldTransform(pose);
+        cs.object->setInterpolationWorldTransform(pose);
+        cs.info.identityPose = IsIdentity(pose);
     }
 
     void AddStandalone(Shape3D& c, Body3D* rb) {
@@ -147,15 +158,14 @@ struct Physics3DWorld::Impl {
         int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
-        const btTransform pose = rb ? BodyObjectPose(*rb) * cs.local : ShapePose(c);
-        o.setWorldTransform(pose);
-        o.setInterpolationWorldTransform(pose);
+        PlaceObject(cs, rb ? BodyObjectPose(*rb) * cs.local : ShapePose(c));
         ApplyMaterial(o, MaterialOf(c));
         if (rb)
             world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         else
             world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        ++roster;
         o.forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         cs.seenVersion = c.transform()->version();
         standalone.push_back(&c);
@@ -191,6 +201,7 @@ struct Physics3DWorld::Impl {
             if (rebuild && bs.registered) RebuildBody(*cs.body);
         } else if (cs.object) {
             world.removeCollisionObject(cs.object.get());
+            ++roster;
             Purge(cs.info.id, leaving);
             std::erase(standalone, &c);
             cs.object.reset();
@@ -223,9 +234,7 @@ struct Physics3DWorld::Impl {
         for (Shape3D* c : standalone) {
             auto& cs = BridgeAccess::Of(*c);
             if (!cs.body) continue;
-            const btTransform pose = BodyObjectPose(*cs.body) * cs.local;
-            cs.object->setWorldTransform(pose);
-            cs.object->setInterpolationWorldTransform(pose);
+            PlaceObject(cs, BodyObjectPose(*cs.body) * cs.local);
             world.updateSingleAabb(cs.object.get());
         }
     }
@@ -260,9 +269,7 @@ struct Physics3DWorld::Impl {
         for (Shape3D* c : standalone) {
             auto& cs = BridgeAccess::Of(*c);
             if (!cs.body && c->transform()->version() != cs.seenVersion) {
-                const btTransform pose = ShapePose(*c);
-                cs.object->setWorldTransform(pose);
-                cs.object->setInterpolationWorldTransform(pose);
+                PlaceObject(cs, ShapePose(*c));
                 world.updateSingleAabb(cs.object.get());
                 cs.seenVersion = c->transform()->version();
             }
@@ -424,7 +431,8 @@ std::optional<RaycastHit> Physics3DWorld::Raycast(const vec3& origin, const vec3
     float length = 0.0f;
     if (!impl_->RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
     ClosestRay ray(mask, triggers == QueryTriggers::Collide);
-    if (!ClosestDirect(impl_->world, from, to, ray)) impl_->world.rayTest(from, to, ray);
+    impl_->rays.Refresh(impl_->world, impl_->roster);
+    if (!ClosestDirect(impl_->world, impl_->rays, from, to, ray)) impl_->world.rayTest(from, to, ray);
     if (!ray.hit) return std::nullopt;
     return impl_->MakeHit(ray.hit, from, to, ray.m_closestHitFraction, ray.normal, length);
 }
@@ -470,6 +478,7 @@ void Physics3DWorld::RemoveBody(Body3D& rb) {
     for (Shape3D* c : attached) impl_->Detach(*c, false, true);
     s.children.clear();
     if (s.body->isInWorld()) physics3d::LeaveWorld(impl_->world, *s.body);
+    ++impl_->roster;
     s.registered = false;
     std::erase(impl_->bodies, &rb);
     impl_->Purge(s.info.id, true);

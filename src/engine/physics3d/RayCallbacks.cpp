@@ -30,45 +30,59 @@ const MeshRayGrid* GridOf(const btCollisionObject& o) {
 
 }  // namespace
 
-bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ClosestRay& ray) {
-    if (world.getNumCollisionObjects() > kDirectRayObjects) return false;
-    btVector3 dir = to - from;
-    dir.normalize();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
+void RayRoster::Refresh(const btCollisionWorld& world, std::uint64_t roster) {
+    if (roster == madeFor_) return;
+    madeFor_ = roster;
+    solids_.clear();
+    triggers_.clear();
+    const auto& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        const ObjectInfo* info = InfoOf(o);
+        if (!info) continue;
+        (info->trigger ? triggers_ : solids_).push_back({o, info, GridOf(*o)});
     }
-    const btScalar lambdaMax = dir.dot(to - from);
+}
+
+bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const btVector3& from, const btVector3& to,
+                   ClosestRay& ray) {
+    if (world.getNumCollisionObjects() > kDirectRayObjects) return false;
+    const MeshRayGrid::Ray terms(from, to);
     const btVector3 slack(kDirectRayBoxSlack, kDirectRayBoxSlack, kDirectRayBoxSlack);
     btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
     fromPose.setOrigin(from);
     toPose.setOrigin(to);
     ClosestRay best(ray.mask, ray.triggers);
     best.m_closestHitFraction = ray.m_closestHitFraction;
-    const auto& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* o = objects[i];
-        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
-        if (!proxy || !proxy->leaf || !ray.needsCollision(o->getBroadphaseHandle())) continue;
+    // One object's nearest hit; false on a tie with the best so far.
+    auto test = [&](const RayRoster::Entry& e) {
+        const ObjectInfo& info = *e.info;
+        if (!info.solid || (info.queryLayers & ray.mask) == 0) return true;
+        const auto* proxy = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return true;
         const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
         btScalar enter = 1;
-        if (!btRayAabb2(from, inverse, signs, box, enter, 0, lambdaMax)) continue;
+        if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) return true;
         // Asked with a limit just past the best so far, so that an equal hit shows.
         ClosestRay probe(ray.mask, ray.triggers);
         probe.m_closestHitFraction =
             best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
-        const MeshRayGrid* grid = GridOf(*o);
-        if (!grid || !grid->Cast(fromPose, toPose, *o, probe))
-            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), probe);
-        if (!probe.hit) continue;
+        if (!e.grid || !e.grid->Cast(terms, *e.object, info.identityPose, probe))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, e.object, e.object->getCollisionShape(),
+                                            e.object->getWorldTransform(), probe);
+        if (!probe.hit) return true;
         if (best.hit && probe.m_closestHitFraction == best.m_closestHitFraction) return false;
         best.m_closestHitFraction = probe.m_closestHitFraction;
         best.m_collisionObject = probe.m_collisionObject;
         best.hit = probe.hit;
         best.normal = probe.normal;
-    }
+        return true;
+    };
+    for (const auto& e : roster.solids())
+        if (!test(e)) return false;
+    if (ray.triggers)
+        for (const auto& e : roster.triggers())
+            if (!test(e)) return false;
     ray.m_closestHitFraction = best.m_closestHitFraction;
     ray.m_collisionObject = best.m_collisionObject;
     ray.hit = best.hit;

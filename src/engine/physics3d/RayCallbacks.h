@@ -1,6 +1,7 @@
 #pragma once
 // The bridge's ray-cast callbacks and the closest-hit search that small worlds use in place of
 // the broadphase. Private to src/engine/physics3d.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -67,11 +68,32 @@ struct AllRays final : RayFilter {
     std::vector<Hit> hits;
 };
 
+// The world's collision objects as closest-hit rays go through them, with each one's mesh grid
+// found once; triggers apart, so that rays blind to them pass them by. Made afresh whenever
+// the world's roster (a count of its joins and departures) has moved on.
+class RayRoster {
+public:
+    struct Entry {
+        btCollisionObject* object;
+        const ObjectInfo* info;
+        const MeshRayGrid* grid;  // the object's mesh grid, or null
+    };
+    // Brings the lists up to date with the world as of `roster`.
+    void Refresh(const btCollisionWorld& world, std::uint64_t roster);
+    const std::vector<Entry>& solids() const { return solids_; }
+    const std::vector<Entry>& triggers() const { return triggers_; }
+
+private:
+    std::vector<Entry> solids_, triggers_;
+    std::uint64_t madeFor_ = ~std::uint64_t{0};
+};
+
 // The nearest hit of `ray` from a test of every object the filter lets through whose
-// broadphase box the ray meets, as the broadphase's walk would give it. Declines (false, `ray`
-// untouched) in a world of more than a few dozen objects, and when two objects are hit at
-// exactly the same fraction: the walk's visiting order decides that, so the caller asks the
-// broadphase.
-bool ClosestDirect(const btCollisionWorld& world, const btVector3& from, const btVector3& to, ClosestRay& ray);
+// broadphase box the ray meets, as the broadphase's walk would give it (the nearest hit does
+// not depend on the order the objects are tested in). Declines (false, `ray` untouched) in a
+// world of more than a few dozen objects, and when two objects are hit at exactly the same
+// fraction: the walk's visiting order decides that, so the caller asks the broadphase.
+bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const btVector3& from, const btVector3& to,
+                   ClosestRay& ray);
 
 }  // namespace engine::physics3d

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <thread>
 #include <filesystem>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/testing/TempFolder.h"
 #include "race/CarAI.h"
+#include "scenes/tracks/MeshKit.h"
 #include "scenes/tracks/TrackGeometry.h"
 
 namespace racingkit_test {
@@ -313,6 +316,54 @@ TEST_P(TrackScenes, TheFarGroundStopsWhereTheGroundBegins) {
             const auto n = std::count_if(flat.begin(), flat.end(), [&](std::size_t t) { return covers(t, x, z); });
             ASSERT_EQ(n, inside ? 0 : 1) << "at " << x << ", " << z;
         }
+}
+
+// The world drawn in pieces: every triangle of the track's drawn meshes is in exactly one
+// piece, with its corners, normals and colours, and a piece holds one cell's worth of them.
+TEST_P(TrackScenes, TheWorldsPiecesHoldEveryDrawnTriangleOnce) {
+    const scenes::TrackCatalog& catalog = scenes::TrackCatalog::Of(rt.runtime());
+    ASSERT_LT(static_cast<std::size_t>(GetParam()), catalog.tracks.size());
+    const auto track = scenes::PrepareTrack(catalog.tracks[static_cast<std::size_t>(GetParam())], nullptr);
+    ASSERT_TRUE(track->error.empty()) << track->error;
+    const engine::Mesh* drawn[] = {&track->road, &track->barriers, &track->ground, &track->scenery};
+    constexpr int kCells = 5;
+    const std::vector<engine::Mesh> pieces = scenes::SplitIntoPieces(drawn, kCells);
+    using Corner = std::tuple<float, float, float, float, float, float, float, float, float>;
+    const auto corners = [](const engine::Mesh& m, std::multiset<std::array<Corner, 3>>& into) {
+        for (std::size_t i = 0; i < m.triangles().size(); i += 3) {
+            std::array<Corner, 3> t;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t j = m.triangles()[i + static_cast<std::size_t>(k)];
+                const vec3 p = m.vertices()[j], n = m.normals()[j];
+                const engine::Color c = m.colors()[j];
+                t[static_cast<std::size_t>(k)] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b};
+            }
+            into.insert(t);
+        }
+    };
+    std::multiset<std::array<Corner, 3>> want, got;
+    vec3 lo(1e9f), hi(-1e9f);
+    for (const engine::Mesh* m : drawn) {
+        corners(*m, want);
+        for (const vec3& p : m->vertices()) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    EXPECT_LE(pieces.size(), static_cast<std::size_t>(kCells * kCells));
+    EXPECT_GT(pieces.size(), static_cast<std::size_t>(kCells * 2));
+    for (const engine::Mesh& piece : pieces) {
+        corners(piece, got);
+        // Its triangles' middles lie in one cell of the grid.
+        vec3 mlo(1e9f), mhi(-1e9f);
+        for (std::size_t i = 0; i < piece.triangles().size(); i += 3) {
+            const auto& v = piece.vertices();
+            const auto& t = piece.triangles();
+            const vec3 mid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+            mlo = glm::min(mlo, mid), mhi = glm::max(mhi, mid);
+        }
+        EXPECT_LE(mhi.x - mlo.x, (hi.x - lo.x) / kCells + 1e-3f);
+        EXPECT_LE(mhi.z - mlo.z, (hi.z - lo.z) / kCells + 1e-3f);
+    }
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "the pieces hold the drawn triangles, each once";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));

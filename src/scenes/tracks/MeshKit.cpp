@@ -1,6 +1,8 @@
 #include "scenes/tracks/MeshKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace scenes {
 
@@ -110,6 +112,50 @@ engine::Mesh MeshKit::Build() {
     colors_.clear();
     indices_.clear();
     return m;
+}
+
+std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> meshes, int cells) {
+    cells = std::max(cells, 1);
+    vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const engine::Mesh* m : meshes)
+        for (const vec3& p : m->vertices()) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const vec3 span = glm::max(hi - lo, vec3(1e-3f));
+    struct Piece {
+        std::vector<vec3> vertices, normals;
+        std::vector<engine::Color> colors;
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<Piece> pieces(static_cast<std::size_t>(cells * cells));
+    for (const engine::Mesh* m : meshes) {
+        const auto& v = m->vertices();
+        const auto& n = m->normals();
+        const auto& c = m->colors();
+        const auto& t = m->triangles();
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const vec3 mid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+            const int x = std::clamp(static_cast<int>((mid.x - lo.x) / span.x * cells), 0, cells - 1);
+            const int z = std::clamp(static_cast<int>((mid.z - lo.z) / span.z * cells), 0, cells - 1);
+            Piece& p = pieces[static_cast<std::size_t>(z * cells + x)];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t j = t[i + static_cast<std::size_t>(k)];
+                p.indices.push_back(static_cast<std::uint32_t>(p.vertices.size()));
+                p.vertices.push_back(v[j]);
+                p.normals.push_back(j < n.size() ? n[j] : vec3(0, 1, 0));
+                p.colors.push_back(j < c.size() ? c[j] : engine::Color::White());
+            }
+        }
+    }
+    std::vector<engine::Mesh> out;
+    for (Piece& p : pieces) {
+        if (p.indices.empty()) continue;
+        engine::Mesh& m = out.emplace_back();
+        m.SetVertices(p.vertices);
+        m.SetNormals(p.normals);
+        m.SetColors(p.colors);
+        m.SetTriangles(std::span<const std::uint32_t>(p.indices));
+        m.RecalculateBounds();
+    }
+    return out;
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 // vertices and normal, for the clean faceted look of the game. Plain data: a worker thread
 // may build one.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -47,5 +48,11 @@ private:
     std::vector<engine::Color> colors_;
     std::vector<std::uint32_t> indices_;
 };
+
+// The triangles of `meshes` (their positions, normals and colours) sorted into a grid of
+// `cells` x `cells` pieces across the ground (x and z), each triangle into the piece its middle
+// falls in; empty pieces are left out. Views skip the pieces they do not see, where one mesh
+// across the whole world has every triangle of it transformed for every view.
+std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> meshes, int cells);
 
 }  // namespace scenes

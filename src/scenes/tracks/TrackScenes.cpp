@@ -1,6 +1,7 @@
 #include "scenes/tracks/TrackScenes.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/physics3d/Shape3D.h"
@@ -15,6 +16,7 @@
 #include "race/CarAI.h"
 #include "race/TrackList.h"
 #include "scenes/Scenes.h"
+#include "scenes/tracks/MeshKit.h"
 
 namespace scenes {
 
@@ -23,6 +25,10 @@ using engine::vec3;
 namespace maths = engine::maths;
 
 namespace {
+
+// The world's pieces across the ground, each way: views see a third to a half of them, and
+// each costs a draw.
+constexpr int kWorldPieces = 5;
 
 // Free driving: a camera behind and above the car that turns with it with a little lag, and a
 // small speed read-out.
@@ -141,12 +147,21 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
     out.skyMaterial = engine::Material::Create(engine::Shading::SkyGradient, t.look.skyBottom);
     out.skyMaterial->SetColor("_Color2", t.look.skyTop);
 
-    // One lit material for everything the track draws: the meshes carry their colours.
+    // One lit material for everything the track draws: the meshes carry their colours. The
+    // road, barriers, ground and scenery are drawn as pieces of the world, each skipped by the
+    // views that do not see it; the road, barriers and ground collide as wholes.
     auto lit = engine::Material::Create(engine::Shading::Lit, Color::White());
-    AddShape(MeshObject(rt, "Road", track.road, lit), trackLayer, track.roadCollision);
-    AddShape(MeshObject(rt, "Barriers", track.barriers, lit), barrierLayer, track.barrierCollision);
-    AddShape(MeshObject(rt, "Ground", track.ground, lit), trackLayer, track.groundCollision);
-    MeshObject(rt, "Scenery", track.scenery, lit);
+    for (const auto& [name, layer, shape] : {std::tuple{"Road", trackLayer, &track.roadCollision},
+                                             std::tuple{"Barriers", barrierLayer, &track.barrierCollision},
+                                             std::tuple{"Ground", trackLayer, &track.groundCollision}})
+        AddShape(rt.CreateObject(name), layer, *shape);
+    const engine::Mesh* drawn[] = {&track.road, &track.barriers, &track.ground, &track.scenery};
+    std::vector<engine::Mesh> pieces = SplitIntoPieces(drawn, kWorldPieces);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        auto* o = rt.CreateObject("Track_Piece_" + TwoDigits(static_cast<int>(i)));
+        *o->AddComponent<engine::MeshHolder>()->mesh = std::move(pieces[i]);
+        o->AddComponent<engine::MeshDrawer>()->material = lit;
+    }
     // Behind everything: drawn after the rest, its hidden part (the far ground under the track's) is never shaded.
     MeshObject(rt, "Horizon", track.horizon, lit)->GetComponent<engine::MeshDrawer>()->drawOrder = -1;
 

@@ -56,6 +56,17 @@ struct Terrain {
         const int a = Vertex(-20, 4, -20), b = Vertex(25, 6, -20), c = Vertex(25, 9, 25);
         idx.insert(idx.end(), {a, b, c});
     }
+    // Hands its first `triangles` (all when negative) to `array`, which reads them in place.
+    void AddTo(btTriangleIndexVertexArray& array, int triangles = -1) const {
+        btIndexedMesh part;
+        part.m_numTriangles = triangles < 0 ? static_cast<int>(idx.size() / 3) : triangles;
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(idx.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(v.size() / 3);
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(v.data());
+        part.m_vertexStride = 3 * sizeof(float);
+        array.addIndexedMesh(part, PHY_INTEGER);
+    }
 };
 
 // A local box made beforehand is the one the tree finds for itself, and so is its whole tree.
@@ -65,19 +76,9 @@ TEST(MeshGrid, APremadeLocalBoxIsTheTreesOwn) {
     t.v[1] = 0.0f;
     const int stray = t.Vertex(500, 500, 500);  // no triangle uses it
     ASSERT_GT(stray, 0);
-    auto make = [&](btTriangleIndexVertexArray& array) {
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(t.idx.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.idx.data());
-        part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = static_cast<int>(t.v.size() / 3);
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.v.data());
-        part.m_vertexStride = 3 * sizeof(float);
-        array.addIndexedMesh(part, PHY_INTEGER);
-    };
     btTriangleIndexVertexArray found, premade;
-    make(found);
-    make(premade);
+    t.AddTo(found);
+    t.AddTo(premade);
     engine::physics3d::PremakeLocalBox(premade);
     ASSERT_TRUE(premade.hasPremadeAabb());
     MeshTree a(&found), b(&premade);
@@ -96,15 +97,8 @@ TEST(MeshGrid, TheQuickBuildMakesTheShapesOwnTree) {
     Terrain t;
     for (int triangles : {1, 2, 7, 100, static_cast<int>(t.idx.size() / 3)}) {
         SCOPED_TRACE(std::to_string(triangles) + " triangles");
-        btIndexedMesh part;
-        part.m_numTriangles = triangles;
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.idx.data());
-        part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = static_cast<int>(t.v.size() / 3);
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.v.data());
-        part.m_vertexStride = 3 * sizeof(float);
         btTriangleIndexVertexArray array;
-        array.addIndexedMesh(part, PHY_INTEGER);
+        t.AddTo(array, triangles);
         MeshTree own(&array, false), quick(&array, true);
         btOptimizedBvh& a = *own.getOptimizedBvh();
         btOptimizedBvh& b = *quick.getOptimizedBvh();
@@ -127,15 +121,8 @@ TEST(MeshGrid, TheQuickBuildMakesTheShapesOwnTree) {
 
 TEST(MeshGrid, BoxQueriesHandOverTheTreeWalksTriangles) {
     Terrain t;
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(t.idx.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.idx.data());
-    part.m_triangleIndexStride = 3 * sizeof(int);
-    part.m_numVertices = static_cast<int>(t.v.size() / 3);
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.v.data());
-    part.m_vertexStride = 3 * sizeof(float);
     btTriangleIndexVertexArray array;
-    array.addIndexedMesh(part, PHY_INTEGER);
+    t.AddTo(array);
     MeshTree tree(&array);
     const MeshRayGrid grid(tree);
     tree.grid = &grid;

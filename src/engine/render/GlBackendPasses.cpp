@@ -2,8 +2,6 @@
 // pixels uncovered, then its transparent list; the blur of a camera's view, and the overlay of
 // screen-space quads over every camera.
 #include <algorithm>
-#include "/tmp/area_hack.h"
-#include "engine/render/Mesh.h"
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -46,33 +44,7 @@ unsigned GlBackend::ProgramFor(const DrawItem& item, GLuint texture, const MeshE
 }
 
 void GlBackend::DrawItems(const RenderFrame& frame, const std::vector<DrawItem>& items, const CameraView& view) {
-    static const long long hackFrame = std::getenv("HS_AREA") ? std::atoll(std::getenv("HS_AREA")) : -1;
     for (const DrawItem& item : items) {
-        if (frame.frame == hackFrame) {
-            long long frags = 0, tris = 0;
-            glm::mat4 mvp = view.viewProjection * item.model;
-            if (item.mesh) {
-                const auto& vs = item.mesh->vertices(); const auto& ts = item.mesh->triangles();
-                for (size_t t = 0; t + 2 < ts.size(); t += 3) {
-                    glm::vec4 c[3];
-                    for (int k = 0; k < 3; ++k) c[k] = mvp * glm::vec4(vs[ts[t + k]], 1.0f);
-                    if (item.cull) { /* approximate: skip back faces in screen space */
-                        glm::vec2 a = glm::vec2(c[0]) / c[0].w, b = glm::vec2(c[1]) / c[1].w, d = glm::vec2(c[2]) / c[2].w;
-                        if (c[0].w > 0 && c[1].w > 0 && c[2].w > 0 && ((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) > 0) continue;
-                    }
-                    frags += areahack::Fragments(c, 3, view.width, view.height, 0, 0); ++tris;
-                }
-            } else {
-                for (uint32_t i = item.firstIndex; i + 2 < item.firstIndex + item.indexCount; i += 3) {
-                    glm::vec4 c[3];
-                    for (int k = 0; k < 3; ++k) c[k] = view.viewProjection * glm::vec4(frame.vertices[frame.indices[i + k]].position, 1.0f);
-                    frags += areahack::Fragments(c, 3, view.width, view.height, 0, 0); ++tris;
-                }
-            }
-            glm::vec3 ctr = item.mesh ? glm::vec3(item.model * glm::vec4(item.mesh->bounds().center, 1)) : glm::vec3(0);
-            glm::vec3 ext = item.mesh ? item.mesh->bounds().extents : glm::vec3(0);
-            std::fprintf(stderr, "AREA %8lld tris %6lld shade %d order %d blend %d ctr %.0f,%.0f,%.0f ext %.0f,%.0f,%.0f col %.2f,%.2f,%.2f tex %d\n", frags, tris, (int)item.shading, item.drawOrder, item.blend(), ctr.x, ctr.y, ctr.z, ext.x, ext.y, ext.z, item.color.r, item.color.g, item.color.b, item.texture ? 1 : 0);
-        }
         GLsizei count = 0;
         const void* offset = nullptr;
         MeshEntry* e = nullptr;

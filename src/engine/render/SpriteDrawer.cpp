@@ -94,7 +94,8 @@ void SpriteDrawer::CollectOutline(FrameBuilder& out, float pixelsPerTexelArea) {
     };
     using Row = float SpriteOutline::Cut::*;
     // The trapezoids between rows `low` and `high` of neighbouring cuts, leaving out empty ones.
-    auto emit = [&](std::vector<std::pair<Row, Row>> parts, std::shared_ptr<const Image> texture, const Color& c) {
+    auto emit = [&](std::vector<std::pair<Row, Row>> parts, std::shared_ptr<const Image> texture, const Color& c,
+                    bool covers) {
         int count = 0;
         for (std::size_t k = 0; k + 1 < o.cuts.size(); ++k)
             for (const auto& [low, high] : parts)
@@ -110,6 +111,10 @@ void SpriteDrawer::CollectOutline(FrameBuilder& out, float pixelsPerTexelArea) {
                 place(v[1], a.x, a.*high, c);
                 place(v[2], b.x, b.*high, c);
                 place(v[3], b.x, b.*low, c);
+                if (covers) {
+                    const vec3 corners[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+                    out.AddCover(corners);
+                }
                 v += 4;
             }
     };
@@ -117,10 +122,11 @@ void SpriteDrawer::CollectOutline(FrameBuilder& out, float pixelsPerTexelArea) {
     // A solid part large enough is drawn without the picture: no texel is read for it.
     if (o.hasSolid && static_cast<float>(o.SolidArea()) * pixelsPerTexelArea >= kSolidPixels) {
         const Color solid(o.solid[0] / 255.0f, o.solid[1] / 255.0f, o.solid[2] / 255.0f, o.solid[3] / 255.0f);
-        emit({{&Cut::solidLow, &Cut::solidHigh}}, nullptr, solid * color);
-        emit({{&Cut::bottom, &Cut::solidLow}, {&Cut::solidHigh, &Cut::top}}, sprite->image, color);
+        // Opaque, it hides what was drawn before it, the sky too.
+        emit({{&Cut::solidLow, &Cut::solidHigh}}, nullptr, solid * color, color.a >= 1.0f);
+        emit({{&Cut::bottom, &Cut::solidLow}, {&Cut::solidHigh, &Cut::top}}, sprite->image, color, false);
     } else {
-        emit({{&Cut::bottom, &Cut::top}}, sprite->image, color);
+        emit({{&Cut::bottom, &Cut::top}}, sprite->image, color, false);
     }
 }
 

@@ -510,3 +510,42 @@ TEST_F(GlFrame, SpriteDrawnAsItsOutlineLooksLikeTheWholeQuad) {
         rt_->DestroyNow(obj);
     }
 }
+
+// The sky is not shaded below what opaque solid sprite parts cover: the picture is the one
+// drawn when it is, a sprite drawn before the cover and partly under it included.
+TEST_F(GlFrame, SkyLeftOutUnderOpaqueSolidSpritesLooksTheSame) {
+    Camera* cam = AddCamera(true, Color::Black());
+    cam->clearWith = CameraClear::Sky;
+    cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0xFF8040FF));
+    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x2040A0FF));
+    auto plain = std::make_shared<Image>(8, 8);
+    std::fill(plain->pixels.begin(), plain->pixels.end(), 255);
+    SpriteDrawer* ground = nullptr;
+    rt_.Build("Ground", [&](SceneObject& o) {
+        o.transform()->SetPosition({0, 0.2f, 0});
+        ground = o.AddComponent<SpriteDrawer>();
+        ground->sprite = Sprite::Create(plain, 2.0f, {0.5f, 1.0f});  // wider than the view, down from 0.2
+        ground->color = Color::Hex(0x406020FF);
+    });
+    rt_.Build("Sun", [&](SceneObject& o) {
+        o.transform()->SetPosition({0.4f, 0.1f, 5});
+        auto* sr = o.AddComponent<SpriteDrawer>();
+        sr->sprite = Sprite::Create(pictures::SoftDot(32), 40.0f);
+        sr->drawOrder = -1;
+    });
+    rt_.Step();
+    const Image covered = Capture();
+    EXPECT_NEAR(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, 0.2f, 1e-4f);
+    auto whole = Material::Create(Shading::Sprite);
+    whole->texture = plain;
+    ground->material = whole;
+    rt_.Step();
+    const Image shaded = Capture();
+    EXPECT_EQ(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, -1.0f);
+    ASSERT_EQ(covered.pixels.size(), shaded.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < shaded.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(covered.pixels[i] - shaded.pixels[i]));
+    EXPECT_LE(worst, 1);
+    ExpectColor(covered, kW / 2, 10, {0x40, 0x60, 0x20});
+}

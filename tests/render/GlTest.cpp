@@ -460,7 +460,7 @@ TEST_F(GlFrame, AScreenshotThatCannotBeWrittenNamesItsPath) {
 
 }  // namespace
 
-// A plain sprite shown larger than its pixels is drawn as its outline, its solid part without
+// A plain sprite shown larger than its pixels is drawn as its outline, its flat parts without
 // the picture; the same sprite given the picture through a material is drawn as one quad. Both
 // must look the same, up to a step of rounding.
 TEST_F(GlFrame, SpriteDrawnAsItsOutlineLooksLikeTheWholeQuad) {
@@ -472,11 +472,13 @@ TEST_F(GlFrame, SpriteDrawnAsItsOutlineLooksLikeTheWholeQuad) {
         float pixelsPerUnit, turn;
         bool flip;
         Color tint;
-        std::size_t draws;  // the solid part apart, or the picture alone
+        std::size_t draws;  // the flat parts apart, or the picture alone
     } cases[] = {
         {"hills, mirrored", pictures::BackdropHills(64, 64, 4), 20.0f, 0.0f, true, Color::Hex(0x80C0FFFF), 2},
-        {"circle, turned", pictures::Circle(48, Color::White(), 3.0f, Color::Hex(0x203040FF)), 22.0f, 30.0f, false,
-         Color::White(), 2},
+        {"circle, turned: trapezoids", pictures::Circle(48, Color::White(), 3.0f, Color::Hex(0x203040FF)), 22.0f,
+         30.0f, false, Color::White(), 1},
+        {"circle, upright", pictures::Circle(48, Color::White(), 3.0f, Color::Hex(0x203040FF)), 22.0f, 0.0f, false,
+         Color::Hex(0xFFC080C0), 2},
         {"plain, tinted", plain, 6.0f, 0.0f, false, Color::Hex(0x4080C0FF), 1},
         {"hills, small", pictures::BackdropHills(64, 32, 4), 50.0f, 0.0f, false, Color::White(), 1},
     };

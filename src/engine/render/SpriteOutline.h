@@ -1,13 +1,15 @@
 #pragma once
 // Where a sprite's picture shows anything, band of columns by band of columns, so that a
 // software renderer, which shades every block a triangle touches, is not handed the picture's
-// empty corners; and where the picture is one opaque colour, which needs no texture read.
+// empty parts; and where the picture is one flat value (a colour and alpha), which needs no
+// texture read.
 //
-// The picture is cut into bands of columns. At each cut between bands (and at both sides) the
-// outline gives four rows, low to high: `bottom` and `top` hold every pixel of the two bands
-// beside the cut that filtering can make visible, and between `solidLow` and `solidHigh` every
-// pixel filtering reads, in both bands, is exactly `solid`. Trapezoids between neighbouring
-// cuts therefore hold the whole visible picture, and their middle parts only `solid`.
+// Each band holds, bottom to top, spans of rows that together hold every pixel of the band
+// that filtering can make visible: spans where every texel filtering reads is one flat value,
+// and spans between them that need the picture. `cuts` describe trapezoids over the same
+// bands that share their corners with their neighbours (for sprites turned on screen, whose
+// band sides would not meet exactly).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,17 +18,26 @@
 namespace engine {
 
 struct SpriteOutline {
-    struct Cut {
-        int x = 0;  // texel column
-        float bottom = 0.0f, solidLow = 0.0f, solidHigh = 0.0f, top = 0.0f;  // texel rows
+    using Value = std::array<std::uint8_t, 4>;  // RGBA
+    struct Span {
+        float low = 0.0f, high = 0.0f;  // texel rows
+        int flat = -1;                  // index into `flats`, or -1: drawn from the picture
     };
-    std::vector<Cut> cuts;           // left to right, the first at 0 and the last at the width
-    std::uint8_t solid[4] = {0, 0, 0, 0};  // RGBA of the solid middle
-    bool hasSolid = false;           // false: solidLow == solidHigh everywhere
+    struct Band {
+        int x0 = 0, x1 = 0;       // texel columns [x0, x1)
+        std::vector<Span> spans;  // bottom to top, each starting where the last ends
+    };
+    struct Cut {
+        int x = 0;                          // texel column
+        float bottom = 0.0f, top = 0.0f;    // texel rows
+    };
+    std::vector<Band> bands;  // left to right over the whole width
+    std::vector<Cut> cuts;    // at both sides of every band
+    std::vector<Value> flats;
 
-    // Texel area of the trapezoids that hold the visible picture, and of their solid middles.
+    // Texel area of the bands' spans, and of the flat ones among them.
     double Area() const;
-    double SolidArea() const;
+    double FlatArea() const;
 };
 
 // The outline of `image`, filtered bilinearly (or by nearest texel) from its full-size level,

@@ -26,16 +26,18 @@ std::uint32_t PixelAt(const Image& img, int x, int y) {
 bool Shows(std::uint32_t pixel) { return (pixel >> 24) != 0; }  // alpha, little end first
 
 // The values that fill large parts of the picture: the commonest few, each on at least a
-// fiftieth of the pixels that show.
+// fiftieth of the pixels that show. Counted over every few pixels of a large picture (a value
+// that fills so much is not missed), which keeps a wide backdrop's first frame short.
 std::vector<std::uint32_t> FlatValues(const Image& img) {
     std::unordered_map<std::uint32_t, int> counts;
     int shown = 0;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (const std::uint32_t p = PixelAt(img, x, y); Shows(p)) {
-                ++counts[p];
-                ++shown;
-            }
+    const std::size_t total = static_cast<std::size_t>(img.width) * img.height;
+    const std::size_t step = total > 65536 ? 7 : 1;
+    for (std::size_t i = 0; i < total; i += step)
+        if (const std::uint32_t p = PixelAt(img, static_cast<int>(i % img.width), static_cast<int>(i / img.width)); Shows(p)) {
+            ++counts[p];
+            ++shown;
+        }
     std::vector<std::pair<int, std::uint32_t>> common;
     for (const auto& [value, n] : counts)
         if (n >= std::max(16, shown / 50)) common.emplace_back(n, value);

@@ -288,16 +288,15 @@ TEST(Frame, OpaqueSolidSpritesSetTheSkyFloorOnlyWhereTheyCoverTheWholeWidth) {
     const struct {
         const char* name;
         std::vector<Placed> sprites;
-        float floor, left, right;  // across, and in the left-most and right-most sky columns
+        float floor;
     } cases[] = {
-        {"whole width, up to the middle", {{0, 0, 1, 1, 0, 1}}, 0.0f, 0.0f, 0.0f},
-        {"turned", {{0, 0, 1, 1, 10, 1}}, -1.0f, -1.0f, -1.0f},
-        {"see-through", {{0, 0, 1, 1, 0, 0.5f}}, -1.0f, -1.0f, -1.0f},
-        {"narrower than the view", {{0, 0, 0.9f, 1, 0, 1}}, -1.0f, -1.0f, -1.0f},
-        {"two halves: the lower one", {{-1, 0.5f, 0.5f, 1, 0, 1}, {1, -0.25f, 0.5f, 1, 0, 1}}, -0.25f, 0.5f, -0.25f},
-        {"stacked: the upper one", {{0, -0.5f, 1, 1, 0, 1}, {0, 0.4f, 1, 0.25f, 0, 1}}, 0.4f, 0.4f, 0.4f},
-        {"floating above the bottom", {{0, 0.4f, 1, 0.25f, 0, 1}}, -1.0f, -1.0f, -1.0f},
-        {"left part higher", {{0, -0.5f, 1, 1, 0, 1}, {-1.5f, 0.6f, 0.25f, 1, 0, 1}}, -0.5f, 0.6f, -0.5f},
+        {"whole width, up to the middle", {{0, 0, 1, 1, 0, 1}}, 0.0f},
+        {"turned", {{0, 0, 1, 1, 10, 1}}, -1.0f},
+        {"see-through", {{0, 0, 1, 1, 0, 0.5f}}, -1.0f},
+        {"narrower than the view", {{0, 0, 0.9f, 1, 0, 1}}, -1.0f},
+        {"two halves: the lower one", {{-1, 0.5f, 0.5f, 1, 0, 1}, {1, -0.25f, 0.5f, 1, 0, 1}}, -0.25f},
+        {"stacked: the upper one", {{0, -0.5f, 1, 1, 0, 1}, {0, 0.4f, 1, 0.25f, 0, 1}}, 0.4f},
+        {"floating above the bottom", {{0, 0.4f, 1, 0.25f, 0, 1}}, -1.0f},
     };
     auto plain = std::make_shared<Image>(8, 8);
     std::fill(plain->pixels.begin(), plain->pixels.end(), 255);
@@ -321,11 +320,5 @@ TEST(Frame, OpaqueSolidSpritesSetTheSkyFloorOnlyWhereTheyCoverTheWholeWidth) {
         const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
         ASSERT_EQ(f.passes.size(), 1u);
         EXPECT_NEAR(f.passes[0].skyFloor, c.floor, 1e-4f);
-        const std::vector<float>& columns = f.passes[0].skyColumnFloors;
-        if (columns.empty()) continue;  // no covers at all
-        ASSERT_EQ(columns.size(), static_cast<std::size_t>(kSkyColumns));
-        EXPECT_NEAR(columns.front(), c.left, 1e-4f);
-        EXPECT_NEAR(columns.back(), c.right, 1e-4f);
-        for (float column : columns) EXPECT_GE(column, f.passes[0].skyFloor);
     }
 }

@@ -529,14 +529,6 @@ TEST_F(GlFrame, SkyLeftOutUnderOpaqueSolidSpritesLooksTheSame) {
         ground->sprite = Sprite::Create(plain, 2.0f, {0.5f, 1.0f});  // wider than the view, down from 0.2
         ground->color = Color::Hex(0x406020FF);
     });
-    SpriteDrawer* hill = nullptr;
-    rt_.Build("Hill", [&](SceneObject& o) {  // higher on the left: the columns there keep more
-        o.transform()->SetPosition({-0.7f, 0.55f, 0});
-        o.transform()->SetLocalScale({0.2f, 1, 1});
-        hill = o.AddComponent<SpriteDrawer>();
-        hill->sprite = Sprite::Create(plain, 2.0f, {0.5f, 1.0f});
-        hill->color = Color::Hex(0x204060FF);
-    });
     rt_.Build("Sun", [&](SceneObject& o) {
         o.transform()->SetPosition({0.4f, 0.1f, 5});
         auto* sr = o.AddComponent<SpriteDrawer>();
@@ -545,13 +537,10 @@ TEST_F(GlFrame, SkyLeftOutUnderOpaqueSolidSpritesLooksTheSame) {
     });
     rt_.Step();
     const Image covered = Capture();
-    const CameraPass& pass = RenderService::Of(rt_.runtime()).lastFrame().passes.at(0);
-    EXPECT_NEAR(pass.skyFloor, 0.2f, 1e-4f);
-    EXPECT_GT(*std::max_element(pass.skyColumnFloors.begin(), pass.skyColumnFloors.end()), 0.5f);
+    EXPECT_NEAR(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, 0.2f, 1e-4f);
     auto whole = Material::Create(Shading::Sprite);
     whole->texture = plain;
     ground->material = whole;
-    hill->material = whole;
     rt_.Step();
     const Image shaded = Capture();
     EXPECT_EQ(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, -1.0f);

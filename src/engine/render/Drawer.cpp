@@ -135,8 +135,7 @@ void FrameBuilder::AddCover(const vec3 corners[4]) {
     if (c.x0 < c.x1 && c.y0 < c.y1) covers_.push_back(c);
 }
 
-float FrameBuilder::CoveredFromBottom(std::vector<float>& columns) {
-    columns.clear();
+float FrameBuilder::CoveredFromBottom() {
     if (covers_.empty()) return -1.0f;
     std::sort(covers_.begin(), covers_.end(), [](const Cover& a, const Cover& b) { return a.y0 < b.y0; });
     // The covers' sides cut the width into spans each cover holds whole or not at all.
@@ -144,8 +143,8 @@ float FrameBuilder::CoveredFromBottom(std::vector<float>& columns) {
     for (const Cover& c : covers_) cuts.insert(cuts.end(), {c.x0, c.x1});
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    std::vector<float> heights(cuts.size() - 1);
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    float floor = 1.0f;
+    for (std::size_t i = 0; i + 1 < cuts.size() && floor > -1.0f; ++i) {
         const float mid = 0.5f * (cuts[i] + cuts[i + 1]);
         // Up from the bottom over covers that start where the height reached so far ends.
         float height = -1.0f;
@@ -153,21 +152,7 @@ float FrameBuilder::CoveredFromBottom(std::vector<float>& columns) {
             if (c.y0 > height) break;
             if (c.x0 <= mid && mid <= c.x1) height = std::max(height, c.y1);
         }
-        heights[i] = height;
-    }
-    // Each column's floor is the lowest over it and a pixel either side, for views drawn at
-    // another size whose columns fall a pixel apart.
-    const int width = std::max(1, pass_.view.width);
-    const float pixel = 2.0f / static_cast<float>(width);
-    float floor = 1.0f;
-    for (int k = 0; k < kSkyColumns; ++k) {
-        const float lo = 2.0f * static_cast<float>(SkyColumnEdge(k, width)) / static_cast<float>(width) - 1.0f - pixel;
-        const float hi = 2.0f * static_cast<float>(SkyColumnEdge(k + 1, width)) / static_cast<float>(width) - 1.0f + pixel;
-        float column = 1.0f;
-        for (std::size_t i = 0; i < heights.size(); ++i)
-            if (cuts[i] < hi && cuts[i + 1] > lo) column = std::min(column, heights[i]);
-        columns.push_back(column);
-        floor = std::min(floor, column);
+        floor = std::min(floor, height);
     }
     return floor;
 }

@@ -35,8 +35,8 @@ public:
     // colour over whatever lies behind it. Only quads whose sides the view shows upright count.
     void AddCover(const vec3 corners[4]);
     // Normalised device y up to which the covers hold the view's whole width from its bottom
-    // (-1: not at all), and in `columns` the same for each sky column (RenderFrame.h).
-    float CoveredFromBottom(std::vector<float>& columns);
+    // (-1: not at all).
+    float CoveredFromBottom();
     // Distance of a world point along the camera's forward.
     float DepthOf(const vec3& world) const { return glm::dot(world - pass_.view.position, pass_.view.forward); }
 

@@ -115,22 +115,9 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     DrawItems(frame, pass.opaque, v);
     if (pass.clear == CameraClear::Sky) {
         // Rows that opaque colour drawn later covers (with a row to spare) keep the clear.
-        auto covered = [h](float floor) {
-            return std::clamp(static_cast<int>((floor + 1.0f) * 0.5f * static_cast<float>(h)) - 1, 0, h);
-        };
-        if (pass.skyColumnFloors.size() == static_cast<std::size_t>(kSkyColumns)) {
-            for (int i = 0; i < kSkyColumns; ++i) {
-                const int left = SkyColumnEdge(i, w), right = SkyColumnEdge(i + 1, w);
-                const int below = covered(pass.skyColumnFloors[static_cast<std::size_t>(i)]);
-                if (right <= left || below >= h) continue;
-                glScissor(x + left, y + below, right - left, h - below);
-                DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
-            }
-        } else {
-            const int below = covered(pass.skyFloor);
-            glScissor(x, y + below, w, h - below);
-            DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
-        }
+        const int covered = std::clamp(static_cast<int>((pass.skyFloor + 1.0f) * 0.5f * static_cast<float>(h)) - 1, 0, h);
+        glScissor(x, y + covered, w, h - covered);
+        DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
         glScissor(x, y, w, h);
     }
     glEnable(GL_DEPTH_TEST);

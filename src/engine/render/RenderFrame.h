@@ -64,12 +64,6 @@ struct BlurSettings {
     int iterations = 2;
 };
 
-// The sky is left out under opaque covers column by column, the columns' sides on whole
-// blocks of pixels, so that no block is shaded by two columns.
-inline constexpr int kSkyColumns = 16;
-// Pixels from a view's left side to the left side of its sky column `i` (0 to kSkyColumns).
-inline int SkyColumnEdge(int i, int viewWidth) { return i >= kSkyColumns ? viewWidth : i * viewWidth / kSkyColumns / 16 * 16; }
-
 struct CameraPass {
     CameraView view;
     CameraClear clear = CameraClear::SolidColor;
@@ -82,9 +76,6 @@ struct CameraPass {
     // Normalised device y up to which surfaces drawn after the sky cover the view's whole width
     // from its bottom in opaque colour (solid sprite parts): the sky is not shaded below it.
     float skyFloor = -1.0f;
-    // The floor over each of kSkyColumns columns of the view (SkyColumnEdge), each at or above
-    // skyFloor; empty: skyFloor across the whole width.
-    std::vector<float> skyColumnFloors;
     BlurSettings blur;
     std::vector<DrawItem> opaque;       // sorting order from the front, then near to far
     std::vector<DrawItem> transparent;  // sorting order, then far to near

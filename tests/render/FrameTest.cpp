@@ -278,3 +278,47 @@ TEST(Frame, TheSkyGradientStartsAtTheHorizon) {
     EXPECT_EQ(horizon(), -1.0f);
 }
 }  // namespace
+
+// Solid sprite parts drawn in opaque colour tell the pass how far up they cover the whole
+// width, and the sky is not shaded below that; anything short of covering it says nothing.
+TEST(Frame, OpaqueSolidSpritesSetTheSkyFloorOnlyWhereTheyCoverTheWholeWidth) {
+    struct Placed {
+        float x, top, scaleX, scaleY, turn, alpha;
+    };
+    const struct {
+        const char* name;
+        std::vector<Placed> sprites;
+        float floor;
+    } cases[] = {
+        {"whole width, up to the middle", {{0, 0, 1, 1, 0, 1}}, 0.0f},
+        {"turned", {{0, 0, 1, 1, 10, 1}}, -1.0f},
+        {"see-through", {{0, 0, 1, 1, 0, 0.5f}}, -1.0f},
+        {"narrower than the view", {{0, 0, 0.9f, 1, 0, 1}}, -1.0f},
+        {"two halves: the lower one", {{-1, 0.5f, 0.5f, 1, 0, 1}, {1, -0.25f, 0.5f, 1, 0, 1}}, -0.25f},
+        {"stacked: the upper one", {{0, -0.5f, 1, 1, 0, 1}, {0, 0.4f, 1, 0.25f, 0, 1}}, 0.4f},
+        {"floating above the bottom", {{0, 0.4f, 1, 0.25f, 0, 1}}, -1.0f},
+    };
+    auto plain = std::make_shared<Image>(8, 8);
+    std::fill(plain->pixels.begin(), plain->pixels.end(), 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime rt;
+        rt->display().width = 200;  // 4 units across, 2 high: 50 pixels a unit
+        rt->display().height = 100;
+        Camera* cam = AddCamera(rt, 0, kAllLayers);
+        cam->orthographic = true;
+        cam->halfHeight = 1.0f;
+        for (const Placed& p : c.sprites)
+            rt.Build("Ground", [&](SceneObject& o) {
+                o.transform()->SetPosition({p.x, p.top, 0});
+                o.transform()->SetAngles({0, 0, p.turn});
+                o.transform()->SetLocalScale({p.scaleX, p.scaleY, 1});
+                auto* sr = o.AddComponent<SpriteDrawer>();
+                sr->sprite = Sprite::Create(plain, 2.0f, {0.5f, 1.0f});  // 4 units square, hanging from its top
+                sr->color = Color(0.2f, 0.4f, 0.6f, p.alpha);
+            });
+        const RenderFrame& f = RenderService::Of(rt.runtime()).BuildFrame();
+        ASSERT_EQ(f.passes.size(), 1u);
+        EXPECT_NEAR(f.passes[0].skyFloor, c.floor, 1e-4f);
+    }
+}

@@ -2,6 +2,7 @@
 // here). Every test skips cleanly when no context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -458,3 +459,95 @@ TEST_F(GlFrame, AScreenshotThatCannotBeWrittenNamesItsPath) {
 }
 
 }  // namespace
+
+// A plain sprite shown larger than its pixels is drawn as its outline, its flat parts without
+// the picture; the same sprite given the picture through a material is drawn as one quad. Both
+// must look the same, up to a step of rounding.
+TEST_F(GlFrame, SpriteDrawnAsItsOutlineLooksLikeTheWholeQuad) {
+    auto plain = std::make_shared<Image>(8, 8);
+    std::fill(plain->pixels.begin(), plain->pixels.end(), 255);
+    const struct {
+        const char* name;
+        std::shared_ptr<Image> picture;
+        float pixelsPerUnit, turn;
+        bool flip;
+        Color tint;
+        std::size_t draws;  // the flat parts apart, or the picture alone
+    } cases[] = {
+        {"hills, mirrored", pictures::BackdropHills(64, 64, 4), 20.0f, 0.0f, true, Color::Hex(0x80C0FFFF), 2},
+        {"circle, turned: trapezoids", pictures::Circle(48, Color::White(), 3.0f, Color::Hex(0x203040FF)), 22.0f,
+         30.0f, false, Color::White(), 1},
+        {"circle, upright", pictures::Circle(48, Color::White(), 3.0f, Color::Hex(0x203040FF)), 22.0f, 0.0f, false,
+         Color::Hex(0xFFC080C0), 2},
+        {"plain, tinted", plain, 6.0f, 0.0f, false, Color::Hex(0x4080C0FF), 1},
+        {"hills, small", pictures::BackdropHills(64, 32, 4), 50.0f, 0.0f, false, Color::White(), 1},
+    };
+    AddCamera(true, Color::Hex(0x302010FF));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteDrawer* sr = nullptr;
+        SceneObject* obj = rt_.Build("Sprite", [&](SceneObject& o) {
+            o.transform()->SetAngles({0, 0, c.turn});
+            sr = o.AddComponent<SpriteDrawer>();
+            sr->sprite = Sprite::Create(c.picture, c.pixelsPerUnit);
+            sr->flipX = c.flip;
+            sr->color = c.tint;
+        });
+        rt_.Step();
+        const Image outlined = Capture();
+        EXPECT_EQ(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).transparent.size(), c.draws);
+        auto whole = Material::Create(Shading::Sprite);
+        whole->texture = c.picture;
+        sr->material = whole;
+        rt_.Step();
+        const Image quad = Capture();
+        ASSERT_EQ(outlined.pixels.size(), quad.pixels.size());
+        int worst = 0, drawn = 0;
+        for (std::size_t i = 0; i < quad.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(outlined.pixels[i] - quad.pixels[i]));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) drawn += At(quad, x, y).r != 0x30;
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(drawn, kW * kH / 20) << "the sprite shows";
+        rt_->DestroyNow(obj);
+    }
+}
+
+// The sky is not shaded below what opaque solid sprite parts cover: the picture is the one
+// drawn when it is, a sprite drawn before the cover and partly under it included.
+TEST_F(GlFrame, SkyLeftOutUnderOpaqueSolidSpritesLooksTheSame) {
+    Camera* cam = AddCamera(true, Color::Black());
+    cam->clearWith = CameraClear::Sky;
+    cam->skyMaterial = Material::Create(Shading::SkyGradient, Color::Hex(0xFF8040FF));
+    cam->skyMaterial->SetColor("_Color2", Color::Hex(0x2040A0FF));
+    auto plain = std::make_shared<Image>(8, 8);
+    std::fill(plain->pixels.begin(), plain->pixels.end(), 255);
+    SpriteDrawer* ground = nullptr;
+    rt_.Build("Ground", [&](SceneObject& o) {
+        o.transform()->SetPosition({0, 0.2f, 0});
+        ground = o.AddComponent<SpriteDrawer>();
+        ground->sprite = Sprite::Create(plain, 2.0f, {0.5f, 1.0f});  // wider than the view, down from 0.2
+        ground->color = Color::Hex(0x406020FF);
+    });
+    rt_.Build("Sun", [&](SceneObject& o) {
+        o.transform()->SetPosition({0.4f, 0.1f, 5});
+        auto* sr = o.AddComponent<SpriteDrawer>();
+        sr->sprite = Sprite::Create(pictures::SoftDot(32), 40.0f);
+        sr->drawOrder = -1;
+    });
+    rt_.Step();
+    const Image covered = Capture();
+    EXPECT_NEAR(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, 0.2f, 1e-4f);
+    auto whole = Material::Create(Shading::Sprite);
+    whole->texture = plain;
+    ground->material = whole;
+    rt_.Step();
+    const Image shaded = Capture();
+    EXPECT_EQ(RenderService::Of(rt_.runtime()).lastFrame().passes.at(0).skyFloor, -1.0f);
+    ASSERT_EQ(covered.pixels.size(), shaded.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < shaded.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(covered.pixels[i] - shaded.pixels[i]));
+    EXPECT_LE(worst, 1);
+    ExpectColor(covered, kW / 2, 10, {0x40, 0x60, 0x20});
+}

@@ -115,6 +115,48 @@ DynamicVertex* FrameBuilder::AddStrip(int points, const Material* material, std:
     return v;
 }
 
+void FrameBuilder::AddCover(const vec3 corners[4]) {
+    vec3 ndc[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 q = pass_.view.viewProjection * glm::vec4(corners[i], 1.0f);
+        if (q.w <= 0.0f) return;
+        ndc[i] = vec3(q) / q.w;
+        if (ndc[i].z < -1.0f || ndc[i].z > 1.0f) return;  // clipped away, so it covers nothing
+    }
+    // Sides (corners 0-1 and 3-2) upright on screen: the rectangle between them and between
+    // the higher bottom and the lower top is inside.
+    constexpr float kUpright = 1e-5f;
+    if (std::abs(ndc[0].x - ndc[1].x) > kUpright || std::abs(ndc[3].x - ndc[2].x) > kUpright) return;
+    Cover c;
+    c.x0 = std::max(-1.0f, std::min(ndc[0].x, ndc[3].x));
+    c.x1 = std::min(1.0f, std::max(ndc[0].x, ndc[3].x));
+    c.y0 = std::max(std::min(ndc[0].y, ndc[1].y), std::min(ndc[3].y, ndc[2].y));
+    c.y1 = std::min(std::max(ndc[0].y, ndc[1].y), std::max(ndc[3].y, ndc[2].y));
+    if (c.x0 < c.x1 && c.y0 < c.y1) covers_.push_back(c);
+}
+
+float FrameBuilder::CoveredFromBottom() {
+    if (covers_.empty()) return -1.0f;
+    std::sort(covers_.begin(), covers_.end(), [](const Cover& a, const Cover& b) { return a.y0 < b.y0; });
+    // The covers' sides cut the width into spans each cover holds whole or not at all.
+    std::vector<float> cuts{-1.0f, 1.0f};
+    for (const Cover& c : covers_) cuts.insert(cuts.end(), {c.x0, c.x1});
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    float floor = 1.0f;
+    for (std::size_t i = 0; i + 1 < cuts.size() && floor > -1.0f; ++i) {
+        const float mid = 0.5f * (cuts[i] + cuts[i + 1]);
+        // Up from the bottom over covers that start where the height reached so far ends.
+        float height = -1.0f;
+        for (const Cover& c : covers_) {
+            if (c.y0 > height) break;
+            if (c.x0 <= mid && mid <= c.x1) height = std::max(height, c.y1);
+        }
+        floor = std::min(floor, height);
+    }
+    return floor;
+}
+
 void Drawer::OnEnabled() { RenderService::Of(runtime()).Add(this); }
 
 void Drawer::OnDisabled() {

@@ -3,6 +3,7 @@
 // renderers). While enabled it is known to the render service, which asks it once per camera
 // and frame to add what it draws to the frame through a FrameBuilder.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/RenderFrame.h"
@@ -30,6 +31,12 @@ public:
     // Room for a triangle strip of `points` pairs of vertices (left, right of each point).
     DynamicVertex* AddStrip(int points, const Material* material, std::shared_ptr<const Image> texture, Color tint,
                             int drawOrder, const vec3& sortPoint);
+    // Tells the pass that the quad `corners` (world, in AddQuads' order) is drawn in opaque
+    // colour over whatever lies behind it. Only quads whose sides the view shows upright count.
+    void AddCover(const vec3 corners[4]);
+    // Normalised device y up to which the covers hold the view's whole width from its bottom
+    // (-1: not at all).
+    float CoveredFromBottom();
     // Distance of a world point along the camera's forward.
     float DepthOf(const vec3& world) const { return glm::dot(world - pass_.view.position, pass_.view.forward); }
 
@@ -41,8 +48,13 @@ private:
     // False when `mesh`, placed by `model`, is wholly outside the view.
     bool InView(const Mesh& mesh, const glm::mat4& model) const;
 
+    struct Cover {
+        float x0, x1, y0, y1;  // normalised device coordinates
+    };
+
     RenderFrame& frame_;
     CameraPass& pass_;
+    std::vector<Cover> covers_;
     glm::vec4 planes_[6];  // the view's sides, inside where dot(plane, (p, 1)) >= 0
 };
 

@@ -113,7 +113,13 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, GLuin
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawItems(frame, pass.opaque, v);
-    if (pass.clear == CameraClear::Sky) DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
+    if (pass.clear == CameraClear::Sky) {
+        // Rows that opaque colour drawn later covers (with a row to spare) keep the clear.
+        const int covered = std::clamp(static_cast<int>((pass.skyFloor + 1.0f) * 0.5f * static_cast<float>(h)) - 1, 0, h);
+        glScissor(x, y + covered, w, h - covered);
+        DrawSky(pass.skyBottom, pass.skyTop, pass.skyHorizon);
+        glScissor(x, y, w, h);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -73,6 +73,9 @@ struct CameraPass {
     // camera that sees it, otherwise the bottom of the view (-1). The gradient runs from there
     // to the top, so a ground drawn to the horizon meets the sky's bottom colour.
     float skyHorizon = -1.0f;
+    // Normalised device y up to which surfaces drawn after the sky cover the view's whole width
+    // from its bottom in opaque colour (solid sprite parts): the sky is not shaded below it.
+    float skyFloor = -1.0f;
     BlurSettings blur;
     std::vector<DrawItem> opaque;       // sorting order from the front, then near to far
     std::vector<DrawItem> transparent;  // sorting order, then far to near

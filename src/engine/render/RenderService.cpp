@@ -141,6 +141,7 @@ const RenderFrame& RenderService::BuildFrame() {
             if (!(Layers::Bit(r->object()->layer()) & cam.seenLayers)) continue;
             runtime_.Guard(*r, "Render", [&] { r->Collect(builder); });
         }
+        pass.skyFloor = builder.CoveredFromBottom();
         // Opaque surfaces front layers first, each near to far, so hidden pixels fail the depth
         // test before they are shaded.
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {

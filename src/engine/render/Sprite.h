@@ -1,10 +1,12 @@
 #pragma once
 // A picture placed in the world: an image, how many of its pixels make one world unit, and
 // the pivot (0..1 across the picture) that sits on the object's position.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Maths.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/SpriteOutline.h"
 
 namespace engine {
 
@@ -26,6 +28,14 @@ struct Sprite {
         s->pivot = pivot;
         return s;
     }
+    // Where the picture shows (SpriteOutline.h): worked out when first asked, and again when the
+    // picture is replaced or changes.
+    const SpriteOutline& Outline() const;
+
+private:
+    mutable std::shared_ptr<const Image> outlined_;  // the picture `outline_` is of
+    mutable std::uint32_t outlinedVersion_ = 0;
+    mutable SpriteOutline outline_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a sprite in the object's xy plane, tinted by a colour. Sprites are transparent: they
-// sort by drawOrder, then far to near.
+// sort by drawOrder, then far to near. A plain sprite an orthographic view shows at least as
+// large as its pixels is drawn as its outline: the parts of the picture that show, and its
+// large flat parts, if any, without reading the picture.
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -24,6 +26,11 @@ public:
 
 protected:
     void Collect(FrameBuilder& out) override;
+
+private:
+    // Draws the picture's outline (SpriteOutline.h), the view showing `pixelsPerTexelArea`
+    // pixels for each of its texels, its sides `upright` on screen or not.
+    void CollectOutline(FrameBuilder& out, bool upright, float pixelsPerTexelArea);
 };
 
 }  // namespace engine

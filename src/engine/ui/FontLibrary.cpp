@@ -323,15 +323,16 @@ Atlas& FontFace::Impl::HaloAtlasOf(int pixelSize, float alpha) {
 
 const AtlasGlyph* FontFace::Halo(int pixelSize, char32_t cp, std::span<const ivec2> shifts, float alpha) {
     Atlas& a = impl_->HaloAtlasOf(pixelSize, alpha);
-    const std::vector<ivec2> set(shifts.begin(), shifts.end());
-    auto found = std::find(a.shiftSets.begin(), a.shiftSets.end(), set);
-    if (found == a.shiftSets.end()) found = a.shiftSets.insert(a.shiftSets.end(), set);
+    // Asked for every glyph of every outlined text each frame: looked up without a copy.
+    auto found = std::find_if(a.shiftSets.begin(), a.shiftSets.end(),
+                              [&](const std::vector<ivec2>& set) { return std::ranges::equal(set, shifts); });
+    if (found == a.shiftSets.end()) found = a.shiftSets.emplace(a.shiftSets.end(), shifts.begin(), shifts.end());
     const std::uint64_t key = static_cast<std::uint64_t>(cp) | (static_cast<std::uint64_t>(found - a.shiftSets.begin() + 1) << 32);
     auto it = a.slots.find(key);
     if (it == a.slots.end()) {
         ++impl_->builds;
         const float opacity = std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) / 255.0f;
-        return impl_->RasteriseHalo(a, key, cp, set, opacity).empty ? nullptr : &a.slots[key].glyph;
+        return impl_->RasteriseHalo(a, key, cp, *found, opacity).empty ? nullptr : &a.slots[key].glyph;
     }
     return it->second.empty ? nullptr : &it->second.glyph;
 }

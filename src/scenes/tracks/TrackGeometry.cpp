@@ -23,6 +23,9 @@ constexpr float kLineWidth = 0.3f;         // painted edge lines
 constexpr float kGroundBelowRoad = 0.35f;  // the ground next to the road
 constexpr float kGroundSpacing = 8.0f;     // between ground grid points
 constexpr float kUnderRoadMargin = 2.0f;   // ground this far in from the road's edge is hidden by it
+// The world's drawn pieces across the ground, each way: views see a third to a half of them,
+// and each costs a draw.
+constexpr int kWorldPieces = 5;
 constexpr float kMaxGrade = 0.22f;
 
 std::string Num(float v) {
@@ -575,6 +578,9 @@ std::shared_ptr<PreparedTrack> PrepareTrack(const TrackData& t, engine::PrepareP
     BuildScenery(t, out->line, ground, drawnGround, kit, horizon);
     out->scenery = kit.Build();
     out->horizon = horizon.Build();
+    const engine::Mesh* drawn[] = {&out->road, &out->barriers, &out->ground, &out->scenery};
+    for (engine::Mesh& piece : SplitIntoPieces(drawn, kWorldPieces))
+        out->pieces.push_back(std::make_shared<engine::Mesh>(std::move(piece)));
     report(1.0f);
     return out;
 }

@@ -75,6 +75,9 @@ struct PreparedTrack {
     TrackData data;
     Centreline line;
     engine::Mesh road, barriers, ground, scenery, horizon;
+    // Road, barriers, ground and scenery sorted into pieces of the world (SplitIntoPieces), which
+    // views skip when they do not see them; the scene draws these, shared.
+    std::vector<std::shared_ptr<engine::Mesh>> pieces;
     std::shared_ptr<const engine::CollisionMesh> roadCollision, barrierCollision, groundCollision;
     std::string error;  // empty when everything was made
 };

@@ -233,16 +233,15 @@ void Horizon(const TrackData& t, const Centreline& line, const GroundField& g, c
     const Color farColor = t.scenery.water ? t.scenery.waterColor : Color::Lerp(t.look.ground, t.look.hills, 0.25f);
     const float e = radius * 1.6f;
     const bool hole = drawnGround.min().y > floor;
+    const auto Flat = [&](float x0, float z0, float x1, float z1) {
+        kit.Quad(vec3(x0, floor, z0), vec3(x0, floor, z1), vec3(x1, floor, z1), vec3(x1, floor, z0), farColor, vec3(0, 1, 0));
+    };
     const float xs[] = {centre.x - e, drawnGround.min().x, drawnGround.max().x, centre.x + e};
     const float zs[] = {centre.z - e, drawnGround.min().z, drawnGround.max().z, centre.z + e};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            if (i == 1 && j == 1 && hole) continue;
-            if (!hole && (i != 0 || j != 0)) continue;
-            const int i1 = hole ? i + 1 : 3, j1 = hole ? j + 1 : 3;
-            kit.Quad(vec3(xs[i], floor, zs[j]), vec3(xs[i], floor, zs[j1]), vec3(xs[i1], floor, zs[j1]),
-                     vec3(xs[i1], floor, zs[j]), farColor, vec3(0, 1, 0));
-        }
+    if (!hole) Flat(xs[0], zs[0], xs[3], zs[3]);
+    for (int i = 0; i < 3 && hole; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != 1 || j != 1) Flat(xs[i], zs[j], xs[i + 1], zs[j + 1]);
     if (t.scenery.hillsHeight <= 0.0f) return;
     constexpr int kSegments = 56;
     std::vector<float> heights(kSegments);

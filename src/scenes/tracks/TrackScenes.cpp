@@ -16,7 +16,6 @@
 #include "race/CarAI.h"
 #include "race/TrackList.h"
 #include "scenes/Scenes.h"
-#include "scenes/tracks/MeshKit.h"
 
 namespace scenes {
 
@@ -25,10 +24,6 @@ using engine::vec3;
 namespace maths = engine::maths;
 
 namespace {
-
-// The world's pieces across the ground, each way: views see a third to a half of them, and
-// each costs a draw.
-constexpr int kWorldPieces = 5;
 
 // Free driving: a camera behind and above the car that turns with it with a little lag, and a
 // small speed read-out.
@@ -155,11 +150,9 @@ void BuildTrackEnvironment(engine::Runtime& rt, const PreparedTrack& track, Trac
                                              std::tuple{"Barriers", barrierLayer, &track.barrierCollision},
                                              std::tuple{"Ground", trackLayer, &track.groundCollision}})
         AddShape(rt.CreateObject(name), layer, *shape);
-    const engine::Mesh* drawn[] = {&track.road, &track.barriers, &track.ground, &track.scenery};
-    std::vector<engine::Mesh> pieces = SplitIntoPieces(drawn, kWorldPieces);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (std::size_t i = 0; i < track.pieces.size(); ++i) {
         auto* o = rt.CreateObject("Track_Piece_" + TwoDigits(static_cast<int>(i)));
-        *o->AddComponent<engine::MeshHolder>()->mesh = std::move(pieces[i]);
+        o->AddComponent<engine::MeshHolder>()->mesh = track.pieces[i];
         o->AddComponent<engine::MeshDrawer>()->material = lit;
     }
     // Behind everything: drawn after the rest, its hidden part (the far ground under the track's) is never shaded.

@@ -64,6 +64,19 @@ TEST(ViewScale, AFrameNotBoundByItsPixelsKeepsThemAll) {
     }
     EXPECT_GE(full, 1100) << "stepping down is tried now and then, and undone";
     EXPECT_FLOAT_EQ(g.scale(), 1.0f);
+
+    // Each try costs a frame: over minutes they grow rare, but do not stop.
+    int tries = 0;
+    for (int i = 0; i < 60 * 60 * 6; ++i) {
+        const float before = g.scale();
+        g.Update(30.0, kBudget);
+        tries += g.scale() < before;
+    }
+    EXPECT_GE(tries, 2);
+    EXPECT_LE(tries, 5);
+
+    // Frames that become bound by their pixels are followed again once the hold is over.
+    EXPECT_LT(Frames(g, 40.0, 16 * 600 + 120), 0.7f);
 }
 
 TEST(ViewScale, TheFirstHalfSecondIsNotJudged) {

@@ -20,7 +20,8 @@ constexpr float kStepUp = 0.05f;
 constexpr float kGrain = 1.0f / 32.0f;  // scales come in steps, so targets are not resized each frame
 constexpr double kPaid = 0.90;       // a step down that left the frames above this share of their
                                      // time saved too little: the frame is not bound by its pixels
-constexpr int kHold = 600;           // frames full size is then kept before trying again
+constexpr int kHold = 600;           // frames full size is then first kept before trying again
+constexpr int kLongestHold = 16 * kHold;
 
 }  // namespace
 
@@ -37,18 +38,23 @@ float ViewScaleGovernor::Update(double workMs, double budgetMs) {
     std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
     const double typical = sorted[kWindow / 2];
     float next = scale_;
+    const bool judgingStepDown = stepDownFrom_ > 0.0f;
     if (held_ > 0) {
         --held_;
-    } else if (stepDownFrom_ > 0.0f && typical > kPaid * before_) {
+    } else if (judgingStepDown && typical > kPaid * before_) {
         // Fewer pixels did not make the frame cheaper: back to where it was, and stay there a while.
         next = stepDownFrom_;
-        held_ = kHold;
-    } else if (typical > kHigh * budgetMs) {
-        // Cost goes with the pixels: aim the scale's square at the share of the time wanted.
-        next = scale_ * static_cast<float>(std::sqrt(kAim * budgetMs / typical));
-        next = std::floor(next / kGrain) * kGrain;
-    } else if (typical < kLow * budgetMs) {
-        next = scale_ + kStepUp;
+        holdFor_ = holdFor_ == 0 ? kHold : std::min(2 * holdFor_, kLongestHold);
+        held_ = holdFor_;
+    } else {
+        if (judgingStepDown) holdFor_ = 0;  // it paid: the frames are bound by their pixels
+        if (typical > kHigh * budgetMs) {
+            // Cost goes with the pixels: aim the scale's square at the share of the time wanted.
+            next = scale_ * static_cast<float>(std::sqrt(kAim * budgetMs / typical));
+            next = std::floor(next / kGrain) * kGrain;
+        } else if (typical < kLow * budgetMs) {
+            next = scale_ + kStepUp;
+        }
     }
     next = std::clamp(next, kMinimum, 1.0f);
     stepDownFrom_ = next < scale_ && held_ == 0 ? scale_ : 0.0f;

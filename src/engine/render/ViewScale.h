@@ -6,8 +6,10 @@
 // lone slow frame, a scene loading, is no reason). Frames that run late bring it down at once,
 // as far as their cost says (the cost of drawing goes with the pixels, the square of the scale); frames
 // that are cheap bring it back up a step at a time. A step down that saves next to nothing (a
-// frame bound by something else than its pixels) is undone, and full size kept for ten seconds. The screen-space overlay (the HUD) is
-// always drawn at full size. The first half second is not judged: a new scene's first frames
+// frame bound by something else than its pixels) is undone, and full size kept for ten seconds,
+// twice as long after each further such step, up to nearly three minutes: each try costs a
+// frame (a new target, and on a software renderer every shading program built again for it).
+// The screen-space overlay (the HUD) is always drawn at full size. The first half second is not judged: a new scene's first frames
 // build its shading programs and pictures, which says nothing of what its pixels cost (a
 // step down there made a second set of buffers for nothing, 13 MB at 1080p).
 namespace engine {
@@ -40,6 +42,7 @@ private:
     float stepDownFrom_ = 0.0f;             // the scale before the last step down, while judged
     double before_ = 0.0;                   // the median working time before the last change
     int held_ = 0;                          // frames left before stepping down may be tried again
+    int holdFor_ = 0;                       // how long the next step down that does not pay holds
 };
 
 }  // namespace engine

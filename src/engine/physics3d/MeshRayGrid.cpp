@@ -324,6 +324,26 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, [&](const Leaf& leaf) { ProcessLeaf(leaf, callback); });
 }
 
+bool MeshRayGrid::MayMeet(const btVector3& boxMin, const btVector3& boxMax) const {
+    if (!usable_) return true;
+    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
+    unsigned short queryMin[3], queryMax[3];
+    bvh.quantizeWithClamp(queryMin, boxMin, 0);
+    bvh.quantizeWithClamp(queryMax, boxMax, 1);
+    int x0, x1, z0, z1;
+    if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return true;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
+            if (!Meets(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax)) continue;
+            for (int i = start_[c]; i < start_[c + 1]; ++i)
+                if (Meets(queryMin, queryMax, leaves_[static_cast<std::size_t>(i)].boxMin,
+                          leaves_[static_cast<std::size_t>(i)].boxMax))
+                    return true;
+        }
+    return false;
+}
+
 namespace {
 
 // The three parts (the fourth is padding, possibly never set).

@@ -44,6 +44,11 @@ public:
     // done) when the box covers too many cells.
     bool Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const;
 
+    // Whether a box query over the box (in the tree's space) might reach a triangle: false only
+    // when no leaf box overlaps it, so that neither Overlap nor the tree's walk would hand one
+    // over. True whenever the grid cannot tell (unusable, or the box covers too many cells).
+    bool MayMeet(const btVector3& boxMin, const btVector3& boxMax) const;
+
     const btBvhTriangleMeshShape& tree() const { return *tree_; }
 
 private:

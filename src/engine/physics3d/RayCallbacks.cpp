@@ -60,9 +60,13 @@ bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const
         if (!info.solid || (info.queryLayers & ray.mask) == 0) return true;
         const auto* proxy = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle());
         if (!proxy || !proxy->leaf) return true;
-        const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
-        btScalar enter = 1;
-        if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) return true;
+        // A mesh's grid finds the leaves the ray meets at once: the box test, which only passes
+        // rays that may meet a leaf (they all lie inside the box), is left to it.
+        if (!e.grid) {
+            const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
+            btScalar enter = 1;
+            if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) return true;
+        }
         // Asked with a limit just past the best so far, so that an equal hit shows.
         ClosestRay probe(ray.mask, ray.triggers);
         probe.m_closestHitFraction =

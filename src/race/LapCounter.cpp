@@ -117,9 +117,11 @@ void LapCounter::Rank() {
         const double total = std::round((static_cast<double>(trackLengthReference) * lap + progress) * 1000.0);
         records_.push_back({car[i], static_cast<int>(total), static_cast<int>(i)});
     }
-    // Ascending, then reversed: the highest total ranks first.
-    std::stable_sort(records_.begin(), records_.end(),
-                     [](const progressionCompare& a, const progressionCompare& b) { return a.CompareTo(&b) < 0; });
+    // Ascending (stable: a few cars, sorted in place every frame), then reversed: the highest
+    // total ranks first.
+    for (std::size_t i = 1; i < records_.size(); ++i)
+        for (std::size_t j = i; j > 0 && records_[j].CompareTo(&records_[j - 1]) < 0; --j)
+            std::swap(records_[j], records_[j - 1]);
     std::reverse(records_.begin(), records_.end());
 
     const std::string count = std::to_string(car.size());

@@ -30,6 +30,8 @@ public:
         unsigned signs[3];  // of the unit direction's parts
         btScalar length;
         bool noZeroPart;  // neither end has a coordinate of zero
+        btVector3 boxMin, boxMax;  // the box of its ends
+        btScalar span2;            // squared distance of its ends
     };
 
     // Casts the world ray at `object`, whose shape is this grid's tree, into `result` as

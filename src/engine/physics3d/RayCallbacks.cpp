@@ -3,6 +3,9 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "engine/physics3d/MeshRayGrid.h"
 
@@ -26,6 +29,18 @@ const MeshRayGrid* GridOf(const btCollisionObject& o) {
     const auto& mesh = BridgeAccess::Of(*info->collider).mesh;
     const MeshRayGrid* grid = mesh ? BridgeAccess::Rays(*mesh) : nullptr;
     return grid && &grid->tree() == o.getCollisionShape() ? grid : nullptr;
+}
+
+// The next float up from a hit fraction, as std::nextafter(f, 2) gives it: for the usual
+// fractions in [0, 2) the next bit pattern up (from either zero, the least subnormal).
+btScalar NextUp(btScalar f) {
+    if (!(f >= btScalar(0) && f < btScalar(2))) return std::nextafter(f, btScalar(2));
+    if (f == btScalar(0)) return std::numeric_limits<btScalar>::denorm_min();
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    ++bits;
+    std::memcpy(&f, &bits, sizeof bits);
+    return f;
 }
 
 }  // namespace
@@ -70,7 +85,7 @@ bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const
         // Asked with a limit just past the best so far, so that an equal hit shows.
         ClosestRay probe(ray.mask, ray.triggers);
         probe.m_closestHitFraction =
-            best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
+            best.hit ? NextUp(best.m_closestHitFraction) : ray.m_closestHitFraction;
         if (!e.grid || !e.grid->Cast(terms, *e.object, info.identityPose, probe))
             btCollisionWorld::rayTestSingle(fromPose, toPose, e.object, e.object->getCollisionShape(),
                                             e.object->getWorldTransform(), probe);

@@ -29,6 +29,24 @@ std::string RaceTimeText(float seconds) {
     const long m = static_cast<long>(std::floor(t / 60.0));
     const int s = static_cast<int>(std::floor(std::fmod(t, 60.0)));
     const int ms = static_cast<int>(std::floor(std::fmod(t * 1000.0, 1000.0)));
+    // The clock is shown every frame: the usual times are written digit by digit, the rest
+    // (negative, or past 99 minutes) by the formatter, to the same text.
+    if (m >= 0 && m < 100 && s >= 0 && ms >= 0) {
+        char out[12];
+        int n = 0;
+        auto digits = [&](long v, int width) {
+            for (int i = width - 1; i >= 0; --i, v /= 10) out[n + i] = static_cast<char>('0' + v % 10);
+            n += width;
+        };
+        if (m > 0) {
+            digits(m, m < 10 ? 1 : 2);
+            out[n++] = ':';
+        }
+        digits(s, 2);
+        out[n++] = ':';
+        digits(ms, 3);
+        return std::string(out, static_cast<std::size_t>(n));
+    }
     char buf[48];
     if (m == 0) std::snprintf(buf, sizeof buf, "%02d:%03d", s, ms);
     else if (m < 10) std::snprintf(buf, sizeof buf, "%ld:%02d:%03d", m, s, ms);
@@ -99,9 +117,11 @@ void LapCounter::Rank() {
         const double total = std::round((static_cast<double>(trackLengthReference) * lap + progress) * 1000.0);
         records_.push_back({car[i], static_cast<int>(total), static_cast<int>(i)});
     }
-    // Ascending, then reversed: the highest total ranks first.
-    std::stable_sort(records_.begin(), records_.end(),
-                     [](const progressionCompare& a, const progressionCompare& b) { return a.CompareTo(&b) < 0; });
+    // Ascending (stable: a few cars, sorted in place every frame), then reversed: the highest
+    // total ranks first.
+    for (std::size_t i = 1; i < records_.size(); ++i)
+        for (std::size_t j = i; j > 0 && records_[j].CompareTo(&records_[j - 1]) < 0; --j)
+            std::swap(records_[j], records_[j - 1]);
     std::reverse(records_.begin(), records_.end());
 
     const std::string count = std::to_string(car.size());

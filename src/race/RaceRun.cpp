@@ -39,49 +39,93 @@ bool RaceRun::allFinished() const {
 }
 
 void RaceRun::WriteReport() {
+    if (!Take()) return;  // the last race's section stays once the menus are back
+    Write();
+    pending_ = false;
+}
+
+void RaceRun::OnReport() {
+    if (!pending_) return;
+    Write();
+    pending_ = false;
+}
+
+bool RaceRun::Take() {
     Game_Manager* gm = Game_Manager::instance(runtime_);
-    if (!gm) return;  // the last race's section stays once the menus are back
-    nlohmann::json race;
-    race["track"] = runtime_.scenes().activeName();
-    race["mode"] = runtime_.settings().GetString(platform::keys::kGameMode);
-    race["players"] = runtime_.settings().GetInt(platform::keys::kHowManyPlayers);
-    race["difficulty"] = runtime_.settings().GetInt(platform::keys::kDifficulty);
-    race["current_score"] = runtime_.settings().HasKey(platform::keys::kCurrentScore)
-                                ? nlohmann::json(runtime_.settings().GetInt(platform::keys::kCurrentScore))
-                                : nlohmann::json(nullptr);
+    if (!gm) return false;
+    Snapshot& s = snapshot_;
+    s.track = runtime_.scenes().activeName();
+    s.mode = runtime_.settings().GetString(platform::keys::kGameMode);
+    s.players = runtime_.settings().GetInt(platform::keys::kHowManyPlayers);
+    s.difficulty = runtime_.settings().GetInt(platform::keys::kDifficulty);
+    s.scored = runtime_.settings().HasKey(platform::keys::kCurrentScore);
+    s.score = s.scored ? runtime_.settings().GetInt(platform::keys::kCurrentScore) : 0;
     const LapCounter* lc = gm->lapcounter.get();
-    race["laps"] = lc ? lc->lapNumber : settings_.laps;
-    race["state"] = platform::GameStateName(gm->GameState());
-    race["clock_seconds"] = lc ? lc->Timer : 0.0f;
-    race["finished"] = gm->raceOver();
+    s.laps = lc ? lc->lapNumber : settings_.laps;
+    s.state = platform::GameStateName(gm->GameState());
+    s.clock = lc ? lc->Timer : 0.0f;
+    s.finished = gm->raceOver();
     const auto* touch = runtime_.FindComponent<controls::TouchDriving>();
-    race["touch_buttons"] = touch && touch->everShown();
-    race["end_listeners"] = gm->endListeners();
+    s.touch = touch && touch->everShown();
+    s.endListeners = gm->endListeners();
     const auto* ghost = runtime_.FindComponent<GhostCar>();
-    race["ghost"] = ghost && ghost->shown();
-    if (ghost && ghost->shown()) {
-        race["ghost_time_ms"] = std::lround(static_cast<double>(ghost->keptSeconds()) * 1000.0);
-        race["ghost_finished_ms"] = ghost->finishedAt() >= 0.0f
-                                        ? nlohmann::json(std::lround(static_cast<double>(ghost->finishedAt()) * 1000.0))
-                                        : nlohmann::json(nullptr);
+    s.ghost = ghost && ghost->shown();
+    if (s.ghost) {
+        s.ghostMs = std::lround(static_cast<double>(ghost->keptSeconds()) * 1000.0);
+        s.ghostFinished = ghost->finishedAt() >= 0.0f;
+        if (s.ghostFinished) s.ghostFinishedMs = std::lround(static_cast<double>(ghost->finishedAt()) * 1000.0);
     }
-    nlohmann::json cars = nlohmann::json::array();
+    std::size_t n = 0;
     for (std::size_t i = 0; i < gm->list_Cars.size(); ++i) {
         platform::VehicleController* vc = gm->list_Cars[i].get();
         if (!vc) continue;
-        const bool finished = lc && i < lc->raceFinished.size() && lc->raceFinished[i];
-        nlohmann::json car;
-        car["slot"] = i + 1;
-        car["name"] = vc->object()->name();
-        car["driver"] = IsComputerDriven(*vc) ? "computer" : "person";
-        car["finished"] = finished;
-        car["time_ms"] = finished && i < lc->carTime.size()
-                             ? nlohmann::json(std::lround(static_cast<double>(lc->carTime[i]) * 1000.0))
-                             : nlohmann::json(nullptr);
-        car["position"] = lc && i < lc->carPosition.size() ? lc->carPosition[i] : 0;
-        car["respawns"] = vc->respawnCount();
+        if (n == s.cars.size()) s.cars.emplace_back();
+        Snapshot::Car& car = s.cars[n++];
+        car.slot = i + 1;
+        car.name = vc->object()->name();
+        car.computer = IsComputerDriven(*vc);
+        car.finished = lc && i < lc->raceFinished.size() && lc->raceFinished[i];
+        car.timed = car.finished && i < lc->carTime.size();
+        if (car.timed) car.timeMs = std::lround(static_cast<double>(lc->carTime[i]) * 1000.0);
+        car.position = lc && i < lc->carPosition.size() ? lc->carPosition[i] : 0;
+        car.respawns = vc->respawnCount();
         const CarAI* ai = vc->object()->GetComponent<CarAI>();
-        car["backups"] = ai ? ai->backups() : 0;
+        car.backups = ai ? ai->backups() : 0;
+    }
+    s.cars.resize(n);
+    return true;
+}
+
+void RaceRun::Write() {
+    const Snapshot& s = snapshot_;
+    nlohmann::json race;
+    race["track"] = s.track;
+    race["mode"] = s.mode;
+    race["players"] = s.players;
+    race["difficulty"] = s.difficulty;
+    race["current_score"] = s.scored ? nlohmann::json(s.score) : nlohmann::json(nullptr);
+    race["laps"] = s.laps;
+    race["state"] = s.state;
+    race["clock_seconds"] = s.clock;
+    race["finished"] = s.finished;
+    race["touch_buttons"] = s.touch;
+    race["end_listeners"] = s.endListeners;
+    race["ghost"] = s.ghost;
+    if (s.ghost) {
+        race["ghost_time_ms"] = s.ghostMs;
+        race["ghost_finished_ms"] = s.ghostFinished ? nlohmann::json(s.ghostFinishedMs) : nlohmann::json(nullptr);
+    }
+    nlohmann::json cars = nlohmann::json::array();
+    for (const Snapshot::Car& c : s.cars) {
+        nlohmann::json car;
+        car["slot"] = c.slot;
+        car["name"] = c.name;
+        car["driver"] = c.computer ? "computer" : "person";
+        car["finished"] = c.finished;
+        car["time_ms"] = c.timed ? nlohmann::json(c.timeMs) : nlohmann::json(nullptr);
+        car["position"] = c.position;
+        car["respawns"] = c.respawns;
+        car["backups"] = c.backups;
         cars.push_back(std::move(car));
     }
     race["cars"] = std::move(cars);
@@ -90,7 +134,7 @@ void RaceRun::WriteReport() {
 
 void RaceRun::OnEndOfFrame() {
     ++frames_;
-    if (frames_ % kReportEveryFrames == 0) WriteReport();
+    if (frames_ % kReportEveryFrames == 0 && Take()) pending_ = true;
     if (ended_) return;
     Game_Manager* gm = Game_Manager::instance(runtime_);
     if (settings_.endWhenDone && gm && gm->raceOver() && gm->GameState() == platform::GameState::GameOver &&

@@ -31,8 +31,9 @@ protected:
     void OnContact(const Contact3D& contact) override { ++contacts; last = contact; }
 };
 
-// A flat square of `cells` × `cells` quads, `size` units across, centred on the origin at y = 0.
-inline std::shared_ptr<const CollisionMesh> GroundMesh(float size, int cells) {
+// A flat square of `cells` × `cells` quads, `size` units across, centred on the origin at y = 0;
+// with `post`, a thin upright triangle that tall stands at one corner (the mesh's box is tall).
+inline std::shared_ptr<const CollisionMesh> GroundMesh(float size, int cells, float post = 0.0f) {
     std::vector<vec3> v;
     std::vector<std::uint32_t> idx;
     const float step = size / static_cast<float>(cells);
@@ -41,6 +42,11 @@ inline std::shared_ptr<const CollisionMesh> GroundMesh(float size, int cells) {
     const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x) idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+    if (post > 0.0f) {
+        const auto first = static_cast<std::uint32_t>(v.size());
+        v.insert(v.end(), {{size / 2 - 1, 0, size / 2 - 1}, {size / 2 - 0.5f, 0, size / 2 - 1}, {size / 2 - 1, post, size / 2 - 1}});
+        idx.insert(idx.end(), {first, first + 1, first + 2});
+    }
     return CollisionMesh::Create(std::move(v), std::move(idx));
 }
 

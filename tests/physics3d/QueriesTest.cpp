@@ -1,4 +1,5 @@
 // Ray casts, layers, static meshes and the life of bodies in the 3D world.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -214,6 +215,34 @@ TEST_F(Physics3D, ABoxRestsOnAStaticMesh) {
     EXPECT_NEAR(bridge->distance, 5.0f, 1e-3f);
     EXPECT_NEAR(bridge->normal.y, 1.0f, 1e-4f);
     EXPECT_FALSE(world().Raycast({115, 10, 0}, {0, -1, 0}).has_value()) << "the bridge is 20 units wide";
+}
+
+// Far from a mesh's triangles (inside the mesh's box: the post makes it tall) a body's contact
+// search is passed by; it must still take the body's leaving (the old contact points go) and
+// its coming back (new ones are made).
+TEST_F(Physics3D, ABoxLiftedOffAMeshFallsFreelyAndLandsAgain) {
+    rt.Build("Road", [&](SceneObject& o) { o.AddComponent<MeshShape3D>()->mesh = GroundMesh(40.0f, 40, 10.0f); });
+    SceneObject* box = DynamicBox("Box", {0.3f, 0.6f, 0.2f}, {1, 1, 1}, 10.0f);
+    auto* rb = box->GetComponent<Body3D>();
+    rb->clearVelocityOnTeleport = true;
+    auto* recorder = box->AddComponent<Recorder>();
+    rt.StepSeconds(1.0);
+    ASSERT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    ASSERT_EQ(recorder->contacts, 1);
+
+    box->transform()->SetPosition({0.3f, 3.0f, 0.2f});
+    rt.Step(10);  // 0.2 s of free fall, nothing holding it up
+    EXPECT_NEAR(box->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.2f * 0.2f, 0.03f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 0.05f);
+    float lowest = box->transform()->position().y;
+    for (int i = 0; i < 100; ++i) {
+        rt.Step();
+        lowest = std::min(lowest, box->transform()->position().y);
+    }
+    EXPECT_GT(lowest, 0.3f) << "the landing is met before the box sinks in";
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+    EXPECT_EQ(recorder->contacts, 2) << "the landing is a new contact";
 }
 
 // A small world answers closest-hit rays without the broadphase (and short rays reach a mesh's

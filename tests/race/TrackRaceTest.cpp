@@ -18,8 +18,9 @@
 
 namespace {
 
-nlohmann::json RunRace(const std::string& mode, int players, int laps, double& seconds) {
-    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+// Loads the first track for a race of `mode` with the run watcher and the bot; null without a
+// track.
+race::RaceRun* StartRace(engine::testing::TestRuntime& tr, const std::string& mode, int players, int laps) {
     tr.log().SetEcho(false);
     engine::Runtime& rt = tr.runtime();
     scenes::TrackSceneOptions options = tracktest::RaceTrackOptions();
@@ -31,7 +32,7 @@ nlohmann::json RunRace(const std::string& mode, int players, int laps, double& s
     };
     scenes::RegisterTracks(rt, options);
     const auto& tracks = scenes::TrackCatalog::Of(rt).tracks;
-    if (tracks.empty()) return {};
+    if (tracks.empty()) return nullptr;
     rt.settings().SetString("Which_GameMode", mode);
     rt.settings().SetInt("HowManyPlayers", players);
     rt.settings().SetInt("DifficultyChoise", 1);
@@ -40,6 +41,14 @@ nlohmann::json RunRace(const std::string& mode, int players, int laps, double& s
     auto* watcher = rt.AddService<race::RaceRun>(rt, run);
     race::RaceBot::Enable(rt);
     rt.scenes().LoadNow(tracks.front().scene);
+    return watcher;
+}
+
+nlohmann::json RunRace(const std::string& mode, int players, int laps, double& seconds) {
+    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+    engine::Runtime& rt = tr.runtime();
+    race::RaceRun* watcher = StartRace(tr, mode, players, laps);
+    if (!watcher) return {};
     tr.StepUntil([&] { return rt.quitRequested() || rt.time().time > 600.0; }, 60 * 600);
     watcher->WriteReport();
     seconds = rt.time().time;
@@ -72,6 +81,25 @@ TEST(TrackRace, TimeTrialHasOneCarAndStoresItsTime) {
     EXPECT_TRUE(race["finished"].get<bool>()) << race.dump(2);
     ASSERT_EQ(race["cars"].size(), 1u);
     EXPECT_EQ(race["current_score"].get<int>(), race["cars"][0]["time_ms"].get<int>());
+}
+
+// The watcher reads the race every few frames and writes the section when the report is read
+// out: mid-race it is there to read, and once the race's scene is gone it stays as it was.
+TEST(TrackRace, TheRaceSectionIsThereWhenReadOutAndOutlivesTheRace) {
+    engine::testing::TestRuntime tr(1, 1.0f / 60.0f);
+    engine::Runtime& rt = tr.runtime();
+    ASSERT_NE(StartRace(tr, "Arcade", 1, 1), nullptr) << "no track in the catalog";
+    const std::string track = rt.scenes().activeName();
+    rt.scenes().Register("Elsewhere", [](engine::Runtime&) {});
+    tr.Step(40);
+    const nlohmann::json during = rt.FinishReport()["race"];
+    ASSERT_TRUE(during.is_object()) << rt.report().dump(2);
+    EXPECT_EQ(during["track"], track);
+    EXPECT_EQ(during["cars"].size(), 4u);
+
+    rt.scenes().LoadNow("Elsewhere");
+    tr.Step(40);
+    EXPECT_EQ(rt.FinishReport()["race"], during);
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ void Application::RecordLastRun(const std::vector<std::string>& args) {
 }
 
 void Application::PrintReport(long long frames, double wallSeconds, double cpuSeconds) {
-    nlohmann::json out = runtime_->report();
+    nlohmann::json out = runtime_->FinishReport();
     out["frames"] = frames;
     out["simulated_seconds"] = runtime_->time().time;
     out["wall_seconds"] = wallSeconds;

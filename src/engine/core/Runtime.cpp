@@ -268,6 +268,11 @@ void Runtime::ForEachService(const std::function<void(Service&)>& call) {
     for (std::size_t i = 0; i < count && i < servicing_.size(); ++i) call(*servicing_[i]);
 }
 
+const nlohmann::json& Runtime::FinishReport() {
+    ForEachService([](Service& s) { s.OnReport(); });
+    return *report_;
+}
+
 // --- Frames ----------------------------------------------------------------------------------
 
 void Runtime::MergeNew() {

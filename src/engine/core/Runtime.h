@@ -53,6 +53,8 @@ public:
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
     virtual void OnSceneUnloaded() {}
+    // Brings its sections of the report up to date before the report is read out.
+    virtual void OnReport() {}
     // Services run in ascending order, then in the order they were added.
     virtual int Order() const { return 0; }
 };
@@ -86,8 +88,10 @@ public:
     // added runs first, and calls added meanwhile run too. State that lives outside the
     // runtime but belongs to it (per-runtime values of the game) is dropped this way.
     void AtEnd(std::function<void()> call) { endCalls_.push_back(std::move(call)); }
-    // What a run reports (`--report json`); components fill their game's section.
+    // What a run reports (`--report json`); components fill their game's section. Services may
+    // keep theirs up to date only when it is read out: read it through FinishReport.
     nlohmann::json& report() { return *report_; }
+    const nlohmann::json& FinishReport();
 
     // --- Objects -----------------------------------------------------------------------------
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);

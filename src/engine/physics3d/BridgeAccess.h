@@ -73,6 +73,7 @@ struct Body3D::State {
     physics3d::ObjectInfo info;
     std::vector<Shape3D*> children;  // compound child i is children[i]
     bool registered = false;          // in the world
+    int joinedRevision = -1;          // the compound's revision when the body last joined the world
     unsigned seenVersion = 0;         // transform version after our last write
     std::optional<vec3> movePosition;
     std::optional<quat> moveRotation;

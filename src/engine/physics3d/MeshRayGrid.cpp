@@ -221,6 +221,11 @@ MeshRayGrid::Ray::Ray(const btVector3& a, const btVector3& b) : from(a), to(b) {
         signs[i] = inverse[i] < btScalar(0.0);
     }
     noZeroPart = (from[0] != 0) & (from[1] != 0) & (from[2] != 0) & (to[0] != 0) & (to[1] != 0) & (to[2] != 0);
+    boxMin = from;
+    boxMax = from;
+    boxMin.setMin(to);
+    boxMax.setMax(to);
+    span2 = (to - from).length2();
 }
 
 void PremakeLocalBox(const btTriangleIndexVertexArray& mesh) {
@@ -273,18 +278,15 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
     // No change of frame when it would leave the ends as they are, to the bit (the frame's sums
     // could flip the sign of a zero).
     const bool unmoved = identityPose && ray.noZeroPart;
-    btVector3 source = ray.from, target = ray.to;
+    std::optional<Ray> moved;
     if (!unmoved) {
         const btTransform toLocal = pose.inverse();
-        source = toLocal * ray.from;
-        target = toLocal * ray.to;
+        moved.emplace(toLocal * ray.from, toLocal * ray.to);
     }
-    if ((target - source).length2() < SIMD_EPSILON * SIMD_EPSILON) return false;
-    std::optional<Ray> moved;
-    const Ray& local = unmoved ? ray : moved.emplace(source, target);
-    btVector3 boxMin = source, boxMax = source;
-    boxMin.setMin(target);
-    boxMax.setMax(target);
+    const Ray& local = unmoved ? ray : *moved;
+    if (local.span2 < SIMD_EPSILON * SIMD_EPSILON) return false;
+    const btVector3 &source = local.from, &target = local.to;
+    const btVector3 &boxMin = local.boxMin, &boxMax = local.boxMax;
     btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
     unsigned short queryMin[3], queryMax[3];
     bvh.quantizeWithClamp(queryMin, boxMin, 0);
@@ -322,6 +324,26 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
         return Meets(queryMin, queryMax, leaf.boxMin, leaf.boxMax);
     };
     return Walk(queryMin, queryMax, x0, x1, z0, z1, met, [&](const Leaf& leaf) { ProcessLeaf(leaf, callback); });
+}
+
+bool MeshRayGrid::MayMeet(const btVector3& boxMin, const btVector3& boxMax) const {
+    if (!usable_) return true;
+    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
+    unsigned short queryMin[3], queryMax[3];
+    bvh.quantizeWithClamp(queryMin, boxMin, 0);
+    bvh.quantizeWithClamp(queryMax, boxMax, 1);
+    int x0, x1, z0, z1;
+    if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return true;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;
+            if (!Meets(queryMin, queryMax, cells_[c].boxMin, cells_[c].boxMax)) continue;
+            for (int i = start_[c]; i < start_[c + 1]; ++i)
+                if (Meets(queryMin, queryMax, leaves_[static_cast<std::size_t>(i)].boxMin,
+                          leaves_[static_cast<std::size_t>(i)].boxMax))
+                    return true;
+        }
+    return false;
 }
 
 namespace {

@@ -30,6 +30,8 @@ public:
         unsigned signs[3];  // of the unit direction's parts
         btScalar length;
         bool noZeroPart;  // neither end has a coordinate of zero
+        btVector3 boxMin, boxMax;  // the box of its ends
+        btScalar span2;            // squared distance of its ends
     };
 
     // Casts the world ray at `object`, whose shape is this grid's tree, into `result` as
@@ -43,6 +45,11 @@ public:
     // the order btBvhTriangleMeshShape::processAllTriangles would. Declines (false, nothing
     // done) when the box covers too many cells.
     bool Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const;
+
+    // Whether a box query over the box (in the tree's space) might reach a triangle: false only
+    // when no leaf box overlaps it, so that neither Overlap nor the tree's walk would hand one
+    // over. True whenever the grid cannot tell (unusable, or the box covers too many cells).
+    bool MayMeet(const btVector3& boxMin, const btVector3& boxMax) const;
 
     const btBvhTriangleMeshShape& tree() const { return *tree_; }
 

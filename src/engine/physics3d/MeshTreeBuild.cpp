@@ -108,34 +108,38 @@ int BuiltTree::Partition(int start, int end, int axis, const btVector3& means) {
     return index;
 }
 
-void BuiltTree::Split(int start, int end) {
+// The node's box is the merge of its leaves' boxes, starting from the empty box; it is taken
+// from its two halves' merges (the same leaves) once they are built.
+BuiltTree::Box BuiltTree::Split(int start, int end) {
     const int n = end - start;
     const int at = m_curNodeIndex;
     if (n == 1) {
         assignInternalNodeFromLeafNode(m_curNodeIndex, start);
         ++m_curNodeIndex;
-        return;
+        const Seen& s = seen_[static_cast<std::size_t>(start)];
+        return {{s.low[0], s.low[1], s.low[2]}, {s.high[0], s.high[1], s.high[2]}};
     }
     const btVector3 means = Mean(start, end);
     const int middle = Partition(start, end, Axis(start, end, means), means);
+    ++m_curNodeIndex;
+    const int left = m_curNodeIndex;
+    const Box a = Split(start, middle);
+    const int right = m_curNodeIndex;
+    const Box b = Split(middle, end);
+    Box merged;
     btQuantizedBvhNode& node = m_quantizedContiguousNodes[at];
     quantize(node.m_quantizedAabbMin, m_bvhAabbMax, 0);
     quantize(node.m_quantizedAabbMax, m_bvhAabbMin, 1);
-    for (int i = start; i < end; ++i) {
-        const Seen& s = seen_[static_cast<std::size_t>(i)];
-        for (int a = 0; a < 3; ++a) {
-            node.m_quantizedAabbMin[a] = std::min(node.m_quantizedAabbMin[a], s.low[a]);
-            node.m_quantizedAabbMax[a] = std::max(node.m_quantizedAabbMax[a], s.high[a]);
-        }
+    for (int k = 0; k < 3; ++k) {
+        merged.low[k] = std::min(a.low[k], b.low[k]);
+        merged.high[k] = std::max(a.high[k], b.high[k]);
+        node.m_quantizedAabbMin[k] = std::min(node.m_quantizedAabbMin[k], merged.low[k]);
+        node.m_quantizedAabbMax[k] = std::max(node.m_quantizedAabbMax[k], merged.high[k]);
     }
-    ++m_curNodeIndex;
-    const int left = m_curNodeIndex;
-    Split(start, middle);
-    const int right = m_curNodeIndex;
-    Split(middle, end);
     const int escape = m_curNodeIndex - at;
     if (escape * static_cast<int>(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) updateSubtreeHeaders(left, right);
     m_quantizedContiguousNodes[at].m_escapeIndexOrTriangleIndex = -escape;
+    return merged;
 }
 
 }  // namespace engine::physics3d

@@ -22,7 +22,11 @@ private:
         btVector3 centre;
         unsigned short low[3], high[3];
     };
-    void Split(int start, int end);
+    // The box of a run of leaves, quantized, as the merge of their Seen boxes gives it.
+    struct Box {
+        unsigned short low[3], high[3];
+    };
+    Box Split(int start, int end);
     btVector3 Mean(int start, int end) const;
     int Axis(int start, int end, const btVector3& means) const;
     int Partition(int start, int end, int axis, const btVector3& means);

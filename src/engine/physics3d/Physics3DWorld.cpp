@@ -8,6 +8,7 @@
 #include "engine/physics3d/Body3D.h"
 #include "engine/physics3d/BridgeAccess.h"
 #include "engine/physics3d/ContactTracker.h"
+#include "engine/physics3d/QuietPairs.h"
 #include "engine/physics3d/RayCallbacks.h"
 
 namespace engine {
@@ -55,9 +56,16 @@ struct Physics3DWorld::Impl {
             if (!world_.LayersCollide(ia->layer, ib->layer)) return false;
             return btCollisionDispatcher::needsCollision(a, b);
         }
+        // Pairs whose search would change nothing this step are passed by.
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+            if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && static_cast<Dispatcher&>(d).quiet_.Quiet(pair))
+                return;
+            defaultNearCallback(pair, d, info);
+        }
 
     private:
         const Physics3DWorld& world_;
+        QuietPairs quiet_;
     };
 
 
@@ -66,6 +74,7 @@ struct Physics3DWorld::Impl {
           world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(ToBt(w.gravity_));
         world.setForceUpdateAllAabbs(false);  // static objects refresh their box when moved
+        dispatcher.setNearCallback(&Dispatcher::NearCallback);
     }
     ~Impl() {
         for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
@@ -130,6 +139,7 @@ struct Physics3DWorld::Impl {
         if (!s.children.empty()) ApplyMaterial(b, MaterialOf(*s.children.front()));
         if (!s.registered) return;
         BridgeAccess::ApplySettings(rb);
+        s.joinedRevision = s.compound.getUpdateRevision();
         physics3d::JoinWorld(world, b);
         ++roster;
     }

@@ -3,6 +3,9 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "engine/physics3d/MeshRayGrid.h"
 
@@ -26,6 +29,18 @@ const MeshRayGrid* GridOf(const btCollisionObject& o) {
     const auto& mesh = BridgeAccess::Of(*info->collider).mesh;
     const MeshRayGrid* grid = mesh ? BridgeAccess::Rays(*mesh) : nullptr;
     return grid && &grid->tree() == o.getCollisionShape() ? grid : nullptr;
+}
+
+// The next float up from a hit fraction, as std::nextafter(f, 2) gives it: for the usual
+// fractions in [0, 2) the next bit pattern up (from either zero, the least subnormal).
+btScalar NextUp(btScalar f) {
+    if (!(f >= btScalar(0) && f < btScalar(2))) return std::nextafter(f, btScalar(2));
+    if (f == btScalar(0)) return std::numeric_limits<btScalar>::denorm_min();
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    ++bits;
+    std::memcpy(&f, &bits, sizeof bits);
+    return f;
 }
 
 }  // namespace
@@ -60,13 +75,17 @@ bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const
         if (!info.solid || (info.queryLayers & ray.mask) == 0) return true;
         const auto* proxy = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle());
         if (!proxy || !proxy->leaf) return true;
-        const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
-        btScalar enter = 1;
-        if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) return true;
+        // A mesh's grid finds the leaves the ray meets at once: the box test, which only passes
+        // rays that may meet a leaf (they all lie inside the box), is left to it.
+        if (!e.grid) {
+            const btVector3 box[2] = {proxy->leaf->volume.Mins() - slack, proxy->leaf->volume.Maxs() + slack};
+            btScalar enter = 1;
+            if (!btRayAabb2(from, terms.inverse, terms.signs, box, enter, 0, terms.length)) return true;
+        }
         // Asked with a limit just past the best so far, so that an equal hit shows.
         ClosestRay probe(ray.mask, ray.triggers);
         probe.m_closestHitFraction =
-            best.hit ? std::nextafter(best.m_closestHitFraction, btScalar(2)) : ray.m_closestHitFraction;
+            best.hit ? NextUp(best.m_closestHitFraction) : ray.m_closestHitFraction;
         if (!e.grid || !e.grid->Cast(terms, *e.object, info.identityPose, probe))
             btCollisionWorld::rayTestSingle(fromPose, toPose, e.object, e.object->getCollisionShape(),
                                             e.object->getWorldTransform(), probe);

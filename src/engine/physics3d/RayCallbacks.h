@@ -89,8 +89,9 @@ private:
 };
 
 // The nearest hit of `ray` from a test of every object the filter lets through whose
-// broadphase box the ray meets, as the broadphase's walk would give it (the nearest hit does
-// not depend on the order the objects are tested in). Declines (false, `ray` untouched) in a
+// broadphase box the ray meets (a mesh with a grid is tested whatever its box: its triangles
+// lie inside it), as the broadphase's walk would give it (the nearest hit does not depend on
+// the order the objects are tested in). Declines (false, `ray` untouched) in a
 // world of more than a few dozen objects, and when two objects are hit at exactly the same
 // fraction: the walk's visiting order decides that, so the caller asks the broadphase.
 bool ClosestDirect(const btCollisionWorld& world, const RayRoster& roster, const btVector3& from, const btVector3& to,

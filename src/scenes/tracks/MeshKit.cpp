@@ -126,16 +126,34 @@ std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> m
         std::vector<std::uint32_t> indices;
     };
     std::vector<Piece> pieces(static_cast<std::size_t>(cells * cells));
+    // Each triangle's piece, found first so that every piece is sized once.
+    std::vector<int> where;
+    std::vector<std::size_t> corners(pieces.size(), 0);
+    for (const engine::Mesh* m : meshes) {
+        const auto& v = m->vertices();
+        const auto& t = m->triangles();
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const vec3 mid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+            const int x = std::clamp(static_cast<int>((mid.x - lo.x) / span.x * cells), 0, cells - 1);
+            const int z = std::clamp(static_cast<int>((mid.z - lo.z) / span.z * cells), 0, cells - 1);
+            where.push_back(z * cells + x);
+            corners[static_cast<std::size_t>(z * cells + x)] += 3;
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].vertices.reserve(corners[i]);
+        pieces[i].normals.reserve(corners[i]);
+        pieces[i].colors.reserve(corners[i]);
+        pieces[i].indices.reserve(corners[i]);
+    }
+    std::size_t next = 0;
     for (const engine::Mesh* m : meshes) {
         const auto& v = m->vertices();
         const auto& n = m->normals();
         const auto& c = m->colors();
         const auto& t = m->triangles();
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-            const vec3 mid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
-            const int x = std::clamp(static_cast<int>((mid.x - lo.x) / span.x * cells), 0, cells - 1);
-            const int z = std::clamp(static_cast<int>((mid.z - lo.z) / span.z * cells), 0, cells - 1);
-            Piece& p = pieces[static_cast<std::size_t>(z * cells + x)];
+            Piece& p = pieces[static_cast<std::size_t>(where[next++])];
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t j = t[i + static_cast<std::size_t>(k)];
                 p.indices.push_back(static_cast<std::uint32_t>(p.vertices.size()));

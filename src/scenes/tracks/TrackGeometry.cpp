@@ -253,10 +253,13 @@ int GroundField::Nearest(float x, float z, float& distance) const {
     float bestD2 = maths::kInfinity;
     // Rings of cells outwards until a ring cannot hold anything nearer.
     for (int ring = 0; ring < std::max(cols_, rows_); ++ring) {
-        for (int j = cz - ring; j <= cz + ring; ++j)
-            for (int i = cx - ring; i <= cx + ring; ++i) {
-                if (std::max(std::abs(i - cx), std::abs(j - cz)) != ring) continue;
-                if (i < 0 || j < 0 || i >= cols_ || j >= rows_) continue;
+        // The ring's cells row by row, left to right; rows between its top and bottom hold
+        // only its two ends.
+        for (int j = std::max(cz - ring, 0); j <= std::min(cz + ring, rows_ - 1); ++j) {
+            const bool edgeRow = j == cz - ring || j == cz + ring;
+            const int step = edgeRow || ring == 0 ? 1 : 2 * ring;
+            for (int i = cx - ring; i <= cx + ring; i += step) {
+                if (i < 0 || i >= cols_) continue;
                 for (int k : cells_[static_cast<std::size_t>(j * cols_ + i)]) {
                     const vec3& p = line_.points[static_cast<std::size_t>(k)];
                     const float d2 = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
@@ -266,6 +269,7 @@ int GroundField::Nearest(float x, float z, float& distance) const {
                     }
                 }
             }
+        }
         const float reach = static_cast<float>(ring) * cell_;
         if (bestD2 < reach * reach) break;
     }

@@ -104,6 +104,9 @@ private:
 
     // Set-up: the programs and their uniforms, then the streams and buffers of every frame.
     bool LinkPrograms(std::string& error);
+    // Lets the compiler free what it keeps between links (its built-in functions, megabytes in
+    // a software renderer) once programs were linked; a later link makes them again.
+    void ReleaseCompiler();
     // The scene program for `key`, linked on first use, in use, with this pass's camera and
     // light; null when it does not link.
     SceneProgram* UseScene(unsigned key, const CameraView& view);
@@ -153,6 +156,7 @@ private:
     GLuint blurProgram_ = 0;
     GLint blurTex_ = -1, blurStep_ = -1;
     bool blurFailed_ = false;
+    bool compiled_ = false;  // programs were linked since the compiler last let go of its memory
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     GLuint skyVao_ = 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -157,6 +158,7 @@ private:
     GLint blurTex_ = -1, blurStep_ = -1;
     bool blurFailed_ = false;
     bool compiled_ = false;  // programs were linked since the compiler last let go of its memory
+    std::future<void> returning_;  // the freed pages handed back, on a thread of its own
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     GLuint skyVao_ = 0;

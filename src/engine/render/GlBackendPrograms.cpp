@@ -1,6 +1,7 @@
 // The backend's shader programs: the ones the game's screens draw with linked at start, the
 // other shading modes on first use; their uniforms looked up once.
 #include <glm/gtc/type_ptr.hpp>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/core/DriverAllocations.h"
@@ -142,7 +143,13 @@ void GlBackend::ReleaseCompiler() {
     if (!compiled_) return;
     compiled_ = false;
     glReleaseShaderCompiler();
-    ReturnFreedMemory();
+    // Handing the pages back walks every heap, for milliseconds: not on the way to a frame.
+    if (returning_.valid()) returning_.wait();
+    try {
+        returning_ = std::async(std::launch::async, ReturnFreedMemory);
+    } catch (const std::system_error&) {
+        ReturnFreedMemory();
+    }
 }
 
 bool GlBackend::LinkOverlay(unsigned key, std::string& error) {

@@ -262,19 +262,21 @@ std::shared_ptr<engine::Mesh> BuildModel(const std::string& shape, Color body, C
     return m.Build(kModelHeight);
 }
 
-// One template per character: the model's mesh is shared by its copies, each copy gets its
-// own material so that tinting one leaves the others alone.
+// One template per character: the model's mesh is made when the first copy is, then shared
+// by the copies (a race never shows them); each copy gets its own material so that tinting
+// one leaves the others alone.
 void RegisterCharacterTemplates(engine::Runtime& runtime) {
     for (const progress::CharacterDefinition& c : progress::CharacterCatalog::Of(runtime).characters) {
         const std::string name = progress::CharacterCatalog::TemplateName(c);
         if (runtime.HasTemplate(name)) continue;
-        auto mesh = BuildModel(c.shape, c.color, c.accent, runtime.log());
+        auto mesh = std::make_shared<std::shared_ptr<engine::Mesh>>();
         runtime.RegisterTemplate(name, [mesh, c](engine::SceneObject& root) {
+            if (!*mesh) *mesh = BuildModel(c.shape, c.color, c.accent, root.runtime().log());
             auto* info = root.AddComponent<progress::Character>();
             info->characterName = c.name;
             info->price = c.price;
             info->isFree = c.isFree;
-            root.AddComponent<engine::MeshHolder>()->mesh = mesh;
+            root.AddComponent<engine::MeshHolder>()->mesh = *mesh;
             root.AddComponent<engine::MeshDrawer>()->material = engine::Material::Create(engine::Shading::Lit);
         });
     }

@@ -18,7 +18,7 @@ namespace {
 AudioClipPtr Flat(float seconds, float level = 0.5f) {
     auto c = std::make_shared<AudioClip>();
     c->name = "flat";
-    c->samples.assign(static_cast<std::size_t>(seconds * kAudioSampleRate), level);
+    c->samples = AudioClip::Samples(std::vector<float>(static_cast<std::size_t>(seconds * kAudioSampleRate), level));
     return c;
 }
 
@@ -144,9 +144,10 @@ TEST_F(SourceFixture, MuteAndVolumeChangedWhilePlayingReachThePlayingVoice) {
 
 TEST_F(SourceFixture, MutingWhilePlayingSilencesTheOneShotsToo) {
     source->Play();
-    source->PlayOnce(Flat(1.0f, 0.2f));
+    const AudioClipPtr once = Flat(1.0f, 0.2f);
+    source->PlayOnce(once);
     rt.Step();
-    EXPECT_NEAR(Peak(audio()), 0.7f, 1e-5f);
+    EXPECT_NEAR(Peak(audio()), 0.5f + once->level(0), 1e-5f) << "0.7, as the 16-bit level of 0.2 is";
     source->mute = true;
     rt.Step();
     EXPECT_EQ(audio().playingVoiceCount(), 2) << "both still play";
@@ -183,7 +184,7 @@ TEST_F(SourceFixture, OneShotsOverlapAndFollowTheSource) {
     source->PlayOnce(blip);        // + 0.2
     source->PlayOnce(blip, 0.5f);  // + 0.1
     EXPECT_EQ(audio().playingVoiceCount(), 3);
-    EXPECT_NEAR(Peak(audio()), 0.8f, 1e-5f);
+    EXPECT_NEAR(Peak(audio()), 0.5f + 1.5f * blip->level(0), 1e-5f) << "0.8, as the 16-bit level of 0.2 is";
     rt.StepSeconds(0.25);
     EXPECT_EQ(audio().playingVoiceCount(), 1) << "one-shots end on their own; the clip plays on";
     source->PlayOnce(blip);
@@ -200,7 +201,7 @@ TEST(AudioMix, MasterVolumeScalesTheMix) {
     EXPECT_EQ(&audio, &AudioService::Of(rt.runtime())) << "one service per runtime";
     const AudioClipPtr clip = audio.Clip("countdown_go");
     float clipPeak = 0;
-    for (float s : clip->samples) clipPeak = std::max(clipPeak, std::fabs(s));
+    for (std::size_t i = 0; i < clip->samples.size(); ++i) clipPeak = std::max(clipPeak, std::fabs(clip->level(i)));
 
     for (float master : {1.0f, 0.5f, 0.0f}) {
         audio.SetMasterVolume(master);
@@ -231,19 +232,17 @@ TEST(AudioClips, BuiltInClipsAreSaneAndLoopsAreSeamless) {
         EXPECT_GT(c->length(), 0.02f);
         EXPECT_LT(c->length(), 10.0f);
         float peak = 0;
-        for (float s : c->samples) {
-            ASSERT_TRUE(std::isfinite(s));
-            peak = std::max(peak, std::fabs(s));
-        }
+        for (std::size_t i = 0; i < c->samples.size(); ++i) peak = std::max(peak, std::fabs(c->level(i)));
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(peak, 0.1f);
         // Nothing clicks: every clip starts near silence; one-shots end there too.
-        EXPECT_LT(std::fabs(c->samples.front()), 0.05f);
-        EXPECT_LT(std::fabs(c->samples.back()), 0.05f);
+        const float first = c->level(0), last = c->level(c->samples.size() - 1);
+        EXPECT_LT(std::fabs(first), 0.05f);
+        EXPECT_LT(std::fabs(last), 0.05f);
         const bool loops = std::string_view(name) == "engine_hum" || std::string_view(name) == "skid" ||
                            std::string_view(name) == "music";
         EXPECT_EQ(c->seamlessLoop, loops);
-        if (loops) { EXPECT_LT(std::fabs(c->samples.back() - c->samples.front()), 0.05f) << "the seam"; }
+        if (loops) { EXPECT_LT(std::fabs(last - first), 0.05f) << "the seam"; }
     }
     EXPECT_LT(lib.Get("countdown_beep")->length(), lib.Get("countdown_go")->length());
 

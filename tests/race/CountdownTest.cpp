@@ -117,7 +117,7 @@ TEST(Countdown, WithoutADisplayTheRaceNeverStarts) {
 TEST(Countdown, PauseFreezesTheCountdownAndItsSound) {
     CountdownScene s;
     auto beep = std::make_shared<engine::AudioClip>();
-    beep->samples.assign(engine::kAudioSampleRate, 0.1f);  // one second
+    beep->samples = engine::AudioClip::Samples(std::vector<float>(engine::kAudioSampleRate, 0.1f));  // one second
     s.cd->list_Audio[0] = beep;
     s.Run(0.1);
     EXPECT_EQ(s.cd->txt_Countdown->text, "3");

@@ -349,8 +349,11 @@ TEST_P(TrackScenes, TheWorldsPiecesHoldEveryDrawnTriangleOnce) {
     }
     EXPECT_LE(pieces.size(), static_cast<std::size_t>(kCells * kCells));
     EXPECT_GT(pieces.size(), static_cast<std::size_t>(kCells * 2));
+    std::size_t pieceVertices = 0, pieceCorners = 0;
     for (const engine::Mesh& piece : pieces) {
         corners(piece, got);
+        pieceVertices += piece.vertices().size();
+        pieceCorners += piece.triangles().size();
         // Its triangles' middles lie in one cell of the grid.
         vec3 mlo(1e9f), mhi(-1e9f);
         for (std::size_t i = 0; i < piece.triangles().size(); i += 3) {
@@ -364,6 +367,8 @@ TEST_P(TrackScenes, TheWorldsPiecesHoldEveryDrawnTriangleOnce) {
     }
     EXPECT_EQ(got.size(), want.size());
     EXPECT_TRUE(got == want) << "the pieces hold the drawn triangles, each once";
+    // A flat quad's halves share two corners.
+    EXPECT_LT(pieceVertices, pieceCorners * 19 / 20) << pieceVertices << " vertices for " << pieceCorners << " corners";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrack, TrackScenes, ::testing::Values(0, 1, 2));

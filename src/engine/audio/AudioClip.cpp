@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -60,6 +61,13 @@ void FinishPreparingClips() {
         clips = Prepared().clips;
     }
     if (clips.valid()) clips.wait();
+}
+
+std::vector<std::int16_t> AudioClip::Samples(const std::vector<float>& levels) {
+    std::vector<std::int16_t> out(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(levels[i] * kSampleScale), -32768l, 32767l));
+    return out;
 }
 
 AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {

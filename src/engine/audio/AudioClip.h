@@ -1,6 +1,7 @@
 #pragma once
-// Sound clips: mono float samples at one fixed rate, shared read-only between the main thread
+// Sound clips: mono 16-bit samples at one fixed rate, shared read-only between the main thread
 // and the mixer. The built-in clips are synthesised in code (AudioClipLibrary).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,13 +16,21 @@ class Log;
 constexpr int kAudioSampleRate = 48000;
 
 struct AudioClip {
+    // A sample's level is its value over kSampleScale: half the memory of floats, and no
+    // further from them than half the last bit of the 16-bit output the sound ends as.
+    static constexpr float kSampleScale = 32768.0f;
+
     std::string name;
-    std::vector<float> samples;  // mono, -1..1, at kAudioSampleRate
-    bool seamlessLoop = false;   // made to loop without a click (starts and ends at a zero crossing)
+    std::vector<std::int16_t> samples;  // mono, at kAudioSampleRate
+    bool seamlessLoop = false;          // made to loop without a click (starts and ends at a zero crossing)
 
     // Length in seconds.
     float length() const { return static_cast<float>(samples.size()) / static_cast<float>(kAudioSampleRate); }
     bool empty() const { return samples.empty(); }
+    // Sample i's level, -1..1.
+    float level(std::size_t i) const { return static_cast<float>(samples[i]) / kSampleScale; }
+    // Levels (-1..1, beyond that clipped) as samples, each to the nearest.
+    static std::vector<std::int16_t> Samples(const std::vector<float>& levels);
 };
 
 // Clips are immutable once made, so the mixer can read them while the game holds them.

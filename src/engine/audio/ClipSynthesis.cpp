@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -123,6 +124,13 @@ void AddNoise(std::vector<float>& buf, Noise& rng, double start, double duration
     }
 }
 
+// A clip as it is made: float samples, -1..1.
+struct Draft {
+    const char* name = "";
+    std::vector<float> samples;
+    bool seamlessLoop = false;
+};
+
 void Normalise(std::vector<float>& buf, float peak) {
     float m = 0;
     for (float s : buf) m = std::max(m, std::fabs(s));
@@ -131,23 +139,23 @@ void Normalise(std::vector<float>& buf, float peak) {
     for (float& s : buf) s *= k;
 }
 
-AudioClip Make(const char* name, double seconds) {
-    AudioClip c;
+Draft Make(const char* name, double seconds) {
+    Draft c;
     c.name = name;
     c.samples.assign(Index(seconds), 0.0f);
     return c;
 }
 
-AudioClip Tick() {
-    AudioClip c = Make("tick", 0.05);
+Draft Tick() {
+    Draft c = Make("tick", 0.05);
     Add(c.samples, {.duration = 0.05, .freq = Midi(93), .amp = 0.6, .attack = 0.001, .release = 0.01, .decay = 70});
     Add(c.samples, {.duration = 0.03, .freq = Midi(105), .amp = 0.15, .attack = 0.001, .release = 0.01, .decay = 120});
     Normalise(c.samples, 0.45f);
     return c;
 }
 
-AudioClip Click() {
-    AudioClip c = Make("click", 0.035);
+Draft Click() {
+    Draft c = Make("click", 0.035);
     Noise rng;
     Add(c.samples, {.duration = 0.035, .freq = 1200, .amp = 0.5, .wave = Wave::Soft, .attack = 0.001, .release = 0.008, .decay = 140});
     AddNoise(c.samples, rng, 0, 0.006, 0.25, 4000, 0.0005, 400);
@@ -155,8 +163,8 @@ AudioClip Click() {
     return c;
 }
 
-AudioClip Hit() {
-    AudioClip c = Make("hit", 0.2);
+Draft Hit() {
+    Draft c = Make("hit", 0.2);
     Noise rng;
     Add(c.samples, {.duration = 0.2, .freq = 240, .endFreq = 90, .amp = 0.8, .attack = 0.002, .release = 0.03, .decay = 18});
     AddNoise(c.samples, rng, 0, 0.03, 0.35, 2500, 0.001, 90);
@@ -164,8 +172,8 @@ AudioClip Hit() {
     return c;
 }
 
-AudioClip Impact() {
-    AudioClip c = Make("impact", 0.4);
+Draft Impact() {
+    Draft c = Make("impact", 0.4);
     Noise rng;
     Add(c.samples, {.duration = 0.4, .freq = 130, .endFreq = 45, .amp = 0.8, .attack = 0.002, .release = 0.05, .decay = 10});
     AddNoise(c.samples, rng, 0, 0.2, 0.6, 900, 0.001, 22);
@@ -188,8 +196,8 @@ void AddNotes(std::vector<float>& buf, const std::vector<Note>& notes, double be
     }
 }
 
-AudioClip Win() {
-    AudioClip c = Make("win", 0.9);
+Draft Win() {
+    Draft c = Make("win", 0.9);
     const Tone shape{.amp = 0.4, .wave = Wave::Soft, .attack = 0.004, .release = 0.05, .decay = 5};
     AddNotes(c.samples, {{0, 1.8, 72}, {1, 1.8, 76}, {2, 1.8, 79}, {3, 5, 84}}, 0.1, shape);
     AddNotes(c.samples, {{3, 5, 96}}, 0.1, Tone{.amp = 0.12, .wave = Wave::Bell, .attack = 0.004, .release = 0.1, .decay = 6});
@@ -197,8 +205,8 @@ AudioClip Win() {
     return c;
 }
 
-AudioClip GameOver() {
-    AudioClip c = Make("game_over", 1.3);
+Draft GameOver() {
+    Draft c = Make("game_over", 1.3);
     const Tone shape{.amp = 0.45, .wave = Wave::Triangle, .attack = 0.01, .release = 0.08, .decay = 2.5};
     AddNotes(c.samples, {{0, 1, 67}, {1, 1, 64}, {2, 3.2, 60}}, 0.25, shape);
     AddNotes(c.samples, {{2, 3.2, 48}}, 0.25, Tone{.amp = 0.25, .wave = Wave::Sine, .attack = 0.02, .release = 0.15, .decay = 2});
@@ -206,16 +214,16 @@ AudioClip GameOver() {
     return c;
 }
 
-AudioClip Reward() {
-    AudioClip c = Make("reward", 0.75);
+Draft Reward() {
+    Draft c = Make("reward", 0.75);
     const Tone shape{.amp = 0.35, .wave = Wave::Bell, .attack = 0.002, .release = 0.05, .decay = 7};
     AddNotes(c.samples, {{0, 4, 88}, {1, 4, 91}, {2, 4, 95}, {3, 6.5, 100}}, 0.07, shape);
     Normalise(c.samples, 0.5f);
     return c;
 }
 
-AudioClip Unlock() {
-    AudioClip c = Make("unlock", 0.85);
+Draft Unlock() {
+    Draft c = Make("unlock", 0.85);
     Noise rng;
     const Tone shape{.amp = 0.4, .wave = Wave::Bell, .attack = 0.003, .release = 0.08, .decay = 5};
     AddNotes(c.samples, {{0, 2, 84}, {1, 7.5, 91}}, 0.1, shape);
@@ -224,8 +232,8 @@ AudioClip Unlock() {
     return c;
 }
 
-AudioClip Beep(const char* name, int note, double seconds, float peak) {
-    AudioClip c = Make(name, seconds);
+Draft Beep(const char* name, int note, double seconds, float peak) {
+    Draft c = Make(name, seconds);
     Add(c.samples, {.duration = seconds, .freq = Midi(note), .amp = 0.5, .wave = Wave::Soft, .attack = 0.005, .release = 0.06, .decay = 3});
     Normalise(c.samples, peak);
     return c;
@@ -233,8 +241,8 @@ AudioClip Beep(const char* name, int note, double seconds, float peak) {
 
 // Harmonics of 60 Hz over exactly 0.5 s: every partial completes whole cycles, so the clip is
 // periodic, starts at 0 and pitch-shifts cleanly.
-AudioClip EngineHum() {
-    AudioClip c = Make("engine_hum", 0.5);
+Draft EngineHum() {
+    Draft c = Make("engine_hum", 0.5);
     c.seamlessLoop = true;
     const double amps[] = {1.0, 0.6, 0.35, 0.25, 0.12, 0.08};
     for (std::size_t i = 0; i < c.samples.size(); ++i) {
@@ -268,9 +276,9 @@ void CloseLoop(std::vector<float>& buf, std::size_t extra) {
     std::rotate(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(best), buf.end());
 }
 
-AudioClip Skid() {
+Draft Skid() {
     const double seconds = 0.8, fade = 0.05;
-    AudioClip c = Make("skid", seconds + fade);
+    Draft c = Make("skid", seconds + fade);
     c.seamlessLoop = true;
     Noise rng;
     // Band of noise (low-pass minus a lower low-pass) plus a faint squeal of whole cycles.
@@ -290,9 +298,9 @@ AudioClip Skid() {
 
 // Four bars at 120 beats a minute over C, G, Am, F: bass, off-beat chords, a bright melody, a
 // kick and hi-hats. Every note ends inside the loop, so the loop restarts from silence.
-AudioClip Music() {
+Draft Music() {
     const double beat = 0.5;
-    AudioClip c = Make("music", 16 * beat);
+    Draft c = Make("music", 16 * beat);
     c.seamlessLoop = true;
     Noise rng;
     const int roots[] = {48, 43, 45, 41};  // C3 G2 A2 F2
@@ -330,7 +338,7 @@ AudioClip Music() {
 namespace {
 struct Maker {
     std::string_view name;
-    AudioClip (*make)();
+    Draft (*make)();
 };
 constexpr Maker kMakers[] = {
     {"tick", Tick},
@@ -357,7 +365,14 @@ std::vector<std::string_view> BuiltInClipNames() {
 
 std::optional<AudioClip> SynthesiseBuiltInClip(std::string_view name) {
     for (const Maker& m : kMakers)
-        if (m.name == name) return m.make();
+        if (m.name == name) {
+            Draft d = m.make();
+            AudioClip c;
+            c.name = d.name;
+            c.samples = AudioClip::Samples(d.samples);
+            c.seamlessLoop = d.seamlessLoop;
+            return c;
+        }
     return std::nullopt;
 }
 

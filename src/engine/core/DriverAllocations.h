@@ -8,6 +8,9 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -20,6 +23,15 @@ inline void KeepDriverModulesLoaded() {
             return 0;
         },
         nullptr);
+#endif
+}
+
+// Hands the pages of freed blocks back to the system. What a driver lets go of on one thread
+// (the shader compiler's built-in functions, made on the thread that opened the window) stays
+// in that thread's heap, where the main thread's allocations never reuse it. glibc only.
+inline void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

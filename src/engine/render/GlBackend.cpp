@@ -171,6 +171,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindVertexArray(0);
+    ReleaseCompiler();  // after a frame that linked a program on first use
     if (++frames_ % 300 == 0) Sweep();
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && frames_ < 5)
         log_.Warning("OpenGL ES reported error " + std::to_string(err) + " while drawing a frame.");

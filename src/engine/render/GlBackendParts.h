@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -104,6 +105,9 @@ private:
 
     // Set-up: the programs and their uniforms, then the streams and buffers of every frame.
     bool LinkPrograms(std::string& error);
+    // Lets the compiler free what it keeps between links (its built-in functions, megabytes in
+    // a software renderer) once programs were linked; a later link makes them again.
+    void ReleaseCompiler();
     // The scene program for `key`, linked on first use, in use, with this pass's camera and
     // light; null when it does not link.
     SceneProgram* UseScene(unsigned key, const CameraView& view);
@@ -153,6 +157,8 @@ private:
     GLuint blurProgram_ = 0;
     GLint blurTex_ = -1, blurStep_ = -1;
     bool blurFailed_ = false;
+    bool compiled_ = false;  // programs were linked since the compiler last let go of its memory
+    std::future<void> returning_;  // the freed pages handed back, on a thread of its own
     GLuint white_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     GLuint skyVao_ = 0;

@@ -1,8 +1,10 @@
-// The backend's shader programs: the common ones linked at start, the other shading modes on
-// first use; their uniforms looked up once.
+// The backend's shader programs: the ones the game's screens draw with linked at start, the
+// other shading modes on first use; their uniforms looked up once.
 #include <glm/gtc/type_ptr.hpp>
+#include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/core/DriverAllocations.h"
 #include "engine/render/GlBackendParts.h"
 #include "engine/render/GlShaders.h"
 
@@ -37,6 +39,7 @@ bool GlBackend::LinkScene(unsigned key, std::string& error) {
                                                         {kFacets, "FACETS"}};
     for (const auto& [bit, name] : defines)
         if (key & bit) head += std::string("#define ") + name + " 1\n";
+    compiled_ = true;
     p.id = Link((head + glsl::kSceneVertex).c_str(), (head + glsl::kSceneFragment).c_str(), error);
     if (!p.id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -111,7 +114,7 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 
 bool GlBackend::LinkPrograms(std::string& error) {
     // The common programs at once, so a context that cannot build them fails at start: sprites
-    // here, the sky and pictures and text below; lit meshes and the rest come on first use.
+    // here, the sky and pictures and text below.
     if (!LinkScene(kTexture | kVertexColor, error)) return false;
     const std::string skyHead = "#version 300 es\n#define BANDS " + std::to_string(glsl::kSkyBands) + "\n";
     sky_.id = Link((skyHead + glsl::kSkyVertex).c_str(), glsl::kSkyFragment, error);
@@ -119,9 +122,34 @@ bool GlBackend::LinkPrograms(std::string& error) {
     sky_.gradient = glGetUniformLocation(sky_.id, "uGradient");
     sky_.color = glGetUniformLocation(sky_.id, "uColor");
     sky_.color2 = glGetUniformLocation(sky_.id, "uColor2");
-    // Pictures and text: every screen draws them. The other overlay programs and the blur come
-    // on first use; each linked program holds about a megabyte in a software renderer.
-    return LinkOverlay(1, error);
+    // Pictures and text: every screen draws them.
+    if (!LinkOverlay(1, error)) return false;
+    // What a race and the menus draw besides: coloured meshes unlit (the menus' shapes) and lit
+    // as a track's world and its cars are, plain pictures in the world, plain overlay boxes.
+    // Linked now, the compiler's memory is let go before the first scene is made and their
+    // first frames link nothing; one that fails is tried again on first use. The other modes
+    // (the characters' light, the shot game's shapes), the blur and the clipped overlays come
+    // on first use.
+    const unsigned lit = options_.vertexLighting ? kVertexColor | kLitVertex | kFacets : kVertexColor | kLit;
+    const unsigned more[] = {kVertexColor, kTexture, lit};
+    std::string ignored;
+    for (unsigned key : more) LinkScene(key, ignored);
+    LinkOverlay(0, ignored);
+    ReleaseCompiler();
+    return true;
+}
+
+void GlBackend::ReleaseCompiler() {
+    if (!compiled_) return;
+    compiled_ = false;
+    glReleaseShaderCompiler();
+    // Handing the pages back walks every heap, for milliseconds: not on the way to a frame.
+    if (returning_.valid()) returning_.wait();
+    try {
+        returning_ = std::async(std::launch::async, ReturnFreedMemory);
+    } catch (const std::system_error&) {
+        ReturnFreedMemory();
+    }
 }
 
 bool GlBackend::LinkOverlay(unsigned key, std::string& error) {
@@ -130,6 +158,7 @@ bool GlBackend::LinkOverlay(unsigned key, std::string& error) {
     // Bit 0: a picture, bit 1: clipped.
     const std::string head =
         std::string("#version 300 es\n") + (key & 1 ? "#define TEXTURE 1\n" : "") + (key & 2 ? "#define CLIP 1\n" : "");
+    compiled_ = true;
     o.id = Link((head + glsl::kOverlayVertex).c_str(), (head + glsl::kOverlayFragment).c_str(), error);
     if (!o.id) return false;
     o.screen = glGetUniformLocation(o.id, "uScreen");
@@ -151,6 +180,7 @@ const GlBackend::OverlayProgram* GlBackend::Overlay(unsigned key) {
 bool GlBackend::BlurReady() {
     if (blurProgram_ || blurFailed_) return blurProgram_ != 0;
     std::string error;
+    compiled_ = true;
     blurProgram_ = Link(glsl::kPostVertex, glsl::kBlurFragment, error);
     if (!blurProgram_) {
         log_.Error("The renderer cannot build the blur, so views are drawn sharp: " + error);

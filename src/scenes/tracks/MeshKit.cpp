@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace scenes {
@@ -114,6 +115,16 @@ engine::Mesh MeshKit::Build() {
     return m;
 }
 
+namespace {
+
+// Bit for bit, so that a shared corner gives the renderer exactly what each of its own did.
+template <typename T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> meshes, int cells) {
     cells = std::max(cells, 1);
     vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -154,16 +165,32 @@ std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> m
         const auto& t = m->triangles();
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
             Piece& p = pieces[static_cast<std::size_t>(where[next++])];
+            // The previous triangle of the piece, whose corners this one may share (a quad's
+            // two halves share two).
+            const std::size_t last = p.indices.size() >= 3 ? p.indices.size() - 3 : p.indices.size();
+            const std::size_t lastEnd = p.indices.size();
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t j = t[i + static_cast<std::size_t>(k)];
-                p.indices.push_back(static_cast<std::uint32_t>(p.vertices.size()));
+                const vec3 normal = j < n.size() ? n[j] : vec3(0, 1, 0);
+                const engine::Color color = j < c.size() ? c[j] : engine::Color::White();
+                std::uint32_t at = static_cast<std::uint32_t>(p.vertices.size());
+                for (std::size_t q = last; q < lastEnd; ++q) {
+                    const std::uint32_t o = p.indices[q];
+                    if (Same(p.vertices[o], v[j]) && Same(p.normals[o], normal) && Same(p.colors[o], color)) {
+                        at = o;
+                        break;
+                    }
+                }
+                p.indices.push_back(at);
+                if (at < p.vertices.size()) continue;
                 p.vertices.push_back(v[j]);
-                p.normals.push_back(j < n.size() ? n[j] : vec3(0, 1, 0));
-                p.colors.push_back(j < c.size() ? c[j] : engine::Color::White());
+                p.normals.push_back(normal);
+                p.colors.push_back(color);
             }
         }
     }
     std::vector<engine::Mesh> out;
+    out.reserve(pieces.size());  // a mesh is copied, not moved, when the vector grows
     for (Piece& p : pieces) {
         if (p.indices.empty()) continue;
         engine::Mesh& m = out.emplace_back();

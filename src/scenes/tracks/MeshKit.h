@@ -51,8 +51,10 @@ private:
 
 // The triangles of `meshes` (their positions, normals and colours) sorted into a grid of
 // `cells` x `cells` pieces across the ground (x and z), each triangle into the piece its middle
-// falls in; empty pieces are left out. Views skip the pieces they do not see, where one mesh
-// across the whole world has every triangle of it transformed for every view.
+// falls in; empty pieces are left out. A triangle shares the corners it has in common with
+// the piece's triangle before it (the halves of a flat quad), so a piece holds fewer vertices.
+// Views skip the pieces they do not see, where one mesh across the whole world has every
+// triangle of it transformed for every view.
 std::vector<engine::Mesh> SplitIntoPieces(std::span<const engine::Mesh* const> meshes, int cells);
 
 }  // namespace scenes

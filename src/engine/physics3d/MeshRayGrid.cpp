@@ -160,8 +160,11 @@ void MeshRayGrid::ProcessLeaf(const Leaf& leaf, btTriangleCallback& callback) co
     callback.processTriangle(corners, leaf.part, leaf.triangle);
 }
 
-bool MeshRayGrid::CellRange(const unsigned short* queryMin, const unsigned short* queryMax, int maxCells, int& x0,
-                            int& x1, int& z0, int& z1) const {
+bool MeshRayGrid::CellRange(const btVector3& boxMin, const btVector3& boxMax, int maxCells, unsigned short* queryMin,
+                            unsigned short* queryMax, int& x0, int& x1, int& z0, int& z1) const {
+    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
+    bvh.quantizeWithClamp(queryMin, boxMin, 0);
+    bvh.quantizeWithClamp(queryMax, boxMax, 1);
     x0 = queryMin[0] >> shiftX_;
     x1 = queryMax[0] >> shiftX_;
     z0 = queryMin[2] >> shiftZ_;
@@ -287,12 +290,9 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
     if (local.span2 < SIMD_EPSILON * SIMD_EPSILON) return false;
     const btVector3 &source = local.from, &target = local.to;
     const btVector3 &boxMin = local.boxMin, &boxMax = local.boxMax;
-    btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
     unsigned short queryMin[3], queryMax[3];
-    bvh.quantizeWithClamp(queryMin, boxMin, 0);
-    bvh.quantizeWithClamp(queryMax, boxMax, 1);
     int x0, x1, z0, z1;
-    if (!CellRange(queryMin, queryMax, kMaxCells, x0, x1, z0, z1)) return false;
+    if (!CellRange(boxMin, boxMax, kMaxCells, queryMin, queryMax, x0, x1, z0, z1)) return false;
     // The triangle test is set up for the first leaf that passes; most casts pass none.
     std::optional<TriangleHits> hits;
     auto take = [&](const Leaf& leaf) {
@@ -314,12 +314,9 @@ bool MeshRayGrid::Cast(const Ray& ray, const btCollisionObject& object, bool ide
 
 bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTriangleCallback& callback) const {
     if (!usable_) return false;
-    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
     unsigned short queryMin[3], queryMax[3];
-    bvh.quantizeWithClamp(queryMin, boxMin, 0);
-    bvh.quantizeWithClamp(queryMax, boxMax, 1);
     int x0, x1, z0, z1;
-    if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return false;
+    if (!CellRange(boxMin, boxMax, kMaxBoxCells, queryMin, queryMax, x0, x1, z0, z1)) return false;
     auto met = [&](const Leaf& leaf) {
         return Meets(queryMin, queryMax, leaf.boxMin, leaf.boxMax);
     };
@@ -328,12 +325,9 @@ bool MeshRayGrid::Overlap(const btVector3& boxMin, const btVector3& boxMax, btTr
 
 bool MeshRayGrid::MayMeet(const btVector3& boxMin, const btVector3& boxMax) const {
     if (!usable_) return true;
-    const btOptimizedBvh& bvh = *tree_->getOptimizedBvh();
     unsigned short queryMin[3], queryMax[3];
-    bvh.quantizeWithClamp(queryMin, boxMin, 0);
-    bvh.quantizeWithClamp(queryMax, boxMax, 1);
     int x0, x1, z0, z1;
-    if (!CellRange(queryMin, queryMax, kMaxBoxCells, x0, x1, z0, z1)) return true;
+    if (!CellRange(boxMin, boxMax, kMaxBoxCells, queryMin, queryMax, x0, x1, z0, z1)) return true;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = static_cast<std::size_t>(z) * cellsX_ + x;

@@ -56,8 +56,10 @@ public:
 private:
     struct Leaf;
     struct Cell;
-    bool CellRange(const unsigned short* queryMin, const unsigned short* queryMax, int maxCells, int& x0, int& x1,
-                   int& z0, int& z1) const;
+    // The box quantized as the tree does, and the cells it spans; false when they are more
+    // than `maxCells`.
+    bool CellRange(const btVector3& boxMin, const btVector3& boxMax, int maxCells, unsigned short* queryMin,
+                   unsigned short* queryMax, int& x0, int& x1, int& z0, int& z1) const;
     // Hands `take`, in the tree's order, each leaf of cells [x0, x1] × [z0, z1] that `pass`
     // accepts.
     template <class Pass, class Take>

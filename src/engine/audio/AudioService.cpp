@@ -118,15 +118,15 @@ void AudioService::Mix(float* out, int frames, int channels) {
     for (Voice& v : voices_) {
         if (v.done || v.paused) continue;
         const float gain = v.mute ? 0.0f : v.volume * v.scale * master;
-        const std::vector<std::int16_t>& s = v.clip->samples;
-        const std::size_t n = s.size();
+        const AudioClip& clip = *v.clip;
+        const std::size_t n = clip.samples.size();
         const bool wraps = v.loop && !v.oneShot;
         if (v.heardAt < 0) v.heardAt = mixed_;
         for (int f = 0; f < frames; ++f) {
             const std::size_t i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
-            const float at = static_cast<float>(s[i]) / AudioClip::kSampleScale;
-            const float next = static_cast<float>(i + 1 < n ? s[i + 1] : (wraps ? s[0] : 0)) / AudioClip::kSampleScale;
+            const float at = clip.level(i);
+            const float next = i + 1 < n ? clip.level(i + 1) : (wraps ? clip.level(0) : 0.0f);
             const float sample = gain * (at + (next - at) * frac);
             float* frame = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
             for (int c = 0; c < channels; ++c) frame[c] += sample;

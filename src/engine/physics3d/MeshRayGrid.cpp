@@ -35,8 +35,8 @@ struct TriangleHits final : btTriangleRaycastCallback {
     btTransform objectPose;
 };
 
-// Appends the corners of one triangle, read as the tree's own walk reads them.
-void ReadTriangle(const btStridingMeshInterface& mesh, int partId, int triangleIndex, std::vector<btVector3>& out) {
+// The corners of one triangle, read as the tree's own walk reads them.
+void ReadTriangle(const btStridingMeshInterface& mesh, int partId, int triangleIndex, btVector3 (&corners)[3]) {
     const unsigned char *vertices, *indices;
     int vertexCount, stride, indexStride, faces;
     PHY_ScalarType vertexType, indexType;
@@ -44,13 +44,11 @@ void ReadTriangle(const btStridingMeshInterface& mesh, int partId, int triangleI
                                           indexType, partId);
     const auto* triangle = reinterpret_cast<const unsigned int*>(indices + triangleIndex * indexStride);
     const btVector3& scaling = mesh.getScaling();
-    btVector3 corners[3];
     for (int j = 2; j >= 0; --j) {
         const auto* v = reinterpret_cast<const float*>(vertices + static_cast<int>(triangle[j]) * stride);
         corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
     }
     mesh.unLockReadOnlyVertexBase(partId);
-    out.insert(out.end(), corners, corners + 3);
 }
 
 // Whether two quantized boxes overlap, edges touching: the tree walk's test, without its
@@ -129,7 +127,9 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& tree) : tree_(&tree) {
                             {low.x(), low.y(), low.z()},
                             {high.x(), high.y(), high.z()},
                             i, n.getPartId(), n.getTriangleIndex(), static_cast<int>(corners_.size())};
-            ReadTriangle(*mesh, leaf.part, leaf.triangle, corners_);
+            btVector3 corners[3];
+            ReadTriangle(*mesh, leaf.part, leaf.triangle, corners);
+            corners_.insert(corners_.end(), corners, corners + 3);
             each(n, [&](int c) {
                 leaves_[static_cast<std::size_t>(fill[c]++)] = leaf;
                 Cell& cell = cells_[static_cast<std::size_t>(c)];
@@ -153,9 +153,7 @@ void MeshRayGrid::ProcessLeaf(const Leaf& leaf, btTriangleCallback& callback) co
         corners[1] = kept[1];
         corners[2] = kept[2];
     } else {
-        std::vector<btVector3> read;
-        ReadTriangle(mesh, leaf.part, leaf.triangle, read);
-        std::copy(read.begin(), read.end(), corners);
+        ReadTriangle(mesh, leaf.part, leaf.triangle, corners);
     }
     callback.processTriangle(corners, leaf.part, leaf.triangle);
 }
